@@ -128,3 +128,25 @@ function(foyer_finish_product)
     foyer_images()
   endif()
 endfunction()
+
+# Host tests. Each test case runs in a process of its own, so every case
+# starts from a fresh power-on of the driver's globals.
+if(FOYER_HOST)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+function(foyer_test name)
+  add_executable(${name} ${ARGN})
+  foyer__common_target(${name})
+  get_property(modules GLOBAL PROPERTY FOYER_BOARD_MODULES)
+  list(REMOVE_DUPLICATES modules)
+  set(board_libraries)
+  foreach(module IN LISTS modules)
+    list(APPEND board_libraries board_${module})
+  endforeach()
+  target_link_libraries(${name} PRIVATE -Wl,--start-group foyer_product ${board_libraries} foyer_platform
+                                        foyer_simulated_firmware -Wl,--end-group GTest::gtest GTest::gmock
+                                        GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+endfunction()

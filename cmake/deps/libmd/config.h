@@ -1,0 +1,2 @@
+/* Configuration of the message-digest library: nothing to configure on a
+ * little-endian machine. */

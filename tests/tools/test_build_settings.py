@@ -1,0 +1,64 @@
+"""The build-settings compiler: the values that reach the header, and the
+settings that stop a build."""
+
+import re
+import sys
+import tempfile
+import tomllib
+import unittest
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools" / "build_settings"))
+
+import compile_build_settings  # noqa: E402
+
+SALT = "00112233445566778899aabbccddeeff0123456789abcdef fedcba9876543210".replace(" ", "")
+
+
+def compile_text(text):
+    with tempfile.TemporaryDirectory() as folder:
+        path = Path(folder) / "build_settings.toml"
+        path.write_text(text, encoding="utf-8")
+        return compile_build_settings.compile_settings(path)
+
+
+def header_salt(header):
+    body = re.search(r"kPasswordSalt\[kPasswordSaltSize\] = \{(.*?)\};", header, re.DOTALL).group(1)
+    return bytes(int(x, 16) for x in re.findall(r"0x([0-9A-F]{2})", body))
+
+
+class BuildSettings(unittest.TestCase):
+    def test_values_reach_the_header(self):
+        header = compile_text(f'[password]\nsalt = "{SALT}"\ndigest_iterations = 4096\n')
+        self.assertEqual(header_salt(header).hex(), SALT)
+        self.assertIn("kPasswordDigestIterations = 4096;", header)
+
+    def test_the_documented_file_compiles(self):
+        path = ROOT / "resources" / "build_settings.toml"
+        with open(path, "rb") as source:
+            settings = tomllib.load(source)
+        header = compile_build_settings.compile_settings(path)
+        self.assertEqual(header_salt(header), bytes.fromhex(settings["password"]["salt"]))
+
+    def test_faulty_settings_stop_the_build(self):
+        cases = [
+            ("short salt", f'[password]\nsalt = "{SALT[:62]}"\ndigest_iterations = 1\n', "64 hexadecimal"),
+            ("not hexadecimal", f'[password]\nsalt = "{"g" * 64}"\ndigest_iterations = 1\n', "64 hexadecimal"),
+            ("all-zero salt", f'[password]\nsalt = "{"0" * 64}"\ndigest_iterations = 1\n', "too regular"),
+            ("zero iterations", f'[password]\nsalt = "{SALT}"\ndigest_iterations = 0\n', "digest_iterations"),
+            ("boolean iterations", f'[password]\nsalt = "{SALT}"\ndigest_iterations = true\n', "digest_iterations"),
+            ("missing setting", f'[password]\nsalt = "{SALT}"\n', "missing setting"),
+            ("unknown setting", f'[password]\nsalt = "{SALT}"\ndigest_iterations = 1\npepper = 1\n', "pepper"),
+            ("unknown section", f'[password]\nsalt = "{SALT}"\ndigest_iterations = 1\n[colour]\n', "[colour]"),
+            ("missing section", "", "missing section [password]"),
+        ]
+        for label, text, message in cases:
+            with self.subTest(label):
+                with self.assertRaises(compile_build_settings.BuildSettingsError) as caught:
+                    compile_text(text)
+                self.assertIn(message, str(caught.exception))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,113 @@
+#!/usr/bin/python3
+"""Compiles the documented build-settings file into a header of constexpr values.
+
+Every setting is checked here, so that a wrong value stops the build instead
+of reaching the driver.
+"""
+
+import argparse
+import re
+import sys
+import tomllib
+from pathlib import Path
+
+SALT_BYTES = 32
+MIN_ITERATIONS = 1
+MAX_ITERATIONS = 1_000_000
+
+SCHEMA = {"password": {"salt", "digest_iterations"}}
+
+
+class BuildSettingsError(Exception):
+    """A missing, unknown or out-of-range setting."""
+
+
+def check_schema(settings):
+    for section, table in settings.items():
+        if section not in SCHEMA:
+            raise BuildSettingsError(f"unknown section [{section}]")
+        if not isinstance(table, dict):
+            raise BuildSettingsError(f"[{section}] must be a table")
+        unknown = set(table) - SCHEMA[section]
+        if unknown:
+            raise BuildSettingsError(f"[{section}]: unknown setting(s) {', '.join(sorted(unknown))}")
+        missing = SCHEMA[section] - set(table)
+        if missing:
+            raise BuildSettingsError(f"[{section}]: missing setting(s) {', '.join(sorted(missing))}")
+    for section in SCHEMA:
+        if section not in settings:
+            raise BuildSettingsError(f"missing section [{section}]")
+
+
+def password_salt(text):
+    if not isinstance(text, str) or not re.fullmatch(r"[0-9A-Fa-f]{%d}" % (2 * SALT_BYTES), text):
+        raise BuildSettingsError(f"[password] salt must be {2 * SALT_BYTES} hexadecimal digits")
+    salt = bytes.fromhex(text)
+    if len(set(salt)) < 8:
+        raise BuildSettingsError("[password] salt is too regular to be a random value")
+    return salt
+
+
+def digest_iterations(value):
+    if isinstance(value, bool) or not isinstance(value, int) or not MIN_ITERATIONS <= value <= MAX_ITERATIONS:
+        raise BuildSettingsError(
+            f"[password] digest_iterations must be a whole number from {MIN_ITERATIONS} to {MAX_ITERATIONS}")
+    return value
+
+
+def header_text(settings):
+    salt = password_salt(settings["password"]["salt"])
+    iterations = digest_iterations(settings["password"]["digest_iterations"])
+    rows = [", ".join(f"0x{b:02X}" for b in salt[i:i + 8]) for i in range(0, len(salt), 8)]
+    lines = [
+        "// Values of the build-settings file resources/build_settings.toml, where each",
+        "// one is documented. Do not edit: change that file and rebuild.",
+        "#pragma once",
+        "",
+        '#include "platform/uefi/types.h"',
+        "",
+        "namespace build_settings {",
+        "",
+        f"inline constexpr UINT32 kPasswordSaltSize = {SALT_BYTES};",
+        "inline constexpr UINT8 kPasswordSalt[kPasswordSaltSize] = {",
+    ]
+    lines += [f"    {row}," for row in rows]
+    lines += [
+        "};",
+        f"inline constexpr UINT32 kPasswordDigestIterations = {iterations};",
+        "",
+        "}  // namespace build_settings",
+        "",
+    ]
+    return "\n".join(lines)
+
+
+def compile_settings(path):
+    try:
+        with open(path, "rb") as source:
+            settings = tomllib.load(source)
+        check_schema(settings)
+        return header_text(settings)
+    except (tomllib.TOMLDecodeError, BuildSettingsError) as error:
+        raise BuildSettingsError(f"{path}: {error}") from None
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("settings", help="the build-settings TOML file")
+    parser.add_argument("--header", required=True, help="C++ header to write")
+    args = parser.parse_args(argv)
+    try:
+        text = compile_settings(args.settings)
+    except (BuildSettingsError, OSError) as error:
+        print(f"error: {error}", file=sys.stderr)
+        return 1
+    path = Path(args.header)
+    if not path.exists() or path.read_text(encoding="utf-8") != text:
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text, encoding="utf-8")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -8,7 +8,7 @@
 #   ${PROJECT_BINARY_DIR}/generated/resources/build_settings.h
 #
 # The custom target foyer_generated builds them all; foyer_product depends
-# on it (cmake/Foyer.cmake).
+# on it, like every other target of the tree (cmake/Foyer.cmake).
 
 set(FOYER_PYTHON /usr/bin/python3 CACHE FILEPATH "Python interpreter for the build tools")
 

@@ -1,0 +1,222 @@
+# Firmware images: linking, conversion to PE32+, firmware files and the
+# board's volume.
+#
+#   foyer_uefi_image(<name> TYPE driver|application ENTRY <function>
+#                    LIBRARIES <libs>... [HII <package list>] [SOURCES <files>...])
+#       Links <name>.elf from the image entry (platform/crt/entry.cpp,
+#       compiled for this image so that it calls <function>), the SOURCES
+#       and the LIBRARIES, and converts it to <name>.efi. Target <name>_efi
+#       builds it; its FOYER_IMAGE_FILE property is the path of the .efi.
+#   foyer_board_module(<module> ENTRY <function> [TYPE driver|application])
+#       Declares the image of a reference-board module whose sources came
+#       from foyer_board_sources(<module> ...). TYPE defaults to driver.
+#   foyer_images()
+#       Called by foyer_finish_product(): makes out/foyer.efi, out/foyer.ffs,
+#       out/board.fv (the driver and every board driver) and out/board.efi
+#       (the board module "loader", an application with board.fv inside).
+
+include(${CMAKE_CURRENT_LIST_DIR}/FileGuids.cmake)
+
+set(FOYER_PYTHON "/usr/bin/python3" CACHE FILEPATH "Python that runs the build tools")
+set(FOYER_OUTPUT_DIR "${PROJECT_SOURCE_DIR}/out" CACHE PATH "Where make image puts the images")
+
+set(FOYER_IMAGE_LINKER_SCRIPT "${PROJECT_SOURCE_DIR}/platform/crt/image.ld")
+set(FOYER_ELF2PE "${PROJECT_SOURCE_DIR}/tools/pe/elf2pe.py")
+set(FOYER_MAKE_FFS "${PROJECT_SOURCE_DIR}/tools/fv/make_ffs.py")
+set(FOYER_MAKE_FV "${PROJECT_SOURCE_DIR}/tools/fv/make_fv.py")
+set(FOYER_IMAGE_DIR "${PROJECT_BINARY_DIR}/images")
+
+# Position-independent, with nothing from the host's C library; relative
+# relocations only, which the converter turns into base relocations.
+set(FOYER_IMAGE_LINK_OPTIONS
+    -nostdlib -pie -Wl,--no-dynamic-linker -Wl,--gc-sections -Wl,-T,${FOYER_IMAGE_LINKER_SCRIPT}
+    -Wl,-z,norelro -Wl,-z,noexecstack -Wl,-z,max-page-size=0x1000 -Wl,--build-id=none -Wl,--hash-style=gnu
+    -Wl,-z,text -Wl,--no-undefined)
+
+function(foyer_uefi_image name)
+  cmake_parse_arguments(PARSE_ARGV 1 IMAGE "" "TYPE;ENTRY;HII" "LIBRARIES;SOURCES")
+  if(NOT IMAGE_TYPE MATCHES "^(driver|application)$")
+    message(FATAL_ERROR "foyer_uefi_image(${name}): TYPE must be driver or application")
+  endif()
+  if(NOT IMAGE_ENTRY)
+    message(FATAL_ERROR "foyer_uefi_image(${name}): ENTRY names the image's entry function")
+  endif()
+
+  set(elf ${name}_elf)
+  add_executable(${elf} ${PROJECT_SOURCE_DIR}/platform/crt/entry.cpp ${IMAGE_SOURCES})
+  set_target_properties(${elf} PROPERTIES OUTPUT_NAME ${name}.elf RUNTIME_OUTPUT_DIRECTORY ${FOYER_IMAGE_DIR}
+                                          LINK_DEPENDS ${FOYER_IMAGE_LINKER_SCRIPT})
+  foyer__common_target(${elf})
+  target_compile_definitions(${elf} PRIVATE FOYER_IMAGE_ENTRY=${IMAGE_ENTRY})
+  target_link_options(${elf} PRIVATE ${FOYER_IMAGE_LINK_OPTIONS})
+  target_link_libraries(${elf} PRIVATE -Wl,--start-group ${IMAGE_LIBRARIES} -Wl,--end-group)
+
+  set(efi ${FOYER_IMAGE_DIR}/${name}.efi)
+  set(hii_option)
+  set(hii_depends)
+  if(IMAGE_HII)
+    set(hii_option --hii ${IMAGE_HII})
+    set(hii_depends ${IMAGE_HII})
+  endif()
+  add_custom_command(
+    OUTPUT ${efi}
+    COMMAND ${FOYER_PYTHON} ${FOYER_ELF2PE} --subsystem ${IMAGE_TYPE} ${hii_option} $<TARGET_FILE:${elf}> ${efi}
+    DEPENDS ${elf} ${FOYER_ELF2PE} ${hii_depends}
+    COMMENT "Converting ${name} to PE32+"
+    VERBATIM)
+  add_custom_target(${name}_efi ALL DEPENDS ${efi})
+  set_target_properties(${name}_efi PROPERTIES FOYER_IMAGE_FILE ${efi})
+endfunction()
+
+function(foyer_board_module module)
+  cmake_parse_arguments(PARSE_ARGV 1 MODULE "" "TYPE;ENTRY" "")
+  if(NOT MODULE_TYPE)
+    set(MODULE_TYPE driver)
+  endif()
+  if(NOT MODULE_TYPE MATCHES "^(driver|application)$")
+    message(FATAL_ERROR "foyer_board_module(${module}): TYPE must be driver or application")
+  endif()
+  if(NOT MODULE_ENTRY)
+    message(FATAL_ERROR "foyer_board_module(${module}): ENTRY names the module's entry function")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY FOYER_BOARD_IMAGE_MODULES ${module})
+  set_property(GLOBAL PROPERTY FOYER_BOARD_${module}_TYPE ${MODULE_TYPE})
+  set_property(GLOBAL PROPERTY FOYER_BOARD_${module}_ENTRY ${MODULE_ENTRY})
+endfunction()
+
+# A firmware file of an image: PE32, its name, then SECTIONS (make_ffs.py
+# options) whose inputs are DEPENDS.
+function(foyer__firmware_file output guid type name image_target)
+  cmake_parse_arguments(PARSE_ARGV 5 FILE "" "" "SECTIONS;DEPENDS")
+  get_target_property(efi ${image_target} FOYER_IMAGE_FILE)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${FOYER_OUTPUT_DIR}
+    COMMAND ${FOYER_PYTHON} ${FOYER_MAKE_FFS} --guid ${guid} --type ${type} --pe32 ${efi} --ui ${name}
+            ${FILE_SECTIONS} -o ${output}
+    DEPENDS ${image_target} ${efi} ${FOYER_MAKE_FFS} ${FILE_DEPENDS}
+    COMMENT "Building the firmware file of ${name}"
+    VERBATIM)
+endfunction()
+
+function(foyer__copy_to_output target file)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(
+    OUTPUT ${FOYER_OUTPUT_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${FOYER_OUTPUT_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${FOYER_OUTPUT_DIR}/${name}
+    DEPENDS ${target} ${file}
+    VERBATIM)
+endfunction()
+
+# The driver: out/foyer.efi and its firmware file out/foyer.ffs. The
+# strings and the setup data come from the resources when they are built.
+function(foyer__driver_images out_files)
+  set(hii)
+  set(sections)
+  set(depends)
+  if(TARGET foyer_generated)
+    set(hii HII ${PROJECT_BINARY_DIR}/resources/engine.hpk)
+    set(setup_data ${PROJECT_BINARY_DIR}/resources/setup_data.bin)
+    set(sections --freeform ${FOYER_SETUP_DATA_SUBTYPE_GUID}:${setup_data})
+    set(depends foyer_generated ${setup_data})
+  endif()
+  foyer_uefi_image(foyer TYPE driver ENTRY SetupEngineEntry LIBRARIES foyer_product foyer_platform ${hii})
+  if(TARGET foyer_generated)
+    add_dependencies(foyer_efi foyer_generated)
+  endif()
+  foyer__copy_to_output(foyer_efi ${FOYER_IMAGE_DIR}/foyer.efi)
+  set(ffs ${FOYER_OUTPUT_DIR}/foyer.ffs)
+  foyer__firmware_file(${ffs} ${FOYER_DRIVER_FILE_GUID} driver Foyer foyer_efi SECTIONS ${sections}
+                       DEPENDS ${depends})
+  set(${out_files} ${FOYER_OUTPUT_DIR}/foyer.efi ${ffs} PARENT_SCOPE)
+endfunction()
+
+# Board drivers become files of the volume; the loader application is
+# returned for embedding.
+function(foyer__board_images out_files out_loader)
+  get_property(modules GLOBAL PROPERTY FOYER_BOARD_IMAGE_MODULES)
+  set(files)
+  set(loader)
+  foreach(module IN LISTS modules)
+    get_property(type GLOBAL PROPERTY FOYER_BOARD_${module}_TYPE)
+    get_property(entry GLOBAL PROPERTY FOYER_BOARD_${module}_ENTRY)
+    if(NOT TARGET board_${module})
+      message(FATAL_ERROR "foyer_board_module(${module}): no sources; add them with foyer_board_sources")
+    endif()
+    if(module STREQUAL "loader")
+      if(NOT type STREQUAL "application")
+        message(FATAL_ERROR "the board module loader must be TYPE application")
+      endif()
+      set(loader ${module})
+      continue()
+    endif()
+    foyer_uefi_image(board_${module} TYPE ${type} ENTRY ${entry} LIBRARIES board_${module} foyer_platform)
+    foyer_board_file_guid(${module} guid)
+    set(ffs ${FOYER_IMAGE_DIR}/board_${module}.ffs)
+    foyer__firmware_file(${ffs} ${guid} ${type} ${module} board_${module}_efi)
+    list(APPEND files ${ffs})
+  endforeach()
+  set(${out_files} ${files} PARENT_SCOPE)
+  set(${out_loader} ${loader} PARENT_SCOPE)
+endfunction()
+
+# out/board.efi: the loader with the volume in its read-only data, as
+# gBoardVolume and gBoardVolumeSize.
+function(foyer__loader_image module volume)
+  get_property(entry GLOBAL PROPERTY FOYER_BOARD_${module}_ENTRY)
+  set(source ${PROJECT_BINARY_DIR}/generated/board_volume.S)
+  file(WRITE ${source}.in
+       "// The board's firmware volume, built into the loader.\n"
+       "  .section .rodata.board_volume, \"a\"\n"
+       "  .balign 16\n"
+       "  .globl gBoardVolume\n"
+       "  .hidden gBoardVolume\n"
+       "gBoardVolume:\n"
+       "  .incbin \"${volume}\"\n"
+       "gBoardVolumeEnd:\n"
+       "  .balign 8\n"
+       "  .globl gBoardVolumeSize\n"
+       "  .hidden gBoardVolumeSize\n"
+       "gBoardVolumeSize:\n"
+       "  .quad gBoardVolumeEnd - gBoardVolume\n"
+       "  .section .note.GNU-stack, \"\", @progbits\n")
+  configure_file(${source}.in ${source} COPYONLY)
+  set_property(SOURCE ${source} APPEND PROPERTY OBJECT_DEPENDS ${volume})
+  foyer_uefi_image(board TYPE application ENTRY ${entry} LIBRARIES board_${module} foyer_platform
+                   SOURCES ${source})
+  add_custom_target(board_volume DEPENDS ${volume})
+  add_dependencies(board_elf board_volume)
+  foyer__copy_to_output(board_efi ${FOYER_IMAGE_DIR}/board.efi)
+endfunction()
+
+function(foyer_images)
+  if(NOT FOYER_UEFI)
+    return()
+  endif()
+  set(outputs)
+  set(volume_files)
+  if(TARGET foyer_product)
+    foyer__driver_images(driver_outputs)
+    list(APPEND outputs ${driver_outputs})
+    list(APPEND volume_files ${FOYER_OUTPUT_DIR}/foyer.ffs)
+  endif()
+  foyer__board_images(board_files loader)
+  list(APPEND volume_files ${board_files})
+
+  set(volume ${FOYER_OUTPUT_DIR}/board.fv)
+  add_custom_command(
+    OUTPUT ${volume}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${FOYER_OUTPUT_DIR}
+    COMMAND ${FOYER_PYTHON} ${FOYER_MAKE_FV} -o ${volume} ${volume_files}
+    DEPENDS ${volume_files} ${FOYER_MAKE_FV}
+    COMMENT "Building the board's firmware volume"
+    VERBATIM)
+  list(APPEND outputs ${volume})
+
+  if(loader)
+    foyer__loader_image(${loader} ${volume})
+    list(APPEND outputs ${FOYER_OUTPUT_DIR}/board.efi)
+  endif()
+  add_custom_target(images ALL DEPENDS ${outputs})
+endfunction()

@@ -6,12 +6,14 @@
 #       Links <name>.elf from the image entry (platform/crt/entry.cpp,
 #       compiled for this image so that it calls <function>), the SOURCES
 #       and the LIBRARIES, and converts it to <name>.efi. Target <name>_efi
-#       builds it; its FOYER_IMAGE_FILE property is the path of the .efi.
+#       builds it (not part of "all"); its FOYER_IMAGE_FILE property is the
+#       path of the .efi.
 #   foyer_board_module(<module> ENTRY <function> [TYPE driver|application])
 #       Declares the image of a reference-board module whose sources came
 #       from foyer_board_sources(<module> ...). TYPE defaults to driver.
 #   foyer_images()
-#       Called by foyer_finish_product(): makes out/foyer.efi, out/foyer.ffs,
+#       Called by foyer_finish_product(). Target "images" (make image) makes
+#       out/foyer.efi, out/foyer.ffs,
 #       out/board.fv (the driver and every board driver) and out/board.efi
 #       (the board module "loader", an application with board.fv inside).
 
@@ -43,7 +45,7 @@ function(foyer_uefi_image name)
   endif()
 
   set(elf ${name}_elf)
-  add_executable(${elf} ${PROJECT_SOURCE_DIR}/platform/crt/entry.cpp ${IMAGE_SOURCES})
+  add_executable(${elf} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/platform/crt/entry.cpp ${IMAGE_SOURCES})
   set_target_properties(${elf} PROPERTIES OUTPUT_NAME ${name}.elf RUNTIME_OUTPUT_DIRECTORY ${FOYER_IMAGE_DIR}
                                           LINK_DEPENDS ${FOYER_IMAGE_LINKER_SCRIPT})
   foyer__common_target(${elf})
@@ -64,7 +66,7 @@ function(foyer_uefi_image name)
     DEPENDS ${elf} ${FOYER_ELF2PE} ${hii_depends}
     COMMENT "Converting ${name} to PE32+"
     VERBATIM)
-  add_custom_target(${name}_efi ALL DEPENDS ${efi})
+  add_custom_target(${name}_efi DEPENDS ${efi})
   set_target_properties(${name}_efi PROPERTIES FOYER_IMAGE_FILE ${efi})
 endfunction()
 
@@ -218,5 +220,5 @@ function(foyer_images)
     foyer__loader_image(${loader} ${volume})
     list(APPEND outputs ${FOYER_OUTPUT_DIR}/board.efi)
   endif()
-  add_custom_target(images ALL DEPENDS ${outputs})
+  add_custom_target(images DEPENDS ${outputs})
 endfunction()

@@ -17,6 +17,7 @@ SECTIONS {
     *(.text.startup .text.startup.*)
     *(.text.hot .text.hot.*)
     *(.text .text.*)
+    *(.plt .plt.*) *(.iplt)
   }
 
   .rodata ALIGN(0x1000) : {
@@ -29,7 +30,7 @@ SECTIONS {
   .data ALIGN(0x1000) : {
     *(.data .data.*)
     *(.data.rel.ro .data.rel.ro.*)
-    *(.got) *(.got.plt)
+    *(.got) *(.got.plt) *(.igot .igot.*)
     . = ALIGN(8);
     __init_array_start = .;
     KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*) SORT_BY_INIT_PRIORITY(.ctors.*)))
@@ -58,6 +59,5 @@ SECTIONS {
 
   /DISCARD/ : {
     *(.interp) *(.note .note.*) *(.comment) *(.eh_frame .eh_frame_hdr) *(.gnu.version*)
-    *(.plt .plt.*) *(.iplt) *(.igot .igot.*)
   }
 }

@@ -1,0 +1,15 @@
+// Destructors of the image's globals, run when the image's entry fails and
+// the firmware is about to unload it. The table's bounds come from the
+// image linker script (image.ld).
+#include "platform/image_entry.h"
+
+using GlobalDestructor = void (*)();
+
+extern "C" const GlobalDestructor __fini_array_start[];
+extern "C" const GlobalDestructor __fini_array_end[];
+
+void RunCrtDestructors() {
+  // Reverse order of construction.
+  for (const GlobalDestructor *destructor = __fini_array_end; destructor != __fini_array_start;)
+    (*--destructor)();
+}

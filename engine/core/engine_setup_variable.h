@@ -1,0 +1,17 @@
+// The engine's own setup variable: the user and administrator passwords and
+// the quiet-boot byte, as stored in NVRAM.
+#pragma once
+
+#include "platform/uefi/types.h"
+
+inline constexpr CHAR16 kEngineSetupVariableName[] = u"QorQvtSetup";
+inline constexpr EFI_GUID kEngineSetupVariableGuid = {
+    0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
+inline constexpr UINTN kEngineSetupVariableSize = 81;
+inline constexpr UINTN kQuietBootOffset = 80;
+
+enum class QuietBootMode : UINT8 {
+  TextScreen = 0,
+  Logo = 1,
+  ScaledLogo = 2,
+};

@@ -1,0 +1,89 @@
+#include "engine/core/hook_table.h"
+
+#include "engine/core/hook_stubs.h"
+#include "engine/forms/password_encoding.h"
+#include "engine/forms/quiet_boot_mode.h"
+
+namespace {
+
+constexpr auto kHookTable = MakeHookTable(
+    MakeHookGroup<HookFunction>(HookId::DrawPostLogo, nullptr),
+    MakeHookGroup<HookPasswordFunction>(HookId::CheckPostPassword, nullptr),
+    MakeHookGroup<HookFunction>(HookId::EnterSetup, nullptr),
+    MakeHookGroup<HookFunction>(HookId::BeforeBoot, HookBeforeBoot),
+    MakeHookGroup<HookFunction>(HookId::DriverEntry, HookDriverEntry),
+    MakeHookGroup<HookFunction>(HookId::HandshakeStart, HookHandshakeStart),
+    MakeHookGroup<HookKeyFunction>(HookId::TranslateKey, nullptr),
+    MakeHookGroup<HookPostKeysFunction>(HookId::CheckPostKeys, nullptr),
+    MakeHookGroup<HookFunction>(HookId::BeforeLegacyBoot, HookBeforeLegacyBoot, SelectGopModeForQuietBoot),
+    MakeHookGroup<HookFunction>(HookId::AfterLegacyBoot, HookAfterLegacyBoot),
+    MakeHookGroup<HookFunction>(HookId::BeforeStartImage, nullptr, SelectGopModeForQuietBoot),
+    MakeHookGroup<HookFunction>(HookId::AfterStartImage, HookAfterStartImage),
+    MakeHookGroup<HookFunction>(HookId::AfterSave, HookAfterSave),
+    MakeHookGroup<HookFunction>(HookId::AfterLoadDefaults, HookAfterLoadDefaults),
+    MakeHookGroup<HookFunction>(HookId::PostWaitIdle, HookPostWaitIdle),
+    MakeHookGroup<HookContextFunction>(HookId::Reserved10, HookReserved10, ReturnZeroStub),
+    MakeHookGroup<HookContextFunction>(HookId::Reserved11, HookReserved11, ReturnZeroStub),
+    MakeHookGroup<HookContextFunction>(HookId::Reserved12, HookReserved12, ReturnZeroStub),
+    MakeHookGroup<HookContextFunction>(HookId::Reserved13, HookReserved13, ReturnZeroStub),
+    MakeHookGroup<HookEncodeFunction>(HookId::EncodePassword, HookEncodePassword, EncodePassword),
+    MakeHookGroup<HookColorSchemeFunction>(HookId::GetColorScheme, nullptr),
+    MakeHookGroup<HookFunction>(HookId::Beep, HookBeep),
+    MakeHookGroup<HookFunction>(HookId::AfterRestoreUserDefaults, HookAfterRestoreUserDefaults),
+    MakeHookGroup<HookFunction>(HookId::AfterLoadDefaultsTables, HookAfterLoadDefaultsTables),
+    MakeHookGroup<HookFunction>(HookId::AfterLoadPreviousValues, HookAfterLoadPreviousValues),
+    MakeHookGroup<HookFunction>(HookId::ValueChanged, HookValueChanged),
+    MakeHookGroup<HookFunction>(HookId::BootDevicePopup, nullptr),
+    MakeHookGroup<HookFunction>(HookId::BootMenuSelection, nullptr),
+    MakeHookGroup<HookLoadDefaultsFunction>(HookId::LoadDefaults, nullptr),
+    MakeHookGroup<HookFunction>(HookId::BeforeSetupReset, HookBeforeSetupReset),
+    MakeHookGroup<HookClickFunction>(HookId::TranslateClick, nullptr),
+    MakeHookGroup<HookFunction>(HookId::BeforeBootEntry, HookBeforeBootEntry),
+    MakeHookGroup<HookFunction>(HookId::AfterSignOn, HookAfterSignOn),
+    MakeHookGroup<HookFunction>(HookId::AdjustLoadedPages, nullptr),
+    MakeHookGroup<HookFunction>(HookId::TextPostScreenReady, HookTextPostScreenReady),
+    MakeHookGroup<HookPairFunction>(HookId::Reserved24, nullptr),
+    MakeHookGroup<HookFunction>(HookId::QuietBootExit, HookQuietBootExit),
+    MakeHookGroup<HookFunction>(HookId::SetupDataReady, HookSetupDataReady),
+    MakeHookGroup<HookFunction>(HookId::Reserved27, HookReserved27));
+
+static_assert(std::tuple_size_v<decltype(kHookTable)> == 0x27);
+static_assert(HookIdsAscending(kHookTable));
+
+}  // namespace
+
+void InvokeHook(HookId id, HookFunction fallback) { InvokeHook(kHookTable, id, fallback); }
+
+UINTN InvokeHookWithContext(HookId id, HookContextFunction fallback, void *context) {
+  return InvokeHookWithContext(kHookTable, id, fallback, context);
+}
+
+void HookBeforeBoot() { InvokeHook(HookId::BeforeBoot, EmptyStub); }
+// The id is always present, so the default never runs.
+void HookDriverEntry() { InvokeHook(HookId::DriverEntry, EmptyStub); }
+void HookHandshakeStart() { InvokeHook(HookId::HandshakeStart, EmptyStub); }
+void HookBeforeLegacyBoot() { InvokeHook(HookId::BeforeLegacyBoot, EmptyStub); }
+void HookAfterLegacyBoot() { InvokeHook(HookId::AfterLegacyBoot, EmptyStub); }
+void HookAfterStartImage() { InvokeHook(HookId::AfterStartImage, EmptyStub); }
+void HookAfterSave() { InvokeHook(HookId::AfterSave, EmptyStub); }
+void HookAfterLoadDefaults() { InvokeHook(HookId::AfterLoadDefaults, EmptyStub); }
+void HookPostWaitIdle() { InvokeHook(HookId::PostWaitIdle, EmptyStub); }
+UINTN HookReserved10(void *context) { return InvokeHookWithContext(HookId::Reserved10, ReturnZeroStub, context); }
+UINTN HookReserved11(void *context) { return InvokeHookWithContext(HookId::Reserved11, ReturnZeroStub, context); }
+UINTN HookReserved12(void *context) { return InvokeHookWithContext(HookId::Reserved12, ReturnZeroStub, context); }
+UINTN HookReserved13(void *context) { return InvokeHookWithContext(HookId::Reserved13, ReturnZeroStub, context); }
+void HookEncodePassword(CHAR16 *buffer, UINTN size) {
+  InvokeHookWithArgs(kHookTable, HookId::EncodePassword, EncodePassword, buffer, size);
+}
+void HookBeep() { InvokeHook(HookId::Beep, EmptyStub); }
+void HookAfterRestoreUserDefaults() { InvokeHook(HookId::AfterRestoreUserDefaults, EmptyStub); }
+void HookAfterLoadDefaultsTables() { InvokeHook(HookId::AfterLoadDefaultsTables, EmptyStub); }
+void HookAfterLoadPreviousValues() { InvokeHook(HookId::AfterLoadPreviousValues, EmptyStub); }
+void HookValueChanged() { InvokeHook(HookId::ValueChanged, EmptyStub); }
+void HookBeforeSetupReset() { InvokeHook(HookId::BeforeSetupReset, EmptyStub); }
+void HookBeforeBootEntry() { InvokeHook(HookId::BeforeBootEntry, EmptyStub); }
+void HookAfterSignOn() { InvokeHook(HookId::AfterSignOn, EmptyStub); }
+void HookTextPostScreenReady() { InvokeHook(HookId::TextPostScreenReady, EmptyStub); }
+void HookQuietBootExit() { InvokeHook(HookId::QuietBootExit, EmptyStub); }
+void HookSetupDataReady() { InvokeHook(HookId::SetupDataReady, EmptyStub); }
+void HookReserved27() { InvokeHook(HookId::Reserved27, EmptyStub); }

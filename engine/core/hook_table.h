@@ -1,0 +1,38 @@
+// The driver's hook table and the anchors that raise its hooks. Boards and
+// modules add behaviour by listing their functions in the table at build
+// time; nothing registers hooks at run time.
+#pragma once
+
+#include "engine/core/hook_dispatch.h"
+
+// Dispatch over the driver's own table.
+void InvokeHook(HookId id, HookFunction fallback);
+UINTN InvokeHookWithContext(HookId id, HookContextFunction fallback, void *context);
+
+// Anchors: the engine's raising function for each hook.
+void HookBeforeBoot();
+void HookDriverEntry();
+void HookHandshakeStart();
+void HookBeforeLegacyBoot();
+void HookAfterLegacyBoot();
+void HookAfterStartImage();
+void HookAfterSave();
+void HookAfterLoadDefaults();
+void HookPostWaitIdle();
+UINTN HookReserved10(void *context);
+UINTN HookReserved11(void *context);
+UINTN HookReserved12(void *context);
+UINTN HookReserved13(void *context);
+void HookEncodePassword(CHAR16 *buffer, UINTN size);
+void HookBeep();
+void HookAfterRestoreUserDefaults();
+void HookAfterLoadDefaultsTables();
+void HookAfterLoadPreviousValues();
+void HookValueChanged();
+void HookBeforeSetupReset();
+void HookBeforeBootEntry();
+void HookAfterSignOn();
+void HookTextPostScreenReady();
+void HookQuietBootExit();
+void HookSetupDataReady();
+void HookReserved27();

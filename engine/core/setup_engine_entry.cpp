@@ -1,0 +1,175 @@
+#include "engine/core/setup_engine_entry.h"
+
+#include "engine/core/console_notify.h"
+#include "engine/core/hook_table.h"
+#include "engine/core/post_manager_protocol.h"
+#include "engine/core/post_state.h"
+#include "engine/core/setup_data.h"
+#include "engine/core/util/debug.h"
+#include "engine/core/variable_cache.h"
+#include "engine/forms/form_browser.h"
+#include "engine/forms/hii_strings.h"
+#include "engine/forms/text/text_screen_buffer.h"
+#include "engine/forms/text_measure.h"
+#include "platform/pool.h"
+#include "platform/services.h"
+#include "platform/uefi/protocols/hii.h"
+
+EFI_HII_HANDLE gEngineHiiHandle = nullptr;
+EFI_HANDLE gPostManagerHandle = nullptr;
+PostState gPostState = PostState::DriverEntry;
+
+namespace {
+
+// The title and version strings of the engine's own package.
+constexpr EFI_STRING_ID kSetupTitleStringId = 3;
+constexpr EFI_STRING_ID kSetupVersionStringId = 4;
+
+// What start-up installed beyond plain memory, for undoing a failed start.
+struct InstalledProtocols {
+  bool PostManager = false;
+  bool FormBrowser = false;
+  bool BootLogo = false;
+  RemovedInterface PreviousFormBrowser;
+};
+InstalledProtocols gInstalled;
+
+void RegisterEngineStrings(EFI_HANDLE imageHandle) {
+  EFI_HII_PACKAGE_LIST_HEADER *packageList = nullptr;
+  EFI_STATUS status = gBS->OpenProtocol(imageHandle, &gEfiHiiPackageListProtocolGuid,
+                                        reinterpret_cast<void **>(&packageList), imageHandle, nullptr,
+                                        EFI_OPEN_PROTOCOL_GET_PROTOCOL);
+  EFI_HII_DATABASE_PROTOCOL *database = nullptr;
+  if (!EFI_ERROR(status))
+    status = gBS->LocateProtocol(&gEfiHiiDatabaseProtocolGuid, nullptr, reinterpret_cast<void **>(&database));
+  if (!EFI_ERROR(status)) status = database->NewPackageList(database, packageList, nullptr, &gEngineHiiHandle);
+  if (EFI_ERROR(status)) gEngineHiiHandle = nullptr;
+  DebugTrace(0, "Foyer: engine strings registered: %r\n", status);
+}
+
+void RemoveEngineStrings() {
+  if (gEngineHiiHandle == nullptr) return;
+  EFI_HII_DATABASE_PROTOCOL *database = nullptr;
+  if (!EFI_ERROR(gBS->LocateProtocol(&gEfiHiiDatabaseProtocolGuid, nullptr, reinterpret_cast<void **>(&database))))
+    database->RemovePackageList(database, gEngineHiiHandle);
+  gEngineHiiHandle = nullptr;
+}
+
+EFI_STATUS AllocateTextScreens() {
+  FreePoolAndNull(gTextScreen);
+  FreePoolAndNull(gTextScreenShadow);
+  gTextScreenShadow = static_cast<TextScreenBuffer *>(AllocateZeroPool(sizeof(TextScreenBuffer)));
+  gTextScreen = static_cast<TextScreenBuffer *>(AllocatePool(sizeof(TextScreenBuffer)));
+  if (gTextScreen == nullptr || gTextScreenShadow == nullptr) return EFI_OUT_OF_RESOURCES;
+  ClearTextScreenBuffer(*gTextScreen, kPlainTextAttribute);
+  return EFI_SUCCESS;
+}
+
+void ForceScreenHeaderStrings() {
+  if (gSetupDataScreenHeader == nullptr) return;
+  if (gSetupDataScreenHeader->TitleStringId != kSetupTitleStringId)
+    gSetupDataScreenHeader->TitleStringId = kSetupTitleStringId;
+  if (gSetupDataScreenHeader->VersionStringId != kSetupVersionStringId)
+    gSetupDataScreenHeader->VersionStringId = kSetupVersionStringId;
+}
+
+EFI_STATUS InstallEngineProtocols() {
+  EFI_STATUS status = gBS->InstallMultipleProtocolInterfaces(&gPostManagerHandle, &gPostManagerProtocolGuid,
+                                                             &gPostManagerProtocol, nullptr);
+  if (EFI_ERROR(status)) return status;
+  gInstalled.PostManager = true;
+
+  TakeOverFormBrowser2(gImageHandle, &gInstalled.PreviousFormBrowser);
+  status = gBS->InstallMultipleProtocolInterfaces(&gPostManagerHandle, &gEfiFormBrowser2ProtocolGuid, &gFormBrowser2,
+                                                  nullptr);
+  if (EFI_ERROR(status)) return status;
+  gInstalled.FormBrowser = true;
+
+  status = gBS->InstallMultipleProtocolInterfaces(&gPostManagerHandle, &gBootLogoInvalidateProtocolGuid,
+                                                  &gBootLogoInvalidateProtocol, nullptr);
+  if (EFI_ERROR(status)) return status;
+  gInstalled.BootLogo = true;
+  return EFI_SUCCESS;
+}
+
+void UninstallEngineProtocols() {
+  if (gInstalled.BootLogo)
+    gBS->UninstallMultipleProtocolInterfaces(gPostManagerHandle, &gBootLogoInvalidateProtocolGuid,
+                                             &gBootLogoInvalidateProtocol, nullptr);
+  if (gInstalled.FormBrowser)
+    gBS->UninstallMultipleProtocolInterfaces(gPostManagerHandle, &gEfiFormBrowser2ProtocolGuid, &gFormBrowser2,
+                                             nullptr);
+  if (gInstalled.PostManager)
+    gBS->UninstallMultipleProtocolInterfaces(gPostManagerHandle, &gPostManagerProtocolGuid, &gPostManagerProtocol,
+                                             nullptr);
+  RestoreFormBrowser2(gInstalled.PreviousFormBrowser);
+  gInstalled = {};
+  gPostManagerHandle = nullptr;
+}
+
+// Undoes everything a failed start registered or allocated, so that the
+// driver unloads without a trace.
+EFI_STATUS FailStartup(EFI_STATUS status) {
+  CloseConsoleNotifications();
+  UninstallEngineProtocols();
+  FreeVariableCache(gVariableCache);
+  FreeNvramSnapshot();
+  FreeProgressRecord();
+  ReleaseSetupDataBlob();
+  FreeGlyphWidthTable();
+  FreePoolAndNull(gTextScreen);
+  FreePoolAndNull(gTextScreenShadow);
+  RemoveEngineStrings();
+  DebugTrace(0, "Foyer: start-up finished: %r\n", status);
+  return status;
+}
+
+EFI_STATUS StartEngine(EFI_HANDLE imageHandle) {
+  RegisterEngineStrings(imageHandle);
+  EFI_STATUS status = LocateHiiProtocols();
+  if (EFI_ERROR(status)) return status;
+  status = AllocateTextScreens();
+  if (EFI_ERROR(status)) return status;
+
+  status = LoadSetupDataBlob(imageHandle);
+  if (EFI_ERROR(status)) return SetupEngineStartCleanup(status);
+  status = ParseSetupDataHeader();
+  if (EFI_ERROR(status)) return status;
+  status = AllocateProgressRecord();
+  if (EFI_ERROR(status)) return status;
+  ForceScreenHeaderStrings();
+  DebugTrace(0, "Foyer: setup data loaded: %d pages, %d variables\n", SetupDataPageCount(), SetupVariableCount());
+
+  status = InitVariableCache(gVariableCache, nullptr);
+  if (EFI_ERROR(status)) return status;
+  HookDriverEntry();
+  gPostState = PostState::DriverEntry;
+
+  status = InstallEngineProtocols();
+  if (EFI_ERROR(status)) return status;
+  return RegisterConsoleNotifications();
+}
+
+}  // namespace
+
+EFI_STATUS EFIAPI SetupEngineEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable) {
+  RecordImageServices(imageHandle, systemTable);
+  DebugTrace(0, "Foyer: driver entry\n");
+  const EFI_STATUS status = StartEngine(imageHandle);
+  if (EFI_ERROR(status)) return FailStartup(status);
+  DebugTrace(0, "Foyer: start-up finished: %r\n", status);
+  return status;
+}
+
+EFI_STATUS SetupEngineStartCleanup(EFI_STATUS status) {
+  FreeVariableCache(gVariableCache);
+  // The page base may point at a merged page buffer; the blob itself stays.
+  gSetupDataBlob = gSetupDataSection != nullptr ? gSetupDataSection + sizeof(EFI_GUID) : nullptr;
+  FreeGlyphWidthTable();
+  if (gST != nullptr && gST->ConOut != nullptr) {
+    gST->ConOut->Reset(gST->ConOut, FALSE);
+    gST->ConOut->ClearScreen(gST->ConOut);
+    gST->ConOut->EnableCursor(gST->ConOut, FALSE);
+  }
+  return status;
+}

@@ -1,0 +1,98 @@
+#include "engine/forms/quiet_boot_mode.h"
+
+#include "engine/core/engine_setup_variable.h"
+#include "engine/core/post_screen.h"
+#include "engine/core/util/variables.h"
+#include "platform/byte_reader.h"
+#include "platform/pool.h"
+#include "platform/services.h"
+#include "platform/uefi/device_path.h"
+#include "platform/uefi/protocols/graphics.h"
+
+namespace {
+
+constexpr UINTN kEdidFeatureOffset = 24;
+constexpr UINT8 kEdidPreferredTimingMode = 0x02;
+constexpr UINTN kEdidFirstTimingOffset = 54;
+constexpr Resolution kFallback = {1024, 768};
+
+EFI_HANDLE FirstConsoleGraphicsHandle() {
+  UINTN count = 0;
+  PoolPtr<EFI_HANDLE> handles;
+  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiGraphicsOutputProtocolGuid, nullptr, &count, handles.out())))
+    return nullptr;
+  for (UINTN i = 0; i < count; ++i) {
+    void *path = nullptr;
+    if (!EFI_ERROR(gBS->HandleProtocol(handles[i], &gEfiDevicePathProtocolGuid, &path))) return handles[i];
+  }
+  return nullptr;
+}
+
+bool ScaledLogoSelected() {
+  UINT32 attributes = 0;
+  UINTN size = 0;
+  PoolPtr<UINT8> value(static_cast<UINT8 *>(
+      ReadVariableAlloc(kEngineSetupVariableName, &kEngineSetupVariableGuid, &attributes, &size)));
+  return value && size >= kEngineSetupVariableSize &&
+         value[kQuietBootOffset] == static_cast<UINT8>(QuietBootMode::ScaledLogo);
+}
+
+std::optional<UINT32> FindMode(EFI_GRAPHICS_OUTPUT_PROTOCOL *gop, Resolution wanted) {
+  std::optional<UINT32> exact;
+  std::optional<UINT32> sameAspect;
+  std::optional<UINT32> fallback;
+  for (UINT32 mode = 0; mode < gop->Mode->MaxMode; ++mode) {
+    UINTN size = 0;
+    EFI_GRAPHICS_OUTPUT_MODE_INFORMATION *info = nullptr;
+    if (EFI_ERROR(gop->QueryMode(gop, mode, &size, &info)) || info == nullptr) continue;
+    const UINT64 width = info->HorizontalResolution;
+    const UINT64 height = info->VerticalResolution;
+    FreePool(info);
+    if (width == wanted.Width && height == wanted.Height && !exact) exact = mode;
+    if (UINT64{wanted.Width} * height == UINT64{wanted.Height} * width) sameAspect = mode;
+    if (width == kFallback.Width && height == kFallback.Height && !fallback) fallback = mode;
+  }
+  if (exact) return exact;
+  if (sameAspect) return sameAspect;
+  return fallback;
+}
+
+}  // namespace
+
+std::optional<Resolution> EdidPreferredResolution(std::span<const UINT8> edid) {
+  ByteReader in(edid);
+  in.Seek(kEdidFeatureOffset);
+  const UINT8 features = in.U8();
+  in.Seek(kEdidFirstTimingOffset + 2);
+  const UINT8 widthLow = in.U8();
+  in.Skip(1);
+  const UINT8 widthHigh = in.U8();
+  const UINT8 heightLow = in.U8();
+  in.Skip(1);
+  const UINT8 heightHigh = in.U8();
+  if (!in.Ok() || (features & kEdidPreferredTimingMode) == 0) return std::nullopt;
+  return Resolution{static_cast<UINT32>((widthHigh >> 4) * 256 + widthLow),
+                    static_cast<UINT32>((heightHigh >> 4) * 256 + heightLow)};
+}
+
+void SelectGopModeForQuietBoot() {
+  EFI_HANDLE handle = FirstConsoleGraphicsHandle();
+  if (handle == nullptr) return;
+  EFI_GRAPHICS_OUTPUT_PROTOCOL *gop = nullptr;
+  if (EFI_ERROR(gBS->HandleProtocol(handle, &gEfiGraphicsOutputProtocolGuid, reinterpret_cast<void **>(&gop))) ||
+      gop->Mode == nullptr)
+    return;
+
+  Resolution wanted = kFallback;
+  EFI_EDID_ACTIVE_PROTOCOL *edid = nullptr;
+  if (!EFI_ERROR(gBS->HandleProtocol(handle, &gEfiEdidActiveProtocolGuid, reinterpret_cast<void **>(&edid)))) {
+    if (!ScaledLogoSelected()) return;
+    const std::span<const UINT8> bytes =
+        edid->Edid != nullptr ? std::span<const UINT8>(edid->Edid, edid->SizeOfEdid) : std::span<const UINT8>();
+    if (auto preferred = EdidPreferredResolution(bytes)) wanted = *preferred;
+  }
+  const std::optional<UINT32> mode = FindMode(gop, wanted);
+  if (!mode) return;
+  if (EFI_ERROR(gop->SetMode(gop, *mode))) return;
+  ClearGraphicsScreen();
+}

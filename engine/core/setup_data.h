@@ -6,10 +6,7 @@
 #include <span>
 
 #include "platform/uefi/types.h"
-
-// Sub-type GUID that opens the section data; the blob follows it.
-inline constexpr EFI_GUID kSetupDataSectionGuid = {
-    0xFE612B72, 0x203C, 0x47B1, {0x85, 0x60, 0xA6, 0x6D, 0x94, 0x6E, 0xB3, 0x71}};
+#include "resources/setup_variables.h"
 
 #pragma pack(push, 1)
 struct SetupDataHeader {

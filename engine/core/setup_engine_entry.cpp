@@ -14,6 +14,8 @@
 #include "platform/pool.h"
 #include "platform/services.h"
 #include "platform/uefi/protocols/hii.h"
+#include "resources/engine_strings.h"
+#include "engine/forms/boot_hot_keys.h"
 
 EFI_HII_HANDLE gEngineHiiHandle = nullptr;
 EFI_HANDLE gPostManagerHandle = nullptr;
@@ -21,9 +23,8 @@ PostState gPostState = PostState::DriverEntry;
 
 namespace {
 
-// The title and version strings of the engine's own package.
-constexpr EFI_STRING_ID kSetupTitleStringId = 3;
-constexpr EFI_STRING_ID kSetupVersionStringId = 4;
+constexpr EFI_STRING_ID kSetupTitleStringId = static_cast<EFI_STRING_ID>(EngineString::SetupTitle);
+constexpr EFI_STRING_ID kSetupVersionStringId = static_cast<EFI_STRING_ID>(EngineString::VersionLine);
 
 // What start-up installed beyond plain memory, for undoing a failed start.
 struct InstalledProtocols {
@@ -117,6 +118,7 @@ EFI_STATUS FailStartup(EFI_STATUS status) {
   FreeProgressRecord();
   ReleaseSetupDataBlob();
   FreeGlyphWidthTable();
+  FreeBootKeyOptions();
   FreePoolAndNull(gTextScreen);
   FreePoolAndNull(gTextScreenShadow);
   RemoveEngineStrings();

@@ -2,6 +2,9 @@
 
 #include <sha2.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "platform/memory.h"
 #include "resources/build_settings.h"
 
@@ -23,10 +26,10 @@ void EncodePassword(CHAR16 *buffer, UINTN size) {
   for (UINTN i = 0; i < size / sizeof(CHAR16); ++i)
     if (buffer[i] >= u'a' && buffer[i] <= u'z') buffer[i] = static_cast<CHAR16>(buffer[i] - u'a' + u'A');
 
-  const UINTN saltSize = sizeof(build_settings::kPasswordSalt) - 1;
+  const UINTN saltSize = build_settings::kPasswordSaltSize;
   Digest digest;
   Hash(digest, {{build_settings::kPasswordSalt, saltSize}, {buffer, size}});
-  for (UINT32 round = 1; round < build_settings::kPasswordIterations; ++round)
+  for (UINT32 round = 1; round < build_settings::kPasswordDigestIterations; ++round)
     Hash(digest, {{build_settings::kPasswordSalt, saltSize}, {digest, sizeof(digest)}});
 
   // Stretch the digest over the whole field, one block per counter value.

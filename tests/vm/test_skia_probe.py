@@ -29,7 +29,7 @@ class SkiaProbe(MachineTest):
     def setUpClass(cls):
         super().setUpClass()
         cls.vm.wait_for_trace("probe: done", BOOT_TIMEOUT)
-        cls.image = cls.vm.screenshot(f"{cls.vm.folder}/screen.png")
+        cls.image = cls.screen("probe")
 
     def test_traces_in_order(self):
         lines = self.vm.trace().splitlines()

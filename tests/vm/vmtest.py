@@ -42,8 +42,10 @@ class MachineTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.vm.stop()
 
-    def screenshot(self, label):
-        """The screen now, kept as out/vm/<class>/<label>.png for looking at
-        when a test fails."""
-        return self.vm.screenshot(os.path.join(self.vm.folder,
-                                               f"{label}.png"))
+    @classmethod
+    def screen(cls, label):
+        """The screen now as a PIL image, also kept as
+        out/vm/<class>/<label>.png for looking at when a test fails."""
+        image = cls.vm.screen()
+        image.save(os.path.join(cls.vm.folder, f"{label}.png"), "PNG")
+        return image

@@ -58,7 +58,8 @@ def _attached(function):
 
 @_attached
 def _screenshot(vm, arguments):
-    image = vm.screenshot(arguments.path)
+    image = vm.screen()
+    image.save(arguments.path, "PNG")
     print(f"{arguments.path}: {image.size[0]}x{image.size[1]}")
 
 

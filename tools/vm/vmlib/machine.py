@@ -122,7 +122,7 @@ class Vm:
         self.attached_pid = None
         self.monitor = None
         self._socket_folder = None
-        self._screen_size = None
+        self._shots = 0
 
     # Life cycle.
 
@@ -350,27 +350,31 @@ class Vm:
 
     # The screen.
 
-    def screenshot(self, path=None):
-        """Saves the screen as a PNG at `path` (when given) and returns the
-        picture as a PIL image."""
+    def screen(self):
+        """The screen now, as a PIL image."""
         from PIL import Image
         handle, ppm = tempfile.mkstemp(suffix=".ppm", dir=self.folder)
         os.close(handle)
         try:
             self.qmp("screendump", filename=ppm)
             with Image.open(ppm) as picture:
-                image = picture.convert("RGB")
+                return picture.convert("RGB")
         finally:
             os.remove(ppm)
-        self._screen_size = image.size
-        if path:
-            image.save(path, "PNG")
-        return image
+
+    def screenshot(self, path=None):
+        """Saves the screen as a PNG at `path` (by default the next
+        out/vm/<name>/screen-<n>.png) and returns the path."""
+        if path is None:
+            self._shots += 1
+            path = os.path.join(self.folder, f"screen-{self._shots}.png")
+        self.screen().save(path, "PNG")
+        return path
 
     def screen_size(self):
-        if self._screen_size is None:
-            self.screenshot()
-        return self._screen_size
+        """(width, height) of the current mode, read off the screen: the
+        firmware may change the mode at any time."""
+        return self.screen().size
 
     # Input.
 

@@ -13,10 +13,16 @@ START_UP = [
 ]
 
 
+def first_boot(lines):
+    """The trace up to the driver's second entry (another test resets)."""
+    entries = [i for i, line in enumerate(lines) if line == START_UP[0]]
+    return lines[:entries[1]] if len(entries) > 1 else lines
+
+
 class DriverStartUp(MachineTest):
     def test_start_up_is_traced_in_order_and_succeeds(self):
         self.vm.wait_for_trace(START_UP[-1], BOOT_TIMEOUT)
-        lines = self.vm.trace().splitlines()
+        lines = first_boot(self.vm.trace().splitlines())
         positions = []
         for text in START_UP:
             found = [i for i, line in enumerate(lines) if line.startswith(text)]
@@ -36,3 +42,12 @@ class DriverStartUp(MachineTest):
                               r"(\d+) variables",
                               line("Foyer: setup data loaded: "))
         self.assertIsNotNone(loaded, "setup data line malformed")
+
+    def test_a_reset_starts_the_driver_again(self):
+        self.vm.wait_for_trace(START_UP[-1], BOOT_TIMEOUT)
+        before = len(self.vm.trace())
+        self.vm.restart()
+        for text in START_UP:
+            self.vm.wait_for_trace(text, BOOT_TIMEOUT, after=before)
+        self.assertEqual(self.vm.wait_for_trace(START_UP[-1], after=before),
+                         "Foyer: start-up finished: EFI_SUCCESS")

@@ -8,14 +8,20 @@
 // outlives it, so a test can power the same board on again.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/uefi/system_table.h"
+#include "platform/uefi/protocols/console.h"
+#include "platform/uefi/protocols/status_code.h"
+#include "tests/firmware/simulated_hardware.h"
 
 namespace sim {
 
@@ -33,7 +39,9 @@ class Store {
   std::vector<std::vector<UINT8>> Volumes;  // firmware volume images
 
   const StoredVariable *Find(std::u16string_view name, const EFI_GUID &guid) const;
+  // Adds or replaces the variable; empty data with attributes 0 removes it.
   void Set(std::u16string_view name, const EFI_GUID &guid, UINT32 attributes, std::vector<UINT8> data);
+  void Remove(std::u16string_view name, const EFI_GUID &guid);
 };
 
 // A service that can be made to fail. Names follow the service table
@@ -54,6 +62,32 @@ struct DebugMessage {
   std::string Text;  // the ASCII text of a string-data record
 };
 
+// Thrown by ResetSystem: the machine stops where it is. StartImage catches
+// it; a test that calls product code directly catches it itself.
+struct ResetRequest : std::exception {
+  EFI_RESET_TYPE Type = EfiResetCold;
+  EFI_STATUS Status = EFI_SUCCESS;
+  std::vector<UINT8> Data;
+  const char *what() const noexcept override { return "system reset"; }
+};
+
+// The image entry signature: the function an image's entry calls.
+using ImageMain = EFI_STATUS(EFIAPI *)(EFI_HANDLE, EFI_SYSTEM_TABLE *);
+
+struct TextOutputState {
+  INT32 Attribute = 0;
+  INT32 CursorColumn = 0;
+  INT32 CursorRow = 0;
+  bool CursorVisible = true;
+  INT32 Mode = 0;
+  size_t Clears = 0;  // ClearScreen calls
+};
+
+struct WatchdogSetting {
+  UINTN Timeout = 0;  // seconds; 0 = disabled
+  UINT64 Code = 0;
+};
+
 class Machine {
  public:
   explicit Machine(std::shared_ptr<Store> store = std::make_shared<Store>());
@@ -61,11 +95,20 @@ class Machine {
   Machine(const Machine &) = delete;
   Machine &operator=(const Machine &) = delete;
 
+  // The machine whose services the boot and runtime tables reach: the one
+  // constructed last that is still alive.
+  static Machine *Current();
+
   EFI_SYSTEM_TABLE *SystemTable();
+  EFI_BOOT_SERVICES *BootServices();
+  EFI_RUNTIME_SERVICES *RuntimeServices();
   std::shared_ptr<Store> GetStore() const;
+  // The firmware's own image handle (agent of its internal opens).
+  EFI_HANDLE FirmwareImage() const;
 
   // --- Images and volumes -------------------------------------------
   // Installs Firmware Volume 2 over the volume's bytes on a new handle.
+  // Returns NULL when the bytes are not a firmware volume.
   EFI_HANDLE AddFirmwareVolume(std::span<const UINT8> volume);
   // A new image handle with Loaded Image (FilePath names the file inside
   // the volume) and, when the file's PE carries an "HII" resource, the HII
@@ -73,8 +116,12 @@ class Machine {
   EFI_HANDLE CreateImageHandle(EFI_HANDLE volume, const EFI_GUID &fileName,
                                std::span<const UINT8> hiiPackageList = {});
   // Runs an image entry the way the image's own entry does: records the
-  // services, calls main, and on failure runs the destructors.
-  EFI_STATUS StartImage(EFI_HANDLE image, EFI_STATUS(EFIAPI *main)(EFI_HANDLE, EFI_SYSTEM_TABLE *));
+  // services, calls main, and on failure runs the destructors. A reset
+  // inside ends the image with EFI_ABORTED (see ResetRequested()).
+  EFI_STATUS StartImage(EFI_HANDLE image, ImageMain main);
+  // Lets LoadImage/StartImage (the boot services) run the file's image:
+  // the host cannot execute PE code, so the entry is given here.
+  void RegisterImageEntry(const EFI_GUID &fileName, ImageMain main);
 
   // --- Consoles -----------------------------------------------------
   // Each installs its protocol on a new handle (the graphics output with a
@@ -84,25 +131,53 @@ class Machine {
   EFI_HANDLE AttachTextOutput();     // also becomes ConOut / ConsoleOutHandle
   EFI_HANDLE AttachTextInput();      // also becomes ConIn / ConsoleInHandle
   EFI_HANDLE AttachCorePointer();
+  EFI_HANDLE AttachEdid(std::span<const UINT8> edid);  // EDID Active on a new handle
   void TypeKey(UINT16 scanCode, CHAR16 character, UINT32 shiftState = 0);
+  size_t PendingKeys() const;
+  // The core pointer's state as the next GetPosition / GetButton read it.
+  void SetPointer(INT32 x, INT32 y, INT32 z = 0);
+  void QueuePointerButton(CorePointerButton button);
   std::u16string ConsoleText() const;            // everything written to ConOut
+  TextOutputState TextOutput() const;
   std::span<const UINT32> Screen() const;        // graphics output frame, 0x00RRGGBB
   UINT32 ScreenWidth() const;
   UINT32 ScreenHeight() const;
 
+  // --- HII ------------------------------------------------------------
+  // GetGlyph / StringToImage report EFI_WARN_UNKNOWN_GLYPH for these.
+  void MarkGlyphMissing(CHAR16 character);
+
+  // --- Variables ------------------------------------------------------
+  // SetVariable of this name fails with EFI_WRITE_PROTECTED.
+  void WriteProtectVariable(std::u16string_view name, const EFI_GUID &guid);
+
   // --- Time -----------------------------------------------------------
   // Advances the virtual clock, firing due timers at their TPL.
   void AdvanceTime(UINT64 hundredNanoseconds);
+  UINT64 Now() const;  // virtual clock in 100 ns units since power-on
+  // Called when WaitForEvent finds nothing signalled, before the clock is
+  // moved to the next timer: a test feeds keys here.
+  void SetIdleHandler(std::function<void()> handler);
+  // WaitForEvent gives up (a violation) after waiting this long in total.
+  void SetWaitLimit(UINT64 hundredNanoseconds);
+
+  // --- Hardware -------------------------------------------------------
+  SimulatedHardware &Hardware();
 
   // --- Faults and inspection -----------------------------------------
   void Inject(const Fault &fault);
   void ClearFaults();
+  // Calls of a service (names as for Fault) since power-on or ResetCalls().
+  size_t Calls(std::string_view service) const;
+  void ResetCalls();
   // Rule breaks seen so far: double frees, unmatched RestoreTPL, waiting
   // above TPL_APPLICATION, closing an unknown event, ...
   const std::vector<std::string> &Violations() const;
+  void ClearViolations();
   const std::vector<DebugMessage> &DebugMessages() const;
 
   size_t LivePoolBlocks() const;
+  size_t LivePages() const;
   size_t OpenEvents() const;
   size_t ProtocolNotifications() const;  // live RegisterProtocolNotify entries
   size_t HiiPackageLists() const;
@@ -110,8 +185,12 @@ class Machine {
   void *Interface(EFI_HANDLE handle, const EFI_GUID &protocol) const;
   EFI_TPL CurrentTpl() const;
   bool ResetRequested() const;
+  std::optional<ResetRequest> LastReset() const;
+  WatchdogSetting Watchdog() const;
+  bool BootServicesExited() const;
 
   class Impl;
+  Impl &impl() { return *impl_; }
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -1,0 +1,32 @@
+# The commands of README.md, over the CMake presets (CMakePresets.json).
+# Each command first installs what is missing (tools/setup.sh).
+
+PYTHON := /usr/bin/python3
+SOURCES = $(shell git ls-files '*.cpp' '*.h')
+
+.PHONY: setup host uefi image test run lint
+
+setup:
+	@tools/setup.sh
+
+host: setup
+	cmake --preset host
+	cmake --build --preset host
+
+uefi: setup
+	cmake --preset uefi
+	cmake --build --preset uefi
+
+image: uefi
+	cmake --build --preset uefi --target images
+
+test: host image
+	ctest --test-dir build/host --output-on-failure -j8
+	if [ -f tests/vm/run_all.py ]; then $(PYTHON) tests/vm/run_all.py; fi
+
+run: image
+	$(PYTHON) tools/vm/foyer_vm.py run
+
+lint: host
+	clang-format --dry-run -Werror $(SOURCES)
+	run-clang-tidy -quiet -p build/host $(filter %.cpp,$(SOURCES))

@@ -1,0 +1,263 @@
+// Start-up of the driver on the simulated machine: what it registers, what
+// a failed start leaves behind (nothing), and when the console counts as
+// complete.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/console_notify.h"
+#include "engine/core/post_manager_protocol.h"
+#include "engine/core/post_screen.h"
+#include "engine/core/post_state.h"
+#include "engine/core/setup_engine_entry.h"
+#include "platform/uefi/protocols/hii.h"
+#include "tests/firmware/machine.h"
+
+namespace {
+
+constexpr EFI_GUID kDriverFile = {0x0187151E, 0xBBE5, 0x4CD7, {0xA0, 0x54, 0x5E, 0x45, 0x52, 0xFA, 0x8C, 0x96}};
+
+std::vector<UINT8> ReadFile(const char *path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Globals live for one power-on, so every start runs in a child process of
+// its own; the child's exit status is the number of problems it printed.
+int InFreshProcess(const std::function<int()> &body) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+struct Baseline {
+  size_t PoolBlocks = 0;
+  size_t Events = 0;
+  size_t Notifications = 0;
+  size_t PackageLists = 0;
+};
+
+class Board {
+ public:
+  explicit Board(const char *volumePath) {
+    volume_ = ReadFile(volumePath);
+    hii_ = ReadFile(FOYER_ENGINE_HPK);
+    volumeHandle_ = machine_.AddFirmwareVolume(volume_);
+    image_ = machine_.CreateImageHandle(volumeHandle_, kDriverFile, hii_);
+  }
+  sim::Machine &Machine() { return machine_; }
+  Baseline Now() const {
+    return {machine_.LivePoolBlocks(), machine_.OpenEvents(), machine_.ProtocolNotifications(),
+            machine_.HiiPackageLists()};
+  }
+  EFI_STATUS Start() { return machine_.StartImage(image_, SetupEngineEntry); }
+
+  // The number of traces of ours left after a failed start; each is printed.
+  int Leftovers(const Baseline &before) const {
+    int problems = 0;
+    auto check = [&](bool ok, const char *what) {
+      if (!ok) {
+        std::fprintf(stderr, "left behind: %s\n", what);
+        ++problems;
+      }
+    };
+    const Baseline after = Now();
+    check(after.PoolBlocks == before.PoolBlocks, "pool blocks");
+    check(after.Events == before.Events, "events");
+    check(after.Notifications == before.Notifications, "protocol notifications");
+    check(after.PackageLists == before.PackageLists, "HII package list");
+    check(machine_.HandlesWith(gPostManagerProtocolGuid).empty(), "post-manager protocol");
+    check(machine_.HandlesWith(gBootLogoInvalidateProtocolGuid).empty(), "boot-logo protocol");
+    check(machine_.HandlesWith(gEfiFormBrowser2ProtocolGuid).empty(), "form browser");
+    return problems;
+  }
+
+ private:
+  sim::Machine machine_;
+  std::vector<UINT8> volume_;
+  std::vector<UINT8> hii_;
+  EFI_HANDLE volumeHandle_ = nullptr;
+  EFI_HANDLE image_ = nullptr;
+};
+
+bool Traced(const sim::Machine &machine, const std::string &text) {
+  for (const sim::DebugMessage &message : machine.DebugMessages())
+    if (message.Text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST(Startup, InstallsTheEngineProtocolsOnOneHandleAndReportsTheSetupData) {
+  EXPECT_EQ(InFreshProcess([] {
+              Board board(FOYER_TEST_DRIVER_FV);
+              const EFI_STATUS status = board.Start();
+              sim::Machine &m = board.Machine();
+              int problems = 0;
+              auto expect = [&](bool ok, const char *what) {
+                if (!ok) std::fprintf(stderr, "%s\n", what), ++problems;
+              };
+              expect(status == EFI_SUCCESS, "start-up failed");
+              const auto handles = m.HandlesWith(gPostManagerProtocolGuid);
+              expect(handles.size() == 1, "one post-manager handle");
+              if (handles.size() == 1) {
+                expect(m.Interface(handles[0], gBootLogoInvalidateProtocolGuid) != nullptr, "boot logo on it");
+                expect(m.Interface(handles[0], gEfiFormBrowser2ProtocolGuid) != nullptr, "form browser on it");
+                auto *manager = static_cast<POST_MANAGER_PROTOCOL *>(m.Interface(handles[0], gPostManagerProtocolGuid));
+                expect(manager->GetPostStatus() == 0, "post status 0 at entry");
+                expect(manager->Handshake() == EFI_UNSUPPORTED, "handshake not built yet");
+              }
+              expect(m.HiiPackageLists() >= 1, "engine strings registered");
+              expect(Traced(m, "Foyer: driver entry"), "entry trace");
+              expect(Traced(m, "Foyer: engine strings registered: EFI_SUCCESS"), "strings trace");
+              expect(Traced(m, "Foyer: setup data loaded: 1 pages, 55 variables"), "setup data trace");
+              expect(Traced(m, "Foyer: start-up finished: EFI_SUCCESS"), "finish trace");
+              expect(m.Violations().empty(), "firmware rule broken");
+              return problems;
+            }),
+            0);
+}
+
+TEST(Startup, FindsTheSetupDataBehindOtherFreeformSectionsAndFailsCleanWithoutIt) {
+  EXPECT_EQ(InFreshProcess([] {
+              Board board(FOYER_TEST_THIRD_SECTION_FV);
+              return board.Start() == EFI_SUCCESS ? 0 : 1;
+            }),
+            0);
+  EXPECT_EQ(InFreshProcess([] {
+              Board board(FOYER_TEST_NO_SETUP_DATA_FV);
+              const Baseline before = board.Now();
+              const EFI_STATUS status = board.Start();
+              if (status != EFI_NOT_FOUND) std::fprintf(stderr, "status %llx\n", (unsigned long long)status);
+              return (status == EFI_NOT_FOUND ? 0 : 1) + board.Leftovers(before);
+            }),
+            0);
+}
+
+// Every call of these services that start-up makes is failed once in turn.
+TEST(Startup, AnyFailingAllocationOrRegistrationLeavesNothingBehind) {
+  const char *services[] = {"AllocatePool",          "InstallMultipleProtocolInterfaces",
+                            "CreateEvent",           "RegisterProtocolNotify",
+                            "LocateProtocol",        "HandleProtocol",
+                            "ReadSection",           "NewPackageList"};
+  for (const char *service : services) {
+    const int calls = InFreshProcess([service] {
+      Board board(FOYER_TEST_DRIVER_FV);
+      board.Machine().ResetCalls();
+      board.Start();
+      return static_cast<int>(std::min<size_t>(board.Machine().Calls(service), 200));
+    });
+    ASSERT_GT(calls, 0) << service;
+    for (int k = 1; k <= calls; ++k) {
+      EXPECT_EQ(InFreshProcess([service, k] {
+                  Board board(FOYER_TEST_DRIVER_FV);
+                  const Baseline before = board.Now();
+                  board.Machine().Inject({service, k, EFI_OUT_OF_RESOURCES});
+                  const EFI_STATUS status = board.Start();
+                  if (status == EFI_SUCCESS) return 0;
+                  return board.Leftovers(before);
+                }),
+                0)
+          << service << " call " << k;
+    }
+  }
+}
+
+TEST(Startup, FailedInstallationsFailTheStart) {
+  const char *services[] = {"InstallMultipleProtocolInterfaces", "CreateEvent", "RegisterProtocolNotify"};
+  for (const char *service : services)
+    for (int k = 1; k <= 3; ++k)
+      EXPECT_EQ(InFreshProcess([service, k] {
+                  Board board(FOYER_TEST_DRIVER_FV);
+                  board.Machine().Inject({service, k, EFI_OUT_OF_RESOURCES});
+                  return board.Start() == EFI_OUT_OF_RESOURCES ? 0 : 1;
+                }),
+                0)
+          << service << " call " << k;
+}
+
+enum class Console { Gop, GopWithoutPath, Control, TextOut, TextIn };
+
+void Attach(sim::Machine &m, Console console) {
+  switch (console) {
+    case Console::Gop: m.AttachGraphicsOutput(); break;
+    case Console::GopWithoutPath: m.AttachGraphicsOutput(1024, 768, false); break;
+    case Console::Control: m.AttachConsoleControl(); break;
+    case Console::TextOut: m.AttachTextOutput(); break;
+    case Console::TextIn: m.AttachTextInput(); break;
+  }
+}
+
+struct ArrivalCase {
+  const char *Name;
+  std::vector<Console> BeforeEntry;
+  std::vector<Console> AfterEntry;
+  size_t CompleteAfter;  // arrivals after entry until the console counts as complete; 0 = at entry
+  bool Completes;
+};
+
+TEST(Startup, ConsoleCompletesWhenTheThirdOfItsProtocolsArrivesInAnyOrder) {
+  const ArrivalCase cases[] = {
+      {"all before", {Console::TextIn, Console::TextOut, Console::Control, Console::Gop}, {}, 0, true},
+      {"all after", {}, {Console::TextIn, Console::Gop, Console::TextOut, Console::Control}, 4, true},
+      {"split", {Console::Control}, {Console::TextIn, Console::TextOut, Console::Gop}, 3, true},
+      {"graphics last", {Console::TextOut, Console::TextIn}, {Console::Control, Console::Gop}, 2, true},
+      {"graphics without device path", {Console::TextIn, Console::TextOut, Console::Control},
+       {Console::GopWithoutPath}, 0, false},
+  };
+  for (const ArrivalCase &c : cases) {
+    EXPECT_EQ(InFreshProcess([&c] {
+                Board board(FOYER_TEST_DRIVER_FV);
+                sim::Machine &m = board.Machine();
+                for (Console console : c.BeforeEntry) Attach(m, console);
+                if (board.Start() != EFI_SUCCESS) return 100;
+                int problems = 0;
+                size_t arrived = 0;
+                auto check = [&] {
+                  const bool shouldBeComplete = c.Completes && arrived >= c.CompleteAfter;
+                  const bool complete = gConsoleControl != nullptr;
+                  if (complete != shouldBeComplete) std::fprintf(stderr, "after %zu: %d\n", arrived, complete), ++problems;
+                  if (complete != (gPostScreenStarted == 1)) ++problems;
+                  if (complete && gPostState != PostState::TextPostScreen) ++problems;
+                };
+                check();
+                for (Console console : c.AfterEntry) {
+                  Attach(m, console);
+                  ++arrived;
+                  check();
+                }
+                size_t completions = 0;
+                for (const sim::DebugMessage &message : m.DebugMessages())
+                  completions += message.Text.find("Foyer: console complete") != std::string::npos;
+                if (completions != (c.Completes ? 1u : 0u)) ++problems;
+                return problems;
+              }),
+              0)
+        << c.Name;
+  }
+}
+
+TEST(Startup, TextInputKeepsAValidConsoleInHandle) {
+  EXPECT_EQ(InFreshProcess([] {
+              Board board(FOYER_TEST_DRIVER_FV);
+              sim::Machine &m = board.Machine();
+              m.AttachTextOutput();
+              const EFI_HANDLE input = m.AttachTextInput();
+              if (board.Start() != EFI_SUCCESS) return 100;
+              m.AttachConsoleControl();
+              m.AttachGraphicsOutput();
+              EFI_SYSTEM_TABLE *st = m.SystemTable();
+              return (st->ConsoleInHandle == input ? 0 : 1) + (st->ConsoleInHandle != st->ConsoleOutHandle ? 0 : 1);
+            }),
+            0);
+}
+
+}  // namespace

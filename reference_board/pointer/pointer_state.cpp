@@ -1,0 +1,68 @@
+#include "reference_board/pointer/pointer_state.h"
+
+namespace board {
+namespace {
+
+bool Held(UINT8 buttons, ReportButton button) { return (buttons & static_cast<UINT8>(button)) != 0; }
+
+UINT32 Code(CorePointerButton button) { return static_cast<UINT32>(button); }
+
+INT32 Scale(UINT32 raw, INT32 first, INT32 end) {
+  if (raw > kAbsoluteAxisMaximum) raw = kAbsoluteAxisMaximum;
+  const INT64 span = end - first - 1;
+  if (span <= 0) return first;
+  return first + static_cast<INT32>(static_cast<INT64>(raw) * span / kAbsoluteAxisMaximum);
+}
+
+INT32 Limit(INT32 value, INT32 first, INT32 end) {
+  if (value >= end) value = end - 1;
+  if (value < first) value = first;
+  return value;
+}
+
+}  // namespace
+
+void PointerState::SetArea(const PointerArea &area) {
+  area_ = area;
+  Clamp();
+}
+
+void PointerState::Absolute(UINT8 buttons, UINT32 x, UINT32 y, INT8 wheel) {
+  x_ = Scale(x, area_.Left, area_.Right);
+  y_ = Scale(y, area_.Top, area_.Bottom);
+  Buttons(buttons, wheel);
+}
+
+void PointerState::Relative(UINT8 buttons, INT32 dx, INT32 dy, INT8 wheel) {
+  x_ += dx;
+  y_ += dy;
+  Clamp();
+  Buttons(buttons, wheel);
+}
+
+UINT32 PointerState::TakeButtonCode() {
+  if (wheelNotches_ > 0) {
+    --wheelNotches_;
+    return Code(CorePointerButton::WheelUp);
+  }
+  if (wheelNotches_ < 0) {
+    ++wheelNotches_;
+    return Code(CorePointerButton::WheelDown);
+  }
+  if (Held(buttons_, ReportButton::Left)) return Code(CorePointerButton::Left);
+  if (Held(buttons_, ReportButton::Right)) return Code(CorePointerButton::Right);
+  if (Held(buttons_, ReportButton::Middle)) return Code(CorePointerButton::Middle);
+  return kNoButtonCode;
+}
+
+void PointerState::Buttons(UINT8 buttons, INT8 wheel) {
+  buttons_ = buttons;
+  wheelNotches_ += wheel;
+}
+
+void PointerState::Clamp() {
+  x_ = Limit(x_, area_.Left, area_.Right);
+  y_ = Limit(y_, area_.Top, area_.Bottom);
+}
+
+}  // namespace board

@@ -227,13 +227,16 @@ function(foyer_images)
   endif()
   set(outputs)
   set(volume_files)
+  # The dispatcher loads the files in volume order: the board's drivers
+  # (the debug listener and the variable overlay among them) come before
+  # the driver that relies on them.
+  foyer__board_images(board_files loader)
+  list(APPEND volume_files ${board_files})
   if(TARGET foyer_product)
     foyer__driver_images(driver_outputs)
     list(APPEND outputs ${driver_outputs})
     list(APPEND volume_files ${FOYER_OUTPUT_DIR}/foyer.ffs)
   endif()
-  foyer__board_images(board_files loader)
-  list(APPEND volume_files ${board_files})
 
   set(volume ${FOYER_OUTPUT_DIR}/board.fv)
   add_custom_command(

@@ -25,8 +25,22 @@ EFI_STATUS EFIAPI ReadKey(CORE_KEY_CODE_PROTOCOL *This, KeyRecord *key) {
   return EFI_SUCCESS;
 }
 
+// The console-input handle, or else the first handle whose extended input
+// arrived since the watch began: the console may name its handle only
+// after installing the input.
+EFI_HANDLE InputHandle() {
+  void *input = nullptr;
+  if (gST->ConsoleInHandle != nullptr &&
+      !EFI_ERROR(gBS->HandleProtocol(gST->ConsoleInHandle, &gEfiSimpleTextInputExProtocolGuid, &input)))
+    return gST->ConsoleInHandle;
+  EFI_HANDLE arrived = nullptr;
+  UINTN size = sizeof(arrived);
+  if (EFI_ERROR(gBS->LocateHandle(ByRegisterNotify, nullptr, gInputRegistration, &size, &arrived))) return nullptr;
+  return arrived;
+}
+
 void EFIAPI OnInputArrival(EFI_EVENT event, void *context) {
-  if (EFI_ERROR(InstallKeyCodeProtocol())) return;
+  if (EFI_ERROR(InstallKeyCodeProtocol(InputHandle()))) return;
   gBS->CloseEvent(gInputArrival);
   gInputArrival = nullptr;
 }
@@ -44,9 +58,8 @@ KeyRecord MakeKeyRecord(const EFI_KEY_DATA &key) {
   return record;
 }
 
-EFI_STATUS InstallKeyCodeProtocol() {
+EFI_STATUS InstallKeyCodeProtocol(EFI_HANDLE console) {
   if (gService.Handle != nullptr) return EFI_SUCCESS;
-  EFI_HANDLE console = gST->ConsoleInHandle;
   if (console == nullptr) return EFI_NOT_FOUND;
   EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL *input = nullptr;
   if (EFI_ERROR(gBS->HandleProtocol(console, &gEfiSimpleTextInputExProtocolGuid, reinterpret_cast<void **>(&input))))
@@ -71,7 +84,7 @@ EFI_STATUS InstallKeyCodeProtocol() {
 using namespace board;
 
 EFI_STATUS EFIAPI KeyCodeEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable) {
-  if (!EFI_ERROR(InstallKeyCodeProtocol())) return EFI_SUCCESS;
+  if (!EFI_ERROR(InstallKeyCodeProtocol(gST->ConsoleInHandle))) return EFI_SUCCESS;
 
   EFI_STATUS status = gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, OnInputArrival, nullptr, &gInputArrival);
   if (EFI_ERROR(status)) return status;

@@ -13,9 +13,9 @@ namespace board {
 // the exposed-state bit so that the reader can tell it from no key.
 KeyRecord MakeKeyRecord(const EFI_KEY_DATA &key);
 
-// Installs the protocol on the console-input handle over its extended
-// input. EFI_NOT_FOUND while that handle has none.
-EFI_STATUS InstallKeyCodeProtocol();
+// Installs the protocol on the console's handle over its extended input.
+// EFI_NOT_FOUND while that handle has none.
+EFI_STATUS InstallKeyCodeProtocol(EFI_HANDLE console);
 
 }  // namespace board
 

@@ -116,12 +116,13 @@ using namespace board;
 
 EFI_STATUS EFIAPI ModeListEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable) {
   WrapDisplays();
-  EFI_STATUS status = gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, OnDisplayArrival, nullptr, &gDisplayArrival);
-  if (EFI_ERROR(status)) return status;
-  status = gBS->RegisterProtocolNotify(&gEfiGraphicsOutputProtocolGuid, gDisplayArrival, &gDisplayRegistration);
-  if (EFI_ERROR(status)) {
+  // Wrapped displays call into this image, so it stays loaded even when the
+  // watch for later displays cannot be set up.
+  if (EFI_ERROR(gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, OnDisplayArrival, nullptr, &gDisplayArrival)))
+    return EFI_SUCCESS;
+  if (EFI_ERROR(gBS->RegisterProtocolNotify(&gEfiGraphicsOutputProtocolGuid, gDisplayArrival, &gDisplayRegistration))) {
     gBS->CloseEvent(gDisplayArrival);
     gDisplayArrival = nullptr;
   }
-  return status;
+  return EFI_SUCCESS;
 }

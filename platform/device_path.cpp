@@ -59,7 +59,7 @@ UINT16 DevicePathNodeLength(const EFI_DEVICE_PATH_PROTOCOL *node) {
 
 const EFI_DEVICE_PATH_PROTOCOL *NextDevicePathNode(const EFI_DEVICE_PATH_PROTOCOL *node) {
   return reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL *>(reinterpret_cast<const UINT8 *>(node) +
-                                                             DevicePathNodeLength(node));
+                                                            DevicePathNodeLength(node));
 }
 
 bool IsDevicePathEnd(const EFI_DEVICE_PATH_PROTOCOL *node) {

@@ -28,8 +28,10 @@ class Sink {
 
  private:
   static Out Convert(CHAR16 c) {
-    if constexpr (sizeof(Out) == 1) return static_cast<Out>(c < 0x80 ? c : kUnrepresentable);
-    else return c;
+    if constexpr (sizeof(Out) == 1)
+      return static_cast<Out>(c < 0x80 ? c : kUnrepresentable);
+    else
+      return c;
   }
 
   Out *buffer_ = nullptr;
@@ -73,7 +75,8 @@ void PutHex(Sink<Out> &sink, UINT64 value, UINTN width, bool upper) {
 template <typename Out, typename Char>
 void PutText(Sink<Out> &sink, const Char *text) {
   if (text == nullptr) return;
-  for (; *text != 0 && !sink.Full(); ++text) sink.Put(static_cast<CHAR16>(static_cast<std::make_unsigned_t<Char>>(*text)));
+  for (; *text != 0 && !sink.Full(); ++text)
+    sink.Put(static_cast<CHAR16>(static_cast<std::make_unsigned_t<Char>>(*text)));
 }
 
 template <typename Out>

@@ -43,9 +43,7 @@ UINTN StrLen(const CHAR16 *string) { return Length(string); }
 UINTN StrSize(const CHAR16 *string) { return (Length(string) + 1) * sizeof(CHAR16); }
 INTN StrCmp(const CHAR16 *a, const CHAR16 *b) { return CompareN(a, b, ~UINTN{0}); }
 INTN StrnCmp(const CHAR16 *a, const CHAR16 *b, UINTN length) { return CompareN(a, b, length); }
-void StrCpyS(CHAR16 *destination, UINTN capacity, const CHAR16 *source) {
-  CopyBounded(destination, capacity, source);
-}
+void StrCpyS(CHAR16 *destination, UINTN capacity, const CHAR16 *source) { CopyBounded(destination, capacity, source); }
 
 void StrCatS(CHAR16 *destination, UINTN capacity, const CHAR16 *source) {
   if (destination == nullptr) return;

@@ -14,20 +14,26 @@ CORE_POINTER_PROTOCOL *gCorePointer = nullptr;
 
 namespace {
 
-ConsoleNotifyRecord gGraphicsOutputRecord{nullptr, nullptr, ConsoleBit::GraphicsOutput,
-                                          &gEfiGraphicsOutputProtocolGuid, true, nullptr, nullptr,
-                                          reinterpret_cast<void **>(&gGop)};
-ConsoleNotifyRecord gConsoleControlRecord{nullptr, nullptr, ConsoleBit::ConsoleControl,
-                                          &gEfiConsoleControlProtocolGuid, false, nullptr, nullptr, nullptr};
-ConsoleNotifyRecord gTextInputRecord{nullptr, nullptr, ConsoleBit::TextInput, &gEfiSimpleTextInProtocolGuid,
-                                     false, nullptr, nullptr, nullptr};
-ConsoleNotifyRecord gTextOutputRecord{nullptr, nullptr, ConsoleBit::TextOutput, &gEfiSimpleTextOutProtocolGuid,
-                                      false, nullptr, nullptr, nullptr};
-ConsoleNotifyRecord gPointerRecord{nullptr, nullptr, ConsoleBit::Pointer, &gCorePointerProtocolGuid, false, nullptr,
-                                   nullptr, reinterpret_cast<void **>(&gCorePointer)};
+ConsoleNotifyRecord gGraphicsOutputRecord{
+    nullptr, nullptr, ConsoleBit::GraphicsOutput,      &gEfiGraphicsOutputProtocolGuid, true,
+    nullptr, nullptr, reinterpret_cast<void **>(&gGop)};
+ConsoleNotifyRecord gConsoleControlRecord{
+    nullptr, nullptr, ConsoleBit::ConsoleControl, &gEfiConsoleControlProtocolGuid, false, nullptr, nullptr, nullptr};
+ConsoleNotifyRecord gTextInputRecord{
+    nullptr, nullptr, ConsoleBit::TextInput, &gEfiSimpleTextInProtocolGuid, false, nullptr, nullptr, nullptr};
+ConsoleNotifyRecord gTextOutputRecord{
+    nullptr, nullptr, ConsoleBit::TextOutput, &gEfiSimpleTextOutProtocolGuid, false, nullptr, nullptr, nullptr};
+ConsoleNotifyRecord gPointerRecord{nullptr,
+                                   nullptr,
+                                   ConsoleBit::Pointer,
+                                   &gCorePointerProtocolGuid,
+                                   false,
+                                   nullptr,
+                                   nullptr,
+                                   reinterpret_cast<void **>(&gCorePointer)};
 
 ConsoleNotifyRecord *const gConsoleRecords[] = {&gGraphicsOutputRecord, &gConsoleControlRecord, &gTextInputRecord,
-                                               &gTextOutputRecord, &gPointerRecord, nullptr};
+                                                &gTextOutputRecord,     &gPointerRecord,        nullptr};
 
 EFI_EVENT gGopReinstallEvent = nullptr;
 void *gGopReinstallRegistration = nullptr;
@@ -86,14 +92,16 @@ ConsoleNotifyRecord &ConsoleRecord(ConsoleBit bit) {
 EFI_STATUS RegisterConsoleNotifications() {
   for (ConsoleNotifyRecord *const *entry = gConsoleRecords; *entry != nullptr; ++entry) {
     ConsoleNotifyRecord &record = **entry;
-    EFI_STATUS status = gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, ConsoleProtocolNotify, &record, &record.Event);
+    EFI_STATUS status =
+        gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, ConsoleProtocolNotify, &record, &record.Event);
     if (EFI_ERROR(status)) return status;
     status = gBS->RegisterProtocolNotify(record.ProtocolGuid, record.Event, &record.Registration);
     if (EFI_ERROR(status)) return status;
     // Picks up a protocol that is already installed.
     gBS->SignalEvent(record.Event);
   }
-  EFI_STATUS status = gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, GopReinstallNotify, nullptr, &gGopReinstallEvent);
+  EFI_STATUS status =
+      gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, GopReinstallNotify, nullptr, &gGopReinstallEvent);
   if (EFI_ERROR(status)) return status;
   status = gBS->RegisterProtocolNotify(&gEfiGraphicsOutputProtocolGuid, gGopReinstallEvent, &gGopReinstallRegistration);
   if (EFI_ERROR(status)) return status;
@@ -131,7 +139,8 @@ void EFIAPI ConsoleProtocolNotify(EFI_EVENT, void *context) {
     DebugTrace(0, "Foyer: console complete\n");
     ShowSignOnMessage();
   }
-  if ((gConsoleBits & kConsoleCompleteMask) == kConsoleCompleteMask && gST->ConIn != nullptr && gPostScreenStarted == 0) {
+  if ((gConsoleBits & kConsoleCompleteMask) == kConsoleCompleteMask && gST->ConIn != nullptr &&
+      gPostScreenStarted == 0) {
     StartPostScreen();
     gPostScreenStarted = 1;
   }

@@ -16,9 +16,7 @@ namespace {
 EFI_STATUS EFIAPI PostMgrHandshake() { return EFI_UNSUPPORTED; }
 EFI_STATUS EFIAPI PostMgrDisplayPostMessage(CHAR16 *) { return EFI_UNSUPPORTED; }
 EFI_STATUS EFIAPI PostMgrDisplayPostMessageEx(CHAR16 *, UINTN) { return EFI_UNSUPPORTED; }
-EFI_STATUS EFIAPI PostMgrDisplayBitmapString(CHAR16 *, UINTN, UINTN, UINT32, UINT32, UINT32) {
-  return EFI_UNSUPPORTED;
-}
+EFI_STATUS EFIAPI PostMgrDisplayBitmapString(CHAR16 *, UINTN, UINTN, UINT32, UINT32, UINT32) { return EFI_UNSUPPORTED; }
 EFI_STATUS EFIAPI PostMgrMessageBox(CHAR16 *, CHAR16 *, UINT8, UINT8 *) { return EFI_UNSUPPORTED; }
 EFI_STATUS EFIAPI PostMgrSwitchToPostScreen() { return EFI_UNSUPPORTED; }
 
@@ -49,8 +47,8 @@ EFI_STATUS EFIAPI PostMgrSetAttribute(UINT8 attribute) {
 EFI_STATUS EFIAPI PostMgrShowMenu(EFI_HANDLE, UINT16, UINT16, PostMenuItem *, UINT16, UINT16 *) {
   return EFI_UNSUPPORTED;
 }
-EFI_STATUS EFIAPI PostMgrMessageBoxEx(CHAR16 *, CHAR16 *, CHAR16 *, UINT32, UINT8, UINT16 *, UINT16,
-                                      PostKeyRecord *, UINT16, UINT8 *, PostKeyRecord *) {
+EFI_STATUS EFIAPI PostMgrMessageBoxEx(CHAR16 *, CHAR16 *, CHAR16 *, UINT32, UINT8, UINT16 *, UINT16, PostKeyRecord *,
+                                      UINT16, UINT8 *, PostKeyRecord *) {
   return EFI_UNSUPPORTED;
 }
 EFI_STATUS EFIAPI PostMgrPopup(UINT8, CHAR16 *, CHAR16 *, CHAR16 *, UINT64, void **, PostKeyRecord *) {
@@ -73,11 +71,25 @@ EFI_STATUS EFIAPI PostMgrInvalidateBootLogo() { return EFI_NOT_FOUND; }
 }  // namespace
 
 POST_MANAGER_PROTOCOL gPostManagerProtocol = {
-    PostMgrHandshake,        PostMgrDisplayPostMessage, PostMgrDisplayPostMessageEx, PostMgrDisplayBitmapString,
-    PostMgrMessageBox,       PostMgrSwitchToPostScreen, PostMgrSetCursorPosition,    PostMgrGetCursorPosition,
-    PostMgrInitProgressBar,  PostMgrStepProgressBar,    PostMgrGetPostStatus,        PostMgrInfoBox,
-    PostMgrSetAttribute,     PostMgrShowMenu,           PostMgrMessageBoxEx,         PostMgrPopup,
-    PostMgrGetAttribute,     PostMgrTextBox,            PostMgrInvalidateBootLogo,
+    PostMgrHandshake,
+    PostMgrDisplayPostMessage,
+    PostMgrDisplayPostMessageEx,
+    PostMgrDisplayBitmapString,
+    PostMgrMessageBox,
+    PostMgrSwitchToPostScreen,
+    PostMgrSetCursorPosition,
+    PostMgrGetCursorPosition,
+    PostMgrInitProgressBar,
+    PostMgrStepProgressBar,
+    PostMgrGetPostStatus,
+    PostMgrInfoBox,
+    PostMgrSetAttribute,
+    PostMgrShowMenu,
+    PostMgrMessageBoxEx,
+    PostMgrPopup,
+    PostMgrGetAttribute,
+    PostMgrTextBox,
+    PostMgrInvalidateBootLogo,
 };
 
 BOOT_LOGO_INVALIDATE_PROTOCOL gBootLogoInvalidateProtocol = {PostMgrInvalidateBootLogo};

@@ -27,8 +27,8 @@ struct POST_MANAGER_PROTOCOL {
   UINTN(EFIAPI *GetPostStatus)();
   EFI_STATUS(EFIAPI *DisplayInfoBox)(CHAR16 *Title, CHAR16 *Message, UINTN Seconds, EFI_EVENT *Event);
   EFI_STATUS(EFIAPI *SetAttribute)(UINT8 Attribute);
-  EFI_STATUS(EFIAPI *DisplayPostMenu)(EFI_HANDLE HiiHandle, UINT16 TitleToken, UINT16 LegendToken,
-                                      PostMenuItem *Items, UINT16 Count, UINT16 *Selection);
+  EFI_STATUS(EFIAPI *DisplayPostMenu)(EFI_HANDLE HiiHandle, UINT16 TitleToken, UINT16 LegendToken, PostMenuItem *Items,
+                                      UINT16 Count, UINT16 *Selection);
   EFI_STATUS(EFIAPI *DisplayMessageBoxEx)(CHAR16 *Title, CHAR16 *Message, CHAR16 *Legend, UINT32 Style, UINT8 Type,
                                           UINT16 *Options, UINT16 OptionCount, PostKeyRecord *HotKeys,
                                           UINT16 HotKeyCount, UINT8 *Selection, PostKeyRecord *Key);

@@ -17,6 +17,4 @@ enum class PostState : UINT64 {
 
 extern PostState gPostState;
 
-inline bool PostStateAtLeast(PostState state) {
-  return static_cast<UINT64>(gPostState) >= static_cast<UINT64>(state);
-}
+inline bool PostStateAtLeast(PostState state) { return static_cast<UINT64>(gPostState) >= static_cast<UINT64>(state); }

@@ -61,8 +61,8 @@ EFI_STATUS LoadSetupDataBlob(EFI_HANDLE imageHandle) {
     PoolPtr<UINT8> section;
     UINTN size = 0;
     UINT32 authentication = 0;
-    status = volume->ReadSection(volume, &fileName, EFI_SECTION_FREEFORM_SUBTYPE_GUID, instance,
-                                 section.outVoid(), &size, &authentication);
+    status = volume->ReadSection(volume, &fileName, EFI_SECTION_FREEFORM_SUBTYPE_GUID, instance, section.outVoid(),
+                                 &size, &authentication);
     if (EFI_ERROR(status)) return status;
     ByteReader in(section.get(), size);
     const EFI_GUID subtype = in.Guid();

@@ -7,6 +7,7 @@
 #include "engine/core/setup_data.h"
 #include "engine/core/util/debug.h"
 #include "engine/core/variable_cache.h"
+#include "engine/forms/boot_hot_keys.h"
 #include "engine/forms/form_browser.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/text/text_screen_buffer.h"
@@ -15,7 +16,6 @@
 #include "platform/services.h"
 #include "platform/uefi/protocols/hii.h"
 #include "resources/engine_strings.h"
-#include "engine/forms/boot_hot_keys.h"
 
 EFI_HII_HANDLE gEngineHiiHandle = nullptr;
 EFI_HANDLE gPostManagerHandle = nullptr;
@@ -37,9 +37,9 @@ InstalledProtocols gInstalled;
 
 void RegisterEngineStrings(EFI_HANDLE imageHandle) {
   EFI_HII_PACKAGE_LIST_HEADER *packageList = nullptr;
-  EFI_STATUS status = gBS->OpenProtocol(imageHandle, &gEfiHiiPackageListProtocolGuid,
-                                        reinterpret_cast<void **>(&packageList), imageHandle, nullptr,
-                                        EFI_OPEN_PROTOCOL_GET_PROTOCOL);
+  EFI_STATUS status =
+      gBS->OpenProtocol(imageHandle, &gEfiHiiPackageListProtocolGuid, reinterpret_cast<void **>(&packageList),
+                        imageHandle, nullptr, EFI_OPEN_PROTOCOL_GET_PROTOCOL);
   EFI_HII_DATABASE_PROTOCOL *database = nullptr;
   if (!EFI_ERROR(status))
     status = gBS->LocateProtocol(&gEfiHiiDatabaseProtocolGuid, nullptr, reinterpret_cast<void **>(&database));

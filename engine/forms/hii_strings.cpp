@@ -91,8 +91,7 @@ EFI_STRING_ID HiiAddStringAllLanguages(EFI_HII_HANDLE handle, const CHAR16 *text
     return kInvalidStringId;
   // One pass: a language that refuses the text keeps no text under this id,
   // and the id stays the one the first language holds.
-  for (UINTN i = 1; i < languageCount; ++i)
-    gHiiString->SetString(gHiiString, handle, id, languages[i], text, nullptr);
+  for (UINTN i = 1; i < languageCount; ++i) gHiiString->SetString(gHiiString, handle, id, languages[i], text, nullptr);
   return id;
 }
 

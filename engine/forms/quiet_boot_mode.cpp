@@ -31,8 +31,8 @@ EFI_HANDLE FirstConsoleGraphicsHandle() {
 bool ScaledLogoSelected() {
   UINT32 attributes = 0;
   UINTN size = 0;
-  PoolPtr<UINT8> value(static_cast<UINT8 *>(
-      ReadVariableAlloc(kEngineSetupVariableName, &kEngineSetupVariableGuid, &attributes, &size)));
+  PoolPtr<UINT8> value(
+      static_cast<UINT8 *>(ReadVariableAlloc(kEngineSetupVariableName, &kEngineSetupVariableGuid, &attributes, &size)));
   return value && size >= kEngineSetupVariableSize &&
          value[kQuietBootOffset] == static_cast<UINT8>(QuietBootMode::ScaledLogo);
 }

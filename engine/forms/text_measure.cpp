@@ -66,8 +66,8 @@ EFI_STATUS GetGlyphsForString(const CHAR16 *text, UINT32 foreground, UINT32 back
   EFI_IMAGE_OUTPUT *probe = nullptr;
   EFI_HII_ROW_INFO *rows = nullptr;
   UINTN rowCount = 0;
-  EFI_STATUS status = gHiiFont->StringToImage(gHiiFont, EFI_HII_OUT_FLAG_WRAP, text, &colours, &probe, 0, 0, &rows,
-                                              &rowCount, nullptr);
+  EFI_STATUS status =
+      gHiiFont->StringToImage(gHiiFont, EFI_HII_OUT_FLAG_WRAP, text, &colours, &probe, 0, 0, &rows, &rowCount, nullptr);
   if (probe != nullptr) {
     FreePoolAndNull(probe->Image.Bitmap);
     FreePool(probe);
@@ -80,8 +80,8 @@ EFI_STATUS GetGlyphsForString(const CHAR16 *text, UINT32 foreground, UINT32 back
   const UINTN lineHeight = rows[0].LineHeight;
   FreePool(rows);
 
-  PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> pixels =
-      PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL>::AllocateZero(lineWidth * lineHeight * sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL));
+  PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> pixels = PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL>::AllocateZero(
+      lineWidth * lineHeight * sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL));
   PoolPtr<EFI_IMAGE_OUTPUT> target = PoolPtr<EFI_IMAGE_OUTPUT>::AllocateZero(sizeof(EFI_IMAGE_OUTPUT));
   if (!pixels || !target) return EFI_OUT_OF_RESOURCES;
   target->Width = static_cast<UINT16>(lineWidth);

@@ -10,6 +10,5 @@ extern "C" const GlobalDestructor __fini_array_end[];
 
 void RunCrtDestructors() {
   // Reverse order of construction.
-  for (const GlobalDestructor *destructor = __fini_array_end; destructor != __fini_array_start;)
-    (*--destructor)();
+  for (const GlobalDestructor *destructor = __fini_array_end; destructor != __fini_array_start;) (*--destructor)();
 }

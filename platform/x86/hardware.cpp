@@ -31,7 +31,9 @@ UINT64 ReadMsr(UINT32 index) {
 }
 
 void WriteMsr(UINT32 index, UINT64 value) {
-  asm volatile("wrmsr" : : "c"(index), "a"(static_cast<UINT32>(value)), "d"(static_cast<UINT32>(value >> 32))
+  asm volatile("wrmsr"
+               :
+               : "c"(index), "a"(static_cast<UINT32>(value)), "d"(static_cast<UINT32>(value >> 32))
                : "memory");
 }
 
@@ -44,7 +46,8 @@ void MmioWrite32(UINTN address, UINT32 value) { *reinterpret_cast<volatile UINT3
 
 CpuidResult Cpuid(UINT32 leaf, UINT32 subleaf) {
   CpuidResult result;
-  asm volatile("cpuid" : "=a"(result.Eax), "=b"(result.Ebx), "=c"(result.Ecx), "=d"(result.Edx)
+  asm volatile("cpuid"
+               : "=a"(result.Eax), "=b"(result.Ebx), "=c"(result.Ecx), "=d"(result.Edx)
                : "a"(leaf), "c"(subleaf));
   return result;
 }

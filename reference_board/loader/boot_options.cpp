@@ -129,7 +129,8 @@ void ReadStoredOptions(Options &options) {
     }
     if (EFI_ERROR(status)) return;
     if (!(guid == gEfiGlobalVariableGuid)) continue;
-    if (const std::optional<UINT16> number = BootOptionNumber(name.get())) ReadStoredOption(options, *number, name.get());
+    if (const std::optional<UINT16> number = BootOptionNumber(name.get()))
+      ReadStoredOption(options, *number, name.get());
   }
 }
 
@@ -175,8 +176,7 @@ bool HoldsListedDisk(const Options &options, std::span<const UINT8> device) {
 void FindFileSystems(Options &options) {
   UINTN count = 0;
   PoolPtr<EFI_HANDLE> handles;
-  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiSimpleFileSystemProtocolGuid, nullptr, &count,
-                                        handles.out())))
+  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiSimpleFileSystemProtocolGuid, nullptr, &count, handles.out())))
     return;
   for (UINTN i = 0; i < count; ++i)
     if (const EFI_DEVICE_PATH_PROTOCOL *device = DevicePathOf(handles[i])) AddDisk(options, device, true);
@@ -185,8 +185,7 @@ void FindFileSystems(Options &options) {
 void FindBlockDevices(Options &options) {
   UINTN count = 0;
   PoolPtr<EFI_HANDLE> handles;
-  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiBlockIoProtocolGuid, nullptr, &count, handles.out())))
-    return;
+  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiBlockIoProtocolGuid, nullptr, &count, handles.out()))) return;
   for (UINTN i = 0; i < count; ++i) {
     if (HasProtocol(handles[i], gEfiSimpleFileSystemProtocolGuid)) continue;
     EFI_BLOCK_IO_PROTOCOL *blockIo = nullptr;
@@ -251,8 +250,8 @@ EFI_STATUS CreateOptions(Options &options, BootOptionsSummary &summary) {
     if (disk.Number) continue;
     const std::optional<UINT16> number = FreeNumber(options);
     if (!number) return EFI_OUT_OF_RESOURCES;
-    const LoadOptionBytes option = MakeLoadOption(kLoadOptionActive, DescriptionOf(disk.BootPath.View()),
-                                                  disk.BootPath.View());
+    const LoadOptionBytes option =
+        MakeLoadOption(kLoadOptionActive, DescriptionOf(disk.BootPath.View()), disk.BootPath.View());
     if (!option.Data) return EFI_OUT_OF_RESOURCES;
     CHAR16 name[kOptionNameLength];
     OptionName(*number, name);
@@ -283,8 +282,7 @@ class OrderBuilder {
     if (count_ < kCapacity) order_[count_++] = number;
   }
   EFI_STATUS Write() const {
-    return gRT->SetVariable(u"BootOrder", &gEfiGlobalVariableGuid, kStoredAttributes, count_ * sizeof(UINT16),
-                            order_);
+    return gRT->SetVariable(u"BootOrder", &gEfiGlobalVariableGuid, kStoredAttributes, count_ * sizeof(UINT16), order_);
   }
 
  private:

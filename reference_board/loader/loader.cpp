@@ -39,8 +39,7 @@ void MakeBootOptions() {
 
 EFI_STATUS Handshake() {
   PostManagerHandshake *postManager = nullptr;
-  EFI_STATUS status =
-      gBS->LocateProtocol(&kPostManagerProtocolGuid, nullptr, reinterpret_cast<void **>(&postManager));
+  EFI_STATUS status = gBS->LocateProtocol(&kPostManagerProtocolGuid, nullptr, reinterpret_cast<void **>(&postManager));
   if (EFI_ERROR(status)) {
     TraceStatus("Board: post manager not found", status);
     return status;

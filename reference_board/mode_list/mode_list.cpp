@@ -73,8 +73,7 @@ std::optional<ModeOrder> OrderOf(EFI_GRAPHICS_OUTPUT_PROTOCOL *own) {
 
 void Wrap(EFI_HANDLE handle) {
   EFI_GRAPHICS_OUTPUT_PROTOCOL *own = nullptr;
-  if (EFI_ERROR(gBS->HandleProtocol(handle, &gEfiGraphicsOutputProtocolGuid, reinterpret_cast<void **>(&own))))
-    return;
+  if (EFI_ERROR(gBS->HandleProtocol(handle, &gEfiGraphicsOutputProtocolGuid, reinterpret_cast<void **>(&own)))) return;
   if (own->QueryMode == QueryMode || gDisplayCount == kMaxDisplays) return;
   const std::optional<ModeOrder> order = OrderOf(own);
   if (!order) return;

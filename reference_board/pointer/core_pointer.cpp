@@ -36,8 +36,8 @@ EFI_STATUS EFIAPI Succeed(CORE_POINTER_PROTOCOL *This) { return EFI_SUCCESS; }
 EFI_STATUS EFIAPI SetArea(CORE_POINTER_PROTOCOL *This, UINT32 x0, UINT32 y0, UINT32 x1, UINT32 y1) {
   if (x1 <= x0 || y1 <= y0) return EFI_INVALID_PARAMETER;
   ReportGuard guard;
-  gService.State.SetArea(PointerArea{static_cast<INT32>(x0), static_cast<INT32>(y0), static_cast<INT32>(x1),
-                                     static_cast<INT32>(y1)});
+  gService.State.SetArea(
+      PointerArea{static_cast<INT32>(x0), static_cast<INT32>(y0), static_cast<INT32>(x1), static_cast<INT32>(y1)});
   return EFI_SUCCESS;
 }
 
@@ -107,8 +107,8 @@ using namespace board;
 
 EFI_STATUS EFIAPI CorePointerEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable) {
   FillProtocol(gService.Protocol);
-  EFI_STATUS status = gBS->InstallProtocolInterface(&gService.Handle, &gCorePointerProtocolGuid,
-                                                    EFI_NATIVE_INTERFACE, &gService.Protocol);
+  EFI_STATUS status = gBS->InstallProtocolInterface(&gService.Handle, &gCorePointerProtocolGuid, EFI_NATIVE_INTERFACE,
+                                                    &gService.Protocol);
   if (EFI_ERROR(status)) return status;
   AttachUsbPointers(gService.State);
   // Without the watch only the pointers present now are read; the protocol

@@ -70,7 +70,7 @@ EFI_STATUS EFIAPI OnReport(void *data, UINTN length, void *context, UINT32 usbSt
 
 void Attach(EFI_USB_IO_PROTOCOL *io, PointerState &state) {
   if (gPointerCount == kMaxPointers || Attached(io)) return;
-  EFI_USB_INTERFACE_DESCRIPTOR interface{};
+  EFI_USB_INTERFACE_DESCRIPTOR interface {};
   if (EFI_ERROR(io->UsbGetInterfaceDescriptor(io, &interface))) return;
   const std::optional<PointerKind> kind = ClassifyInterface(interface);
   if (!kind) return;
@@ -85,8 +85,8 @@ void Attach(EFI_USB_IO_PROTOCOL *io, PointerState &state) {
   pointer.Kind = *kind;
   pointer.State = &state;
   const UINTN interval = endpoint->Interval == 0 ? 1 : endpoint->Interval;
-  if (EFI_ERROR(io->UsbAsyncInterruptTransfer(io, endpoint->EndpointAddress, TRUE, interval,
-                                              endpoint->MaxPacketSize, OnReport, &pointer)))
+  if (EFI_ERROR(io->UsbAsyncInterruptTransfer(io, endpoint->EndpointAddress, TRUE, interval, endpoint->MaxPacketSize,
+                                              OnReport, &pointer)))
     return;
   ++gPointerCount;
 }

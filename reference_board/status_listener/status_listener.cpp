@@ -34,8 +34,8 @@ EFI_STATUS Register(EFI_RSC_HANDLER_PROTOCOL *router) { return router->Register(
 
 void EFIAPI OnRouterArrival(EFI_EVENT event, void *context) {
   EFI_RSC_HANDLER_PROTOCOL *router = nullptr;
-  if (EFI_ERROR(gBS->LocateProtocol(&gEfiRscHandlerProtocolGuid, gRouterRegistration,
-                                    reinterpret_cast<void **>(&router))))
+  if (EFI_ERROR(
+          gBS->LocateProtocol(&gEfiRscHandlerProtocolGuid, gRouterRegistration, reinterpret_cast<void **>(&router))))
     return;
   if (EFI_ERROR(Register(router))) return;
   gBS->CloseEvent(gRouterArrival);

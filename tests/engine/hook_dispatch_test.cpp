@@ -35,8 +35,7 @@ UINT32 KeySeesOriginal(KeyRecord *key) { return key->UnicodeChar == u'a' && key-
 
 const auto kTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::DrawPostLogo, nullptr, First, Second),
-    MakeHookGroup<HookPasswordFunction>(HookId::CheckPostPassword, nullptr, PasswordQuiet, PasswordDrew,
-                                        PasswordQuiet),
+    MakeHookGroup<HookPasswordFunction>(HookId::CheckPostPassword, nullptr, PasswordQuiet, PasswordDrew, PasswordQuiet),
     MakeHookGroup<HookKeyFunction>(HookId::TranslateKey, nullptr, KeyCorrupts, KeySeesOriginal),
     MakeHookGroup<HookPostKeysFunction>(HookId::CheckPostKeys, nullptr),
     MakeHookGroup<HookContextFunction>(HookId::Reserved10, nullptr, ContextSeven, ContextNine),

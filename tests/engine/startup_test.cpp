@@ -144,10 +144,10 @@ TEST(Startup, FindsTheSetupDataBehindOtherFreeformSectionsAndFailsCleanWithoutIt
 
 // Every call of these services that start-up makes is failed once in turn.
 TEST(Startup, AnyFailingAllocationOrRegistrationLeavesNothingBehind) {
-  const char *services[] = {"AllocatePool",          "InstallMultipleProtocolInterfaces",
-                            "CreateEvent",           "RegisterProtocolNotify",
-                            "LocateProtocol",        "HandleProtocol",
-                            "ReadSection",           "NewPackageList"};
+  const char *services[] = {"AllocatePool",   "InstallMultipleProtocolInterfaces",
+                            "CreateEvent",    "RegisterProtocolNotify",
+                            "LocateProtocol", "HandleProtocol",
+                            "ReadSection",    "NewPackageList"};
   for (const char *service : services) {
     const int calls = InFreshProcess([service] {
       Board board(FOYER_TEST_DRIVER_FV);
@@ -188,11 +188,21 @@ enum class Console { Gop, GopWithoutPath, Control, TextOut, TextIn };
 
 void Attach(sim::Machine &m, Console console) {
   switch (console) {
-    case Console::Gop: m.AttachGraphicsOutput(); break;
-    case Console::GopWithoutPath: m.AttachGraphicsOutput(1024, 768, false); break;
-    case Console::Control: m.AttachConsoleControl(); break;
-    case Console::TextOut: m.AttachTextOutput(); break;
-    case Console::TextIn: m.AttachTextInput(); break;
+    case Console::Gop:
+      m.AttachGraphicsOutput();
+      break;
+    case Console::GopWithoutPath:
+      m.AttachGraphicsOutput(1024, 768, false);
+      break;
+    case Console::Control:
+      m.AttachConsoleControl();
+      break;
+    case Console::TextOut:
+      m.AttachTextOutput();
+      break;
+    case Console::TextIn:
+      m.AttachTextInput();
+      break;
   }
 }
 
@@ -210,8 +220,11 @@ TEST(Startup, ConsoleCompletesWhenTheThirdOfItsProtocolsArrivesInAnyOrder) {
       {"all after", {}, {Console::TextIn, Console::Gop, Console::TextOut, Console::Control}, 4, true},
       {"split", {Console::Control}, {Console::TextIn, Console::TextOut, Console::Gop}, 3, true},
       {"graphics last", {Console::TextOut, Console::TextIn}, {Console::Control, Console::Gop}, 2, true},
-      {"graphics without device path", {Console::TextIn, Console::TextOut, Console::Control},
-       {Console::GopWithoutPath}, 0, false},
+      {"graphics without device path",
+       {Console::TextIn, Console::TextOut, Console::Control},
+       {Console::GopWithoutPath},
+       0,
+       false},
   };
   for (const ArrivalCase &c : cases) {
     EXPECT_EQ(InFreshProcess([&c] {
@@ -224,7 +237,8 @@ TEST(Startup, ConsoleCompletesWhenTheThirdOfItsProtocolsArrivesInAnyOrder) {
                 auto check = [&] {
                   const bool shouldBeComplete = c.Completes && arrived >= c.CompleteAfter;
                   const bool complete = gConsoleControl != nullptr;
-                  if (complete != shouldBeComplete) std::fprintf(stderr, "after %zu: %d\n", arrived, complete), ++problems;
+                  if (complete != shouldBeComplete)
+                    std::fprintf(stderr, "after %zu: %d\n", arrived, complete), ++problems;
                   if (complete != (gPostScreenStarted == 1)) ++problems;
                   if (complete && gPostState != PostState::TextPostScreen) ++problems;
                 };

@@ -17,8 +17,8 @@ namespace {
 constexpr EFI_GUID kVendor = {0x04030201, 0x0605, 0x0807, {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10}};
 constexpr CHAR16 kHeader[] =
     u"GUID=0102030405060708090a0b0c0d0e0f10&NAME=00530065007400750070&PATH=0101060000020305060003007fff0400";
-constexpr UINT32 kAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS |
-                               EFI_VARIABLE_RUNTIME_ACCESS;
+constexpr UINT32 kAttributes =
+    EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
 
 // A router whose ConfigToBlock and BlockToConfig are scripted by the test.
 struct ScriptedRouter {
@@ -59,8 +59,8 @@ class ConfigAccess : public UtilMachineTest {
   void SetUp() override {
     UtilMachineTest::SetUp();
     EFI_HANDLE routerHandle = nullptr;
-    ASSERT_EQ(BS()->InstallProtocolInterface(&routerHandle, &gEfiHiiConfigRoutingProtocolGuid,
-                                             EFI_NATIVE_INTERFACE, &router_.Protocol),
+    ASSERT_EQ(BS()->InstallProtocolInterface(&routerHandle, &gEfiHiiConfigRoutingProtocolGuid, EFI_NATIVE_INTERFACE,
+                                             &router_.Protocol),
               EFI_SUCCESS);
     // The controller the header's PATH names: PCI device 2, USB port 3.
     ASSERT_EQ(BS()->InstallProtocolInterface(&controller_, &gEfiDevicePathProtocolGuid, EFI_NATIVE_INTERFACE,
@@ -203,8 +203,7 @@ TEST_F(ConfigAccess, ExtractRefusesWhatItCannotServe) {
             EFI_NOT_FOUND);
   EXPECT_EQ(progress, missing.c_str());
   EXPECT_TRUE(router_.Requests.empty());
-  EXPECT_EQ(gVariableConfigAccess.Callback(&gVariableConfigAccess, EFI_BROWSER_ACTION_CHANGED, 1, 0, nullptr,
-                                           nullptr),
+  EXPECT_EQ(gVariableConfigAccess.Callback(&gVariableConfigAccess, EFI_BROWSER_ACTION_CHANGED, 1, 0, nullptr, nullptr),
             EFI_UNSUPPORTED);
 }
 

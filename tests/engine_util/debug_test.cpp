@@ -77,7 +77,9 @@ TEST_F(Debug, LongMessageIsCutWithAnOverflowMark) {
 }
 
 TEST_F(Debug, FailedLocateDropsTheMessage) {
-  Machine().Inject({.Service = "LocateProtocol", .Occurrence = 1, .Status = EFI_NOT_FOUND,
+  Machine().Inject({.Service = "LocateProtocol",
+                    .Occurrence = 1,
+                    .Status = EFI_NOT_FOUND,
                     .Protocol = &gEfiStatusCodeRuntimeProtocolGuid});
   EXPECT_EQ(DebugTrace(0, "lost"), EFI_NOT_FOUND);
   EXPECT_TRUE(Machine().DebugMessages().empty());
@@ -86,12 +88,16 @@ TEST_F(Debug, FailedLocateDropsTheMessage) {
 }
 
 TEST_F(Debug, StatusCodeIsReportedWithoutDataThroughACachedInterface) {
-  Machine().Inject({.Service = "LocateProtocol", .Occurrence = 1, .Status = EFI_NOT_FOUND,
+  Machine().Inject({.Service = "LocateProtocol",
+                    .Occurrence = 1,
+                    .Status = EFI_NOT_FOUND,
                     .Protocol = &gEfiStatusCodeRuntimeProtocolGuid});
   EXPECT_EQ(ReportStatusCode(EFI_PROGRESS_CODE, 0x01020304), EFI_NOT_FOUND);
   ASSERT_EQ(ReportStatusCode(EFI_PROGRESS_CODE, 0x01020304), EFI_SUCCESS);
   // Located once: a later failing locate does not matter.
-  Machine().Inject({.Service = "LocateProtocol", .Occurrence = 0, .Status = EFI_NOT_FOUND,
+  Machine().Inject({.Service = "LocateProtocol",
+                    .Occurrence = 0,
+                    .Status = EFI_NOT_FOUND,
                     .Protocol = &gEfiStatusCodeRuntimeProtocolGuid});
   ASSERT_EQ(ReportStatusCode(EFI_ERROR_CODE, 0x05060708), EFI_SUCCESS);
   ASSERT_EQ(Machine().DebugMessages().size(), 2u);

@@ -38,7 +38,8 @@ bool ValidEventType(UINT32 type) {
 // Looks an event up for a service; a closed one is a violation.
 Event *Lookup(Machine::Impl &m, EFI_EVENT event, const char *service) {
   Event *found = m.FindEvent(event);
-  if (found == nullptr) m.Violation(std::string(service) + " of an event that is not open (" + Hex(reinterpret_cast<UINTN>(event)) + ")");
+  if (found == nullptr)
+    m.Violation(std::string(service) + " of an event that is not open (" + Hex(reinterpret_cast<UINTN>(event)) + ")");
   return found;
 }
 
@@ -251,8 +252,7 @@ void Machine::Impl::Dispatch(EFI_TPL level) {
   for (;;) {
     auto next = notifyQueue_.end();
     for (auto it = notifyQueue_.begin(); it != notifyQueue_.end(); ++it)
-      if ((*it)->NotifyTpl > level && (next == notifyQueue_.end() || (*it)->NotifyTpl > (*next)->NotifyTpl))
-        next = it;
+      if ((*it)->NotifyTpl > level && (next == notifyQueue_.end() || (*it)->NotifyTpl > (*next)->NotifyTpl)) next = it;
     if (next == notifyQueue_.end()) break;
     Event *e = *next;
     notifyQueue_.erase(next);
@@ -262,17 +262,14 @@ void Machine::Impl::Dispatch(EFI_TPL level) {
     tpl_ = running;
     e->Notify(e, e->Context);
     if (tpl_ != running) {
-      Violation("a notify function returned at TPL " + std::to_string(tpl_) + " instead of " +
-                std::to_string(running));
+      Violation("a notify function returned at TPL " + std::to_string(tpl_) + " instead of " + std::to_string(running));
       tpl_ = running;
     }
   }
   tpl_ = level;
 }
 
-void Machine::Impl::SetTpl(EFI_TPL tpl) {
-  Dispatch(tpl);
-}
+void Machine::Impl::SetTpl(EFI_TPL tpl) { Dispatch(tpl); }
 
 EFI_STATUS Machine::Impl::Check(Event *e) {
   if ((e->Type & EVT_NOTIFY_SIGNAL) != 0) return EFI_INVALID_PARAMETER;

@@ -44,8 +44,8 @@ void RemoveImage(Machine::Impl &m, EFI_HANDLE image) {
   m.Uninstall(image, gEfiLoadedImageProtocolGuid, &record->Loaded);
 }
 
-EFI_STATUS EFIAPI LoadImage(BOOLEAN bootPolicy, EFI_HANDLE parent, EFI_DEVICE_PATH_PROTOCOL *devicePath,
-                            void *source, UINTN sourceSize, EFI_HANDLE *imageHandle) {
+EFI_STATUS EFIAPI LoadImage(BOOLEAN bootPolicy, EFI_HANDLE parent, EFI_DEVICE_PATH_PROTOCOL *devicePath, void *source,
+                            UINTN sourceSize, EFI_HANDLE *imageHandle) {
   Machine::Impl &m = Current();
   if (auto fault = m.Enter("LoadImage", TPL_APPLICATION)) return *fault;
   if (imageHandle == nullptr || FindImage(m, parent) == nullptr) return EFI_INVALID_PARAMETER;
@@ -203,8 +203,7 @@ EFI_HANDLE Machine::CreateImageHandle(EFI_HANDLE volume, const EFI_GUID &fileNam
   Impl &m = *impl_;
   auto record = std::make_unique<ImageRecord>();
   MEDIA_FW_VOL_FILEPATH_DEVICE_PATH node{};
-  node.Header = {MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP,
-                 {static_cast<UINT8>(sizeof node), 0}};
+  node.Header = {MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP, {static_cast<UINT8>(sizeof node), 0}};
   node.FvFileName = fileName;
   const EFI_DEVICE_PATH_PROTOCOL end{END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {4, 0}};
   record->FilePath.resize(sizeof node + sizeof end);

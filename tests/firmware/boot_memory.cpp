@@ -86,8 +86,7 @@ EFI_STATUS EFIAPI GetMemoryMap(UINTN *mapSize, EFI_MEMORY_DESCRIPTOR *map, UINTN
   }
   if (map == nullptr) return EFI_INVALID_PARAMETER;
   UINTN index = 0;
-  for (const auto &[address, block] : m.pages_)
-    map[index++] = {block.Type, address, 0, block.Pages, 0};
+  for (const auto &[address, block] : m.pages_) map[index++] = {block.Type, address, 0, block.Pages, 0};
   map[index++] = {EfiConventionalMemory, 0x100000, 0, 0x10000, 0};
   *mapSize = needed;
   if (mapKey != nullptr) *mapKey = m.MemoryMapKey();

@@ -12,8 +12,7 @@ constexpr UINT32 kByDriverOrExclusive = EFI_OPEN_PROTOCOL_BY_DRIVER | EFI_OPEN_P
 // Looks a handle up; a handle that existed and was deleted is a violation.
 Handle *Lookup(Machine::Impl &m, EFI_HANDLE handle, const char *service) {
   Handle *found = m.FindHandle(handle);
-  if (found == nullptr && m.IsStale(handle))
-    m.Violation(std::string(service) + " of a handle that no longer exists");
+  if (found == nullptr && m.IsStale(handle)) m.Violation(std::string(service) + " of a handle that no longer exists");
   return found;
 }
 
@@ -106,8 +105,8 @@ std::vector<std::pair<const EFI_GUID *, void *>> ReadPairs(__builtin_ms_va_list 
   return pairs;
 }
 
-const EFI_GUID *FirstMatching(const std::vector<std::pair<const EFI_GUID *, void *>> &pairs,
-                              const Machine::Impl &m, std::string_view service) {
+const EFI_GUID *FirstMatching(const std::vector<std::pair<const EFI_GUID *, void *>> &pairs, const Machine::Impl &m,
+                              std::string_view service) {
   // A fault tied to one protocol matches a call that installs it among others.
   for (const ActiveFault &fault : m.faults_)
     if (fault.Service == service && fault.Protocol)
@@ -248,8 +247,7 @@ EFI_STATUS EFIAPI HandleProtocol(EFI_HANDLE handle, const EFI_GUID *protocol, vo
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI CloseProtocol(EFI_HANDLE handle, const EFI_GUID *protocol, EFI_HANDLE agent,
-                                EFI_HANDLE controller) {
+EFI_STATUS EFIAPI CloseProtocol(EFI_HANDLE handle, const EFI_GUID *protocol, EFI_HANDLE agent, EFI_HANDLE controller) {
   Machine::Impl &m = Current();
   if (auto fault = m.Enter("CloseProtocol", TPL_NOTIFY, protocol)) return *fault;
   if (protocol == nullptr || m.FindHandle(agent) == nullptr) return EFI_INVALID_PARAMETER;
@@ -379,8 +377,8 @@ EFI_STATUS EFIAPI LocateHandle(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID *prot
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI LocateHandleBuffer(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID *protocol, void *key,
-                                     UINTN *count, EFI_HANDLE **buffer) {
+EFI_STATUS EFIAPI LocateHandleBuffer(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID *protocol, void *key, UINTN *count,
+                                     EFI_HANDLE **buffer) {
   Machine::Impl &m = Current();
   if (auto fault = m.Enter("LocateHandleBuffer", TPL_NOTIFY, protocol)) return *fault;
   if (count == nullptr || buffer == nullptr) return EFI_INVALID_PARAMETER;

@@ -164,11 +164,11 @@ TEST_F(Events, CreateEventRejectsInconsistentRequests) {
     EFI_TPL Tpl;
     EFI_EVENT_NOTIFY Notify;
   } cases[] = {
-      {EVT_NOTIFY_SIGNAL, TPL_CALLBACK, nullptr},                  // notify type without a function
-      {EVT_NOTIFY_SIGNAL, TPL_APPLICATION, LogNotify},             // notify at application level
-      {EVT_NOTIFY_SIGNAL, TPL_HIGH_LEVEL, LogNotify},              // or at high level
+      {EVT_NOTIFY_SIGNAL, TPL_CALLBACK, nullptr},       // notify type without a function
+      {EVT_NOTIFY_SIGNAL, TPL_APPLICATION, LogNotify},  // notify at application level
+      {EVT_NOTIFY_SIGNAL, TPL_HIGH_LEVEL, LogNotify},   // or at high level
       {EVT_NOTIFY_SIGNAL | EVT_NOTIFY_WAIT, TPL_CALLBACK, LogNotify},
-      {0x00000400, TPL_CALLBACK, LogNotify},                       // unknown type bit
+      {0x00000400, TPL_CALLBACK, LogNotify},  // unknown type bit
   };
   for (const Case &c : cases)
     EXPECT_EQ(BS()->CreateEvent(c.Type, c.Tpl, c.Notify, &probe, &event), EFI_INVALID_PARAMETER) << c.Type;
@@ -292,30 +292,29 @@ TEST_F(Protocols, MultipleInstallIsAllOrNothing) {
   EFI_HANDLE handle = nullptr;
   ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &kProtocolB, EFI_NATIVE_INTERFACE, &interfaceB_), EFI_SUCCESS);
   // B is already there: A must not stay installed either.
-  EXPECT_EQ(BS()->InstallMultipleProtocolInterfaces(&handle, &kProtocolA, &interfaceA_, &kProtocolB, &interfaceC_,
-                                                    nullptr),
-            EFI_INVALID_PARAMETER);
+  EXPECT_EQ(
+      BS()->InstallMultipleProtocolInterfaces(&handle, &kProtocolA, &interfaceA_, &kProtocolB, &interfaceC_, nullptr),
+      EFI_INVALID_PARAMETER);
   void *found = nullptr;
   EXPECT_EQ(BS()->HandleProtocol(handle, &kProtocolA, &found), EFI_UNSUPPORTED);
 
   EFI_HANDLE fresh = nullptr;
-  ASSERT_EQ(BS()->InstallMultipleProtocolInterfaces(&fresh, &kProtocolA, &interfaceA_, &kProtocolB, &interfaceC_,
-                                                    nullptr),
-            EFI_SUCCESS);
-  EXPECT_EQ(BS()->UninstallMultipleProtocolInterfaces(fresh, &kProtocolA, &interfaceA_, &kProtocolB, &interfaceB_,
-                                                      nullptr),
-            EFI_INVALID_PARAMETER);
+  ASSERT_EQ(
+      BS()->InstallMultipleProtocolInterfaces(&fresh, &kProtocolA, &interfaceA_, &kProtocolB, &interfaceC_, nullptr),
+      EFI_SUCCESS);
+  EXPECT_EQ(
+      BS()->UninstallMultipleProtocolInterfaces(fresh, &kProtocolA, &interfaceA_, &kProtocolB, &interfaceB_, nullptr),
+      EFI_INVALID_PARAMETER);
   EXPECT_EQ(Machine().Interface(fresh, kProtocolA), &interfaceA_);  // nothing removed
-  EXPECT_EQ(BS()->UninstallMultipleProtocolInterfaces(fresh, &kProtocolA, &interfaceA_, &kProtocolB, &interfaceC_,
-                                                      nullptr),
-            EFI_SUCCESS);
+  EXPECT_EQ(
+      BS()->UninstallMultipleProtocolInterfaces(fresh, &kProtocolA, &interfaceA_, &kProtocolB, &interfaceC_, nullptr),
+      EFI_SUCCESS);
   EXPECT_THAT(Machine().HandlesWith(kProtocolA), IsEmpty());
 }
 
 TEST_F(Protocols, UninstallOfAProtocolOpenedByDriverNeedsADisconnect) {
   EFI_HANDLE controller = nullptr;
-  ASSERT_EQ(BS()->InstallProtocolInterface(&controller, &kProtocolA, EFI_NATIVE_INTERFACE, &interfaceA_),
-            EFI_SUCCESS);
+  ASSERT_EQ(BS()->InstallProtocolInterface(&controller, &kProtocolA, EFI_NATIVE_INTERFACE, &interfaceA_), EFI_SUCCESS);
   EFI_HANDLE driver = Machine().FirmwareImage();
   void *opened = nullptr;
   ASSERT_EQ(BS()->OpenProtocol(controller, &kProtocolA, &opened, driver, controller, EFI_OPEN_PROTOCOL_BY_DRIVER),
@@ -415,18 +414,19 @@ struct PciPath {
 #pragma pack(pop)
 
 TEST_F(Protocols, LocateDevicePathPicksTheLongestPrefix) {
-  const PciPath root{{ACPI_DEVICE_PATH, 1, {12, 0}}, 0x0A0341D0, 0, {END_DEVICE_PATH_TYPE, 0xFF, {4, 0}}, 0, 0,
-                     {0, 0, {0, 0}}};
-  const PciPath device{{ACPI_DEVICE_PATH, 1, {12, 0}}, 0x0A0341D0, 0, {HARDWARE_DEVICE_PATH, HW_PCI_DP, {6, 0}},
-                       0, 2, {END_DEVICE_PATH_TYPE, 0xFF, {4, 0}}};
+  const PciPath root{
+      {ACPI_DEVICE_PATH, 1, {12, 0}}, 0x0A0341D0, 0, {END_DEVICE_PATH_TYPE, 0xFF, {4, 0}}, 0, 0, {0, 0, {0, 0}}};
+  const PciPath device{
+      {ACPI_DEVICE_PATH, 1, {12, 0}},      0x0A0341D0, 0, {HARDWARE_DEVICE_PATH, HW_PCI_DP, {6, 0}}, 0, 2,
+      {END_DEVICE_PATH_TYPE, 0xFF, {4, 0}}};
   PciPath other = device;
   other.Device = 3;
   EFI_HANDLE rootHandle = nullptr, deviceHandle = nullptr;
   ASSERT_EQ(BS()->InstallMultipleProtocolInterfaces(&rootHandle, &gEfiDevicePathProtocolGuid, &root, &kProtocolA,
                                                     &interfaceA_, nullptr),
             EFI_SUCCESS);
-  ASSERT_EQ(BS()->InstallMultipleProtocolInterfaces(&deviceHandle, &gEfiDevicePathProtocolGuid, &device,
-                                                    &kProtocolA, &interfaceB_, nullptr),
+  ASSERT_EQ(BS()->InstallMultipleProtocolInterfaces(&deviceHandle, &gEfiDevicePathProtocolGuid, &device, &kProtocolA,
+                                                    &interfaceB_, nullptr),
             EFI_SUCCESS);
   // A second handle with the same device path is refused.
   EFI_HANDLE again = nullptr;
@@ -463,11 +463,9 @@ TEST_F(BootServices, InjectedFaultsHitTheChosenCall) {
   EFI_HANDLE handle = nullptr;
   int interface = 0;
   EXPECT_EQ(BS()->InstallProtocolInterface(&handle, &kProtocolA, EFI_NATIVE_INTERFACE, &interface), EFI_SUCCESS);
-  EXPECT_EQ(BS()->InstallProtocolInterface(&handle, &kProtocolB, EFI_NATIVE_INTERFACE, &interface),
-            EFI_DEVICE_ERROR);
+  EXPECT_EQ(BS()->InstallProtocolInterface(&handle, &kProtocolB, EFI_NATIVE_INTERFACE, &interface), EFI_DEVICE_ERROR);
   EXPECT_EQ(BS()->InstallMultipleProtocolInterfaces(&handle, &kProtocolB, &interface, nullptr), EFI_SUCCESS);
-  EXPECT_EQ(BS()->InstallProtocolInterface(&handle, &kProtocolB, EFI_NATIVE_INTERFACE, &interface),
-            EFI_DEVICE_ERROR);
+  EXPECT_EQ(BS()->InstallProtocolInterface(&handle, &kProtocolB, EFI_NATIVE_INTERFACE, &interface), EFI_DEVICE_ERROR);
   Machine().ClearFaults();
   EXPECT_EQ(BS()->LocateProtocol(&kProtocolB, nullptr, reinterpret_cast<void **>(&a)), EFI_SUCCESS);
 }

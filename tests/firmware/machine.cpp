@@ -11,8 +11,8 @@
 namespace sim {
 namespace {
 
-constexpr UINT64 kSystemTableSignature = 0x5453595320494249ULL;   // "IBI SYST"
-constexpr UINT64 kBootServicesSignature = 0x56524553544f4f42ULL;  // "BOOTSERV"
+constexpr UINT64 kSystemTableSignature = 0x5453595320494249ULL;      // "IBI SYST"
+constexpr UINT64 kBootServicesSignature = 0x56524553544f4f42ULL;     // "BOOTSERV"
 constexpr UINT64 kRuntimeServicesSignature = 0x56524553544e5552ULL;  // "RUNTSERV"
 constexpr UINT32 kUefiRevision = (2 << 16) | 70;
 
@@ -176,9 +176,7 @@ Machine::Machine(std::shared_ptr<Store> store) : impl_(std::make_unique<Impl>(*t
   InstallStatusCode(*impl_);
 }
 
-Machine::~Machine() {
-  std::erase(gMachines, this);
-}
+Machine::~Machine() { std::erase(gMachines, this); }
 
 Machine *Machine::Current() { return gMachines.empty() ? nullptr : gMachines.back(); }
 

@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/uefi/system_table.h"
 #include "platform/uefi/protocols/console.h"
 #include "platform/uefi/protocols/status_code.h"
+#include "platform/uefi/system_table.h"
 #include "tests/firmware/simulated_hardware.h"
 
 namespace sim {
@@ -113,8 +113,7 @@ class Machine {
   // A new image handle with Loaded Image (FilePath names the file inside
   // the volume) and, when the file's PE carries an "HII" resource, the HII
   // Package List protocol. hiiPackageList overrides the resource.
-  EFI_HANDLE CreateImageHandle(EFI_HANDLE volume, const EFI_GUID &fileName,
-                               std::span<const UINT8> hiiPackageList = {});
+  EFI_HANDLE CreateImageHandle(EFI_HANDLE volume, const EFI_GUID &fileName, std::span<const UINT8> hiiPackageList = {});
   // Runs an image entry the way the image's own entry does: records the
   // services, calls main, and on failure runs the destructors. A reset
   // inside ends the image with EFI_ABORTED (see ResetRequested()).
@@ -128,8 +127,8 @@ class Machine {
   // device path unless asked otherwise) and fires the notifications.
   EFI_HANDLE AttachGraphicsOutput(UINT32 width = 1024, UINT32 height = 768, bool withDevicePath = true);
   EFI_HANDLE AttachConsoleControl();
-  EFI_HANDLE AttachTextOutput();     // also becomes ConOut / ConsoleOutHandle
-  EFI_HANDLE AttachTextInput();      // also becomes ConIn / ConsoleInHandle
+  EFI_HANDLE AttachTextOutput();  // also becomes ConOut / ConsoleOutHandle
+  EFI_HANDLE AttachTextInput();   // also becomes ConIn / ConsoleInHandle
   EFI_HANDLE AttachCorePointer();
   EFI_HANDLE AttachEdid(std::span<const UINT8> edid);  // EDID Active on a new handle
   void TypeKey(UINT16 scanCode, CHAR16 character, UINT32 shiftState = 0);
@@ -137,9 +136,9 @@ class Machine {
   // The core pointer's state as the next GetPosition / GetButton read it.
   void SetPointer(INT32 x, INT32 y, INT32 z = 0);
   void QueuePointerButton(CorePointerButton button);
-  std::u16string ConsoleText() const;            // everything written to ConOut
+  std::u16string ConsoleText() const;  // everything written to ConOut
   TextOutputState TextOutput() const;
-  std::span<const UINT32> Screen() const;        // graphics output frame, 0x00RRGGBB
+  std::span<const UINT32> Screen() const;  // graphics output frame, 0x00RRGGBB
   UINT32 ScreenWidth() const;
   UINT32 ScreenHeight() const;
 

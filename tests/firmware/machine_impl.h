@@ -18,7 +18,6 @@
 
 namespace sim {
 
-
 inline constexpr UINT64 kTicksPerSecond = 10'000'000;  // virtual clock: 100 ns units
 inline constexpr UINT64 kTimerTick = 100'000;          // 10 ms, a periodic timer of period 0
 inline constexpr UINTN kPageSize = 4096;
@@ -88,7 +87,7 @@ struct ActiveFault {
 // An image handle's Loaded Image and what the machine keeps beside it.
 struct ImageRecord {
   EFI_LOADED_IMAGE_PROTOCOL Loaded{};
-  std::vector<UINT8> FilePath;       // device path bytes Loaded.FilePath points at
+  std::vector<UINT8> FilePath;        // device path bytes Loaded.FilePath points at
   std::vector<UINT8> HiiPackageList;  // what the HII Package List protocol points at
   ImageMain Main = nullptr;
   bool Started = false;
@@ -114,8 +113,7 @@ class Machine::Impl {
   // fault when one is due.
   std::optional<EFI_STATUS> Enter(std::string_view service, EFI_TPL maxTpl, const EFI_GUID *protocol = nullptr);
   // The same for runtime services, which stay callable after ExitBootServices.
-  std::optional<EFI_STATUS> EnterRuntime(std::string_view service, EFI_TPL maxTpl,
-                                         const EFI_GUID *protocol = nullptr);
+  std::optional<EFI_STATUS> EnterRuntime(std::string_view service, EFI_TPL maxTpl, const EFI_GUID *protocol = nullptr);
   void Violation(std::string text);
 
   // Pool, shared by the services that hand out buffers.
@@ -125,8 +123,8 @@ class Machine::Impl {
 
   // Events and time.
   Event *FindEvent(EFI_EVENT event) const;
-  EFI_STATUS NewEvent(UINT32 type, EFI_TPL tpl, EFI_EVENT_NOTIFY notify, void *context,
-                      const EFI_GUID *group, EFI_EVENT *out);
+  EFI_STATUS NewEvent(UINT32 type, EFI_TPL tpl, EFI_EVENT_NOTIFY notify, void *context, const EFI_GUID *group,
+                      EFI_EVENT *out);
   void CloseEventNow(Event *event);
   void Signal(Event *event);
   void SignalGroup(const EFI_GUID &group);

@@ -95,14 +95,13 @@ EFI_STATUS EFIAPI SetVariable(const CHAR16 *name, const EFI_GUID *guid, UINT32 a
     return EFI_INVALID_PARAMETER;
   const std::u16string_view key = NameOf(name);
   if (IsWriteProtected(m, key, *guid)) return EFI_WRITE_PROTECTED;
-  if (m.exited_ && (attributes & EFI_VARIABLE_RUNTIME_ACCESS) == 0 && attributes != 0)
-    return EFI_INVALID_PARAMETER;
+  if (m.exited_ && (attributes & EFI_VARIABLE_RUNTIME_ACCESS) == 0 && attributes != 0) return EFI_INVALID_PARAMETER;
 
   const StoredVariable *existing = m.store_->Find(key, *guid);
   const bool append = (attributes & EFI_VARIABLE_APPEND_WRITE) != 0;
   const UINT32 stored = attributes & ~EFI_VARIABLE_APPEND_WRITE;
-  const bool deletes = (!append && dataSize == 0) || (stored & (EFI_VARIABLE_BOOTSERVICE_ACCESS |
-                                                                 EFI_VARIABLE_RUNTIME_ACCESS)) == 0;
+  const bool deletes =
+      (!append && dataSize == 0) || (stored & (EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS)) == 0;
   if (deletes) {
     if (append && dataSize == 0) return existing != nullptr ? EFI_SUCCESS : EFI_NOT_FOUND;
     if (existing == nullptr) return EFI_NOT_FOUND;

@@ -85,7 +85,7 @@ TEST_F(Variables, GetNextVariableNameWalksEveryVariableWithTheSizeProtocol) {
   ASSERT_EQ(Set(u"A", kNvBs, "3", kOtherVendor), EFI_SUCCESS);
 
   std::vector<std::pair<std::u16string, bool>> seen;  // name, is the other vendor
-  std::vector<CHAR16> name(2, 0);  // grows when a name does not fit
+  std::vector<CHAR16> name(2, 0);                     // grows when a name does not fit
   EFI_GUID guid{};
   for (;;) {
     UINTN size = name.size() * sizeof(CHAR16);

@@ -53,9 +53,7 @@ std::vector<UINT8> *SimulatedHardware::MmioBytes(UINTN base) {
   return nullptr;
 }
 
-void SimulatedHardware::SetCpuid(UINT32 leaf, UINT32 subleaf, CpuidResult result) {
-  cpuid_[{leaf, subleaf}] = result;
-}
+void SimulatedHardware::SetCpuid(UINT32 leaf, UINT32 subleaf, CpuidResult result) { cpuid_[{leaf, subleaf}] = result; }
 
 const SimulatedHardware::PortRange *SimulatedHardware::FindPort(UINT16 port) const {
   for (const PortRange &range : ports_)

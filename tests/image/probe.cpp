@@ -75,7 +75,8 @@ EFI_STATUS EFIAPI ImageProbeEntry(EFI_HANDLE ImageHandle, EFI_SYSTEM_TABLE *Syst
     passed = false;
   }
   Report(passed ? "image probe: passed" : "image probe: done");
-  SystemTable->ConOut->OutputString(SystemTable->ConOut, passed ? u"image probe: passed\r\n" : u"image probe: failed\r\n");
+  SystemTable->ConOut->OutputString(SystemTable->ConOut,
+                                    passed ? u"image probe: passed\r\n" : u"image probe: failed\r\n");
   gRT->ResetSystem(EfiResetShutdown, EFI_SUCCESS, 0, nullptr);
   return EFI_SUCCESS;
 }

@@ -47,14 +47,14 @@ const PrintCase kCases[] = {
     {"zero flag after the sign", u"-0042", [](CHAR16 *b, UINTN n) { return UnicodeSPrint(b, n, u"%05d", -42); }},
     {"width from the arguments", u"    42|00AB",
      [](CHAR16 *b, UINTN n) { return UnicodeSPrint(b, n, u"%*d|%0*X", 6, 42, 4, 0xAB); }},
-    {"width narrower than the number", u"123456", [](CHAR16 *b, UINTN n) { return UnicodeSPrint(b, n, u"%2d", 123456); }},
+    {"width narrower than the number", u"123456",
+     [](CHAR16 *b, UINTN n) { return UnicodeSPrint(b, n, u"%2d", 123456); }},
     {"64-bit upper-case hex", u"123456789ABCDEF0",
      [](CHAR16 *b, UINTN n) { return UnicodeSPrint(b, n, u"%lX", UINT64{0x123456789ABCDEF0ULL}); }},
     {"negative 32-bit hex", u"ffffffff", [](CHAR16 *b, UINTN n) { return UnicodeSPrint(b, n, u"%x", -1); }},
     {"extreme values", u"-2147483648 -9223372036854775808 ffffffffffffffff",
      [](CHAR16 *b, UINTN n) {
-       return UnicodeSPrint(b, n, u"%d %ld %lx", INT32{-2147483647 - 1}, INT64{-9223372036854775807LL - 1},
-                            ~UINT64{0});
+       return UnicodeSPrint(b, n, u"%d %ld %lx", INT32{-2147483647 - 1}, INT64{-9223372036854775807LL - 1}, ~UINT64{0});
      }},
     {"GUID in lower case", u"8be4df61-93ca-11d2-aa0d-00e098032b8c",
      [](CHAR16 *b, UINTN n) { return UnicodeSPrint(b, n, u"%g", &kGlobalVariable); }},

@@ -8,9 +8,7 @@
 namespace board {
 namespace {
 
-std::vector<UINT32> Listing(const ModeOrder &order) {
-  return {order.DisplayMode, order.DisplayMode + order.Count};
-}
+std::vector<UINT32> Listing(const ModeOrder &order) { return {order.DisplayMode, order.DisplayMode + order.Count}; }
 
 TEST(ModeOrder, SetupResolutionComesFirstAndTheRestKeepTheirOrder) {
   const Resolution modes[] = {{640, 480}, {800, 600}, {1024, 600}, {1280, 720}, {1024, 768}, {1920, 1080}};

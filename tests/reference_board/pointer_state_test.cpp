@@ -121,14 +121,12 @@ TEST(HidReports, OnlyHidPointersAreClassified) {
     UINT8 Class, SubClass, Protocol;
     std::optional<PointerKind> Kind;
   } cases[] = {
-      {3, 1, 2, PointerKind::BootMouse},
-      {3, 0, 0, PointerKind::Tablet},
-      {3, 0, 2, PointerKind::Tablet},
-      {3, 1, 1, std::nullopt},  // keyboard
-      {8, 6, 80, std::nullopt},  // mass storage
+      {3, 1, 2, PointerKind::BootMouse}, {3, 0, 0, PointerKind::Tablet},
+      {3, 0, 2, PointerKind::Tablet},    {3, 1, 1, std::nullopt},  // keyboard
+      {8, 6, 80, std::nullopt},                                    // mass storage
   };
   for (const auto &c : cases) {
-    EFI_USB_INTERFACE_DESCRIPTOR interface{};
+    EFI_USB_INTERFACE_DESCRIPTOR interface {};
     interface.InterfaceClass = c.Class;
     interface.InterfaceSubClass = c.SubClass;
     interface.InterfaceProtocol = c.Protocol;

@@ -46,8 +46,7 @@ std::string TextOf(const std::vector<UINT8> &record) {
 }
 
 TEST(DebugText, IsReadUpToItsTerminatorOrTheRecordsEnd) {
-  EXPECT_EQ(TextOf(RecordWithText(kAscii, Ascii(std::string("Foyer: driver entry\0rest", 24)))),
-            "Foyer: driver entry");
+  EXPECT_EQ(TextOf(RecordWithText(kAscii, Ascii(std::string("Foyer: driver entry\0rest", 24)))), "Foyer: driver entry");
   // No terminator: the record's end cuts the text.
   EXPECT_EQ(TextOf(RecordWithText(kAscii, Ascii("unterminated"))), "unterminated");
   // A record that claims less than it holds is cut where it says it ends.

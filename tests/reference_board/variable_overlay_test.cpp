@@ -22,9 +22,9 @@ class VariableOverlay : public FirmwareTest {
     Machine().GetStore()->Set(u"PlatformLangCodes", gEfiGlobalVariableGuid, kVolatile,
                               {kFirmwareLanguages.begin(), kFirmwareLanguages.end()});
     const UINT32 support = 0x3;
-    Machine().GetStore()->Set(u"BootOptionSupport", gEfiGlobalVariableGuid, kVolatile,
-                              {reinterpret_cast<const UINT8 *>(&support),
-                               reinterpret_cast<const UINT8 *>(&support) + sizeof(support)});
+    Machine().GetStore()->Set(
+        u"BootOptionSupport", gEfiGlobalVariableGuid, kVolatile,
+        {reinterpret_cast<const UINT8 *>(&support), reinterpret_cast<const UINT8 *>(&support) + sizeof(support)});
     for (const char16_t *name : {u"PlatformLangCodes", u"OsIndicationsSupported", u"BootOptionSupport"})
       Machine().WriteProtectVariable(name, gEfiGlobalVariableGuid);
     ASSERT_EQ(Machine().StartImage(nullptr, VariableOverlayEntry), EFI_SUCCESS);
@@ -102,7 +102,6 @@ TEST_F(VariableOverlay, NamesAreWalkedOnceEachWithoutDeletedOnes) {
   for (const std::u16string name : {u"PlatformLangCodes", u"OsIndicationsSupported", u"Timeout"})
     EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << std::string(name.begin(), name.end());
   EXPECT_EQ(std::count(names.begin(), names.end(), u"BootOptionSupport"), 0);
-
 }
 
 TEST_F(VariableOverlay, RuntimeTableChecksumStaysValid) {

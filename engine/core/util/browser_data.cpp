@@ -40,8 +40,8 @@ EFI_STATUS HiiSetBrowserData(UINTN blockSize, const UINT8 *block, const EFI_GUID
   PoolPtr<CHAR16> request(static_cast<CHAR16 *>(AllocateZeroPool(requestBytes)));
   if (!request) return EFI_OUT_OF_RESOURCES;
   StrCpyS(request.get(), kPlaceholderLength + 1, kPlaceholderHeader);
-  status = browser->BrowserCallback(browser, &size, request.get() + kPlaceholderLength, TRUE, variableGuid,
-                                    variableName);
+  status =
+      browser->BrowserCallback(browser, &size, request.get() + kPlaceholderLength, TRUE, variableGuid, variableName);
   if (EFI_ERROR(status)) return status;
   StripConfigValues(request.get());
 

@@ -44,8 +44,7 @@ struct VariableBlock {
 
 EFI_STATUS ReadBlock(const VariableName &variable, VariableBlock *block) {
   void *data = nullptr;
-  const EFI_STATUS status =
-      ReadVariableInto(variable.Name, &variable.Guid, &block->Attributes, &block->Size, &data);
+  const EFI_STATUS status = ReadVariableInto(variable.Name, &variable.Guid, &block->Attributes, &block->Size, &data);
   block->Data.reset(static_cast<UINT8 *>(data));
   if (status == EFI_NOT_FOUND) {
     block->Data.reset();
@@ -84,8 +83,7 @@ EFI_STATUS EFIAPI VariableCallback(const EFI_HII_CONFIG_ACCESS_PROTOCOL *self, E
 }
 }  // namespace
 
-EFI_HII_CONFIG_ACCESS_PROTOCOL gVariableConfigAccess = {VariableExtractConfig, VariableRouteConfig,
-                                                        VariableCallback};
+EFI_HII_CONFIG_ACCESS_PROTOCOL gVariableConfigAccess = {VariableExtractConfig, VariableRouteConfig, VariableCallback};
 
 EFI_STATUS EFIAPI VariableExtractConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL *self, const CHAR16 *request,
                                         EFI_STRING *progress, EFI_STRING *results) {
@@ -104,7 +102,8 @@ EFI_STATUS EFIAPI VariableExtractConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL *se
   const CHAR16 *path = FindConfigElement(request, kPathElement);
   if (path == nullptr) return EFI_INVALID_PARAMETER;
   const CHAR16 *rest = SkipElementValue(path);
-  if (StartsWith(rest, kOffsetElement)) return routing->BlockToConfig(routing, request, data.get(), size, results, progress);
+  if (StartsWith(rest, kOffsetElement))
+    return routing->BlockToConfig(routing, request, data.get(), size, results, progress);
   if (*rest != 0) {
     *progress = const_cast<EFI_STRING>(rest);
     return EFI_INVALID_PARAMETER;

@@ -38,8 +38,7 @@ void CachePlatformLanguage(const CHAR8 *language, bool inPool) {
 CHAR8 *ReadPlatformLanguage() {
   void *data = nullptr;
   UINTN size = 0;
-  if (EFI_ERROR(ReadVariableInto(kPlatformLangVariable, &gEfiGlobalVariableGuid, nullptr, &size, &data)) ||
-      size == 0) {
+  if (EFI_ERROR(ReadVariableInto(kPlatformLangVariable, &gEfiGlobalVariableGuid, nullptr, &size, &data)) || size == 0) {
     FreePool(data);
     return nullptr;
   }
@@ -60,8 +59,8 @@ struct LanguageTexts {
   PoolPtr<CHAR8> Best;
 };
 
-EFI_STATUS ReadString(const EFI_HII_STRING_PROTOCOL *hiiString, const LanguageTexts &languages,
-                      EFI_HII_HANDLE handle, EFI_STRING_ID id, UINTN *stringSize, CHAR16 *string) {
+EFI_STATUS ReadString(const EFI_HII_STRING_PROTOCOL *hiiString, const LanguageTexts &languages, EFI_HII_HANDLE handle,
+                      EFI_STRING_ID id, UINTN *stringSize, CHAR16 *string) {
   if (!languages.Best) return EFI_NOT_FOUND;
   const EFI_STATUS status =
       hiiString->GetString(hiiString, languages.Best.get(), handle, id, string, stringSize, nullptr);
@@ -72,8 +71,10 @@ EFI_STATUS ReadString(const EFI_HII_STRING_PROTOCOL *hiiString, const LanguageTe
 
 const CHAR8 *GetPlatformLanguage(bool refresh) {
   if (gPlatformLanguage != nullptr && !refresh) return gPlatformLanguage;
-  if (CHAR8 *language = ReadPlatformLanguage()) CachePlatformLanguage(language, true);
-  else CachePlatformLanguage(kDefaultLanguage, false);
+  if (CHAR8 *language = ReadPlatformLanguage())
+    CachePlatformLanguage(language, true);
+  else
+    CachePlatformLanguage(kDefaultLanguage, false);
   return gPlatformLanguage;
 }
 
@@ -119,8 +120,8 @@ EFI_STATUS HiiGetString(EFI_HII_HANDLE handle, EFI_STRING_ID id, UINTN *stringSi
   return ReadString(hiiString, languages, handle, id, stringSize, string);
 }
 
-EFI_STATUS HiiGetStringForLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR8 *language,
-                                   UINTN *stringSize, CHAR16 *string) {
+EFI_STATUS HiiGetStringForLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR8 *language, UINTN *stringSize,
+                                   CHAR16 *string) {
   const EFI_HII_STRING_PROTOCOL *hiiString = HiiString();
   if (hiiString == nullptr) return EFI_NOT_FOUND;
   const CHAR8 *platform = GetPlatformLanguage(false);

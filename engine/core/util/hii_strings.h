@@ -14,5 +14,5 @@ EFI_STATUS GetStringFromLanguageList(CHAR8 *languageList, const EFI_HII_STRING_P
                                      EFI_HII_HANDLE handle, EFI_STRING_ID id, CHAR16 *string, UINTN *stringSize);
 // stringSize is in bytes.
 EFI_STATUS HiiGetString(EFI_HII_HANDLE handle, EFI_STRING_ID id, UINTN *stringSize, CHAR16 *string);
-EFI_STATUS HiiGetStringForLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR8 *language,
-                                   UINTN *stringSize, CHAR16 *string);
+EFI_STATUS HiiGetStringForLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR8 *language, UINTN *stringSize,
+                                   CHAR16 *string);

@@ -110,8 +110,7 @@ struct EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL {
   EFI_STATUS(EFIAPI *Reset)(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *This, BOOLEAN ExtendedVerification);
   EFI_STATUS(EFIAPI *OutputString)(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *This, const CHAR16 *String);
   EFI_STATUS(EFIAPI *TestString)(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *This, const CHAR16 *String);
-  EFI_STATUS(EFIAPI *QueryMode)(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *This, UINTN ModeNumber, UINTN *Columns,
-                                UINTN *Rows);
+  EFI_STATUS(EFIAPI *QueryMode)(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *This, UINTN ModeNumber, UINTN *Columns, UINTN *Rows);
   EFI_STATUS(EFIAPI *SetMode)(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *This, UINTN ModeNumber);
   EFI_STATUS(EFIAPI *SetAttribute)(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *This, UINTN Attribute);
   EFI_STATUS(EFIAPI *ClearScreen)(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *This);
@@ -190,26 +189,26 @@ enum class CorePointerButton : UINT32 {
 struct CORE_POINTER_PROTOCOL {
   using Simple = EFI_STATUS(EFIAPI *)(CORE_POINTER_PROTOCOL *This);
   Simple Reserved0;
-  Simple Refresh;                                                                            // 1
+  Simple Refresh;                                                                                        // 1
   EFI_STATUS(EFIAPI *SetArea)(CORE_POINTER_PROTOCOL *This, UINT32 X0, UINT32 Y0, UINT32 X1, UINT32 Y1);  // 2
-  Simple Enable;                                                                             // 3
-  Simple Disable;                                                                            // 4
+  Simple Enable;                                                                                         // 3
+  Simple Disable;                                                                                        // 4
   Simple Reserved5;
   EFI_STATUS(EFIAPI *GetPosition)(CORE_POINTER_PROTOCOL *This, INT32 *X, INT32 *Y, INT32 *Z);  // 6
   Simple Reserved7;
-  EFI_STATUS(EFIAPI *SetMode)(CORE_POINTER_PROTOCOL *This, UINT32 Mode);                     // 8
-  EFI_STATUS(EFIAPI *GetButton)(CORE_POINTER_PROTOCOL *This, UINT32 *Code);                  // 9
+  EFI_STATUS(EFIAPI *SetMode)(CORE_POINTER_PROTOCOL *This, UINT32 Mode);     // 8
+  EFI_STATUS(EFIAPI *GetButton)(CORE_POINTER_PROTOCOL *This, UINT32 *Code);  // 9
   Simple Reserved10;
   Simple Reserved11;
-  Simple Hide;                                                                               // 12
+  Simple Hide;  // 12
   Simple Reserved13;
   Simple Reserved14;
   Simple Reserved15;
-  EFI_STATUS(EFIAPI *SetInputMode)(CORE_POINTER_PROTOCOL *This, UINT32 Mode);                // 16
+  EFI_STATUS(EFIAPI *SetInputMode)(CORE_POINTER_PROTOCOL *This, UINT32 Mode);  // 16
   Simple Reserved17;
   Simple Reserved18;
-  BOOLEAN(EFIAPI *IsBusy)(CORE_POINTER_PROTOCOL *This);                                      // 19
-  Simple Poll;                                                                               // 20
+  BOOLEAN(EFIAPI *IsBusy)(CORE_POINTER_PROTOCOL *This);  // 19
+  Simple Poll;                                           // 20
 };
 static_assert(offsetof(CORE_POINTER_PROTOCOL, GetPosition) == 48);
 static_assert(offsetof(CORE_POINTER_PROTOCOL, GetButton) == 72);

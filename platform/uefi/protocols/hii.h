@@ -79,8 +79,8 @@ inline constexpr EFI_HII_DATABASE_NOTIFY_TYPE EFI_HII_DATABASE_NOTIFY_EXPORT_PAC
 inline constexpr EFI_HII_DATABASE_NOTIFY_TYPE EFI_HII_DATABASE_NOTIFY_ADD_PACK = 0x08;
 
 using EFI_HII_DATABASE_NOTIFY = EFI_STATUS(EFIAPI *)(UINT8 PackageType, const EFI_GUID *PackageGuid,
-                                                    const EFI_HII_PACKAGE_HEADER *Package, EFI_HII_HANDLE Handle,
-                                                    EFI_HII_DATABASE_NOTIFY_TYPE NotifyType);
+                                                     const EFI_HII_PACKAGE_HEADER *Package, EFI_HII_HANDLE Handle,
+                                                     EFI_HII_DATABASE_NOTIFY_TYPE NotifyType);
 
 struct EFI_HII_DATABASE_PROTOCOL {
   EFI_STATUS(EFIAPI *NewPackageList)(const EFI_HII_DATABASE_PROTOCOL *This,
@@ -90,8 +90,7 @@ struct EFI_HII_DATABASE_PROTOCOL {
   EFI_STATUS(EFIAPI *UpdatePackageList)(const EFI_HII_DATABASE_PROTOCOL *This, EFI_HII_HANDLE Handle,
                                         const EFI_HII_PACKAGE_LIST_HEADER *PackageList);
   EFI_STATUS(EFIAPI *ListPackageLists)(const EFI_HII_DATABASE_PROTOCOL *This, UINT8 PackageType,
-                                       const EFI_GUID *PackageGuid, UINTN *HandleBufferLength,
-                                       EFI_HII_HANDLE *Handle);
+                                       const EFI_GUID *PackageGuid, UINTN *HandleBufferLength, EFI_HII_HANDLE *Handle);
   EFI_STATUS(EFIAPI *ExportPackageLists)(const EFI_HII_DATABASE_PROTOCOL *This, EFI_HII_HANDLE Handle,
                                          UINTN *BufferSize, EFI_HII_PACKAGE_LIST_HEADER *Buffer);
   EFI_STATUS(EFIAPI *RegisterPackageNotify)(const EFI_HII_DATABASE_PROTOCOL *This, UINT8 PackageType,
@@ -113,14 +112,13 @@ struct EFI_HII_STRING_PROTOCOL {
   EFI_STATUS(EFIAPI *NewString)(const EFI_HII_STRING_PROTOCOL *This, EFI_HII_HANDLE PackageList,
                                 EFI_STRING_ID *StringId, const CHAR8 *Language, const CHAR16 *LanguageName,
                                 const CHAR16 *String, const EFI_FONT_INFO *StringFontInfo);
-  EFI_STATUS(EFIAPI *GetString)(const EFI_HII_STRING_PROTOCOL *This, const CHAR8 *Language,
-                                EFI_HII_HANDLE PackageList, EFI_STRING_ID StringId, CHAR16 *String,
-                                UINTN *StringSize, EFI_FONT_INFO **StringFontInfo);
-  EFI_STATUS(EFIAPI *SetString)(const EFI_HII_STRING_PROTOCOL *This, EFI_HII_HANDLE PackageList,
-                                EFI_STRING_ID StringId, const CHAR8 *Language, const CHAR16 *String,
-                                const EFI_FONT_INFO *StringFontInfo);
-  EFI_STATUS(EFIAPI *GetLanguages)(const EFI_HII_STRING_PROTOCOL *This, EFI_HII_HANDLE PackageList,
-                                   CHAR8 *Languages, UINTN *LanguagesSize);
+  EFI_STATUS(EFIAPI *GetString)(const EFI_HII_STRING_PROTOCOL *This, const CHAR8 *Language, EFI_HII_HANDLE PackageList,
+                                EFI_STRING_ID StringId, CHAR16 *String, UINTN *StringSize,
+                                EFI_FONT_INFO **StringFontInfo);
+  EFI_STATUS(EFIAPI *SetString)(const EFI_HII_STRING_PROTOCOL *This, EFI_HII_HANDLE PackageList, EFI_STRING_ID StringId,
+                                const CHAR8 *Language, const CHAR16 *String, const EFI_FONT_INFO *StringFontInfo);
+  EFI_STATUS(EFIAPI *GetLanguages)(const EFI_HII_STRING_PROTOCOL *This, EFI_HII_HANDLE PackageList, CHAR8 *Languages,
+                                   UINTN *LanguagesSize);
   EFI_STATUS(EFIAPI *GetSecondaryLanguages)(const EFI_HII_STRING_PROTOCOL *This, EFI_HII_HANDLE PackageList,
                                             const CHAR8 *PrimaryLanguage, CHAR8 *SecondaryLanguages,
                                             UINTN *SecondaryLanguagesSize);
@@ -172,17 +170,17 @@ inline constexpr EFI_HII_OUT_FLAGS EFI_HII_IGNORE_LINE_BREAK = 0x00000040;
 inline constexpr EFI_HII_OUT_FLAGS EFI_HII_DIRECT_TO_SCREEN = 0x00000080;
 
 struct EFI_HII_FONT_PROTOCOL {
-  EFI_STATUS(EFIAPI *StringToImage)(const EFI_HII_FONT_PROTOCOL *This, EFI_HII_OUT_FLAGS Flags,
-                                    const CHAR16 *String, const EFI_FONT_DISPLAY_INFO *StringInfo,
-                                    EFI_IMAGE_OUTPUT **Blt, UINTN BltX, UINTN BltY, EFI_HII_ROW_INFO **RowInfoArray,
-                                    UINTN *RowInfoArraySize, UINTN *ColumnInfoArray);
+  EFI_STATUS(EFIAPI *StringToImage)(const EFI_HII_FONT_PROTOCOL *This, EFI_HII_OUT_FLAGS Flags, const CHAR16 *String,
+                                    const EFI_FONT_DISPLAY_INFO *StringInfo, EFI_IMAGE_OUTPUT **Blt, UINTN BltX,
+                                    UINTN BltY, EFI_HII_ROW_INFO **RowInfoArray, UINTN *RowInfoArraySize,
+                                    UINTN *ColumnInfoArray);
   EFI_STATUS(EFIAPI *StringIdToImage)(const EFI_HII_FONT_PROTOCOL *This, EFI_HII_OUT_FLAGS Flags,
                                       EFI_HII_HANDLE PackageList, EFI_STRING_ID StringId, const CHAR8 *Language,
                                       const EFI_FONT_DISPLAY_INFO *StringInfo, EFI_IMAGE_OUTPUT **Blt, UINTN BltX,
                                       UINTN BltY, EFI_HII_ROW_INFO **RowInfoArray, UINTN *RowInfoArraySize,
                                       UINTN *ColumnInfoArray);
-  EFI_STATUS(EFIAPI *GetGlyph)(const EFI_HII_FONT_PROTOCOL *This, CHAR16 Char,
-                               const EFI_FONT_DISPLAY_INFO *StringInfo, EFI_IMAGE_OUTPUT **Blt, UINTN *Baseline);
+  EFI_STATUS(EFIAPI *GetGlyph)(const EFI_HII_FONT_PROTOCOL *This, CHAR16 Char, const EFI_FONT_DISPLAY_INFO *StringInfo,
+                               EFI_IMAGE_OUTPUT **Blt, UINTN *Baseline);
   EFI_STATUS(EFIAPI *GetFontInfo)(const EFI_HII_FONT_PROTOCOL *This, void **FontHandle,
                                   const EFI_FONT_DISPLAY_INFO *StringInfoIn, EFI_FONT_DISPLAY_INFO **StringInfoOut,
                                   const CHAR16 *String);
@@ -218,8 +216,8 @@ struct EFI_HII_CONFIG_ROUTING_PROTOCOL {
                                   EFI_STRING *Progress);
   EFI_STATUS(EFIAPI *BlockToConfig)(const EFI_HII_CONFIG_ROUTING_PROTOCOL *This, const CHAR16 *ConfigRequest,
                                     const UINT8 *Block, UINTN BlockSize, EFI_STRING *Config, EFI_STRING *Progress);
-  EFI_STATUS(EFIAPI *ConfigToBlock)(const EFI_HII_CONFIG_ROUTING_PROTOCOL *This, const CHAR16 *ConfigResp,
-                                    UINT8 *Block, UINTN *BlockSize, EFI_STRING *Progress);
+  EFI_STATUS(EFIAPI *ConfigToBlock)(const EFI_HII_CONFIG_ROUTING_PROTOCOL *This, const CHAR16 *ConfigResp, UINT8 *Block,
+                                    UINTN *BlockSize, EFI_STRING *Progress);
   EFI_STATUS(EFIAPI *GetAltConfig)(const EFI_HII_CONFIG_ROUTING_PROTOCOL *This, const CHAR16 *ConfigResp,
                                    const EFI_GUID *Guid, const CHAR16 *Name, const EFI_DEVICE_PATH_PROTOCOL *DevicePath,
                                    const UINT16 *AltCfgId, EFI_STRING *AltCfgResp);
@@ -274,7 +272,8 @@ inline constexpr UINTN EFI_BROWSER_CALLBACK_RETRIEVE = 1;  // BrowserCallback Re
 struct EFI_FORM_BROWSER2_PROTOCOL {
   EFI_STATUS(EFIAPI *SendForm)(const EFI_FORM_BROWSER2_PROTOCOL *This, EFI_HII_HANDLE *Handle, UINTN HandleCount,
                                const EFI_GUID *FormSetGuid, EFI_FORM_ID FormId,
-                               const EFI_SCREEN_DESCRIPTOR *ScreenDimensions, EFI_BROWSER_ACTION_REQUEST *ActionRequest);
+                               const EFI_SCREEN_DESCRIPTOR *ScreenDimensions,
+                               EFI_BROWSER_ACTION_REQUEST *ActionRequest);
   EFI_STATUS(EFIAPI *BrowserCallback)(const EFI_FORM_BROWSER2_PROTOCOL *This, UINTN *ResultsDataSize,
                                       EFI_STRING ResultsData, BOOLEAN RetrieveData, const EFI_GUID *VariableGuid,
                                       const CHAR16 *VariableName);

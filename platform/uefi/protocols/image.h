@@ -58,8 +58,8 @@ struct EFI_FIRMWARE_VOLUME2_PROTOCOL {
                                UINTN *BufferSize, EFI_FV_FILETYPE *FoundType, EFI_FV_FILE_ATTRIBUTES *FileAttributes,
                                UINT32 *AuthenticationStatus);
   EFI_STATUS(EFIAPI *ReadSection)(const EFI_FIRMWARE_VOLUME2_PROTOCOL *This, const EFI_GUID *NameGuid,
-                                  EFI_SECTION_TYPE SectionType, UINTN SectionInstance, void **Buffer,
-                                  UINTN *BufferSize, UINT32 *AuthenticationStatus);
+                                  EFI_SECTION_TYPE SectionType, UINTN SectionInstance, void **Buffer, UINTN *BufferSize,
+                                  UINT32 *AuthenticationStatus);
   EFI_STATUS(EFIAPI *WriteFile)(const EFI_FIRMWARE_VOLUME2_PROTOCOL *This, UINT32 NumberOfFiles, UINT32 WritePolicy,
                                 void *FileData);
   EFI_STATUS(EFIAPI *GetNextFile)(const EFI_FIRMWARE_VOLUME2_PROTOCOL *This, void *Key, EFI_FV_FILETYPE *FileType,

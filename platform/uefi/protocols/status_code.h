@@ -34,8 +34,8 @@ struct EFI_STATUS_CODE_PROTOCOL {
 };
 
 using EFI_RSC_HANDLER_CALLBACK = EFI_STATUS(EFIAPI *)(EFI_STATUS_CODE_TYPE CodeType, EFI_STATUS_CODE_VALUE Value,
-                                                     UINT32 Instance, const EFI_GUID *CallerId,
-                                                     const EFI_STATUS_CODE_DATA *Data);
+                                                      UINT32 Instance, const EFI_GUID *CallerId,
+                                                      const EFI_STATUS_CODE_DATA *Data);
 
 struct EFI_RSC_HANDLER_PROTOCOL {
   EFI_STATUS(EFIAPI *Register)(EFI_RSC_HANDLER_CALLBACK Callback, EFI_TPL Tpl);

@@ -149,7 +149,9 @@ function(foyer__driver_images out_files)
   if(TARGET foyer_generated)
     set(hii HII ${PROJECT_BINARY_DIR}/resources/engine.hpk)
     set(setup_data ${PROJECT_BINARY_DIR}/resources/setup_data.bin)
-    set(sections --freeform ${FOYER_SETUP_DATA_SUBTYPE_GUID}:${setup_data})
+    # The resource compiler writes the whole section content: the sub-type
+    # GUID (FOYER_SETUP_DATA_SUBTYPE_GUID), then the blob.
+    set(sections --freeform-content ${setup_data})
     set(depends foyer_generated ${setup_data})
   endif()
   foyer_uefi_image(foyer TYPE driver ENTRY SetupEngineEntry LIBRARIES foyer_product foyer_platform ${hii})

@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import uuid
 
 SOURCE_DIR = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
 PYTHON = sys.executable
@@ -159,7 +160,8 @@ class FirmwareVolume(Work):
         blob = self.write("blob.bin", b"setup data")
         files = [self.firmware_file("a.ffs", DRIVER_GUID, "Foyer", "--pe32", image, "--freeform",
                                     f"{SUBTYPE_GUID}:{blob}"),
-                 self.firmware_file("b.ffs", OTHER_GUID, "Odd", "--raw", self.write("odd.bin", b"123"), "--depex-true")]
+                 self.firmware_file("b.ffs", OTHER_GUID, "Odd", "--raw", self.write("odd.bin", b"123"), "--depex-true",
+                                    "--freeform-content", self.write("content.bin", uuid.UUID(OTHER_GUID).bytes_le + b"x"))]
         result = run(PYTHON, MAKE_FV, "-o", self.path("test.fv"), *files)
         self.assertEqual(result.returncode, 0, result.stderr)
         return self.path("test.fv")
@@ -170,6 +172,7 @@ class FirmwareVolume(Work):
         self.assertRegex(report, rf"DXE driver .*{DRIVER_GUID} \| Foyer")
         self.assertRegex(report, rf"DXE driver .*{OTHER_GUID} \| Odd")
         self.assertRegex(report, rf"Freeform subtype GUID .*{SUBTYPE_GUID}")
+        self.assertRegex(report, rf"Freeform subtype GUID .*{OTHER_GUID}")
         self.assertIn("DXE dependency", report)
         self.assertIn("Volume free space", report)
 

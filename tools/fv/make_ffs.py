@@ -72,6 +72,13 @@ def freeform_section(subtype_guid, body):
     return section(SECTION_FREEFORM_SUBTYPE_GUID, guid_bytes(subtype_guid) + body)
 
 
+def freeform_content_section(content):
+    """content already opens with its 16-byte sub-type GUID."""
+    if len(content) < len(uuid.UUID(int=0).bytes):
+        raise FfsError("a freeform section's content opens with its sub-type GUID")
+    return section(SECTION_FREEFORM_SUBTYPE_GUID, content)
+
+
 def raw_section(body):
     return section(SECTION_RAW, body)
 
@@ -130,6 +137,8 @@ def build_section(kind, value):
         if not separator:
             raise FfsError("--freeform takes <sub-type GUID>:<file>")
         return freeform_section(subtype, read(path))
+    if kind == "freeform_content":
+        return freeform_content_section(read(value))
     if kind == "raw":
         return raw_section(read(value))
     if kind == "depex_true":
@@ -144,6 +153,8 @@ def main(argv):
     parser.add_argument("--pe32", action=SectionAction, help="a PE32 section holding this image")
     parser.add_argument("--ui", action=SectionAction, help="a user-interface section with this name")
     parser.add_argument("--freeform", action=SectionAction, help="<sub-type GUID>:<file>")
+    parser.add_argument("--freeform-content", action=SectionAction,
+                        help="a freeform section whose file already opens with the sub-type GUID")
     parser.add_argument("--raw", action=SectionAction, help="a raw section holding this file")
     parser.add_argument("--depex-true", action=SectionAction, nargs=0, help="a dependency expression of TRUE")
     parser.add_argument("--no-data-checksum", action="store_true")

@@ -42,6 +42,8 @@ function(foyer__dependency_target target)
   if(FOYER_UEFI)
     target_compile_options(${target} PRIVATE ${FOYER_FREESTANDING_FLAGS}
                                              $<$<COMPILE_LANGUAGE:CXX>:${FOYER_FREESTANDING_CXX_FLAGS}>)
+    # The C runtime (platform/crt) is in the platform library: link it after.
+    target_link_libraries(${target} PUBLIC foyer_platform)
   endif()
 endfunction()
 

@@ -31,7 +31,7 @@ void MakeBootOptions() {
   BootOptionsSummary summary;
   const EFI_STATUS status = RefreshBootOptions(summary);
   CHAR8 line[120];
-  AsciiSPrint(line, sizeof(line), "Board: boot options for %lu disks, %lu new, %lu dropped", summary.Disks,
+  AsciiSPrint(line, sizeof(line), "Board: boot options for %ld disks, %ld new, %ld dropped", summary.Disks,
               summary.Created, summary.Dropped);
   Trace(line);
   TraceStatus("Board: boot options written", status);

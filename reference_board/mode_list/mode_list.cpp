@@ -3,6 +3,7 @@
 #include "platform/pool.h"
 #include "platform/services.h"
 #include "platform/uefi/protocols/graphics.h"
+#include "reference_board/common/debug_port.h"
 #include "reference_board/mode_list/mode_order.h"
 
 namespace board {
@@ -89,6 +90,7 @@ void Wrap(EFI_HANDLE handle) {
   if (EFI_ERROR(gBS->ReinstallProtocolInterface(handle, &gEfiGraphicsOutputProtocolGuid, own, &display.Protocol)))
     return;
   ++gDisplayCount;
+  WriteDebugLine("Board: display modes listed with 1024x768 first");
 }
 
 void EFIAPI OnDisplayArrival(EFI_EVENT event, void *context) { WrapDisplays(); }

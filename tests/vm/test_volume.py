@@ -20,7 +20,7 @@ class BoardVolume(unittest.TestCase):
         cls.folder = tempfile.mkdtemp(prefix="foyer-fv-")
         image = os.path.join(cls.folder, "board.fv")
         shutil.copyfile(BOARD_FV, image)
-        cls.run = subprocess.run(["UEFIExtract", image, "report"],
+        cls.extract = subprocess.run(["UEFIExtract", image, "report"],
                                  capture_output=True, text=True, timeout=120)
         with open(image + ".report.txt") as report:
             cls.report = [line.split("|") for line in report.read().splitlines()]
@@ -30,9 +30,9 @@ class BoardVolume(unittest.TestCase):
         shutil.rmtree(cls.folder)
 
     def test_parses_without_complaint(self):
-        self.assertEqual(self.run.returncode, 0, self.run.stdout)
+        self.assertEqual(self.extract.returncode, 0, self.extract.stdout)
         complaints = [line for line in
-                      (self.run.stdout + self.run.stderr).splitlines()
+                      (self.extract.stdout + self.extract.stderr).splitlines()
                       if line.strip() and NOT_A_FLASH_IMAGE not in line]
         self.assertEqual(complaints, [])
         self.assertTrue(any(row[0].strip() == "Volume" for row in self.report))

@@ -56,6 +56,11 @@ target_include_directories(foyer_skia PRIVATE
 target_compile_definitions(foyer_skia PUBLIC ${FOYER_SKIA_DEFINITIONS})
 target_link_libraries(foyer_skia PUBLIC foyer_freetype foyer_png foyer_zlib)
 foyer__dependency_target(foyer_skia)
+if(FOYER_HOST)
+  # The old code passes null with length 0 to memcpy and the like, which
+  # the undefined-behaviour checker reports; addresses stay checked.
+  target_compile_options(foyer_skia PRIVATE -fno-sanitize=undefined)
+endif()
 
 # Gives a target Skia's headers and library. Only drawing code calls this:
 # Skia's interfaces stay out of the rest of the product.

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "tests/firmware/hii.h"
 #include "tests/firmware/machine_impl.h"
 
 namespace sim {
@@ -174,6 +175,8 @@ Machine::Machine(std::shared_ptr<Store> store) : impl_(std::make_unique<Impl>(*t
   gMachines.push_back(this);
   impl_->firmwareImage_ = CreateImageHandle(nullptr, EFI_GUID{});
   InstallStatusCode(*impl_);
+  impl_->hii_ = std::make_unique<Hii>(*this);
+  impl_->hii_->Install();
 }
 
 Machine::~Machine() { std::erase(gMachines, this); }

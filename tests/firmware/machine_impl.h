@@ -17,6 +17,7 @@
 #include "tests/firmware/machine.h"
 
 namespace sim {
+class Hii;
 
 inline constexpr UINT64 kTicksPerSecond = 10'000'000;  // virtual clock: 100 ns units
 inline constexpr UINT64 kTimerTick = 100'000;          // 10 ms, a periodic timer of period 0
@@ -218,6 +219,7 @@ class Machine::Impl {
   std::vector<std::pair<EFI_RSC_HANDLER_CALLBACK, EFI_TPL>> rscListeners_;
 
   SimulatedHardware hardware_;
+  std::unique_ptr<Hii> hii_;
 };
 
 // The current machine's inside; a service called with no machine alive is

@@ -58,6 +58,7 @@ class ConfigAccess : public UtilMachineTest {
  protected:
   void SetUp() override {
     UtilMachineTest::SetUp();
+    Machine().RemoveFirmwareProtocol(gEfiHiiConfigRoutingProtocolGuid);
     EFI_HANDLE routerHandle = nullptr;
     ASSERT_EQ(BS()->InstallProtocolInterface(&routerHandle, &gEfiHiiConfigRoutingProtocolGuid, EFI_NATIVE_INTERFACE,
                                              &router_.Protocol),

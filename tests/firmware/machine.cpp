@@ -189,6 +189,12 @@ EFI_RUNTIME_SERVICES *Machine::RuntimeServices() { return &impl_->runtimeService
 std::shared_ptr<Store> Machine::GetStore() const { return impl_->store_; }
 EFI_HANDLE Machine::FirmwareImage() const { return impl_->firmwareImage_; }
 
+void Machine::RemoveFirmwareProtocol(const EFI_GUID &protocol) {
+  for (Handle *handle : impl_->Live())
+    if (ProtocolInterface *p = handle->Find(protocol); p != nullptr && p->Opens.empty())
+      impl_->Uninstall(handle, protocol, p->Interface);
+}
+
 void Machine::WriteProtectVariable(std::u16string_view name, const EFI_GUID &guid) {
   impl_->writeProtected_.emplace_back(std::u16string(name), guid);
 }

@@ -105,6 +105,9 @@ class Machine {
   std::shared_ptr<Store> GetStore() const;
   // The firmware's own image handle (agent of its internal opens).
   EFI_HANDLE FirmwareImage() const;
+  // Uninstalls the firmware's own instance of a protocol (HII, status
+  // code, ...) so that a test can install a scripted one in its place.
+  void RemoveFirmwareProtocol(const EFI_GUID &protocol);
 
   // --- Images and volumes -------------------------------------------
   // Installs Firmware Volume 2 over the volume's bytes on a new handle.

@@ -119,7 +119,10 @@ Decimal ToDecimal(double value, int significant) {
   // scaled is in [1, 10): take the digits with long double headroom.
   long double power = 1;
   for (int i = 1; i < significant; ++i) power *= 10.0L;
-  uint64_t integer = static_cast<uint64_t>(scaled * power + 0.5L);
+  // Round to nearest, ties to even, as the C library does.
+  long double rounded = scaled * power;
+  __asm__("frndint" : "+t"(rounded));
+  uint64_t integer = static_cast<uint64_t>(rounded);
   uint64_t limit = static_cast<uint64_t>(power * 10.0L);
   if (integer >= limit) {
     integer /= 10;

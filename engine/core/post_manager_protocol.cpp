@@ -1,13 +1,11 @@
 #include "engine/core/post_manager_protocol.h"
 
 #include "engine/core/post_state.h"
+#include "engine/forms/text/post_message_area.h"
 #include "engine/forms/text/text_screen_buffer.h"
 #include "platform/pool.h"
 
 ProgressBarRecord *gProgressRecord = nullptr;
-UINT8 gPostAttribute = 0;
-UINTN gPostCursorColumn = 0;
-UINTN gPostCursorRow = 0;
 UINT8 gPostMessagesEnabled = 1;
 
 namespace {
@@ -22,15 +20,15 @@ EFI_STATUS EFIAPI PostMgrSwitchToPostScreen() { return EFI_UNSUPPORTED; }
 
 EFI_STATUS EFIAPI PostMgrSetCursorPosition(UINTN column, UINTN row) {
   if (column >= gScreenColumns || row >= gScreenRows) return EFI_UNSUPPORTED;
-  gPostCursorColumn = column;
-  gPostCursorRow = row;
+  gPostMessageArea.Column = column;
+  gPostMessageArea.Row = row;
   return EFI_SUCCESS;
 }
 
 EFI_STATUS EFIAPI PostMgrGetCursorPosition(UINTN *column, UINTN *row) {
   if (column == nullptr || row == nullptr) return EFI_INVALID_PARAMETER;
-  *column = gPostCursorColumn < gScreenColumns ? gPostCursorColumn : gScreenColumns - 1;
-  *row = gPostCursorRow < gScreenRows ? gPostCursorRow : gScreenRows - 1;
+  *column = gPostMessageArea.Column < gScreenColumns ? gPostMessageArea.Column : gScreenColumns - 1;
+  *row = gPostMessageArea.Row < gScreenRows ? gPostMessageArea.Row : gScreenRows - 1;
   return EFI_SUCCESS;
 }
 
@@ -40,7 +38,7 @@ UINTN EFIAPI PostMgrGetPostStatus() { return static_cast<UINTN>(gPostState); }
 EFI_STATUS EFIAPI PostMgrInfoBox(CHAR16 *, CHAR16 *, UINTN, EFI_EVENT *) { return EFI_UNSUPPORTED; }
 
 EFI_STATUS EFIAPI PostMgrSetAttribute(UINT8 attribute) {
-  gPostAttribute = attribute;
+  gPostMessageArea.Attribute = attribute;
   return EFI_SUCCESS;
 }
 
@@ -57,7 +55,7 @@ EFI_STATUS EFIAPI PostMgrPopup(UINT8, CHAR16 *, CHAR16 *, CHAR16 *, UINT64, void
 
 EFI_STATUS EFIAPI PostMgrGetAttribute(UINT8 *attribute) {
   if (attribute == nullptr) return EFI_INVALID_PARAMETER;
-  *attribute = gPostAttribute;
+  *attribute = gPostMessageArea.Attribute;
   return EFI_SUCCESS;
 }
 

@@ -71,9 +71,6 @@ struct ProgressBarRecord {
 extern POST_MANAGER_PROTOCOL gPostManagerProtocol;
 extern BOOT_LOGO_INVALIDATE_PROTOCOL gBootLogoInvalidateProtocol;
 extern ProgressBarRecord *gProgressRecord;
-extern UINT8 gPostAttribute;
-extern UINTN gPostCursorColumn;
-extern UINTN gPostCursorRow;
 extern UINT8 gPostMessagesEnabled;
 
 EFI_STATUS AllocateProgressRecord();

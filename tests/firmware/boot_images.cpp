@@ -231,8 +231,6 @@ EFI_HANDLE Machine::CreateImageHandle(EFI_HANDLE volume, const EFI_GUID &fileNam
   return image;
 }
 
-std::vector<UINT8> Machine::Impl::ImageHiiResource(EFI_HANDLE volume, const EFI_GUID &fileName) { return {}; }
-
 void Machine::RegisterImageEntry(const EFI_GUID &fileName, ImageMain main) {
   impl_->imageEntries_.emplace_back(fileName, main);
 }

@@ -177,6 +177,7 @@ Machine::Machine(std::shared_ptr<Store> store) : impl_(std::make_unique<Impl>(*t
   InstallStatusCode(*impl_);
   impl_->hii_ = std::make_unique<Hii>(*this);
   impl_->hii_->Install();
+  for (const std::vector<UINT8> &volume : impl_->store_->Volumes) AddFirmwareVolume(volume);
 }
 
 Machine::~Machine() { std::erase(gMachines, this); }

@@ -18,6 +18,10 @@
 
 namespace sim {
 class Hii;
+struct Volume;
+struct VolumeDeleter {
+  void operator()(Volume *volume) const;
+};
 
 inline constexpr UINT64 kTicksPerSecond = 10'000'000;  // virtual clock: 100 ns units
 inline constexpr UINT64 kTimerTick = 100'000;          // 10 ms, a periodic timer of period 0
@@ -220,6 +224,7 @@ class Machine::Impl {
 
   SimulatedHardware hardware_;
   std::unique_ptr<Hii> hii_;
+  std::vector<std::unique_ptr<Volume, VolumeDeleter>> volumes_;
 };
 
 // The current machine's inside; a service called with no machine alive is

@@ -32,7 +32,7 @@ class Output {
   size_t length_ = 0;
 };
 
-struct Spec {
+struct FieldFormat {
   bool LeftAlign = false;
   bool Plus = false;
   bool Space = false;
@@ -45,50 +45,50 @@ struct Spec {
 };
 
 // Emits sign/prefix, digits and padding for one converted field.
-void EmitField(Output &out, const Spec &spec, const char *prefix, const char *digits, int digitCount,
+void EmitField(Output &out, const FieldFormat &field, const char *prefix, const char *digits, int digitCount,
                int zeroes = 0) {
   int prefixLength = 0;
   while (prefix[prefixLength] != '\0') ++prefixLength;
   const int body = prefixLength + zeroes + digitCount;
-  int padding = spec.Width > body ? spec.Width - body : 0;
-  if (!spec.LeftAlign && !spec.ZeroPad) out.Repeat(' ', padding);
+  int padding = field.Width > body ? field.Width - body : 0;
+  if (!field.LeftAlign && !field.ZeroPad) out.Repeat(' ', padding);
   for (int i = 0; i < prefixLength; ++i) out.Put(prefix[i]);
-  if (!spec.LeftAlign && spec.ZeroPad) out.Repeat('0', padding);
+  if (!field.LeftAlign && field.ZeroPad) out.Repeat('0', padding);
   out.Repeat('0', zeroes);
   for (int i = 0; i < digitCount; ++i) out.Put(digits[i]);
-  if (spec.LeftAlign) out.Repeat(' ', padding);
+  if (field.LeftAlign) out.Repeat(' ', padding);
 }
 
-void FormatInteger(Output &out, Spec spec, uintmax_t value, bool negative) {
+void FormatInteger(Output &out, FieldFormat field, uintmax_t value, bool negative) {
   unsigned base = 10;
   const char *alphabet = "0123456789abcdef";
-  if (spec.Conversion == 'x' || spec.Conversion == 'p') base = 16;
-  if (spec.Conversion == 'X') {
+  if (field.Conversion == 'x' || field.Conversion == 'p') base = 16;
+  if (field.Conversion == 'X') {
     base = 16;
     alphabet = "0123456789ABCDEF";
   }
-  if (spec.Conversion == 'o') base = 8;
+  if (field.Conversion == 'o') base = 8;
 
   char digits[32];
   int count = 0;
   for (uintmax_t rest = value; rest != 0; rest /= base) digits[count++] = alphabet[rest % base];
-  if (spec.Precision < 0 && count == 0) digits[count++] = '0';
+  if (field.Precision < 0 && count == 0) digits[count++] = '0';
   for (int i = 0; i < count / 2; ++i) {
     const char swap = digits[i];
     digits[i] = digits[count - 1 - i];
     digits[count - 1 - i] = swap;
   }
 
-  int zeroes = spec.Precision > count ? spec.Precision - count : 0;
-  if (spec.Precision >= 0) spec.ZeroPad = false;
+  int zeroes = field.Precision > count ? field.Precision - count : 0;
+  if (field.Precision >= 0) field.ZeroPad = false;
   const char *prefix = "";
   if (negative) prefix = "-";
-  else if (spec.Plus && (spec.Conversion == 'd' || spec.Conversion == 'i')) prefix = "+";
-  else if (spec.Space && (spec.Conversion == 'd' || spec.Conversion == 'i')) prefix = " ";
-  if (spec.Conversion == 'p' || (spec.Alternate && value != 0 && base == 16))
-    prefix = spec.Conversion == 'X' ? "0X" : "0x";
-  if (spec.Alternate && base == 8 && zeroes == 0 && (count == 0 || digits[0] != '0')) zeroes = 1;
-  EmitField(out, spec, prefix, digits, count, zeroes);
+  else if (field.Plus && (field.Conversion == 'd' || field.Conversion == 'i')) prefix = "+";
+  else if (field.Space && (field.Conversion == 'd' || field.Conversion == 'i')) prefix = " ";
+  if (field.Conversion == 'p' || (field.Alternate && value != 0 && base == 16))
+    prefix = field.Conversion == 'X' ? "0X" : "0x";
+  if (field.Alternate && base == 8 && zeroes == 0 && (count == 0 || digits[0] != '0')) zeroes = 1;
+  EmitField(out, field, prefix, digits, count, zeroes);
 }
 
 // Decimal digits of a finite, non-negative double: the significand as an
@@ -142,21 +142,21 @@ Decimal ToDecimal(double value, int significant) {
 
 constexpr int kMaxSignificant = 17;
 
-void FormatFloat(Output &out, Spec spec, double value) {
-  const bool upper = spec.Conversion == 'F' || spec.Conversion == 'E' || spec.Conversion == 'G';
+void FormatFloat(Output &out, FieldFormat field, double value) {
+  const bool upper = field.Conversion == 'F' || field.Conversion == 'E' || field.Conversion == 'G';
   bool negative = __builtin_signbit(value);
   if (negative) value = -value;
-  const char *prefix = negative ? "-" : spec.Plus ? "+" : spec.Space ? " " : "";
+  const char *prefix = negative ? "-" : field.Plus ? "+" : field.Space ? " " : "";
 
   if (__builtin_isnan(value) || __builtin_isinf(value)) {
-    spec.ZeroPad = false;
+    field.ZeroPad = false;
     const char *word = __builtin_isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
-    EmitField(out, spec, prefix, word, 3);
+    EmitField(out, field, prefix, word, 3);
     return;
   }
 
-  int precision = spec.Precision < 0 ? 6 : spec.Precision;
-  char conversion = static_cast<char>(spec.Conversion | 0x20);
+  int precision = field.Precision < 0 ? 6 : field.Precision;
+  char conversion = static_cast<char>(field.Conversion | 0x20);
   bool stripZeroes = false;
   if (conversion == 'g') {
     if (precision == 0) precision = 1;
@@ -169,7 +169,7 @@ void FormatFloat(Output &out, Spec spec, double value) {
       conversion = 'f';
       precision -= exponent + 1;
     }
-    stripZeroes = !spec.Alternate;
+    stripZeroes = !field.Alternate;
   }
 
   char text[400];
@@ -178,7 +178,7 @@ void FormatFloat(Output &out, Spec spec, double value) {
     const int significant = precision + 1 < kMaxSignificant ? precision + 1 : kMaxSignificant;
     const Decimal decimal = ToDecimal(value, significant);
     text[length++] = decimal.Digits[0];
-    if (precision > 0 || spec.Alternate) text[length++] = '.';
+    if (precision > 0 || field.Alternate) text[length++] = '.';
     for (int i = 1; i <= precision && length < 300; ++i) text[length++] = i < decimal.Count ? decimal.Digits[i] : '0';
     if (stripZeroes) {
       while (length > 1 && text[length - 1] == '0') --length;
@@ -223,75 +223,75 @@ void FormatFloat(Output &out, Spec spec, double value) {
     };
     if (integerDigits > 330) integerDigits = 330;
     for (int p = integerDigits - 1; p >= 0; --p) text[length++] = digitAt(p);
-    if (precision > 0 || spec.Alternate) text[length++] = '.';
+    if (precision > 0 || field.Alternate) text[length++] = '.';
     for (int p = -1; p >= -precision && length < 390; --p) text[length++] = digitAt(p);
     if (stripZeroes && (precision > 0)) {
       while (text[length - 1] == '0') --length;
       if (text[length - 1] == '.') --length;
     }
   }
-  EmitField(out, spec, prefix, text, length);
+  EmitField(out, field, prefix, text, length);
 }
 
-const char *ParseSpec(const char *format, Spec &spec, va_list &arguments) {
+const char *ParseField(const char *format, FieldFormat &field, va_list &arguments) {
   for (;; ++format) {
-    if (*format == '-') spec.LeftAlign = true;
-    else if (*format == '+') spec.Plus = true;
-    else if (*format == ' ') spec.Space = true;
-    else if (*format == '#') spec.Alternate = true;
-    else if (*format == '0') spec.ZeroPad = true;
+    if (*format == '-') field.LeftAlign = true;
+    else if (*format == '+') field.Plus = true;
+    else if (*format == ' ') field.Space = true;
+    else if (*format == '#') field.Alternate = true;
+    else if (*format == '0') field.ZeroPad = true;
     else break;
   }
   if (*format == '*') {
-    spec.Width = va_arg(arguments, int);
-    if (spec.Width < 0) {
-      spec.LeftAlign = true;
-      spec.Width = -spec.Width;
+    field.Width = va_arg(arguments, int);
+    if (field.Width < 0) {
+      field.LeftAlign = true;
+      field.Width = -field.Width;
     }
     ++format;
   } else {
-    while (*format >= '0' && *format <= '9') spec.Width = spec.Width * 10 + (*format++ - '0');
+    while (*format >= '0' && *format <= '9') field.Width = field.Width * 10 + (*format++ - '0');
   }
   if (*format == '.') {
     ++format;
-    spec.Precision = 0;
+    field.Precision = 0;
     if (*format == '*') {
-      spec.Precision = va_arg(arguments, int);
-      if (spec.Precision < 0) spec.Precision = -1;
+      field.Precision = va_arg(arguments, int);
+      if (field.Precision < 0) field.Precision = -1;
       ++format;
     } else {
-      while (*format >= '0' && *format <= '9') spec.Precision = spec.Precision * 10 + (*format++ - '0');
+      while (*format >= '0' && *format <= '9') field.Precision = field.Precision * 10 + (*format++ - '0');
     }
   }
-  if (spec.LeftAlign) spec.ZeroPad = false;
+  if (field.LeftAlign) field.ZeroPad = false;
   switch (*format) {
     case 'h':
-      spec.Length = format[1] == 'h' ? 'H' : 'h';
+      field.Length = format[1] == 'h' ? 'H' : 'h';
       format += format[1] == 'h' ? 2 : 1;
       break;
     case 'l':
-      spec.Length = format[1] == 'l' ? 'L' : 'l';
+      field.Length = format[1] == 'l' ? 'L' : 'l';
       format += format[1] == 'l' ? 2 : 1;
       break;
     case 'L':
     case 'q':
-      spec.Length = 'L';
+      field.Length = 'L';
       ++format;
       break;
     case 'z':
     case 'j':
     case 't':
-      spec.Length = *format++;
+      field.Length = *format++;
       break;
     default:
       break;
   }
-  spec.Conversion = *format;
+  field.Conversion = *format;
   return format;
 }
 
-intmax_t SignedArgument(const Spec &spec, va_list &arguments) {
-  switch (spec.Length) {
+intmax_t SignedArgument(const FieldFormat &field, va_list &arguments) {
+  switch (field.Length) {
     case 'H': return static_cast<signed char>(va_arg(arguments, int));
     case 'h': return static_cast<short>(va_arg(arguments, int));
     case 'l': return va_arg(arguments, long);
@@ -303,8 +303,8 @@ intmax_t SignedArgument(const Spec &spec, va_list &arguments) {
   }
 }
 
-uintmax_t UnsignedArgument(const Spec &spec, va_list &arguments) {
-  switch (spec.Length) {
+uintmax_t UnsignedArgument(const FieldFormat &field, va_list &arguments) {
+  switch (field.Length) {
     case 'H': return static_cast<unsigned char>(va_arg(arguments, unsigned));
     case 'h': return static_cast<unsigned short>(va_arg(arguments, unsigned));
     case 'l': return va_arg(arguments, unsigned long);
@@ -329,38 +329,38 @@ int vsnprintf(char *buffer, size_t size, const char *format, va_list arguments) 
       out.Put(*format);
       continue;
     }
-    Spec spec;
-    format = ParseSpec(format + 1, spec, rest);
-    switch (spec.Conversion) {
+    FieldFormat field;
+    format = ParseField(format + 1, field, rest);
+    switch (field.Conversion) {
       case 'd':
       case 'i': {
-        const intmax_t value = SignedArgument(spec, rest);
+        const intmax_t value = SignedArgument(field, rest);
         const uintmax_t magnitude = value < 0 ? 0 - static_cast<uintmax_t>(value) : static_cast<uintmax_t>(value);
-        FormatInteger(out, spec, magnitude, value < 0);
+        FormatInteger(out, field, magnitude, value < 0);
         break;
       }
       case 'u':
       case 'x':
       case 'X':
       case 'o':
-        FormatInteger(out, spec, UnsignedArgument(spec, rest), false);
+        FormatInteger(out, field, UnsignedArgument(field, rest), false);
         break;
       case 'p':
-        FormatInteger(out, spec, reinterpret_cast<uintptr_t>(va_arg(rest, void *)), false);
+        FormatInteger(out, field, reinterpret_cast<uintptr_t>(va_arg(rest, void *)), false);
         break;
       case 'c': {
         const char c = static_cast<char>(va_arg(rest, int));
-        spec.ZeroPad = false;
-        EmitField(out, spec, "", &c, 1);
+        field.ZeroPad = false;
+        EmitField(out, field, "", &c, 1);
         break;
       }
       case 's': {
         const char *text = va_arg(rest, const char *);
         if (text == nullptr) text = "(null)";
         int length = 0;
-        while (text[length] != '\0' && (spec.Precision < 0 || length < spec.Precision)) ++length;
-        spec.ZeroPad = false;
-        EmitField(out, spec, "", text, length);
+        while (text[length] != '\0' && (field.Precision < 0 || length < field.Precision)) ++length;
+        field.ZeroPad = false;
+        EmitField(out, field, "", text, length);
         break;
       }
       case 'f':
@@ -369,8 +369,8 @@ int vsnprintf(char *buffer, size_t size, const char *format, va_list arguments) 
       case 'E':
       case 'g':
       case 'G':
-        FormatFloat(out, spec,
-                    spec.Length == 'L' ? static_cast<double>(va_arg(rest, long double)) : va_arg(rest, double));
+        FormatFloat(out, field,
+                    field.Length == 'L' ? static_cast<double>(va_arg(rest, long double)) : va_arg(rest, double));
         break;
       case 'n':
         *va_arg(rest, int *) = static_cast<int>(out.Length());
@@ -383,7 +383,7 @@ int vsnprintf(char *buffer, size_t size, const char *format, va_list arguments) 
         break;
       default:
         out.Put('%');
-        out.Put(spec.Conversion);
+        out.Put(field.Conversion);
         break;
     }
   }

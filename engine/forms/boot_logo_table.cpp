@@ -1,0 +1,4 @@
+#include "engine/forms/boot_logo_table.h"
+
+BootLogoTable *gBootLogoTable = nullptr;
+UINTN gBootLogoTableKey = 0;

@@ -1,0 +1,9 @@
+// Driver Health repair of a boot device before it is booted.
+#pragma once
+
+#include "platform/uefi/device_path.h"
+
+// Finds the Driver Health driver that manages the device, repairs the
+// device when its driver asks for a repair, and succeeds only when the
+// driver then reports it healthy. EFI_UNSUPPORTED otherwise.
+EFI_STATUS RepairDeviceIfUnhealthy(const EFI_DEVICE_PATH_PROTOCOL *devicePath);

@@ -1,5 +1,7 @@
 #include "engine/core/hook_table.h"
 
+#include "engine/core/hook_defaults/color_scheme.h"
+#include "engine/core/hook_defaults/key_actions.h"
 #include "engine/core/hook_stubs.h"
 #include "engine/forms/password_encoding.h"
 #include "engine/forms/quiet_boot_mode.h"
@@ -13,7 +15,7 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::BeforeBoot, HookBeforeBoot),
     MakeHookGroup<HookFunction>(HookId::DriverEntry, HookDriverEntry),
     MakeHookGroup<HookFunction>(HookId::HandshakeStart, HookHandshakeStart),
-    MakeHookGroup<HookKeyFunction>(HookId::TranslateKey, nullptr),
+    MakeHookGroup<HookKeyFunction>(HookId::TranslateKey, HookTranslateKey, MapKeyToAction),
     MakeHookGroup<HookPostKeysFunction>(HookId::CheckPostKeys, nullptr),
     MakeHookGroup<HookFunction>(HookId::BeforeLegacyBoot, HookBeforeLegacyBoot, SelectGopModeForQuietBoot),
     MakeHookGroup<HookFunction>(HookId::AfterLegacyBoot, HookAfterLegacyBoot),
@@ -27,7 +29,7 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookContextFunction>(HookId::Reserved12, HookReserved12, ReturnZeroStub),
     MakeHookGroup<HookContextFunction>(HookId::Reserved13, HookReserved13, ReturnZeroStub),
     MakeHookGroup<HookEncodeFunction>(HookId::EncodePassword, HookEncodePassword, EncodePassword),
-    MakeHookGroup<HookColorSchemeFunction>(HookId::GetColorScheme, nullptr),
+    MakeHookGroup<HookColorSchemeFunction>(HookId::GetColorScheme, HookGetColorScheme, GetColorScheme),
     MakeHookGroup<HookFunction>(HookId::Beep, HookBeep),
     MakeHookGroup<HookFunction>(HookId::AfterRestoreUserDefaults, HookAfterRestoreUserDefaults),
     MakeHookGroup<HookFunction>(HookId::AfterLoadDefaultsTables, HookAfterLoadDefaultsTables),
@@ -37,7 +39,7 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::BootMenuSelection, nullptr),
     MakeHookGroup<HookLoadDefaultsFunction>(HookId::LoadDefaults, nullptr),
     MakeHookGroup<HookFunction>(HookId::BeforeSetupReset, HookBeforeSetupReset),
-    MakeHookGroup<HookClickFunction>(HookId::TranslateClick, nullptr),
+    MakeHookGroup<HookClickFunction>(HookId::TranslateClick, HookTranslateClick, ClickKindToAction),
     MakeHookGroup<HookFunction>(HookId::BeforeBootEntry, HookBeforeBootEntry),
     MakeHookGroup<HookFunction>(HookId::AfterSignOn, HookAfterSignOn),
     MakeHookGroup<HookFunction>(HookId::AdjustLoadedPages, nullptr),
@@ -87,3 +89,10 @@ void HookTextPostScreenReady() { InvokeHook(HookId::TextPostScreenReady, EmptySt
 void HookQuietBootExit() { InvokeHook(HookId::QuietBootExit, EmptyStub); }
 void HookSetupDataReady() { InvokeHook(HookId::SetupDataReady, EmptyStub); }
 void HookReserved27() { InvokeHook(HookId::Reserved27, EmptyStub); }
+UINT32 HookTranslateKey(const KeyRecord &key) { return DispatchTranslateKey(kHookTable, MapKeyToAction, key); }
+UINTN HookGetColorScheme(const ColorSchemeTargets &targets) {
+  return InvokeHookForResult(kHookTable, HookId::GetColorScheme, GetColorScheme, targets);
+}
+UINT32 HookTranslateClick(const ClickData *click) {
+  return InvokeHookForResult(kHookTable, HookId::TranslateClick, ClickKindToAction, click);
+}

@@ -226,7 +226,11 @@ void Machine::ClearViolations() { impl_->violations_.clear(); }
 const std::vector<DebugMessage> &Machine::DebugMessages() const { return impl_->debugMessages_; }
 size_t Machine::LivePoolBlocks() const { return impl_->pool_.size(); }
 size_t Machine::LivePages() const { return impl_->pages_.size(); }
-size_t Machine::OpenEvents() const { return impl_->liveEvents_.size(); }
+size_t Machine::OpenEvents() const {
+  size_t open = 0;
+  for (const auto &[handle, event] : impl_->liveEvents_) open += event->Internal ? 0 : 1;
+  return open;
+}
 
 size_t Machine::ProtocolNotifications() const {
   size_t live = 0;

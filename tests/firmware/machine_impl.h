@@ -19,6 +19,10 @@
 namespace sim {
 class Hii;
 struct Volume;
+struct Consoles;
+struct ConsolesDeleter {
+  void operator()(Consoles *consoles) const;
+};
 struct VolumeDeleter {
   void operator()(Volume *volume) const;
 };
@@ -224,6 +228,7 @@ class Machine::Impl {
 
   SimulatedHardware hardware_;
   std::unique_ptr<Hii> hii_;
+  std::unique_ptr<Consoles, ConsolesDeleter> consoles_;
   std::vector<std::unique_ptr<Volume, VolumeDeleter>> volumes_;
 };
 

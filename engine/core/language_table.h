@@ -5,9 +5,9 @@
 #include "platform/uefi/types.h"
 
 struct LanguageEntry {
-  CHAR8 *Code = nullptr;         // e.g. "en-US"
-  CHAR16 *UnicodeCode = nullptr;  // the same code
-  CHAR16 *DisplayName = nullptr;  // the language's own name for itself
+  CHAR8 *Code = nullptr;            // e.g. "en-US"
+  CHAR16 *UnicodeCode = nullptr;    // the same code
+  CHAR16 *DisplayName = nullptr;    // the language's own name for itself
   EFI_STRING_ID DisplayNameId = 0;  // that name, added in every language
 };
 

@@ -18,8 +18,7 @@ bool AskDriver(EFI_HANDLE driver, EFI_HANDLE controller, EFI_HANDLE child, CHAR1
       if (!EFI_ERROR(names->GetControllerName(names, controller, child, language, name)) && *name != nullptr)
         return true;
   if (!EFI_ERROR(gBS->HandleProtocol(driver, &gEfiComponentNameProtocolGuid, reinterpret_cast<void **>(&names))) &&
-      !EFI_ERROR(names->GetControllerName(names, controller, child, kComponentNameLanguage, name)) &&
-      *name != nullptr)
+      !EFI_ERROR(names->GetControllerName(names, controller, child, kComponentNameLanguage, name)) && *name != nullptr)
     return true;
   return false;
 }

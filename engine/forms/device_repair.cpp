@@ -71,8 +71,8 @@ class ReachedHandles {
 EFI_DRIVER_HEALTH_PROTOCOL *HealthDriverOf(EFI_HANDLE device) {
   PoolPtr<EFI_HANDLE> drivers;
   UINTN driverCount = 0;
-  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiDriverHealthProtocolGuid, nullptr, &driverCount,
-                                        drivers.out())))
+  if (EFI_ERROR(
+          gBS->LocateHandleBuffer(ByProtocol, &gEfiDriverHealthProtocolGuid, nullptr, &driverCount, drivers.out())))
     return nullptr;
   PoolPtr<EFI_HANDLE> all;
   UINTN handleCount = 0;
@@ -81,8 +81,7 @@ EFI_DRIVER_HEALTH_PROTOCOL *HealthDriverOf(EFI_HANDLE device) {
   for (UINTN d = 0; d < driverCount; ++d) {
     if (!reached.Reaches(drivers[d], device)) continue;
     EFI_DRIVER_HEALTH_PROTOCOL *health = nullptr;
-    if (!EFI_ERROR(gBS->HandleProtocol(drivers[d], &gEfiDriverHealthProtocolGuid,
-                                       reinterpret_cast<void **>(&health))))
+    if (!EFI_ERROR(gBS->HandleProtocol(drivers[d], &gEfiDriverHealthProtocolGuid, reinterpret_cast<void **>(&health))))
       return health;
   }
   return nullptr;

@@ -12,8 +12,8 @@ EFI_STATUS ReadFvFileSection(const EFI_GUID &fileName, void **buffer, UINTN *siz
   if (buffer == nullptr || size == nullptr || !handles) return EFI_NOT_FOUND;
   for (UINTN i = 0; i < handleCount; ++i) {
     EFI_FIRMWARE_VOLUME2_PROTOCOL *volume = nullptr;
-    if (EFI_ERROR(gBS->HandleProtocol(handles[i], &gEfiFirmwareVolume2ProtocolGuid,
-                                      reinterpret_cast<void **>(&volume))))
+    if (EFI_ERROR(
+            gBS->HandleProtocol(handles[i], &gEfiFirmwareVolume2ProtocolGuid, reinterpret_cast<void **>(&volume))))
       continue;
     UINT32 authentication = 0;
     const EFI_STATUS status =

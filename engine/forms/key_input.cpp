@@ -21,8 +21,8 @@ enum class WaitIndex : UINTN { Key = 0, Timer = 1 };
 CORE_KEY_CODE_PROTOCOL *ConsoleKeyCode() {
   if (gST == nullptr || gST->ConsoleInHandle == nullptr) return nullptr;
   CORE_KEY_CODE_PROTOCOL *keyCode = nullptr;
-  if (EFI_ERROR(gBS->HandleProtocol(gST->ConsoleInHandle, &gCoreKeyCodeProtocolGuid,
-                                    reinterpret_cast<void **>(&keyCode))))
+  if (EFI_ERROR(
+          gBS->HandleProtocol(gST->ConsoleInHandle, &gCoreKeyCodeProtocolGuid, reinterpret_cast<void **>(&keyCode))))
     return nullptr;
   return keyCode;
 }

@@ -13,6 +13,8 @@ sys.path.insert(0, str(ROOT / "tools" / "build_settings"))
 
 import compile_build_settings  # noqa: E402
 
+UPDATE = ('[update]\nprivate_update_host = "update.example.com"\npublic_download_host = "download.example.com"\n'
+          'index_host = "index.example.com"\nfallback_resolver = "192.0.2.53"\n')
 SALT = "00112233445566778899aabbccddeeff0123456789abcdef fedcba9876543210".replace(" ", "")
 
 
@@ -30,9 +32,11 @@ def header_salt(header):
 
 class BuildSettings(unittest.TestCase):
     def test_values_reach_the_header(self):
-        header = compile_text(f'[password]\nsalt = "{SALT}"\ndigest_iterations = 4096\n')
+        header = compile_text(f'[password]\nsalt = "{SALT}"\ndigest_iterations = 4096\n' + UPDATE)
         self.assertEqual(header_salt(header).hex(), SALT)
         self.assertIn("kPasswordDigestIterations = 4096;", header)
+        self.assertIn('kPrivateUpdateHost = "update.example.com";', header)
+        self.assertIn("kFallbackResolver[4] = {192, 0, 2, 53};", header)
 
     def test_the_documented_file_compiles(self):
         path = ROOT / "resources" / "build_settings.toml"
@@ -52,6 +56,15 @@ class BuildSettings(unittest.TestCase):
             ("unknown setting", f'[password]\nsalt = "{SALT}"\ndigest_iterations = 1\npepper = 1\n', "pepper"),
             ("unknown section", f'[password]\nsalt = "{SALT}"\ndigest_iterations = 1\n[colour]\n', "[colour]"),
             ("missing section", "", "missing section [password]"),
+        ]
+        password = f'[password]\nsalt = "{SALT}"\ndigest_iterations = 1\n'
+        cases = [(label, text + UPDATE if text else text, message) for label, text, message in cases] + [
+            ("missing update section", password, "missing section [update]"),
+            ("long label", password + UPDATE.replace("update.example", "u" * 32 + ".example"), "label"),
+            ("empty label", password + UPDATE.replace("index.example", "index..example"), "label"),
+            ("single label", password + UPDATE.replace('"index.example.com"', '"localhost"'), "two labels"),
+            ("resolver octet", password + UPDATE.replace("192.0.2.53", "192.0.2.256"), "dotted IPv4"),
+            ("resolver zero", password + UPDATE.replace("192.0.2.53", "0.0.0.0"), "unicast"),
         ]
         for label, text, message in cases:
             with self.subTest(label):

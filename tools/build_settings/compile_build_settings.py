@@ -15,7 +15,15 @@ SALT_BYTES = 32
 MIN_ITERATIONS = 1
 MAX_ITERATIONS = 1_000_000
 
-SCHEMA = {"password": {"salt", "digest_iterations"}}
+SCHEMA = {
+    "password": {"salt", "digest_iterations"},
+    "update": {"private_update_host", "public_download_host", "index_host", "fallback_resolver"},
+}
+
+# A host name goes into a DNS query of at most 128 bytes, whose labels the
+# driver limits to 31 characters.
+MAX_LABEL = 31
+MAX_HOST = 100
 
 
 class BuildSettingsError(Exception):
@@ -55,9 +63,39 @@ def digest_iterations(value):
     return value
 
 
+def host_name(key, text):
+    if not isinstance(text, str) or len(text) > MAX_HOST:
+        raise BuildSettingsError(f"[update] {key} must be a host name of at most {MAX_HOST} characters")
+    labels = text.split(".")
+    for label in labels:
+        if not re.fullmatch(r"[A-Za-z0-9](?:[A-Za-z0-9-]{0,%d}[A-Za-z0-9])?" % (MAX_LABEL - 2), label):
+            raise BuildSettingsError(
+                f"[update] {key}: label {label!r} must be 1 to {MAX_LABEL} letters, digits or inner hyphens")
+    if len(labels) < 2:
+        raise BuildSettingsError(f"[update] {key} must have at least two labels")
+    return text
+
+
+def ipv4_address(key, text):
+    parts = text.split(".") if isinstance(text, str) else []
+    if len(parts) != 4 or not all(re.fullmatch(r"[0-9]{1,3}", p) and int(p) <= 255 for p in parts):
+        raise BuildSettingsError(f"[update] {key} must be a dotted IPv4 address")
+    address = bytes(int(p) for p in parts)
+    if address == bytes(4) or address == bytes([255] * 4):
+        raise BuildSettingsError(f"[update] {key} must be a unicast address")
+    return address
+
+
+def c_string(text):
+    return '"' + text + '"'
+
+
 def header_text(settings):
     salt = password_salt(settings["password"]["salt"])
     iterations = digest_iterations(settings["password"]["digest_iterations"])
+    update = settings["update"]
+    hosts = {key: host_name(key, update[key]) for key in ("private_update_host", "public_download_host", "index_host")}
+    resolver = ipv4_address("fallback_resolver", update["fallback_resolver"])
     rows = [", ".join(f"0x{b:02X}" for b in salt[i:i + 8]) for i in range(0, len(salt), 8)]
     lines = [
         "// Values of the build-settings file resources/build_settings.toml, where each",
@@ -75,6 +113,11 @@ def header_text(settings):
     lines += [
         "};",
         f"inline constexpr UINT32 kPasswordDigestIterations = {iterations};",
+        "",
+        f"inline constexpr const CHAR8 *kPrivateUpdateHost = {c_string(hosts['private_update_host'])};",
+        f"inline constexpr const CHAR8 *kPublicDownloadHost = {c_string(hosts['public_download_host'])};",
+        f"inline constexpr const CHAR8 *kIndexHost = {c_string(hosts['index_host'])};",
+        "inline constexpr UINT8 kFallbackResolver[4] = {" + ", ".join(str(b) for b in resolver) + "};",
         "",
         "}  // namespace build_settings",
         "",

@@ -3,17 +3,24 @@
 #include "engine/core/post_state.h"
 #include "engine/core/setup_data.h"
 #include "engine/core/util/variables.h"
+#include "engine/forms/config_routing.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
+#include "platform/services.h"
 
 VariableCache gVariableCache;
+VariableCache gStdDefaultsCache;
+VariableCache gMfgDefaultsCache;
 VariableCache gNvramSnapshot;
+UINT32 gNvramSnapshotCount = 0;
+UINT8 gValuesChanged = 0;
+UINT8 *gSavedLanguageValue = nullptr;
+UINT64 gSavedLanguageValueSize = 0;
 
 namespace {
 
 constexpr UINT32 kDefaultAttributes =
     EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
-constexpr UINT32 kDynamicPageCountIndex = 18;
 constexpr UINTN kDynamicPageCountSize = 2;
 
 struct IndexRange {
@@ -40,11 +47,20 @@ bool ReadSnapshot() {
       if (entry.Buffer == nullptr) return false;
     }
   }
+  gNvramSnapshotCount = count;
   return true;
 }
 
+// The value being edited (or, before there is one, the standard default)
+// of the dynamic page count, which the snapshot takes over.
+const VariableCacheEntry *DynamicPageCountSource() {
+  const VariableCache &source = gVariableCache.Exists() ? gVariableCache : gStdDefaultsCache;
+  const VariableCacheEntry *entry = source.Entry(setup_index::kDynamicPageCount);
+  return entry != nullptr && entry->Buffer != nullptr && entry->Size >= kDynamicPageCountSize ? entry : nullptr;
+}
+
 bool SnapshotIsStale() {
-  return !gNvramSnapshot.Exists() || gNvramSnapshot.Count != SetupVariableCount() ||
+  return !gNvramSnapshot.Exists() || gNvramSnapshotCount != SetupVariableCount() ||
          !PostStateAtLeast(PostState::GraphicalSetup);
 }
 
@@ -72,9 +88,12 @@ UINT8 *ReadVariableByIndex(UINT32 index, UINT64 *size) {
     return copy;
   }
 
-  // HII buffer stores of other drivers are not read here: their entries stay
-  // uncached until the store is read through config routing.
-  if (!IsEfiVariableStorage(index)) return nullptr;
+  if (!IsEfiVariableStorage(index)) {
+    UINT8 *store = nullptr;
+    if (info->Size == 0 || EFI_ERROR(ReadBufferStorage(index, &store, 0, info->Size))) return nullptr;
+    *size = info->Size;
+    return store;
+  }
 
   if (info->Attributes == 0) info->Attributes = kDefaultAttributes;
   CHAR16 name[sizeof(info->Name) / sizeof(CHAR16) + 1] = {};
@@ -106,10 +125,10 @@ EFI_STATUS BuildVariableCache(VariableCache &cache) {
     }
     if (source.Buffer != nullptr) {
       // The page count of dynamic pages follows the value being edited, not storage.
-      if (index == kDynamicPageCountIndex && gVariableCache.Exists() && &cache != &gVariableCache &&
-          index < gVariableCache.Count && gVariableCache.Entries[index].Size >= kDynamicPageCountSize &&
+      const VariableCacheEntry *pageCount = DynamicPageCountSource();
+      if (index == setup_index::kDynamicPageCount && pageCount != nullptr && pageCount != &entry &&
           source.Size >= kDynamicPageCountSize)
-        CopyMem(source.Buffer, gVariableCache.Entries[index].Buffer, kDynamicPageCountSize);
+        CopyMem(source.Buffer, pageCount->Buffer, kDynamicPageCountSize);
       CopyMem(entry.Buffer, source.Buffer, source.Size);
     }
     entry.Size = source.Size;
@@ -150,4 +169,50 @@ void FreeVariableCache(VariableCache &cache) {
   cache.Count = 0;
 }
 
-void FreeNvramSnapshot() { FreeVariableCache(gNvramSnapshot); }
+void FreeNvramSnapshot() {
+  FreeVariableCache(gNvramSnapshot);
+  gNvramSnapshotCount = 0;
+}
+
+EFI_STATUS ResizeVariableCache(VariableCache &cache, UINT32 count) {
+  if (count <= cache.Count && cache.Exists()) return EFI_SUCCESS;
+  auto *entries = static_cast<VariableCacheEntry *>(AllocateZeroPool(sizeof(VariableCacheEntry) * UINTN{count}));
+  if (entries == nullptr) return EFI_OUT_OF_RESOURCES;
+  if (cache.Entries != nullptr) CopyMem(entries, cache.Entries, sizeof(VariableCacheEntry) * UINTN{cache.Count});
+  FreePool(cache.Entries);
+  cache.Entries = entries;
+  cache.Count = count;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS WriteVariableByIndex(UINT32 index, const void *buffer, UINT64 size) {
+  VariableInfo *info = SetupVariableInfo(index);
+  if (buffer == nullptr || info == nullptr) return EFI_INVALID_PARAMETER;
+  EFI_STATUS status = EFI_SUCCESS;
+  if ((info->Flags & variable_flags::kNeverWritten) == 0) {
+    if (IsEfiVariableStorage(index)) {
+      CHAR16 name[sizeof(info->Name) / sizeof(CHAR16) + 1] = {};
+      CopyMem(name, info->Name, sizeof(info->Name));
+      EFI_GUID guid = info->VendorGuid;
+      if (info->Attributes == 0) info->Attributes = kDefaultAttributes;
+      status = gRT->SetVariable(name, &guid, info->Attributes, size, const_cast<void *>(buffer));
+    } else {
+      status = WriteBufferStorage(index, static_cast<const UINT8 *>(buffer), size);
+    }
+    if (EFI_ERROR(status)) return status;
+  }
+  RefreshCachedVariable(index);
+  return status;
+}
+
+void RefreshCachedVariable(UINT32 index) {
+  if (!gVariableCache.Exists() && EFI_ERROR(InitVariableCache(gVariableCache, nullptr))) return;
+  VariableCacheEntry *entry = gVariableCache.Entry(index);
+  if (entry == nullptr) return;
+  UINT64 size = 0;
+  UINT8 *value = ReadVariableByIndex(index, &size);
+  if (value == nullptr) return;
+  FreePool(entry->Buffer);
+  entry->Buffer = value;
+  entry->Size = size;
+}

@@ -1,0 +1,3 @@
+#include "engine/core/reset_request.h"
+
+UINT8 gResetRequested = 0;

@@ -42,6 +42,7 @@ int InFreshProcess(const std::function<int()> &body) {
 
 struct Baseline {
   size_t PoolBlocks = 0;
+  size_t Pages = 0;
   size_t Events = 0;
   size_t Notifications = 0;
   size_t PackageLists = 0;
@@ -57,7 +58,7 @@ class Board {
   }
   sim::Machine &Machine() { return machine_; }
   Baseline Now() const {
-    return {machine_.LivePoolBlocks(), machine_.OpenEvents(), machine_.ProtocolNotifications(),
+    return {machine_.LivePoolBlocks(), machine_.LivePages(), machine_.OpenEvents(), machine_.ProtocolNotifications(),
             machine_.HiiPackageLists()};
   }
   EFI_STATUS Start() { return machine_.StartImage(image_, SetupEngineEntry); }
@@ -73,6 +74,7 @@ class Board {
     };
     const Baseline after = Now();
     check(after.PoolBlocks == before.PoolBlocks, "pool blocks");
+    check(after.Pages == before.Pages, "pages");
     check(after.Events == before.Events, "events");
     check(after.Notifications == before.Notifications, "protocol notifications");
     check(after.PackageLists == before.PackageLists, "HII package list");
@@ -142,46 +144,72 @@ TEST(Startup, FindsTheSetupDataBehindOtherFreeformSectionsAndFailsCleanWithoutIt
             0);
 }
 
-// Every call of these services that start-up makes is failed once in turn.
-TEST(Startup, AnyFailingAllocationOrRegistrationLeavesNothingBehind) {
-  const char *services[] = {"AllocatePool",   "InstallMultipleProtocolInterfaces",
-                            "CreateEvent",    "RegisterProtocolNotify",
-                            "LocateProtocol", "HandleProtocol",
-                            "ReadSection",    "NewPackageList"};
-  for (const char *service : services) {
-    const int calls = InFreshProcess([service] {
-      Board board(FOYER_TEST_DRIVER_FV);
-      board.Machine().ResetCalls();
-      board.Start();
-      return static_cast<int>(std::min<size_t>(board.Machine().Calls(service), 200));
-    });
-    ASSERT_GT(calls, 0) << service;
-    for (int k = 1; k <= calls; ++k) {
-      EXPECT_EQ(InFreshProcess([service, k] {
-                  Board board(FOYER_TEST_DRIVER_FV);
-                  const Baseline before = board.Now();
-                  board.Machine().Inject({service, k, EFI_OUT_OF_RESOURCES});
-                  const EFI_STATUS status = board.Start();
-                  if (status == EFI_SUCCESS) return 0;
-                  return board.Leftovers(before);
-                }),
-                0)
-          << service << " call " << k;
-    }
-  }
+// Every call start-up makes of these services fails once in turn; how many
+// there are comes from the counters of a clean start. Start-up runs once with
+// no consoles and once with all of them present, when the console
+// notifications run inside it too. A failed start reports the injected status
+// and leaves nothing behind. Without consoles, a fatal service's failure is
+// never survived; with them, the notify functions also allocate, and they
+// have no one to report a failure to.
+struct FaultedService {
+  const char *Name;
+  bool Fatal;
+};
+
+// Survivable: a missing strings database or package list (the strings are
+// then not registered), and the reads the notify functions make.
+constexpr FaultedService kFaultedServices[] = {
+    {"AllocatePool", true},        {"InstallMultipleProtocolInterfaces", true},
+    {"CreateEvent", true},         {"RegisterProtocolNotify", true},
+    {"ReadSection", true},         {"SignalEvent", false},
+    {"LocateProtocol", false},     {"LocateHandle", false},
+    {"LocateHandleBuffer", false}, {"HandleProtocol", false},
+    {"OpenProtocol", false},       {"NewPackageList", false},
+};
+
+void AttachAllConsoles(sim::Machine &m) {
+  m.AttachTextInput();
+  m.AttachTextOutput();
+  m.AttachConsoleControl();
+  m.AttachGraphicsOutput();
 }
 
-TEST(Startup, FailedInstallationsFailTheStart) {
-  const char *services[] = {"InstallMultipleProtocolInterfaces", "CreateEvent", "RegisterProtocolNotify"};
-  for (const char *service : services)
-    for (int k = 1; k <= 3; ++k)
-      EXPECT_EQ(InFreshProcess([service, k] {
-                  Board board(FOYER_TEST_DRIVER_FV);
-                  board.Machine().Inject({service, k, EFI_OUT_OF_RESOURCES});
-                  return board.Start() == EFI_OUT_OF_RESOURCES ? 0 : 1;
-                }),
-                0)
-          << service << " call " << k;
+TEST(Startup, AnyFailingServiceCallFailsCleanOrIsSurvived) {
+  for (const bool consoles : {false, true}) {
+    for (const FaultedService &service : kFaultedServices) {
+      const int calls = InFreshProcess([&] {
+        Board board(FOYER_TEST_DRIVER_FV);
+        if (consoles) AttachAllConsoles(board.Machine());
+        board.Machine().ResetCalls();
+        if (board.Start() != EFI_SUCCESS) return 0;
+        return static_cast<int>(std::min<size_t>(board.Machine().Calls(service.Name), 250));
+      });
+      ASSERT_GT(calls, 0) << service.Name;
+      ASSERT_LT(calls, 250) << service.Name;
+      for (int k = 1; k <= calls; ++k) {
+        EXPECT_EQ(InFreshProcess([&] {
+                    Board board(FOYER_TEST_DRIVER_FV);
+                    sim::Machine &m = board.Machine();
+                    if (consoles) AttachAllConsoles(m);
+                    const Baseline before = board.Now();
+                    m.Inject({service.Name, k, EFI_OUT_OF_RESOURCES});
+                    const EFI_STATUS status = board.Start();
+                    int problems = static_cast<int>(m.Violations().size());
+                    for (const std::string &violation : m.Violations())
+                      std::fprintf(stderr, "firmware rule broken: %s\n", violation.c_str());
+                    if (status == EFI_SUCCESS) {
+                      if (service.Fatal && !consoles) std::fprintf(stderr, "start-up survived the failure\n");
+                      return problems + (service.Fatal && !consoles ? 1 : 0);
+                    }
+                    if (status != EFI_OUT_OF_RESOURCES)
+                      std::fprintf(stderr, "status %llx\n", static_cast<unsigned long long>(status)), ++problems;
+                    return problems + board.Leftovers(before);
+                  }),
+                  0)
+            << service.Name << " call " << k << (consoles ? " with consoles" : "");
+      }
+    }
+  }
 }
 
 enum class Console { Gop, GopWithoutPath, Control, TextOut, TextIn };

@@ -1,5 +1,6 @@
 // The protocol database: handles and their interfaces, the open-protocol
 // bookkeeping, install notifications and the locate services.
+#include <algorithm>
 #include <cstring>
 
 #include "tests/firmware/boot_services.h"
@@ -49,6 +50,7 @@ EFI_STATUS EFIAPI ReinstallProtocolInterface(EFI_HANDLE handle, const EFI_GUID *
   if (p == nullptr || p->Interface != oldInterface) return EFI_NOT_FOUND;
   if (OpenedByDriver(*p)) return EFI_ACCESS_DENIED;
   p->Interface = newInterface;
+  p->Serial = ++m.interfaceSerial_;
   m.NotifyInstalled(h, *protocol);
   return EFI_SUCCESS;
 }
@@ -304,6 +306,11 @@ EFI_STATUS EFIAPI RegisterProtocolNotify(const EFI_GUID *protocol, EFI_EVENT eve
   auto entry = std::make_unique<Registration>();
   entry->Protocol = *protocol;
   entry->Target = e;
+  std::vector<std::pair<UINT64, Handle *>> installed;
+  for (Handle *h : m.Live())
+    if (const ProtocolInterface *p = h->Find(*protocol)) installed.emplace_back(p->Serial, h);
+  std::sort(installed.begin(), installed.end());
+  for (const auto &[serial, h] : installed) entry->Pending.push_back(h);
   *registration = entry.get();
   m.registrations_.push_back(std::move(entry));
   return EFI_SUCCESS;
@@ -522,6 +529,7 @@ EFI_STATUS Machine::Impl::Install(EFI_HANDLE *handle, const EFI_GUID &guid, void
   auto protocol = std::make_unique<ProtocolInterface>();
   protocol->Guid = guid;
   protocol->Interface = interface;
+  protocol->Serial = ++interfaceSerial_;
   h->Protocols.push_back(std::move(protocol));
   *handle = h;
   NotifyInstalled(h, guid);

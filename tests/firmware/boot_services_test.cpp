@@ -335,22 +335,34 @@ TEST_F(Protocols, UninstallOfAProtocolOpenedByDriverNeedsADisconnect) {
   EXPECT_EQ(BS()->UninstallProtocolInterface(controller, &kProtocolA, &interfaceA_), EFI_SUCCESS);
 }
 
-TEST_F(Protocols, ByRegisterNotifyYieldsEachNewHandleOnceInOrder) {
-  EFI_HANDLE before = nullptr;  // installed before registering: never reported
-  ASSERT_EQ(BS()->InstallProtocolInterface(&before, &kProtocolA, EFI_NATIVE_INTERFACE, &interfaceC_), EFI_SUCCESS);
+// A registration starts at the oldest interface already installed (so a
+// driver that signals its event once after registering sees those), then
+// yields every later one once, in install order.
+TEST_F(Protocols, ByRegisterNotifyYieldsInstalledThenNewHandlesOnceInOrder) {
+  EFI_HANDLE older = nullptr, old = nullptr;
+  ASSERT_EQ(BS()->InstallProtocolInterface(&older, &kProtocolB, EFI_NATIVE_INTERFACE, &interfaceB_), EFI_SUCCESS);
+  ASSERT_EQ(BS()->InstallProtocolInterface(&old, &kProtocolA, EFI_NATIVE_INTERFACE, &interfaceC_), EFI_SUCCESS);
+  // Installed on the older handle last, so it comes after `old`.
+  ASSERT_EQ(BS()->InstallProtocolInterface(&older, &kProtocolA, EFI_NATIVE_INTERFACE, &interfaceC_), EFI_SUCCESS);
   EFI_EVENT event = nullptr;
   ASSERT_EQ(BS()->CreateEvent(0, 0, nullptr, nullptr, &event), EFI_SUCCESS);
   void *registration = nullptr;
   ASSERT_EQ(BS()->RegisterProtocolNotify(&kProtocolA, event, &registration), EFI_SUCCESS);
-  EXPECT_EQ(BS()->CheckEvent(event), EFI_NOT_READY);
+  EXPECT_EQ(BS()->CheckEvent(event), EFI_NOT_READY);  // registering signals nothing
+  EFI_HANDLE got = nullptr;
+  UINTN size = sizeof got;
+  for (EFI_HANDLE expected : {old, older}) {
+    ASSERT_EQ(BS()->LocateHandle(ByRegisterNotify, nullptr, registration, &size, &got), EFI_SUCCESS);
+    EXPECT_EQ(got, expected);
+  }
+  EXPECT_EQ(BS()->LocateHandle(ByRegisterNotify, nullptr, registration, &size, &got), EFI_NOT_FOUND);
   EFI_HANDLE first = nullptr, second = nullptr;
 
   ASSERT_EQ(BS()->InstallProtocolInterface(&first, &kProtocolA, EFI_NATIVE_INTERFACE, &interfaceA_), EFI_SUCCESS);
   EXPECT_EQ(BS()->CheckEvent(event), EFI_SUCCESS);
   ASSERT_EQ(BS()->InstallProtocolInterface(&second, &kProtocolA, EFI_NATIVE_INTERFACE, &interfaceB_), EFI_SUCCESS);
 
-  EFI_HANDLE got = nullptr;
-  UINTN size = 0;
+  size = 0;
   EXPECT_EQ(BS()->LocateHandle(ByRegisterNotify, nullptr, registration, &size, nullptr), EFI_BUFFER_TOO_SMALL);
   EXPECT_EQ(size, sizeof(EFI_HANDLE));  // one at a time
   ASSERT_EQ(BS()->LocateHandle(ByRegisterNotify, nullptr, registration, &size, &got), EFI_SUCCESS);

@@ -59,6 +59,7 @@ struct ProtocolInterface {
   EFI_GUID Guid{};
   void *Interface = nullptr;
   std::vector<OpenEntry> Opens;
+  UINT64 Serial = 0;  // install order across all handles
 };
 
 struct Handle {
@@ -72,7 +73,10 @@ struct Handle {
 struct Registration {
   EFI_GUID Protocol{};
   Event *Target = nullptr;
-  std::deque<Handle *> Pending;  // handles not yet returned by ByRegisterNotify
+  // Handles not yet returned by ByRegisterNotify: a registration starts
+  // with the interfaces already installed, oldest first, then takes each
+  // new one as it arrives.
+  std::deque<Handle *> Pending;
   bool Live = true;
 };
 
@@ -203,6 +207,7 @@ class Machine::Impl {
   std::map<EFI_HANDLE, Handle *> liveHandles_;
   std::vector<std::unique_ptr<Registration>> registrations_;
   UINT64 handleSerial_ = 0;
+  UINT64 interfaceSerial_ = 0;
   EFI_HANDLE firmwareImage_ = nullptr;
 
   // Images

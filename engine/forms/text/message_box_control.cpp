@@ -106,6 +106,14 @@ EFI_STATUS MessageBoxControl::SetLegend(const CHAR16 *legend) {
   return legend_ != nullptr ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
 
+EFI_STATUS MessageBoxControl::SetMessage(const CHAR16 *message) {
+  CHAR16 *copy = StrDuplicate(message != nullptr ? message : u"");
+  if (copy == nullptr) return EFI_OUT_OF_RESOURCES;
+  FreePoolAndNull(message_);
+  message_ = copy;
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS MessageBoxControl::SetFocus(bool focus) {
   focus_ = focus ? 1 : 0;
   return EFI_SUCCESS;

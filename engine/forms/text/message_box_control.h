@@ -54,6 +54,8 @@ class MessageBoxControl : public PopupControl {
   // Copies of the captions of an options box (at most four).
   EFI_STATUS SetOptions(const CHAR16 *const *captions, UINT16 count);
   EFI_STATUS SetLegend(const CHAR16 *legend);
+  // A new message for a box already set up (a progress box's update).
+  EFI_STATUS SetMessage(const CHAR16 *message);
   void SetStyle(UINT32 style) { style_ = style; }
   void SetType(UINT8 type) { type_ = type; }
   void SetPercent(UINT64 percent) { percent_ = percent > 100 ? 100 : percent; }

@@ -1,5 +1,7 @@
 #include "engine/forms/text/screen_flush.h"
 
+#include "engine/forms/text/info_box.h"
+
 #include "engine/forms/text/text_screen_buffer.h"
 #include "engine/forms/text/text_wrap.h"
 #include "platform/memory.h"
@@ -129,6 +131,9 @@ bool RowChanged(UINTN row) {
 }  // namespace
 
 void FlushScreenBuffer() {
+  // An information box whose time ran out leaves the screen here, in the
+  // caller's context: its timer only marks it.
+  RemoveExpiredInfoBoxes();
   if (gDirtyRowFirst == kNoDirtyRow || gTextScreen == nullptr || gTextScreenShadow == nullptr) return;
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *console = gST != nullptr ? gST->ConOut : nullptr;
   UINTN first = gDirtyRowFirst;

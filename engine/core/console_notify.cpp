@@ -135,7 +135,7 @@ void EFIAPI ConsoleProtocolNotify(EFI_EVENT, void *context) {
   AddConsoleBit(*record);
   if ((gConsoleBits & kConsoleCompleteMask) != kConsoleCompleteMask) return;
 
-  if (gConsoleControl == nullptr) {
+  if (gSignOnShown == 0) {
     DebugTrace(0, "Foyer: console complete\n");
     ShowSignOnMessage();
   }

@@ -52,6 +52,8 @@ constexpr auto kHookTable = MakeHookTable(
 static_assert(std::tuple_size_v<decltype(kHookTable)> == 0x27);
 static_assert(HookIdsAscending(kHookTable));
 
+void NoPostKeys(EFI_EVENT, void *) {}
+
 }  // namespace
 
 void InvokeHook(HookId id, HookFunction fallback) { InvokeHook(kHookTable, id, fallback); }
@@ -66,6 +68,8 @@ void HookDriverEntry() { InvokeHook(HookId::DriverEntry, EmptyStub); }
 void HookHandshakeStart() { InvokeHook(HookId::HandshakeStart, EmptyStub); }
 void HookBeforeLegacyBoot() { InvokeHook(HookId::BeforeLegacyBoot, EmptyStub); }
 void HookAfterLegacyBoot() { InvokeHook(HookId::AfterLegacyBoot, EmptyStub); }
+void HookBeforeStartImage() { InvokeHook(HookId::BeforeStartImage, EmptyStub); }
+void HookCheckPostKeys() { InvokeHookWithArgs(kHookTable, HookId::CheckPostKeys, NoPostKeys, nullptr, nullptr); }
 void HookAfterStartImage() { InvokeHook(HookId::AfterStartImage, EmptyStub); }
 void HookAfterSave() { InvokeHook(HookId::AfterSave, EmptyStub); }
 void HookAfterLoadDefaults() { InvokeHook(HookId::AfterLoadDefaults, EmptyStub); }

@@ -16,6 +16,9 @@ void HookHandshakeStart();
 void HookBeforeLegacyBoot();
 void HookAfterLegacyBoot();
 void HookAfterStartImage();
+void HookBeforeStartImage();
+// Polls the POST keys once, outside any timer.
+void HookCheckPostKeys();
 void HookAfterSave();
 void HookAfterLoadDefaults();
 void HookPostWaitIdle();

@@ -1,5 +1,6 @@
 #include "engine/core/post_manager_protocol.h"
 
+#include "engine/core/boot/handshake.h"
 #include "engine/core/post_state.h"
 #include "engine/forms/text/post_message_area.h"
 #include "engine/forms/text/text_screen_buffer.h"
@@ -11,7 +12,6 @@ UINT8 gPostMessagesEnabled = 1;
 namespace {
 
 // Members whose screens and boxes are not built yet answer EFI_UNSUPPORTED.
-EFI_STATUS EFIAPI PostMgrHandshake() { return EFI_UNSUPPORTED; }
 EFI_STATUS EFIAPI PostMgrDisplayPostMessage(CHAR16 *) { return EFI_UNSUPPORTED; }
 EFI_STATUS EFIAPI PostMgrDisplayPostMessageEx(CHAR16 *, UINTN) { return EFI_UNSUPPORTED; }
 EFI_STATUS EFIAPI PostMgrDisplayBitmapString(CHAR16 *, UINTN, UINTN, UINT32, UINT32, UINT32) { return EFI_UNSUPPORTED; }

@@ -12,6 +12,7 @@
 
 EFI_CONSOLE_CONTROL_PROTOCOL *gConsoleControl = nullptr;
 UINT8 gQuietBoot = 0;
+UINT8 gSignOnShown = 0;
 
 namespace {
 
@@ -26,6 +27,7 @@ UINT8 ReadQuietBoot() {
 }  // namespace
 
 void ShowSignOnMessage() {
+  gSignOnShown = 1;
   gConsoleControl = static_cast<EFI_CONSOLE_CONTROL_PROTOCOL *>(ConsoleRecord(ConsoleBit::ConsoleControl).Interface);
   gQuietBoot = ReadQuietBoot();
   const bool logo = (gConsoleBits & static_cast<UINT32>(ConsoleBit::GraphicsOutput)) != 0 && gQuietBoot != 0;

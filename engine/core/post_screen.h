@@ -7,6 +7,8 @@
 
 extern EFI_CONSOLE_CONTROL_PROTOCOL *gConsoleControl;
 extern UINT8 gQuietBoot;
+// Each start-up step has its own done flag: either may be the one still due.
+extern UINT8 gSignOnShown;
 
 void ShowSignOnMessage();
 void StartPostScreen();

@@ -115,7 +115,6 @@ TEST(Startup, InstallsTheEngineProtocolsOnOneHandleAndReportsTheSetupData) {
                 expect(m.Interface(handles[0], gEfiFormBrowser2ProtocolGuid) != nullptr, "form browser on it");
                 auto *manager = static_cast<POST_MANAGER_PROTOCOL *>(m.Interface(handles[0], gPostManagerProtocolGuid));
                 expect(manager->GetPostStatus() == 0, "post status 0 at entry");
-                expect(manager->Handshake() == EFI_UNSUPPORTED, "handshake not built yet");
               }
               expect(m.HiiPackageLists() >= 1, "engine strings registered");
               expect(Traced(m, "Foyer: driver entry"), "entry trace");

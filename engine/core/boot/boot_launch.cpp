@@ -1,0 +1,269 @@
+#include "engine/core/boot/boot_launch.h"
+
+#include "engine/core/boot/boot_flow.h"
+#include "engine/core/boot/boot_option_list.h"
+#include "engine/core/boot/legacy_groups.h"
+#include "engine/core/hook_table.h"
+#include "engine/core/post_screen.h"
+#include "engine/core/post_state.h"
+#include "engine/core/util/debug.h"
+#include "engine/core/util/named_event.h"
+#include "engine/forms/device_repair.h"
+#include "platform/device_path.h"
+#include "platform/memory.h"
+#include "platform/pool.h"
+#include "platform/services.h"
+#include "platform/strings.h"
+#include "platform/uefi/protocols/image.h"
+#include "platform/uefi/protocols/legacy_bios.h"
+#include "platform/uefi/protocols/storage.h"
+
+UINT32 gBootFlow = 0;
+UINT64 gKeyOptionNumber = kNoKeyOption;
+EFI_HANDLE gLastStartedImage = nullptr;
+
+namespace {
+
+constexpr EFI_GUID kReadyToBootGroup = {0x7CE88FB3, 0x4BD7, 0x4679, {0x87, 0xA8, 0xA8, 0xD8, 0xDE, 0xE5, 0x0D, 0x2B}};
+constexpr EFI_STATUS_CODE_TYPE kProgressCode = 0x00000001;
+constexpr EFI_STATUS_CODE_TYPE kMajorErrorCode = 0x80000002;
+constexpr EFI_STATUS_CODE_VALUE kBootAttemptCode = 0x03051001;
+constexpr EFI_STATUS_CODE_VALUE kLoadFailedCode = 0x03051002;
+constexpr EFI_STATUS_CODE_VALUE kStartFailedCode = 0x03051003;
+constexpr UINTN kFailedImageAttribute = 0x0F;
+constexpr UINTN kFileNodeCapacity = 64;  // characters of a file-path node
+
+// Restores the POST state on every way out of a launch.
+class PostStateGuard {
+ public:
+  PostStateGuard() : saved_(gPostState) { gPostState = PostState::Booting; }
+  ~PostStateGuard() { gPostState = saved_; }
+  PostStateGuard(const PostStateGuard &) = delete;
+  PostStateGuard &operator=(const PostStateGuard &) = delete;
+
+ private:
+  PostState saved_ = PostState::DriverEntry;
+};
+
+void EFIAPI EmptyNotify(EFI_EVENT, void *) {}
+
+EFI_STATUS SignalReadyToBoot() {
+  EFI_EVENT event = nullptr;
+  const EFI_STATUS status =
+      gBS->CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, EmptyNotify, nullptr, &kReadyToBootGroup, &event);
+  if (EFI_ERROR(status)) return status;
+  gBS->SignalEvent(event);
+  gBS->CloseEvent(event);
+  return EFI_SUCCESS;
+}
+
+bool IsLegacyPath(const EFI_DEVICE_PATH_PROTOCOL *path) {
+  return path->Type == BBS_DEVICE_PATH && path->SubType == BBS_BBS_DP;
+}
+
+EFI_STATUS SpecialFlowBoot(const EFI_DEVICE_PATH_PROTOCOL *path) {
+  if (IsLegacyPath(path))
+    HookBeforeLegacyBoot();
+  else
+    HookBeforeStartImage();
+  PLATFORM_SPECIAL_BOOT_PROTOCOL *platform = nullptr;
+  if (EFI_ERROR(
+          gBS->LocateProtocol(&gPlatformSpecialBootProtocolGuid, nullptr, reinterpret_cast<void **>(&platform))) ||
+      platform == nullptr)
+    return EFI_UNSUPPORTED;
+  return platform->Boot();
+}
+
+EFI_STATUS LegacyBoot(const EFI_DEVICE_PATH_PROTOCOL *path) {
+  HookBeforeLegacyBoot();
+  EFI_LEGACY_BIOS_PROTOCOL *legacy = LocateLegacyBios();
+  // Without a compatibility module there is nothing that could boot it.
+  if (legacy == nullptr) return EFI_UNSUPPORTED;
+  const EFI_STATUS status = legacy->LegacyBoot(legacy, const_cast<EFI_DEVICE_PATH_PROTOCOL *>(path), 0, nullptr);
+  HookAfterLegacyBoot();
+  return status;
+}
+
+// The device path of a handle followed by a file-path node.
+EFI_DEVICE_PATH_PROTOCOL *FilePathOn(EFI_HANDLE device, const CHAR16 *file) {
+  EFI_DEVICE_PATH_PROTOCOL *devicePath = nullptr;
+  if (EFI_ERROR(gBS->HandleProtocol(device, &gEfiDevicePathProtocolGuid, reinterpret_cast<void **>(&devicePath))))
+    return nullptr;
+  const UINTN characters = StrLen(file) + 1;
+  if (characters > kFileNodeCapacity) return nullptr;
+  UINT8 node[sizeof(EFI_DEVICE_PATH_PROTOCOL) + kFileNodeCapacity * sizeof(CHAR16)] = {};
+  const UINTN length = sizeof(EFI_DEVICE_PATH_PROTOCOL) + characters * sizeof(CHAR16);
+  node[0] = MEDIA_DEVICE_PATH;
+  node[1] = MEDIA_FILEPATH_DP;
+  node[2] = static_cast<UINT8>(length);
+  node[3] = static_cast<UINT8>(length >> 8);
+  CopyMem(node + sizeof(EFI_DEVICE_PATH_PROTOCOL), file, characters * sizeof(CHAR16));
+  return AppendDevicePathNode(devicePath, reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL *>(node));
+}
+
+// The removable-media default on the file system the whole path names.
+EFI_STATUS LoadRemovableDefault(const EFI_DEVICE_PATH_PROTOCOL *path, EFI_HANDLE *image) {
+  EFI_DEVICE_PATH_PROTOCOL *rest = const_cast<EFI_DEVICE_PATH_PROTOCOL *>(path);
+  EFI_HANDLE device = nullptr;
+  if (EFI_ERROR(gBS->LocateDevicePath(&gEfiSimpleFileSystemProtocolGuid, &rest, &device)) || !IsDevicePathEnd(rest))
+    return EFI_NOT_FOUND;
+  PoolPtr<EFI_DEVICE_PATH_PROTOCOL> file(FilePathOn(device, kRemovableMediaFile));
+  if (!file) return EFI_NOT_FOUND;
+  EFI_BLOCK_IO_PROTOCOL *blockIo = nullptr;
+  if (!EFI_ERROR(gBS->HandleProtocol(device, &gEfiBlockIoProtocolGuid, reinterpret_cast<void **>(&blockIo))) &&
+      blockIo != nullptr && blockIo->Media != nullptr && blockIo->Media->BlockSize != 0) {
+    // Reading block 0 wakes media that report a change only when read.
+    PoolPtr<UINT8> block(static_cast<UINT8 *>(AllocatePool(blockIo->Media->BlockSize)));
+    if (block) blockIo->ReadBlocks(blockIo, blockIo->Media->MediaId, 0, blockIo->Media->BlockSize, block.get());
+  }
+  return gBS->LoadImage(TRUE, gImageHandle, file.get(), nullptr, 0, image);
+}
+
+EFI_STATUS LoadBootImage(const EFI_DEVICE_PATH_PROTOCOL *path, EFI_HANDLE *image) {
+  auto *mutablePath = const_cast<EFI_DEVICE_PATH_PROTOCOL *>(path);
+  EFI_STATUS status = gBS->LoadImage(TRUE, gImageHandle, mutablePath, nullptr, 0, image);
+  if (!EFI_ERROR(status)) return status;
+  if (!EFI_ERROR(RepairDeviceIfUnhealthy(path))) {
+    status = gBS->LoadImage(TRUE, gImageHandle, mutablePath, nullptr, 0, image);
+    if (!EFI_ERROR(status)) return status;
+  }
+  const EFI_STATUS fallback = LoadRemovableDefault(path, image);
+  return fallback == EFI_NOT_FOUND ? status : fallback;
+}
+
+void RestoreConsoleAfterFailedStart() {
+  if (gST->ConOut == nullptr) return;
+  gST->ConOut->EnableCursor(gST->ConOut, FALSE);
+  gST->ConOut->SetAttribute(gST->ConOut, kFailedImageAttribute);
+  gST->ConOut->ClearScreen(gST->ConOut);
+}
+
+EFI_STATUS ImageBoot(const EFI_DEVICE_PATH_PROTOCOL *path, const void *loadOptions, UINT32 loadOptionsSize,
+                     BOOLEAN reportErrors) {
+  const EFI_TPL caller = gBS->RaiseTPL(TPL_HIGH_LEVEL);
+  gBS->RestoreTPL(TPL_APPLICATION);
+  EFI_HANDLE image = nullptr;
+  EFI_STATUS status = LoadBootImage(path, &image);
+  if (EFI_ERROR(status)) {
+    if (reportErrors) ReportStatusCode(kMajorErrorCode, kLoadFailedCode);
+  } else {
+    if (gST->ConOut != nullptr) gST->ConOut->EnableCursor(gST->ConOut, FALSE);
+    EFI_LOADED_IMAGE_PROTOCOL *loaded = nullptr;
+    if (!EFI_ERROR(gBS->HandleProtocol(image, &gEfiLoadedImageProtocolGuid, reinterpret_cast<void **>(&loaded)))) {
+      loaded->LoadOptions = const_cast<void *>(loadOptions);
+      loaded->LoadOptionsSize = loadOptionsSize;
+    }
+    HookBeforeStartImage();
+    SignalNamedEvent(gBeforeImageStartEventGuid);
+    gLastStartedImage = image;
+    status = gBS->StartImage(image, nullptr, nullptr);
+    HookAfterStartImage();
+    SignalNamedEvent(gAfterBootAttemptEventGuid);
+    ClearGraphicsScreen();
+    if (EFI_ERROR(status)) {
+      if (reportErrors) ReportStatusCode(kMajorErrorCode, kStartFailedCode);
+      RestoreConsoleAfterFailedStart();
+    }
+  }
+  if (caller > TPL_APPLICATION) gBS->RaiseTPL(caller);
+  return status;
+}
+
+EFI_STATUS LaunchNumbered(BootOption &option, const UINT16 *order, UINTN orderCount, bool preparePriorities) {
+  const UINT16 number = option.Number;
+  gRT->SetVariable(u"BootCurrent", &gEfiGlobalVariableGuid,
+                   EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS, sizeof(number), &number);
+  if (preparePriorities && !IsBootFlow(BootFlow::Special) && option.IsLegacyGroup())
+    PrepareLegacyPriorities(option, order, orderCount);
+  const EFI_STATUS status =
+      LaunchBootOption(option.DevicePath, option.LoadData, static_cast<UINT32>(option.LoadDataSize), TRUE);
+  gRT->SetVariable(u"BootCurrent", &gEfiGlobalVariableGuid, 0, 0, nullptr);
+  return status;
+}
+
+}  // namespace
+
+EFI_STATUS LaunchBootOption(const EFI_DEVICE_PATH_PROTOCOL *path, const void *loadOptions, UINT32 loadOptionsSize,
+                            BOOLEAN reportErrors) {
+  if (path == nullptr) return EFI_INVALID_PARAMETER;
+  PostStateGuard postState;
+  EFI_STATUS status = SignalReadyToBoot();
+  if (EFI_ERROR(status)) return status;
+  ReportStatusCode(kProgressCode, kBootAttemptCode);
+  if (IsBootFlow(BootFlow::Special)) {
+    status = SpecialFlowBoot(path);
+  } else if (IsLegacyPath(path)) {
+    status = LegacyBoot(path);
+  } else {
+    return ImageBoot(path, loadOptions, loadOptionsSize, reportErrors);
+  }
+  SignalNamedEvent(gAfterBootAttemptEventGuid);
+  return status;
+}
+
+EFI_STATUS BootOptionByNumber(UINT16 number, const UINT16 *order, UINTN orderCount) {
+  BootOption *option = FindBootOption(number);
+  if (option == nullptr) return EFI_NOT_FOUND;
+  return LaunchNumbered(*option, order, orderCount, true);
+}
+
+EFI_STATUS BootNthOption(UINT32 n, UINTN) {
+  HookBeforeBootEntry();
+  if (gBootOptionCount == 0) return EFI_NOT_FOUND;
+  const BootEntry entry = FindBootEntry(n, TRUE);
+  if (entry.Option == nullptr) return EFI_OUT_OF_RESOURCES;
+  if (entry.Option->IsLegacyGroup() && EFI_ERROR(PrioritizeLegacyDevice(*entry.Option, entry.Device)))
+    return EFI_UNSUPPORTED;
+  return LaunchNumbered(*entry.Option, nullptr, 0, false);
+}
+
+EFI_STATUS BootFirmwareVolumeFile(const EFI_GUID &file) {
+  UINTN count = 0;
+  EFI_HANDLE *handles = nullptr;
+  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiFirmwareVolume2ProtocolGuid, nullptr, &count, &handles)))
+    return EFI_UNSUPPORTED;
+  PoolPtr<EFI_HANDLE> owned(handles);
+  EFI_STATUS status = EFI_UNSUPPORTED;
+  for (UINTN i = 0; i < count; ++i) {
+    EFI_DEVICE_PATH_PROTOCOL *volumePath = nullptr;
+    if (EFI_ERROR(
+            gBS->HandleProtocol(handles[i], &gEfiDevicePathProtocolGuid, reinterpret_cast<void **>(&volumePath))))
+      continue;
+    MEDIA_FW_VOL_FILEPATH_DEVICE_PATH node{};
+    node.Header.Type = MEDIA_DEVICE_PATH;
+    node.Header.SubType = MEDIA_PIWG_FW_FILE_DP;
+    node.Header.Length[0] = sizeof(node);
+    node.FvFileName = file;
+    PoolPtr<EFI_DEVICE_PATH_PROTOCOL> path(AppendDevicePathNode(volumePath, &node.Header));
+    if (!path) continue;
+    status = LaunchBootOption(path.get(), nullptr, 0, FALSE);
+    if (!EFI_ERROR(status)) break;
+  }
+  return status;
+}
+
+EFI_STATUS BootFileOnAnyFileSystem(const CHAR16 *filePath) {
+  UINTN count = 0;
+  EFI_HANDLE *handles = nullptr;
+  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiSimpleFileSystemProtocolGuid, nullptr, &count, &handles)))
+    return EFI_UNSUPPORTED;
+  PoolPtr<EFI_HANDLE> owned(handles);
+  EFI_STATUS status = EFI_UNSUPPORTED;
+  for (UINTN i = 0; i < count; ++i) {
+    PoolPtr<EFI_DEVICE_PATH_PROTOCOL> path(FilePathOn(handles[i], filePath));
+    if (!path) continue;
+    status = LaunchBootOption(path.get(), nullptr, 0, FALSE);
+    if (!EFI_ERROR(status)) break;
+  }
+  return status;
+}
+
+EFI_STATUS BootRecordedKeyOption() {
+  if (gKeyOptionNumber == kNoKeyOption) return EFI_NOT_FOUND;
+  return BootOptionByNumber(static_cast<UINT16>(gKeyOptionNumber), nullptr, 0);
+}
+
+EFI_STATUS RequestSpecialBootFlow() {
+  gBootFlow = static_cast<UINT32>(BootFlow::Special);
+  return EFI_SUCCESS;
+}

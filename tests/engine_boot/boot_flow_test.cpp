@@ -1,0 +1,167 @@
+// From the handshake to a started image: BootNext once, then BootOrder, a
+// damaged option passed over, Key#### hot keys checked by CRC, legacy
+// groups through the compatibility module, and no setup work before a
+// boot without a timeout.
+#include <gtest/gtest.h>
+
+#include "engine/core/boot/boot_flow.h"
+#include "engine/core/boot/boot_option_list.h"
+#include "engine/forms/boot_hot_keys.h"
+#include "tests/engine_boot/boot_machine.h"
+#include "tests/firmware/machine_impl.h"
+
+using namespace boot_test;
+
+namespace {
+
+using Problems = std::vector<std::string>;
+
+std::string Order() {
+  std::string text;
+  for (const StartedImage &image : gStarted) text += std::to_string(image.Number) + " ";
+  return text;
+}
+
+TEST(BootFlow, BootNextStartsOnceWithBootCurrentThenBootOrderFollows) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              board.AddBootOption(3);
+              board.AddBootOption(1);
+              board.AddBootOption(kResettingImage);
+              board.SetVariable(u"BootNext", gEfiGlobalVariableGuid, U16s({3}));
+              board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1, kResettingImage}));
+              board.Start();
+              board.Handshake();
+              if (Order() != "3 1 15 ") problems.push_back("started " + Order());
+              if (gStarted.size() >= 2) {
+                if (!gStarted[0].BootCurrentWasSet || gStarted[0].BootCurrent != 3) problems.push_back("BootCurrent");
+                if (gStarted[0].BootNextPresent) problems.push_back("BootNext still there");
+                if (gStarted[1].BootCurrent != 1) problems.push_back("BootCurrent of Boot0001");
+              }
+              if (board.Variable(u"BootCurrent", gEfiGlobalVariableGuid) != nullptr)
+                problems.push_back("BootCurrent left behind");
+              return problems;
+            }),
+            Problems{});
+}
+
+TEST(BootFlow, DamagedLoadOptionsAreSkippedAndTheMachineStillBoots) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              std::vector<UINT8> longPath = LoadOption(1, u"Too long", FilePath(1));
+              longPath[4] = 0xF0;  // FilePathListLength past the end
+              board.SetVariable(u"Boot0001", gEfiGlobalVariableGuid, longPath);
+              std::vector<UINT8> badNode = LoadOption(1, u"Bad node", FilePath(2));
+              badNode[6 + 18 + 2] = 1;  // first node length 1
+              board.SetVariable(u"Boot0002", gEfiGlobalVariableGuid, badNode);
+              board.SetVariable(u"Boot0004", gEfiGlobalVariableGuid, {1, 0, 0});
+              board.AddBootOption(kResettingImage);
+              // The same number under another GUID, and twice in the order.
+              const EFI_GUID other = {0x1234, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8}};
+              board.SetVariable(u"Boot000F", other, LoadOption(1, u"Elsewhere", FilePath(2)));
+              board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1, 2, 4, kResettingImage, kResettingImage}));
+              board.Start();
+              board.Handshake();
+              if (Order() != "15 ") problems.push_back("started " + Order());
+              if (gBootOptionCount != 1) problems.push_back("options " + std::to_string(gBootOptionCount));
+              return problems;
+            }),
+            Problems{});
+}
+
+// A Key#### variable: key data (one key), the option's CRC, the option,
+// then the key.
+std::vector<UINT8> KeyOption(UINT32 crc, UINT16 option) {
+  std::vector<UINT8> out;
+  const UINT32 keyData = 1u << 30;
+  out.insert(out.end(), reinterpret_cast<const UINT8 *>(&keyData), reinterpret_cast<const UINT8 *>(&keyData) + 4);
+  out.insert(out.end(), reinterpret_cast<const UINT8 *>(&crc), reinterpret_cast<const UINT8 *>(&crc) + 4);
+  const std::vector<UINT8> rest = U16s({option, 0x0C, 0});  // F2 scan code
+  out.insert(out.end(), rest.begin(), rest.end());
+  return out;
+}
+
+TEST(BootFlow, KeyOptionWithTheRightCrcBootsItsOptionAndABadOneDoesNothing) {
+  struct Case {
+    const char *Name;
+    int CrcDelta;
+    size_t Truncate;
+    const char *Started;
+  };
+  const Case cases[] = {
+      {"right CRC", 0, 0, "2 15 "},
+      {"wrong CRC", 1, 0, "15 "},
+      {"short variable", 0, 8, "15 "},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(InFreshProcess([&] {
+                Problems problems;
+                BootBoard board;
+                board.AddBootOption(2);
+                board.AddBootOption(kResettingImage);
+                const std::vector<UINT8> target = LoadOption(1, u"Test image", FilePath(2));
+                std::vector<UINT8> key = KeyOption(sim::Crc32(target.data(), target.size()) + c.CrcDelta, 2);
+                if (c.Truncate != 0) key.resize(c.Truncate);
+                board.SetVariable(u"Key0000", gEfiGlobalVariableGuid, key);
+                board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({kResettingImage, 2}));
+                board.Start();
+                // The POST key handler records the option of a matching key.
+                board.SetVariable(u"BootFlow", gBootFlowVariableGuid, {0xA, 0, 0, 0}, 2);
+                BuildBootOptionList();
+                if (gBootKeyOptions.Count == 1) gKeyOptionNumber = gBootKeyOptions.Records[0].BootOption;
+                board.Handshake();
+                if (Order() != c.Started) problems.push_back(std::string(c.Name) + ": started " + Order());
+                return problems;
+              }),
+              Problems{});
+  }
+}
+
+TEST(BootFlow, LegacyGroupsBootThroughTheCompatibilityModuleInTheirStoredOrder) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              constexpr UINT16 kHdd = 2;
+              board.InstallLegacyBios({kHdd, kHdd, 3});
+              board.SetVariable(u"Boot0004", gEfiGlobalVariableGuid, LoadOption(1, u"Hard disks", LegacyPath(kHdd)));
+              board.AddBootOption(kResettingImage);
+              // One HDD group: device 1 first, then device 0.
+              std::vector<UINT8> group = {kHdd, 0, 0, 0};
+              const std::vector<UINT8> entries = U16s({6, 1, 0});
+              group.insert(group.end(), entries.begin(), entries.end());
+              board.SetVariable(u"LegacyDevOrder", gLegacyDevOrderGuid, group);
+              board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({4, kResettingImage}));
+              board.Start();
+              board.Handshake();
+              if (gLegacy->Boots.size() != 1) problems.push_back("legacy boots " + std::to_string(gLegacy->Boots.size()));
+              else if (gLegacy->Boots[0][0] != 0x05 || gLegacy->Boots[0][4] != kHdd) problems.push_back("path");
+              if (gLegacy->Table[1].BootPriority != 0 || gLegacy->Table[0].BootPriority != 1)
+                problems.push_back("priorities " + std::to_string(gLegacy->Table[1].BootPriority) + " " +
+                                   std::to_string(gLegacy->Table[0].BootPriority));
+              if (gLegacy->Table[2].BootPriority != kBbsDoNotBoot) problems.push_back("CD-ROM given a priority");
+              if (Order() != "15 ") problems.push_back("started " + Order());
+              return problems;
+            }),
+            Problems{});
+}
+
+TEST(BootFlow, WithoutATimeoutNoFormIsParsedAndNoFontLoadedBeforeTheBoot) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              board.AddBootOption(kResettingImage);
+              board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({kResettingImage}));
+              board.Start();
+              board.Machine().ResetCalls();
+              board.Handshake();
+              if (gStarted.size() != 1) return Problems{"started " + Order()};
+              if (gStarted[0].FontCalls != 0) problems.push_back("font used");
+              if (gStarted[0].FormReads != 0) problems.push_back("forms read");
+              return problems;
+            }),
+            Problems{});
+}
+
+}  // namespace

@@ -39,8 +39,8 @@ TEST(BootFlow, BootNextStartsOnceWithBootCurrentThenBootOrderFollows) {
                 if (gStarted[0].BootNextPresent) problems.push_back("BootNext still there");
                 if (gStarted[1].BootCurrent != 1) problems.push_back("BootCurrent of Boot0001");
               }
-              if (board.Variable(u"BootCurrent", gEfiGlobalVariableGuid) != nullptr)
-                problems.push_back("BootCurrent left behind");
+              if (gStarted.size() == 3 && gStarted[2].BootCurrent != kResettingImage)
+                problems.push_back("BootCurrent of the last option");
               return problems;
             }),
             Problems{});

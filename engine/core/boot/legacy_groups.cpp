@@ -333,14 +333,12 @@ EFI_STATUS PrepareLegacyPriorities(const BootOption &option, const UINT16 *order
   UINTN size = 0;
   PoolPtr<UINT8> stored(static_cast<UINT8 *>(ReadVariableAlloc(u"LegacyDevOrder", &gLegacyDevOrderGuid, &attributes, &size)));
   const std::span<const UINT8> bytes(stored.get(), stored ? size : 0);
+  // The option being booted comes first, then the groups still to come.
   UINT16 next = 0;
-  if (order == nullptr) {
-    if (option.IsLegacyGroup()) NumberGroup(bbs, option, bytes, next, false);
-    return EFI_SUCCESS;
-  }
-  for (UINTN i = 0; i < orderCount; ++i) {
+  if (option.IsLegacyGroup()) NumberGroup(bbs, option, bytes, next, false);
+  for (UINTN i = 0; order != nullptr && i < orderCount; ++i) {
     const BootOption *group = FindBootOption(order[i]);
-    if (group != nullptr && group->IsLegacyGroup()) NumberGroup(bbs, *group, bytes, next, false);
+    if (group != nullptr && group != &option && group->IsLegacyGroup()) NumberGroup(bbs, *group, bytes, next, false);
   }
   return EFI_SUCCESS;
 }

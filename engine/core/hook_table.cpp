@@ -1,7 +1,15 @@
 #include "engine/core/hook_table.h"
 
+#include "engine/core/board_hooks.h"
+#include "engine/core/hook_defaults/boot_flow_request.h"
 #include "engine/core/hook_defaults/color_scheme.h"
+#include "engine/core/hook_defaults/console_input_ready.h"
+#include "engine/core/hook_defaults/csm_policy.h"
 #include "engine/core/hook_defaults/key_actions.h"
+#include "engine/core/hook_defaults/legacy_region.h"
+#include "engine/core/hook_defaults/post_key_policy.h"
+#include "engine/core/hook_defaults/start_image_notify.h"
+#include "engine/core/hook_defaults/update_count.h"
 #include "engine/core/hook_stubs.h"
 #include "engine/forms/password_encoding.h"
 #include "engine/forms/quiet_boot_mode.h"
@@ -9,19 +17,21 @@
 namespace {
 
 constexpr auto kHookTable = MakeHookTable(
-    MakeHookGroup<HookFunction>(HookId::DrawPostLogo, nullptr),
+    MakeHookGroup<HookFunction>(HookId::DrawPostLogo, nullptr, SignalConsoleInputReady),
     MakeHookGroup<HookPasswordFunction>(HookId::CheckPostPassword, nullptr),
     MakeHookGroup<HookFunction>(HookId::EnterSetup, nullptr),
     MakeHookGroup<HookFunction>(HookId::BeforeBoot, HookBeforeBoot),
-    MakeHookGroup<HookFunction>(HookId::DriverEntry, HookDriverEntry),
+    MakeHookGroup<HookFunction>(HookId::DriverEntry, HookDriverEntry, InitScreenAndBootFlow),
     MakeHookGroup<HookFunction>(HookId::HandshakeStart, HookHandshakeStart),
     MakeHookGroup<HookKeyFunction>(HookId::TranslateKey, HookTranslateKey, MapKeyToAction),
-    MakeHookGroup<HookPostKeysFunction>(HookId::CheckPostKeys, nullptr),
-    MakeHookGroup<HookFunction>(HookId::BeforeLegacyBoot, HookBeforeLegacyBoot, SelectGopModeForQuietBoot),
+    MakeHookGroup<HookPostKeysFunction>(HookId::CheckPostKeys, nullptr, CallBoardKeyProtocol),
+    MakeHookGroup<HookFunction>(HookId::BeforeLegacyBoot, HookBeforeLegacyBoot, SelectGopModeForQuietBoot,
+                                ClearLegacyRegionBeforeLegacyBoot),
     MakeHookGroup<HookFunction>(HookId::AfterLegacyBoot, HookAfterLegacyBoot),
-    MakeHookGroup<HookFunction>(HookId::BeforeStartImage, nullptr, SelectGopModeForQuietBoot),
-    MakeHookGroup<HookFunction>(HookId::AfterStartImage, HookAfterStartImage),
-    MakeHookGroup<HookFunction>(HookId::AfterSave, HookAfterSave),
+    MakeHookGroup<HookFunction>(HookId::BeforeStartImage, HookBeforeStartImage, StopPostTimer, SelectGopModeForQuietBoot,
+                                CopyBootTablesToLegacyRegion, NotifyPlatformBeforeStartImage),
+    MakeHookGroup<HookFunction>(HookId::AfterStartImage, HookAfterStartImage, NotifyPlatformAfterStartImage),
+    MakeHookGroup<HookFunction>(HookId::AfterSave, HookAfterSave, IncrementUpdateCount),
     MakeHookGroup<HookFunction>(HookId::AfterLoadDefaults, HookAfterLoadDefaults),
     MakeHookGroup<HookFunction>(HookId::PostWaitIdle, HookPostWaitIdle),
     MakeHookGroup<HookContextFunction>(HookId::Reserved10, HookReserved10, ReturnZeroStub),
@@ -36,17 +46,17 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::AfterLoadPreviousValues, HookAfterLoadPreviousValues),
     MakeHookGroup<HookFunction>(HookId::ValueChanged, HookValueChanged),
     MakeHookGroup<HookFunction>(HookId::BootDevicePopup, nullptr),
-    MakeHookGroup<HookFunction>(HookId::BootMenuSelection, nullptr),
+    MakeHookGroup<HookFunction>(HookId::BootMenuSelection, nullptr, RecordBootPopupUse),
     MakeHookGroup<HookLoadDefaultsFunction>(HookId::LoadDefaults, nullptr),
-    MakeHookGroup<HookFunction>(HookId::BeforeSetupReset, HookBeforeSetupReset),
+    MakeHookGroup<HookFunction>(HookId::BeforeSetupReset, HookBeforeSetupReset, ClearCmosFlagBeforeReset),
     MakeHookGroup<HookClickFunction>(HookId::TranslateClick, HookTranslateClick, ClickKindToAction),
     MakeHookGroup<HookFunction>(HookId::BeforeBootEntry, HookBeforeBootEntry),
     MakeHookGroup<HookFunction>(HookId::AfterSignOn, HookAfterSignOn),
     MakeHookGroup<HookFunction>(HookId::AdjustLoadedPages, nullptr),
-    MakeHookGroup<HookFunction>(HookId::TextPostScreenReady, HookTextPostScreenReady),
+    MakeHookGroup<HookFunction>(HookId::TextPostScreenReady, HookTextPostScreenReady, SignalConsoleInputReady),
     MakeHookGroup<HookPairFunction>(HookId::Reserved24, nullptr),
     MakeHookGroup<HookFunction>(HookId::QuietBootExit, HookQuietBootExit),
-    MakeHookGroup<HookFunction>(HookId::SetupDataReady, HookSetupDataReady),
+    MakeHookGroup<HookFunction>(HookId::SetupDataReady, HookSetupDataReady, ReadCsmPolicyFlags),
     MakeHookGroup<HookFunction>(HookId::Reserved27, HookReserved27));
 
 static_assert(std::tuple_size_v<decltype(kHookTable)> == 0x27);
@@ -67,6 +77,7 @@ void HookBeforeBoot() { InvokeHook(HookId::BeforeBoot, EmptyStub); }
 void HookDriverEntry() { InvokeHook(HookId::DriverEntry, EmptyStub); }
 void HookHandshakeStart() { InvokeHook(HookId::HandshakeStart, EmptyStub); }
 void HookBeforeLegacyBoot() { InvokeHook(HookId::BeforeLegacyBoot, EmptyStub); }
+void HookBeforeStartImage() { InvokeHook(HookId::BeforeStartImage, StopPostTimer); }
 void HookAfterLegacyBoot() { InvokeHook(HookId::AfterLegacyBoot, EmptyStub); }
 void HookBeforeStartImage() { InvokeHook(HookId::BeforeStartImage, EmptyStub); }
 void HookCheckPostKeys() { InvokeHookWithArgs(kHookTable, HookId::CheckPostKeys, NoPostKeys, nullptr, nullptr); }

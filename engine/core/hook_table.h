@@ -14,6 +14,7 @@ void HookBeforeBoot();
 void HookDriverEntry();
 void HookHandshakeStart();
 void HookBeforeLegacyBoot();
+void HookBeforeStartImage();
 void HookAfterLegacyBoot();
 void HookAfterStartImage();
 void HookBeforeStartImage();

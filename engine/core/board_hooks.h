@@ -1,0 +1,15 @@
+// The board layer's hook implementations that the engine's hook table
+// lists. The board defines them; the engine knows only these calls.
+#pragma once
+
+#include "platform/uefi/types.h"
+
+// Driver entry: publishes the board's POST status protocol.
+void InstallPostStatusProtocol();
+// Before the boot password prompt: runs it unless the platform waives it.
+// The low byte of the result is nonzero when the prompt was drawn.
+UINTN CheckUserPasswordHook();
+// After the graphical boot menu: leaves the marker for the platform.
+void RecordBootPopupUse();
+// Right before the reset that ends setup.
+void ClearCmosFlagBeforeReset();

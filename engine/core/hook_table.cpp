@@ -8,7 +8,9 @@
 #include "engine/core/hook_defaults/key_actions.h"
 #include "engine/core/hook_defaults/legacy_region.h"
 #include "engine/core/hook_defaults/post_key_policy.h"
+#include "engine/core/hook_defaults/secure_boot_keys.h"
 #include "engine/core/hook_defaults/start_image_notify.h"
+#include "engine/core/hook_defaults/tpm_questions.h"
 #include "engine/core/hook_defaults/update_count.h"
 #include "engine/core/hook_stubs.h"
 #include "engine/forms/password_encoding.h"
@@ -28,11 +30,13 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::BeforeLegacyBoot, HookBeforeLegacyBoot, SelectGopModeForQuietBoot,
                                 ClearLegacyRegionBeforeLegacyBoot),
     MakeHookGroup<HookFunction>(HookId::AfterLegacyBoot, HookAfterLegacyBoot),
-    MakeHookGroup<HookFunction>(HookId::BeforeStartImage, HookBeforeStartImage, StopPostTimer, SelectGopModeForQuietBoot,
-                                CopyBootTablesToLegacyRegion, NotifyPlatformBeforeStartImage),
+    MakeHookGroup<HookFunction>(HookId::BeforeStartImage, HookBeforeStartImage, StopPostTimer,
+                                SelectGopModeForQuietBoot, CopyBootTablesToLegacyRegion,
+                                NotifyPlatformBeforeStartImage),
     MakeHookGroup<HookFunction>(HookId::AfterStartImage, HookAfterStartImage, NotifyPlatformAfterStartImage),
     MakeHookGroup<HookFunction>(HookId::AfterSave, HookAfterSave, IncrementUpdateCount),
-    MakeHookGroup<HookFunction>(HookId::AfterLoadDefaults, HookAfterLoadDefaults),
+    MakeHookGroup<HookFunction>(HookId::AfterLoadDefaults, HookAfterLoadDefaults, CheckSecureBootKeys,
+                                SyncTpmQuestions),
     MakeHookGroup<HookFunction>(HookId::PostWaitIdle, HookPostWaitIdle),
     MakeHookGroup<HookContextFunction>(HookId::Reserved10, HookReserved10, ReturnZeroStub),
     MakeHookGroup<HookContextFunction>(HookId::Reserved11, HookReserved11, ReturnZeroStub),
@@ -43,7 +47,7 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::Beep, HookBeep),
     MakeHookGroup<HookFunction>(HookId::AfterRestoreUserDefaults, HookAfterRestoreUserDefaults),
     MakeHookGroup<HookFunction>(HookId::AfterLoadDefaultsTables, HookAfterLoadDefaultsTables),
-    MakeHookGroup<HookFunction>(HookId::AfterLoadPreviousValues, HookAfterLoadPreviousValues),
+    MakeHookGroup<HookFunction>(HookId::AfterLoadPreviousValues, HookAfterLoadPreviousValues, CheckSecureBootKeys),
     MakeHookGroup<HookFunction>(HookId::ValueChanged, HookValueChanged),
     MakeHookGroup<HookFunction>(HookId::BootDevicePopup, nullptr),
     MakeHookGroup<HookFunction>(HookId::BootMenuSelection, nullptr, RecordBootPopupUse),

@@ -13,9 +13,7 @@ class PolicyTest : public UtilMachineTest {
   void Put(std::u16string_view name, const EFI_GUID &guid, std::vector<UINT8> data, UINT32 attributes = 7) {
     Store().Set(name, guid, attributes, std::move(data));
   }
-  const sim::StoredVariable *Find(std::u16string_view name, const EFI_GUID &guid) {
-    return Store().Find(name, guid);
-  }
+  const sim::StoredVariable *Find(std::u16string_view name, const EFI_GUID &guid) { return Store().Find(name, guid); }
   // Installs interface on a new handle and returns the handle.
   EFI_HANDLE Install(const EFI_GUID &protocol, void *interface) {
     EFI_HANDLE handle = nullptr;

@@ -96,11 +96,11 @@ TEST_F(SecureBootKeys, EachKeyVariableGetsItsState) {
   ASSERT_GT(keyA_.size(), 100u);
   WithHash();
   const std::vector<UINT8> hashes = List({std::vector<UINT8>(32, 1), std::vector<UINT8>(32, 2)}, {kSha256CertGuid});
-  Key(u"dbt", List({other_}));                                 // present
-  Key(u"db", hashes + List({other_}));                         // its default and more
+  Key(u"dbt", List({other_}));          // present
+  Key(u"db", hashes + List({other_}));  // its default and more
   Key(u"dbDefault", hashes);
-  Key(u"KEK", List({other_}) + List({keyB_}));                 // a platform certificate
-  Key(u"PK", List({other_}));                                  // its default
+  Key(u"KEK", List({other_}) + List({keyB_}));  // a platform certificate
+  Key(u"PK", List({other_}));                   // its default
   Key(u"PKDefault", List({other_}));
   CheckSecureBootKeys();
 
@@ -140,8 +140,8 @@ TEST_F(SecureBootKeys, SizesThatReachPastTheVariableAreNotFollowed) {
 }
 
 TEST_F(SecureBootKeys, VariableThatFailsTheListCheckWritesNothing) {
-  for (const std::vector<UINT8> &bad : {List({keyA_}, {.HeaderSize = 4}), List({keyA_}, {.Type = kUnknownType}),
-                                        List({keyA_}, {.SignatureSize = 0})}) {
+  for (const std::vector<UINT8> &bad :
+       {List({keyA_}, {.HeaderSize = 4}), List({keyA_}, {.Type = kUnknownType}), List({keyA_}, {.SignatureSize = 0})}) {
     Key(u"db", bad);
     CheckSecureBootKeys();
     EXPECT_EQ(Find(kSecureVarPresentName, kSecureBootSetupGuid), nullptr);
@@ -149,8 +149,8 @@ TEST_F(SecureBootKeys, VariableThatFailsTheListCheckWritesNothing) {
 }
 
 TEST(SignatureLists, CountAndRefusal) {
-  const std::vector<UINT8> three = List({std::vector<UINT8>(32, 1), std::vector<UINT8>(32, 2),
-                                         std::vector<UINT8>(32, 3)}, {kSha256CertGuid});
+  const std::vector<UINT8> three =
+      List({std::vector<UINT8>(32, 1), std::vector<UINT8>(32, 2), std::vector<UINT8>(32, 3)}, {kSha256CertGuid});
   ASSERT_EQ(three.size(), 28u + 3 * 48);
   UINTN count = 0;
   EXPECT_EQ(CountSignatures(three.data(), three.size(), &count), EFI_SUCCESS);

@@ -28,8 +28,8 @@ EFI_STATUS SetOsIndicationsBootFlow() {
       size != sizeof(supported))
     supported = 0;
   supported |= kOsIndicationBootToFirmwareUi;
-  EFI_STATUS status =
-      gRT->SetVariable(kOsIndicationsSupported, &gEfiGlobalVariableGuid, kVariableRuntime, sizeof(supported), &supported);
+  EFI_STATUS status = gRT->SetVariable(kOsIndicationsSupported, &gEfiGlobalVariableGuid, kVariableRuntime,
+                                       sizeof(supported), &supported);
   if (EFI_ERROR(status)) return status;
 
   UINT64 indications = 0;

@@ -14,8 +14,8 @@ void EFIAPI IgnoreSignal(EFI_EVENT event, void *context) {}
 
 void SignalReadyGroup() {
   EFI_EVENT event = nullptr;
-  if (EFI_ERROR(gBS->CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, IgnoreSignal, nullptr,
-                                   &kConsoleInputReadyGroupGuid, &event)))
+  if (EFI_ERROR(gBS->CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, IgnoreSignal, nullptr, &kConsoleInputReadyGroupGuid,
+                                   &event)))
     return;
   gBS->SignalEvent(event);
   gBS->CloseEvent(event);

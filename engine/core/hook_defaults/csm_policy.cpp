@@ -39,8 +39,7 @@ void ReadCsmPolicyFlags() {
   gForceCsmPresent = !EFI_ERROR(gRT->GetVariable(kForceCsmEnableName, &kSetupVariableGuid, nullptr, &size, &force));
 
   EFI_EVENT event = nullptr;
-  if (EFI_ERROR(gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, SyncBootPolicyOnSetupReady, nullptr, &event)))
-    return;
+  if (EFI_ERROR(gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, SyncBootPolicyOnSetupReady, nullptr, &event))) return;
   void *registration = nullptr;
   if (EFI_ERROR(gBS->RegisterProtocolNotify(&kSetupSaveNotifyProtocolGuid, event, &registration)))
     gBS->CloseEvent(event);
@@ -59,10 +58,9 @@ void EFIAPI SyncBootPolicyOnSetupReady(EFI_EVENT event, void *context) {
     return;
   UINT8 *secureBoot = nullptr;
   UINT64 secureBootSize = 0;
-  const bool secureBootOn =
-      !EFI_ERROR(setupInterface->FindVariableByName(kSecureBootSetupName, &kSecureBootSetupGuid, &secureBoot,
-                                                    &secureBootSize)) &&
-      secureBoot != nullptr && secureBootSize > 0 && secureBoot[0] == kSecureBootEnabled;
+  const bool secureBootOn = !EFI_ERROR(setupInterface->FindVariableByName(kSecureBootSetupName, &kSecureBootSetupGuid,
+                                                                          &secureBoot, &secureBootSize)) &&
+                            secureBoot != nullptr && secureBootSize > 0 && secureBoot[0] == kSecureBootEnabled;
 
   const UINT8 request = setup[setup_byte::CsmRequest];
   if (request != 0) {

@@ -54,7 +54,7 @@ struct ClickRow {
 };
 
 constexpr ClickRow kClickRows[] = {
-    {1, KeyAction::Esc}, {2, KeyAction::ClickSecondary}, {4, KeyAction::Enter},
+    {1, KeyAction::Esc},       {2, KeyAction::ClickSecondary}, {4, KeyAction::Enter},
     {6, KeyAction::ClickDrag}, {9, KeyAction::ClickWheel},
 };
 

@@ -5,7 +5,8 @@
 
 std::optional<UINT8> ReadSetupByte(UINTN offset) {
   UINTN size = 0;
-  PoolPtr<UINT8> setup(static_cast<UINT8 *>(ReadVariableAlloc(kSetupVariableName, &kSetupVariableGuid, nullptr, &size)));
+  PoolPtr<UINT8> setup(
+      static_cast<UINT8 *>(ReadVariableAlloc(kSetupVariableName, &kSetupVariableGuid, nullptr, &size)));
   if (!setup || offset >= size) return std::nullopt;
   return setup[offset];
 }

@@ -20,8 +20,7 @@ constexpr EFI_GUID kKeySignatureTypes[] = {
 };
 
 bool IsKeySignatureType(const EFI_GUID &type) {
-  return std::find(std::begin(kKeySignatureTypes), std::end(kKeySignatureTypes), type) !=
-         std::end(kKeySignatureTypes);
+  return std::find(std::begin(kKeySignatureTypes), std::end(kKeySignatureTypes), type) != std::end(kKeySignatureTypes);
 }
 
 std::optional<EFI_SIGNATURE_LIST> ReadListHeader(ByteReader &in) {

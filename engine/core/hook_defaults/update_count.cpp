@@ -10,6 +10,5 @@ void IncrementUpdateCount() {
       size != sizeof(count))
     count = 0;
   ++count;
-  gRT->SetVariable(kUpdateCountVariableName, &kUpdateCountVariableGuid, kVariableNonVolatile, sizeof(count),
-                          &count);
+  gRT->SetVariable(kUpdateCountVariableName, &kUpdateCountVariableGuid, kVariableNonVolatile, sizeof(count), &count);
 }

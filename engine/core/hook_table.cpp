@@ -83,7 +83,6 @@ void HookHandshakeStart() { InvokeHook(HookId::HandshakeStart, EmptyStub); }
 void HookBeforeLegacyBoot() { InvokeHook(HookId::BeforeLegacyBoot, EmptyStub); }
 void HookBeforeStartImage() { InvokeHook(HookId::BeforeStartImage, StopPostTimer); }
 void HookAfterLegacyBoot() { InvokeHook(HookId::AfterLegacyBoot, EmptyStub); }
-void HookBeforeStartImage() { InvokeHook(HookId::BeforeStartImage, EmptyStub); }
 void HookCheckPostKeys() { InvokeHookWithArgs(kHookTable, HookId::CheckPostKeys, NoPostKeys, nullptr, nullptr); }
 void HookAfterStartImage() { InvokeHook(HookId::AfterStartImage, EmptyStub); }
 void HookAfterSave() { InvokeHook(HookId::AfterSave, EmptyStub); }

@@ -17,7 +17,6 @@ void HookBeforeLegacyBoot();
 void HookBeforeStartImage();
 void HookAfterLegacyBoot();
 void HookAfterStartImage();
-void HookBeforeStartImage();
 // Polls the POST keys once, outside any timer.
 void HookCheckPostKeys();
 void HookAfterSave();

@@ -1,5 +1,7 @@
 #include "engine/core/variable_cache.h"
 
+#include "engine/core/order_entries.h"
+#include "engine/core/order_markers.h"
 #include "engine/core/post_state.h"
 #include "engine/core/setup_data.h"
 #include "engine/core/util/variables.h"
@@ -159,6 +161,12 @@ EFI_STATUS InitVariableCache(VariableCache &cache, const VariableCache *fillFrom
       entry.Size = fill.Size;
     }
   }
+  if (VariableCacheEntry *order = cache.Entry(setup_index::kBootOrder))
+    MarkDisabledOrderEntries(*order, gDisabledBootMarker, BootOptionState);
+  if (VariableCacheEntry *order = cache.Entry(setup_index::kDriverOrder))
+    MarkDisabledOrderEntries(*order, gDisabledDriverMarker, DriverOptionState);
+  if (VariableCacheEntry *order = cache.Entry(setup_index::kLegacyDevOrder))
+    MarkDisabledLegacyEntries(*order, gDisabledBootMarker);
   return status;
 }
 

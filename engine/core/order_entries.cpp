@@ -1,0 +1,72 @@
+#include "engine/core/order_entries.h"
+
+#include <span>
+
+#include "engine/core/util/variables.h"
+#include "platform/byte_reader.h"
+#include "platform/pool.h"
+#include "platform/print.h"
+#include "platform/uefi/system_table.h"
+
+namespace {
+
+constexpr UINT32 kLoadOptionActive = 0x00000001;
+constexpr UINT32 kLoadOptionHidden = 0x00000008;
+constexpr UINTN kOptionNameLength = 16;  // "Driver####" and its terminator, with room
+constexpr UINT16 kFirstDisabledDevice = 0x0100;
+constexpr UINTN kGroupTypeSize = 4;
+constexpr UINTN kGroupLengthSize = 2;
+
+OrderOptionState LoadOptionState(const CHAR16 *format, UINT16 number) {
+  CHAR16 name[kOptionNameLength];
+  UnicodeSPrint(name, sizeof(name), format, number);
+  UINT32 variableAttributes = 0;
+  UINTN size = 0;
+  PoolPtr<UINT8> option(
+      static_cast<UINT8 *>(ReadVariableAlloc(name, &gEfiGlobalVariableGuid, &variableAttributes, &size)));
+  if (!option) return OrderOptionState::Missing;
+  ByteReader reader(std::span<const UINT8>(option.get(), size));
+  const UINT32 attributes = reader.U32();
+  if (!reader.Ok()) return OrderOptionState::Missing;
+  const bool disabled = (attributes & kLoadOptionActive) == 0 && (attributes & kLoadOptionHidden) == 0;
+  return disabled ? OrderOptionState::Disabled : OrderOptionState::Enabled;
+}
+
+void PutU16(UINT8 *at, UINT16 value) {
+  at[0] = static_cast<UINT8>(value);
+  at[1] = static_cast<UINT8>(value >> 8);
+}
+
+}  // namespace
+
+OrderOptionState BootOptionState(UINT16 number) { return LoadOptionState(u"Boot%04X", number); }
+OrderOptionState DriverOptionState(UINT16 number) { return LoadOptionState(u"Driver%04X", number); }
+
+void MarkDisabledOrderEntries(VariableCacheEntry &order, UINT16 marker, OrderOptionLookup lookup) {
+  if (order.Buffer == nullptr || order.Size == 0) return;
+  ByteReader reader(std::span<const UINT8>(order.Buffer, order.Size));
+  for (UINTN offset = 0; offset + sizeof(UINT16) <= order.Size; offset += sizeof(UINT16)) {
+    reader.Seek(offset);
+    const UINT16 number = reader.U16();
+    if (lookup(number) == OrderOptionState::Disabled) PutU16(order.Buffer + offset, marker);
+  }
+}
+
+void MarkDisabledLegacyEntries(VariableCacheEntry &order, UINT16 marker) {
+  if (order.Buffer == nullptr || order.Size == 0) return;
+  ByteReader reader(std::span<const UINT8>(order.Buffer, order.Size));
+  UINTN group = 0;
+  while (group < order.Size) {
+    reader.Seek(group + kGroupTypeSize);
+    const UINT16 length = reader.U16();
+    if (!reader.Ok() || length == 0 || length >= order.Size) return;
+    const UINTN entries = group + kGroupTypeSize + kGroupLengthSize;
+    const UINTN end = group + kGroupTypeSize + length;
+    for (UINTN offset = entries; offset + sizeof(UINT16) <= end && offset + sizeof(UINT16) <= order.Size;
+         offset += sizeof(UINT16)) {
+      reader.Seek(offset);
+      if (reader.U16() >= kFirstDisabledDevice) PutU16(order.Buffer + offset, marker);
+    }
+    group = end;
+  }
+}

@@ -31,7 +31,8 @@ void LengthenEngineSetup() {
   if (!full) return;
   if (const VariableCacheEntry *cached = gVariableCache.Entry(setup_index::kEngineSetup);
       cached != nullptr && cached->Buffer != nullptr)
-    CopyMem(full.get(), cached->Buffer, cached->Size < kEngineSetupVariableSize ? cached->Size : kEngineSetupVariableSize);
+    CopyMem(full.get(), cached->Buffer,
+            cached->Size < kEngineSetupVariableSize ? cached->Size : kEngineSetupVariableSize);
   if (EFI_ERROR(WriteVariableByIndex(setup_index::kEngineSetup, full.get(), kEngineSetupVariableSize))) return;
   ReplaceFromStorage(gStdDefaultsCache, setup_index::kEngineSetup);
   ReplaceFromStorage(gMfgDefaultsCache, setup_index::kEngineSetup);

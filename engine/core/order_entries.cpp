@@ -2,34 +2,18 @@
 
 #include <span>
 
-#include "engine/core/util/variables.h"
+#include "engine/core/boot/boot_option_list.h"
 #include "platform/byte_reader.h"
-#include "platform/pool.h"
-#include "platform/print.h"
-#include "platform/uefi/system_table.h"
 
 namespace {
 
-constexpr UINT32 kLoadOptionActive = 0x00000001;
-constexpr UINT32 kLoadOptionHidden = 0x00000008;
-constexpr UINTN kOptionNameLength = 16;  // "Driver####" and its terminator, with room
 constexpr UINT16 kFirstDisabledDevice = 0x0100;
 constexpr UINTN kGroupTypeSize = 4;
 constexpr UINTN kGroupLengthSize = 2;
 
-OrderOptionState LoadOptionState(const CHAR16 *format, UINT16 number) {
-  CHAR16 name[kOptionNameLength];
-  UnicodeSPrint(name, sizeof(name), format, number);
-  UINT32 variableAttributes = 0;
-  UINTN size = 0;
-  PoolPtr<UINT8> option(
-      static_cast<UINT8 *>(ReadVariableAlloc(name, &gEfiGlobalVariableGuid, &variableAttributes, &size)));
-  if (!option) return OrderOptionState::Missing;
-  ByteReader reader(std::span<const UINT8>(option.get(), size));
-  const UINT32 attributes = reader.U32();
-  if (!reader.Ok()) return OrderOptionState::Missing;
-  const bool disabled = (attributes & kLoadOptionActive) == 0 && (attributes & kLoadOptionHidden) == 0;
-  return disabled ? OrderOptionState::Disabled : OrderOptionState::Enabled;
+OrderOptionState ListedOptionState(const BootOption *option) {
+  if (option == nullptr) return OrderOptionState::Missing;
+  return !option->IsActive() && !option->IsHidden() ? OrderOptionState::Disabled : OrderOptionState::Enabled;
 }
 
 void PutU16(UINT8 *at, UINT16 value) {
@@ -39,8 +23,8 @@ void PutU16(UINT8 *at, UINT16 value) {
 
 }  // namespace
 
-OrderOptionState BootOptionState(UINT16 number) { return LoadOptionState(u"Boot%04X", number); }
-OrderOptionState DriverOptionState(UINT16 number) { return LoadOptionState(u"Driver%04X", number); }
+OrderOptionState BootOptionState(UINT16 number) { return ListedOptionState(FindBootOption(number)); }
+OrderOptionState DriverOptionState(UINT16 number) { return ListedOptionState(FindDriverOption(number)); }
 
 void MarkDisabledOrderEntries(VariableCacheEntry &order, UINT16 marker, OrderOptionLookup lookup) {
   if (order.Buffer == nullptr || order.Size == 0) return;

@@ -11,7 +11,7 @@
 enum class OrderOptionState { Missing, Enabled, Disabled };
 using OrderOptionLookup = OrderOptionState (*)(UINT16 number);
 
-// The state of Boot#### or Driver#### from its load option's attributes.
+// The state of an option of the boot or driver list.
 OrderOptionState BootOptionState(UINT16 number);
 OrderOptionState DriverOptionState(UINT16 number);
 

@@ -1,5 +1,6 @@
 #include "engine/core/variable_cache.h"
 
+#include "engine/core/boot/boot_option_list.h"
 #include "engine/core/order_entries.h"
 #include "engine/core/order_markers.h"
 #include "engine/core/post_state.h"
@@ -161,9 +162,10 @@ EFI_STATUS InitVariableCache(VariableCache &cache, const VariableCache *fillFrom
       entry.Size = fill.Size;
     }
   }
-  if (VariableCacheEntry *order = cache.Entry(setup_index::kBootOrder))
+  // The orders are marked once the option lists exist.
+  if (VariableCacheEntry *order = cache.Entry(setup_index::kBootOrder); order != nullptr && gBootOptions != nullptr)
     MarkDisabledOrderEntries(*order, gDisabledBootMarker, BootOptionState);
-  if (VariableCacheEntry *order = cache.Entry(setup_index::kDriverOrder))
+  if (VariableCacheEntry *order = cache.Entry(setup_index::kDriverOrder); order != nullptr && gDriverOptions != nullptr)
     MarkDisabledOrderEntries(*order, gDisabledDriverMarker, DriverOptionState);
   if (VariableCacheEntry *order = cache.Entry(setup_index::kLegacyDevOrder))
     MarkDisabledLegacyEntries(*order, gDisabledBootMarker);

@@ -48,7 +48,8 @@ bool NvarStoreWriter::Add(const CHAR16 *name, const EFI_GUID &guid, std::span<co
   ZeroMem(record, size);
   for (UINTN i = 0; i < sizeof(kSignature); ++i) record[i] = static_cast<UINT8>(kSignature >> (8 * i));
   PutU16(record + kSizeOffset, static_cast<UINT16>(size));
-  for (UINTN i = 0; i < kNextVersionWidth; ++i) record[kNextVersionOffset + i] = static_cast<UINT8>(kNoNextVersion >> (8 * i));
+  for (UINTN i = 0; i < kNextVersionWidth; ++i)
+    record[kNextVersionOffset + i] = static_cast<UINT8>(kNoNextVersion >> (8 * i));
   record[kAttributesOffset] = kValid | kInlineGuid | kExtendedHeader | (ascii ? kAsciiName : 0);
   CopyMem(record + kHeaderSize, &guid, sizeof(guid));
   UINT8 *at = record + kHeaderSize + sizeof(EFI_GUID);

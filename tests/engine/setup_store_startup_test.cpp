@@ -47,48 +47,47 @@ bool Traced(const sim::Machine &machine, const std::string &text) {
 }
 
 TEST(SetupStoreStartup, DamagedDefaultsStoresNeitherStopTheStartNorBecomeDefaults) {
-  EXPECT_EQ(InFreshProcess([] {
-              int problems = 0;
-              auto expect = [&](bool ok, const char *what) {
-                if (!ok) std::fprintf(stderr, "%s\n", what), ++problems;
-              };
-              sim::Machine m;
-              const std::vector<UINT8> volume = ReadFile(FOYER_TEST_DRIVER_FV);
-              const std::vector<UINT8> hii = ReadFile(FOYER_ENGINE_HPK);
-              const EFI_HANDLE volumeHandle = m.AddFirmwareVolume(volume);
-              const std::vector<UINT8> own(621, 0xA5);
-              m.GetStore()->Set(u"Setup", board::kSetupVariableGuid, 7, own);
+  EXPECT_EQ(
+      InFreshProcess([] {
+        int problems = 0;
+        auto expect = [&](bool ok, const char *what) {
+          if (!ok) std::fprintf(stderr, "%s\n", what), ++problems;
+        };
+        sim::Machine m;
+        const std::vector<UINT8> volume = ReadFile(FOYER_TEST_DRIVER_FV);
+        const std::vector<UINT8> hii = ReadFile(FOYER_ENGINE_HPK);
+        const EFI_HANDLE volumeHandle = m.AddFirmwareVolume(volume);
+        const std::vector<UINT8> own(621, 0xA5);
+        m.GetStore()->Set(u"Setup", board::kSetupVariableGuid, 7, own);
 
-              expect(m.StartImage(m.CreateImageHandle(volumeHandle, kSetupStoreFile), SetupStoreEntry) == EFI_SUCCESS,
-                     "board store prepared");
-              for (const char16_t *name : {u"StdDefaults", u"MfgDefaults"}) {
-                const sim::StoredVariable *stored = m.GetStore()->Find(name, board::kDefaultsStoreGuid);
-                expect(stored != nullptr, "defaults store written");
-                if (stored == nullptr) continue;
-                std::vector<UINT8> damaged = stored->Data;
-                for (size_t i = 0; i < damaged.size(); i += 7) damaged[i] ^= 0x5A;
-                m.GetStore()->Set(name, board::kDefaultsStoreGuid, stored->Attributes, damaged);
-              }
+        expect(m.StartImage(m.CreateImageHandle(volumeHandle, kSetupStoreFile), SetupStoreEntry) == EFI_SUCCESS,
+               "board store prepared");
+        for (const char16_t *name : {u"StdDefaults", u"MfgDefaults"}) {
+          const sim::StoredVariable *stored = m.GetStore()->Find(name, board::kDefaultsStoreGuid);
+          expect(stored != nullptr, "defaults store written");
+          if (stored == nullptr) continue;
+          std::vector<UINT8> damaged = stored->Data;
+          for (size_t i = 0; i < damaged.size(); i += 7) damaged[i] ^= 0x5A;
+          m.GetStore()->Set(name, board::kDefaultsStoreGuid, stored->Attributes, damaged);
+        }
 
-              const EFI_STATUS status = m.StartImage(m.CreateImageHandle(volumeHandle, kDriverFile, hii),
-                                                     SetupEngineEntry);
-              if (status != EFI_SUCCESS) std::fprintf(stderr, "driver start: %llx\n", static_cast<unsigned long long>(status));
-              for (const sim::DebugMessage &message : m.DebugMessages()) std::fprintf(stderr, "trace: %s\n", message.Text.c_str());
-              expect(status == EFI_SUCCESS, "driver started");
-              expect(Traced(m, "Foyer: start-up finished: EFI_SUCCESS"), "start-up finished");
-              expect(LoadDefaultsTables() == EFI_SUCCESS, "defaults loaded");
-              const VariableCacheEntry *standard = gStdDefaultsCache.Entry(kSetupIndex);
-              const VariableCacheEntry *failSafe = gMfgDefaultsCache.Entry(kSetupIndex);
-              auto holdsOwn = [&own](const VariableCacheEntry *entry) {
-                return entry != nullptr && entry->Size == own.size() &&
-                       std::equal(own.begin(), own.end(), entry->Buffer);
-              };
-              expect(holdsOwn(standard), "standard default of Setup is the stored value");
-              expect(holdsOwn(failSafe), "fail-safe default of Setup is the stored value");
-              expect(m.Violations().empty(), "firmware rule broken");
-              return problems;
-            }),
-            0);
+        const EFI_STATUS status = m.StartImage(m.CreateImageHandle(volumeHandle, kDriverFile, hii), SetupEngineEntry);
+        if (status != EFI_SUCCESS)
+          std::fprintf(stderr, "driver start: %llx\n", static_cast<unsigned long long>(status));
+        expect(status == EFI_SUCCESS, "driver started");
+        expect(Traced(m, "Foyer: start-up finished: EFI_SUCCESS"), "start-up finished");
+        expect(LoadDefaultsTables() == EFI_SUCCESS, "defaults loaded");
+        const VariableCacheEntry *standard = gStdDefaultsCache.Entry(kSetupIndex);
+        const VariableCacheEntry *failSafe = gMfgDefaultsCache.Entry(kSetupIndex);
+        auto holdsOwn = [&own](const VariableCacheEntry *entry) {
+          return entry != nullptr && entry->Size == own.size() && std::equal(own.begin(), own.end(), entry->Buffer);
+        };
+        expect(holdsOwn(standard), "standard default of Setup is the stored value");
+        expect(holdsOwn(failSafe), "fail-safe default of Setup is the stored value");
+        expect(m.Violations().empty(), "firmware rule broken");
+        return problems;
+      }),
+      0);
 }
 
 }  // namespace

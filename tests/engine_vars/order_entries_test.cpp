@@ -1,6 +1,7 @@
 // The cached orders hold the disabled marker for disabled entries, while
 // storage keeps the numbers; options that do not exist and hidden ones keep
 // their number, and a damaged legacy group ends the walk.
+#include "engine/core/boot/boot_option_list.h"
 #include "engine/core/order_markers.h"
 #include "tests/engine_vars/vars_machine_test.h"
 
@@ -18,11 +19,6 @@ std::vector<UINT8> U16s(std::initializer_list<UINT16> values) {
   return out;
 }
 
-// A load option: attributes, an empty path list and description.
-std::vector<UINT8> LoadOption(UINT32 attributes) {
-  return {static_cast<UINT8>(attributes), 0, 0, 0, 0, 0, 0, 0};
-}
-
 // One "LegacyDevOrder" group: u32 type, u16 length, entries.
 std::vector<UINT8> Group(UINT32 type, std::initializer_list<UINT16> entries) {
   std::vector<UINT8> out = {static_cast<UINT8>(type), 0, 0, 0};
@@ -33,27 +29,47 @@ std::vector<UINT8> Group(UINT32 type, std::initializer_list<UINT16> entries) {
   return out;
 }
 
+// The option lists as the list build leaves them, with only the numbers and
+// attributes the marking looks at.
 class OrderEntriesTest : public VarsTest {
  protected:
-  void Option(const char16_t *name, UINT32 attributes) {
-    Machine().GetStore()->Set(name, gEfiGlobalVariableGuid, 7, LoadOption(attributes));
+  void TearDown() override {
+    gBootOptions = nullptr;
+    gBootOptionCount = 0;
+    gDriverOptions = nullptr;
+    gDriverOptionCount = 0;
+    VarsTest::TearDown();
+  }
+  void List(std::vector<BootOption> &boot, std::vector<BootOption> &driver) {
+    gBootOptions = boot.data();
+    gBootOptionCount = boot.size();
+    gDriverOptions = driver.data();
+    gDriverOptionCount = driver.size();
+  }
+  static BootOption Option(UINT16 number, UINT32 attributes) {
+    BootOption option;
+    option.Number = number;
+    option.Attributes = attributes;
+    return option;
   }
 };
 
 TEST_F(OrderEntriesTest, DisabledBootAndDriverOptionsBecomeTheirMarkersInTheCacheOnly) {
   gDisabledBootMarker = 0xFFFE;
   gDisabledDriverMarker = 0xFFFD;
-  Option(u"Boot0001", kActive);
-  Option(u"Boot0002", 0);                  // disabled
-  Option(u"Boot000A", kHidden);            // hidden, not active: stays
-  Option(u"Boot000B", kActive | kHidden);  // stays
-  Option(u"Driver0003", 0);
-  Option(u"Driver0004", kActive);
+  std::vector<BootOption> boot = {Option(0x0001, kActive), Option(0x0002, 0), Option(0x000A, kHidden),
+                                  Option(0x000B, kActive | kHidden)};
+  std::vector<BootOption> driver = {Option(0x0003, 0), Option(0x0004, kActive)};
   const std::vector<UINT8> bootOrder = U16s({0x0001, 0x0002, 0x000A, 0x000B, 0x0007});  // 7 has no option
   const std::vector<UINT8> driverOrder = U16s({0x0004, 0x0003});
   Store(setup_index::kBootOrder, bootOrder);
   Store(setup_index::kDriverOrder, driverOrder);
 
+  // Before the lists are built the cache holds the stored orders.
+  ASSERT_EQ(InitVariableCache(gVariableCache, nullptr), EFI_SUCCESS);
+  EXPECT_EQ(Entry(gVariableCache, setup_index::kBootOrder), bootOrder);
+
+  List(boot, driver);
   ASSERT_EQ(InitVariableCache(gVariableCache, nullptr), EFI_SUCCESS);
   EXPECT_EQ(Entry(gVariableCache, setup_index::kBootOrder), U16s({0x0001, 0xFFFE, 0x000A, 0x000B, 0x0007}));
   EXPECT_EQ(Entry(gVariableCache, setup_index::kDriverOrder), U16s({0x0004, 0xFFFD}));

@@ -110,7 +110,6 @@ TEST_F(SetupStoreTest, TheEngineSkipsDamagedRecordsOfTheBoardsStore) {
   }
 }
 
-
 TEST_F(SetupStoreTest, EnsuringStartsMissingVariablesAtTheirDefaultsAndLengthensTheEngineVariable) {
   ASSERT_EQ(board::PrepareSetupStore(), EFI_SUCCESS);
   Machine().GetStore()->Remove(u"Setup", board::kSetupVariableGuid);

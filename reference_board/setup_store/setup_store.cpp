@@ -59,8 +59,16 @@ EFI_STATUS PrepareSetupStore() {
     if (EFI_ERROR(status) && !EFI_ERROR(first)) first = status;
   };
   FillSetupDefaults(DefaultsKind::Standard, gBuffers.Setup);
+  // A store without "Setup" is new to the board: the firmware's own start
+  // may have made a "Timeout" already, which the board's first-boot value
+  // replaces. Later the user's value stays.
+  const bool firstBoot = IsMissing(kSetupVariableName, kSetupVariableGuid);
   note(WriteWhenMissing(kSetupVariableName, kSetupVariableGuid, gBuffers.Setup, sizeof(gBuffers.Setup)));
-  note(WriteWhenMissing(kTimeoutName, gEfiGlobalVariableGuid, kTimeoutValue, sizeof(kTimeoutValue)));
+  if (firstBoot)
+    note(gRT->SetVariable(kTimeoutName, &gEfiGlobalVariableGuid, kSettingsAttributes, sizeof(kTimeoutValue),
+                          kTimeoutValue));
+  else
+    note(WriteWhenMissing(kTimeoutName, gEfiGlobalVariableGuid, kTimeoutValue, sizeof(kTimeoutValue)));
   note(WriteDefaultsStore(kStdDefaultsName, DefaultsKind::Standard));
   note(WriteDefaultsStore(kMfgDefaultsName, DefaultsKind::Manufacturing));
   return first;

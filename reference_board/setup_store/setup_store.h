@@ -1,7 +1,8 @@
 // The board's settings on a machine whose variable store is new: "Setup"
 // with the board's defaults, the first-boot boot timeout, and the
 // "StdDefaults" and "MfgDefaults" stores the setup engine takes its
-// defaults from. Values already in the store are kept; the defaults stores
+// defaults from. Values already in the store are kept (but for a "Timeout"
+// the firmware made before the board's first boot); the defaults stores
 // follow the board's defaults of this firmware.
 #pragma once
 

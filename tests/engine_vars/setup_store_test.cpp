@@ -1,5 +1,5 @@
 // The board's settings on a new variable store, read back by the engine:
-// "Setup" and "Timeout" when missing, and defaults stores whose records the
+// "Setup" when missing, the first-boot "Timeout", and defaults stores whose records the
 // engine's defaults take over, or skips when they are damaged.
 #include <algorithm>
 
@@ -33,6 +33,8 @@ class SetupStoreTest : public VarsTest {
 
 TEST_F(SetupStoreTest, ANewStoreGetsSetupTimeoutAndDefaultsThatTheEngineReads) {
   ASSERT_TRUE(Stored(kSetupIndex).empty());
+  // The firmware's own start made a "Timeout" of 0 before the board ran.
+  Store(kTimeoutIndex, {0, 0});
   ASSERT_EQ(board::PrepareSetupStore(), EFI_SUCCESS);
 
   const std::vector<UINT8> setup = Stored(kSetupIndex);

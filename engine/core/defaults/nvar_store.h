@@ -1,7 +1,23 @@
 // Variable stores in the NVAR record format that the platform keeps its
 // defaults in ("StdDefaults", "MfgDefaults"): a run of records from offset
 // 0 and a table of GUIDs growing down from the store's end. Every field is
-// bounded by the store; a record that does not fit is skipped.
+// bounded by the store; a record that does not fit is skipped. The board
+// writes its stores in this layout (reference_board/setup_store).
+//
+// Record, little-endian:
+//   0   4  signature "NVAR"
+//   4   2  record size, header included (0xFFFF or 10 and less: no record)
+//   6   3  offset to the next version of the variable; 0xFFFFFF none
+//   9   1  attributes: 0x02 ASCII name (else UTF-16), 0x04 GUID inline
+//          (else a one-byte GUID number), 0x08 data only (a later version:
+//          header then data), 0x10 extended header, 0x80 valid; 0xFF erased
+//   10     16-byte GUID or GUID number, then the NUL-terminated name, then
+//          the data (data-only records: the data at 10)
+//   end-n  extended header of n bytes: extended attributes (bit 0: checksum
+//          present) first, n in its last two bytes. With the checksum, the
+//          size bytes, the attributes and every byte from 10 to the end sum
+//          to 0 (mod 256).
+// GUID number g is the 16 bytes ending 16 x g bytes before the store's end.
 #pragma once
 
 #include "platform/uefi/types.h"

@@ -21,14 +21,24 @@ void SignalReadyGroup() {
   gBS->CloseEvent(event);
 }
 
+// A text input that arrived since the watch began counts as well: the
+// console names it as ConIn only after installing it.
+bool TextInputArrived() {
+  if (gInputRegistration == nullptr) return false;
+  EFI_HANDLE arrived = nullptr;
+  UINTN size = sizeof(arrived);
+  return !EFI_ERROR(gBS->LocateHandle(ByRegisterNotify, nullptr, gInputRegistration, &size, &arrived));
+}
+
 void EFIAPI WaitForConsoleInput(EFI_EVENT event, void *context) {
   if (gConsoleInputReadySignalled) return;
-  if (gST->ConIn != nullptr) {
+  if (gST->ConIn != nullptr || TextInputArrived()) {
     SignalReadyGroup();
     gConsoleInputReadySignalled = true;
     if (gInputArrival != nullptr) {
       gBS->CloseEvent(gInputArrival);
       gInputArrival = nullptr;
+      gInputRegistration = nullptr;
     }
     return;
   }

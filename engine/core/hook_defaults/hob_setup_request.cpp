@@ -1,6 +1,6 @@
 #include "engine/core/hook_defaults/post_key_policy.h"
 
-#include "engine/core/boot_request.h"
+#include "engine/core/boot/handshake.h"
 #include "engine/core/util/platform_tables.h"
 #include "platform/byte_reader.h"
 #include "platform/services.h"

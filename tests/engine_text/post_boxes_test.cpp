@@ -31,6 +31,23 @@ constexpr Key kF5{SCAN_F5, 0};
 const std::vector<std::u16string> kTexts = {u"Menu", u"Alpha", u"Beta", u"Gamma", u"Name", u"Code", u"Title"};
 enum : UINT16 { kMenu = 1, kAlpha, kBeta, kGamma, kName, kCode, kTitle };
 
+// The key-code service the boxes read keys through, over this machine's
+// extended text input. The fixture keeps its own: the board module keeps
+// one for the life of the process, bound to the first machine it saw.
+struct FixtureKeyCode {
+  CORE_KEY_CODE_PROTOCOL Protocol{ReadKey, nullptr};  // first: ReadKey finds the rest from it
+  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL *Input = nullptr;
+
+  static EFI_STATUS EFIAPI ReadKey(CORE_KEY_CODE_PROTOCOL *self, KeyRecord *key) {
+    auto *service = reinterpret_cast<FixtureKeyCode *>(self);
+    EFI_KEY_DATA data{};
+    const EFI_STATUS status = service->Input->ReadKeyStrokeEx(service->Input, &data);
+    if (EFI_ERROR(status)) return status;
+    *key = board::MakeKeyRecord(data);
+    return EFI_SUCCESS;
+  }
+};
+
 class PostBoxes : public TextScreenTest {
  protected:
   void SetUp() override {
@@ -50,8 +67,12 @@ class PostBoxes : public TextScreenTest {
     ASSERT_EQ(gHiiDatabase->NewPackageList(gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()),
                                            nullptr, &gEngineHiiHandle),
               EFI_SUCCESS);
-    Machine().AttachTextInput();
-    ASSERT_EQ(Machine().StartImage(nullptr, KeyCodeEntry), EFI_SUCCESS);
+    EFI_HANDLE console = Machine().AttachTextInput();
+    ASSERT_EQ(BS()->HandleProtocol(console, &gEfiSimpleTextInputExProtocolGuid, reinterpret_cast<void **>(&keyCode_.Input)),
+              EFI_SUCCESS);
+    keyCode_.Protocol.WaitForKey = keyCode_.Input->WaitForKeyEx;
+    ASSERT_EQ(BS()->InstallProtocolInterface(&console, &gCoreKeyCodeProtocolGuid, EFI_NATIVE_INTERFACE, &keyCode_.Protocol),
+              EFI_SUCCESS);
     // One key each time the boxes wait, as a person types.
     Machine().SetIdleHandler([this] {
       if (keys_.empty()) return;
@@ -78,6 +99,7 @@ class PostBoxes : public TextScreenTest {
   static KeyRecord Record(Key key) { return KeyRecord{key.Scan, key.Char, 0, 0, {}}; }
 
   std::deque<Key> keys_;
+  FixtureKeyCode keyCode_;
 };
 
 TEST_F(PostBoxes, EditCutsLongTextsMasksAndPutsBackOnEsc) {

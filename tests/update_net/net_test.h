@@ -11,7 +11,11 @@ class NetTest : public FirmwareTest {
   NetTest() {
     // The driver's image handle: the agent of every protocol it opens.
     BS()->InstallProtocolInterface(&image_, &kImageMarkGuid, EFI_NATIVE_INTERFACE, &image_);
-    RecordImageServices(image_, machine_.SystemTable());
+    // Each test powers on a machine of its own: record its tables afresh.
+    gImageHandle = image_;
+    gST = ST();
+    gBS = BS();
+    gRT = RT();
   }
   EFI_HANDLE Image() const { return image_; }
   sim::net::Adapter &Nic() { return adapter_; }

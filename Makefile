@@ -4,7 +4,7 @@
 PYTHON := /usr/bin/python3
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: setup host uefi image test run lint
+.PHONY: setup host uefi image test run lint bench
 
 setup:
 	@tools/setup.sh
@@ -30,3 +30,11 @@ run: image
 lint: host
 	clang-format --dry-run -Werror $(SOURCES)
 	run-clang-tidy -quiet -p build/host $(filter %.cpp,$(SOURCES))
+
+# Measurements, optimised and without sanitizers; the summary is out/bench.json.
+bench: setup
+	cmake --preset bench
+	cmake --build --preset bench --target foyer_bench
+	mkdir -p out
+	build/bench/tests/bench/foyer_bench --benchmark_out=out/bench_raw.json --benchmark_out_format=json
+	$(PYTHON) tests/bench/summarise.py out/bench_raw.json out/bench.json

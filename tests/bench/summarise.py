@@ -1,0 +1,31 @@
+#!/usr/bin/python3
+"""Turns the benchmark's JSON report into one flat object of numbers:
+the time of each download size and the growth from 1 MiB to 16 MiB."""
+import json
+import sys
+
+
+def main(raw_path, out_path):
+    with open(raw_path) as f:
+        report = json.load(f)
+    times = {}
+    for run in report["benchmarks"]:
+        if run.get("run_type", "iteration") != "iteration" or run.get("error_occurred"):
+            continue
+        size = run["name"].split("/")[-1]
+        times[size] = run["real_time"]
+    if "1" not in times or "16" not in times:
+        sys.exit("bench: the download measurements are missing")
+    summary = {
+        "download_1mib_ms": times["1"],
+        "download_16mib_ms": times["16"],
+        "download_growth": times["16"] / times["1"],
+    }
+    with open(out_path, "w") as f:
+        json.dump(summary, f, indent=1)
+        f.write("\n")
+    print(json.dumps(summary))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])

@@ -21,9 +21,10 @@ EFI_STATUS LocateHiiProtocols();
 EFI_STRING_ID HiiSetStringForLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16 *language,
                                       const CHAR16 *text);
 
-// Adds text as one new string present in every listed language (a
-// NUL-separated list ending with an empty entry). kInvalidStringId on
-// failure.
+// Adds text as one new string in languages[0], then sets it under the same
+// id in each further language, in one pass: a language that refuses it
+// keeps no text under that id. The id, or kInvalidStringId when the first
+// language refuses it.
 EFI_STRING_ID HiiAddStringAllLanguages(EFI_HII_HANDLE handle, const CHAR16 *text, const CHAR8 *const *languages,
                                        UINTN languageCount);
 

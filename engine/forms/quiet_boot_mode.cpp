@@ -14,6 +14,8 @@ namespace {
 constexpr UINTN kEdidFeatureOffset = 24;
 constexpr UINT8 kEdidPreferredTimingMode = 0x02;
 constexpr UINTN kEdidFirstTimingOffset = 54;
+// The base block every EDID opens with; less is no usable EDID.
+constexpr UINTN kEdidBaseBlockSize = 128;
 constexpr Resolution kFallback = {1024, 768};
 
 EFI_HANDLE FirstConsoleGraphicsHandle() {
@@ -37,7 +39,10 @@ bool ScaledLogoSelected() {
          value[kQuietBootOffset] == static_cast<UINT8>(QuietBootMode::ScaledLogo);
 }
 
-std::optional<UINT32> FindMode(EFI_GRAPHICS_OUTPUT_PROTOCOL *gop, Resolution wanted) {
+// The preferred resolution exactly, else the last mode of its shape, else
+// 1024 x 768; without a preferred resolution only 1024 x 768.
+std::optional<UINT32> FindMode(EFI_GRAPHICS_OUTPUT_PROTOCOL *gop, std::optional<Resolution> preferred) {
+  const Resolution wanted = preferred.value_or(kFallback);
   std::optional<UINT32> exact;
   std::optional<UINT32> sameAspect;
   std::optional<UINT32> fallback;
@@ -49,7 +54,7 @@ std::optional<UINT32> FindMode(EFI_GRAPHICS_OUTPUT_PROTOCOL *gop, Resolution wan
     const UINT64 height = info->VerticalResolution;
     FreePool(info);
     if (width == wanted.Width && height == wanted.Height && !exact) exact = mode;
-    if (UINT64{wanted.Width} * height == UINT64{wanted.Height} * width) sameAspect = mode;
+    if (preferred && UINT64{wanted.Width} * height == UINT64{wanted.Height} * width) sameAspect = mode;
     if (width == kFallback.Width && height == kFallback.Height && !fallback) fallback = mode;
   }
   if (exact) return exact;
@@ -60,6 +65,7 @@ std::optional<UINT32> FindMode(EFI_GRAPHICS_OUTPUT_PROTOCOL *gop, Resolution wan
 }  // namespace
 
 std::optional<Resolution> EdidPreferredResolution(std::span<const UINT8> edid) {
+  if (edid.size() < kEdidBaseBlockSize) return std::nullopt;
   ByteReader in(edid);
   in.Seek(kEdidFeatureOffset);
   const UINT8 features = in.U8();
@@ -83,15 +89,15 @@ void SelectGopModeForQuietBoot() {
       gop->Mode == nullptr)
     return;
 
-  Resolution wanted = kFallback;
+  std::optional<Resolution> preferred;
   EFI_EDID_ACTIVE_PROTOCOL *edid = nullptr;
   if (!EFI_ERROR(gBS->HandleProtocol(handle, &gEfiEdidActiveProtocolGuid, reinterpret_cast<void **>(&edid)))) {
     if (!ScaledLogoSelected()) return;
     const std::span<const UINT8> bytes =
         edid->Edid != nullptr ? std::span<const UINT8>(edid->Edid, edid->SizeOfEdid) : std::span<const UINT8>();
-    if (auto preferred = EdidPreferredResolution(bytes)) wanted = *preferred;
+    preferred = EdidPreferredResolution(bytes);
   }
-  const std::optional<UINT32> mode = FindMode(gop, wanted);
+  const std::optional<UINT32> mode = FindMode(gop, preferred);
   if (!mode) return;
   if (EFI_ERROR(gop->SetMode(gop, *mode))) return;
   ClearGraphicsScreen();

@@ -23,8 +23,9 @@ inline std::vector<UINT8> ReadFile(const char *path) {
 // One string package per language: language, then id -> text.
 using Languages = std::vector<std::pair<std::string, std::map<EFI_STRING_ID, std::u16string>>>;
 
-inline std::vector<UINT8> SmallList(const Languages &languages) {
-  constexpr EFI_GUID kGuid = {0x3B5E0C71, 0x6A2D, 0x4C8F, {0x9E, 0x14, 0x27, 0x50, 0xA3, 0x6B, 0x8D, 0xC2}};
+// The database takes one list per GUID: lists of one test differ in tag.
+inline std::vector<UINT8> SmallList(const Languages &languages, UINT8 tag = 0) {
+  const EFI_GUID kGuid = {0x3B5E0C71, 0x6A2D, 0x4C8F, {0x9E, 0x14, 0x27, 0x50, 0xA3, 0x6B, 0x8D, tag}};
   std::vector<UINT8> list(sizeof(EFI_GUID) + sizeof(UINT32));
   std::memcpy(list.data(), &kGuid, sizeof kGuid);
   for (const auto &[language, strings] : languages) {

@@ -43,6 +43,11 @@ struct ControlInfoHeader {
 #pragma pack(pop)
 static_assert(sizeof(ControlInfoHeader) == 64);
 inline constexpr UINT32 kControlValid = 0x1;
+// Ticks between refreshes of a control that updates itself, in flags bits 8-15.
+inline constexpr UINT32 kControlRefreshShift = 8;
+inline constexpr UINT32 kControlRefreshMask = 0xFF;
+// The frame kind of a frame that scrolls its text.
+inline constexpr UINT32 kScrollingTextFrame = 2;
 
 class EngineObject {
  public:
@@ -98,6 +103,8 @@ class ControlObject : public EngineObject {
   bool Focused() const { return focus_ != 0; }
   bool Editing() const { return editing_ != 0; }
   const ControlInfoHeader &Info() const { return info_; }
+  // Set by the frame that holds the control.
+  void SetFrameKind(UINT32 kind) { frameKind_ = kind; }
 
  protected:
   ControlInfoHeader info_{};

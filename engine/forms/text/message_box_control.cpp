@@ -73,7 +73,6 @@ void StoreChoice(void *, EngineObject *, void *) {}
 }  // namespace
 
 MessageBoxControl::~MessageBoxControl() {
-  FreePoolAndNull(message_);
   FreePoolAndNull(legend_);
   for (CHAR16 *&option : options_) FreePoolAndNull(option);
   if (gPostState == PostState::GraphicalSetup) RestoreTextScreen(savedScreen_);
@@ -85,8 +84,15 @@ EFI_STATUS MessageBoxControl::Initialize(const void *source) {
   if (record == nullptr) return EFI_INVALID_PARAMETER;
   const EFI_HII_HANDLE handle = reinterpret_cast<EFI_HII_HANDLE>(record->HiiHandle);
   PoolPtr<CHAR16> title(record->Title != 0 ? GetHiiStringCopy(handle, record->Title, nullptr) : nullptr);
-  PoolPtr<CHAR16> message(GetHiiStringCopy(handle, record->Message, nullptr));
-  return Setup(record->Title != 0 ? (title ? title.get() : u" ") : nullptr, message.get(), type_);
+  // The memo reads the message as the prompt of a subtitle of its own.
+  memoOpcode_ = SubtitleOpcode{kSubtitleOpCode, sizeof(SubtitleOpcode), record->Message, 0, 0};
+  ControlInfoHeader memoInfo{};
+  memoInfo.HiiHandle = record->HiiHandle;
+  memoInfo.Flags = kControlValid;
+  memoInfo.QuestionOpcode = &memoOpcode_;
+  EFI_STATUS status = memo_.Initialize(&memoInfo);
+  if (EFI_ERROR(status)) return status;
+  return Layout(record->Title != 0 ? (title ? title.get() : u" ") : nullptr);
 }
 
 EFI_STATUS MessageBoxControl::SetOptions(const CHAR16 *const *captions, UINT16 count) {
@@ -107,11 +113,7 @@ EFI_STATUS MessageBoxControl::SetLegend(const CHAR16 *legend) {
 }
 
 EFI_STATUS MessageBoxControl::SetMessage(const CHAR16 *message) {
-  CHAR16 *copy = StrDuplicate(message != nullptr ? message : u"");
-  if (copy == nullptr) return EFI_OUT_OF_RESOURCES;
-  FreePoolAndNull(message_);
-  message_ = copy;
-  return EFI_SUCCESS;
+  return memo_.SetText(message != nullptr ? message : u"");
 }
 
 EFI_STATUS MessageBoxControl::SetFocus(bool focus) {
@@ -121,6 +123,12 @@ EFI_STATUS MessageBoxControl::SetFocus(bool focus) {
 
 EFI_STATUS MessageBoxControl::Setup(const CHAR16 *title, const CHAR16 *message, UINT8 type) {
   type_ = type;
+  EFI_STATUS status = memo_.SetText(message != nullptr ? message : u"");
+  if (EFI_ERROR(status)) return status;
+  return Layout(title);
+}
+
+EFI_STATUS MessageBoxControl::Layout(const CHAR16 *title) {
   // An options box without options has nothing to choose from.
   if (Buttons() == static_cast<UINT8>(MessageBoxButtons::Options) && optionCount_ == 0) return EFI_INVALID_PARAMETER;
   const UINT8 attribute = StyleAttribute(style_);
@@ -130,18 +138,25 @@ EFI_STATUS MessageBoxControl::Setup(const CHAR16 *title, const CHAR16 *message, 
   initialised_ = 1;
   EFI_STATUS status = SetTitle(title);
   if (EFI_ERROR(status)) return status;
-  FreePoolAndNull(message_);
-  message_ = StrDuplicate(message != nullptr ? message : u"");
-  if (message_ == nullptr) return EFI_OUT_OF_RESOURCES;
 
-  UINTN width = WidestLine(message_);
+  UINTN width = WidestLine(memo_.Text());
   const UINTN titleCells = StringCells(title_);
   if (titleCells > width) width = titleCells;
   width += kBoxPadding;
   if (legend_ != nullptr && width < StringCells(legend_) + kLegendPadding) width = StringCells(legend_) + kLegendPadding;
   if (width > kMaxBoxWidth) width = kMaxBoxWidth;
   width_ = static_cast<UINT16>(width);
-  height_ = static_cast<UINT16>(WrappedLineCount(message_, width - 2) + kBoxPadding);
+
+  const UINT16 memoWidth = static_cast<UINT16>(width - 2);
+  status = memo_.SetDimensions(memoWidth, 0);
+  if (EFI_ERROR(status)) return status;
+  UINT16 lines = 0;
+  memo_.GetControlHeight(nullptr, &lines);
+  height_ = static_cast<UINT16>(lines + kBoxPadding);
+  memo_.SetAttributes(foreground_, background_);
+  status = memo_.SetDimensions(memoWidth, static_cast<UINT16>(height_ - 3));
+  if (EFI_ERROR(status)) return status;
+  memo_.SetMode(static_cast<UINT8>(TextAlignment::Centre));
   if (Buttons() != 0) height_ += kButtonRows;
 
   if (gPostState == PostState::GraphicalSetup) {
@@ -154,20 +169,9 @@ EFI_STATUS MessageBoxControl::Setup(const CHAR16 *title, const CHAR16 *message, 
 
 EFI_STATUS MessageBoxControl::Draw() {
   PopupControl::Draw();
-  const auto alignment = static_cast<TextAlignment>(type_ >> kMessageBoxAlignmentShift);
-  PoolPtr<CHAR16> wrapped(WrapText(message_, width_ > 2 ? width_ - 2 : 0, nullptr));
-  if (wrapped) {
-    const UINTN lastLineRow = row_ + height_ - (Buttons() != 0 ? kButtonRows + 2 : 2);
-    CHAR16 *line = wrapped.get();
-    for (UINTN r = row_ + 2; r <= lastLineRow && *line != 0; ++r) {
-      CHAR16 *end = line;
-      while (*end != 0 && *end != u'\n') ++end;
-      const bool more = *end != 0;
-      *end = 0;
-      DrawAlignedString(column_ + 1, column_ + width_ - 1, r, alignment, line, 0);
-      line = more ? end + 1 : end;
-    }
-  }
+  memo_.SetPosition(static_cast<UINT16>(column_ + 1), static_cast<UINT16>(row_ + 2));
+  memo_.SetMode(static_cast<UINT8>(type_ >> kMessageBoxAlignmentShift));
+  memo_.Draw();
   if (Buttons() != 0) DrawButtons();
   if (Buttons() == 0 && legend_ != nullptr) {
     DrawAlignedString(column_, column_ + width_, row_ + height_ - 1, TextAlignment::Centre, legend_, 0);

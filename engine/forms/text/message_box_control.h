@@ -2,6 +2,7 @@
 // the modal call that asks a question with it.
 #pragma once
 
+#include "engine/forms/text/memo_control.h"
 #include "engine/forms/text/popup_control.h"
 
 // Buttons in bits 0-3 of a box type, the alignment of the message lines
@@ -72,8 +73,11 @@ class MessageBoxControl : public PopupControl {
   void DrawButtons();
   void DrawProgress();
   void Answer(UINT8 choice);
+  // Sizes the box around the title and the memo's text.
+  EFI_STATUS Layout(const CHAR16 *title);
 
-  CHAR16 *message_ = nullptr;
+  MemoControl memo_;
+  SubtitleOpcode memoOpcode_{};
   CHAR16 *legend_ = nullptr;
   CHAR16 *options_[kMessageBoxMaxOptions] = {};
   UINT16 optionCount_ = 0;

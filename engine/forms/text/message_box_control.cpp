@@ -1,5 +1,7 @@
 #include "engine/forms/text/message_box_control.h"
 
+#include <iterator>
+
 #include "engine/core/hook_table.h"
 #include "engine/core/post_state.h"
 #include "engine/forms/hii_strings.h"
@@ -232,7 +234,7 @@ void MessageBoxControl::DrawProgress() {
   const UINTN separatorRow = row_ + height_ - 3;
   const UINTN barRow = row_ + height_ - 2;
   CHAR16 percent[8] = {};
-  UnicodeSPrint(percent, sizeof(percent), u"%d%%", static_cast<int>(percent_));
+  UnicodeSPrint(percent, std::size(percent), u"%d%%", static_cast<int>(percent_));
   DrawAlignedString(column_, column_ + width_, separatorRow, TextAlignment::Centre, percent, 0);
   // The bar moves in whole steps: the most steps that fit and divide 100,
   // 99 or 98; a part of a step shows as a whole cell.

@@ -90,7 +90,7 @@ void PopupControl::DrawTitle(UINTN row) {
   const UINTN capacity = StrLen(stripped.get()) + 3;
   PoolPtr<CHAR16> framed = PoolPtr<CHAR16>::AllocateZero(capacity * sizeof(CHAR16));
   if (!framed) return;
-  UnicodeSPrint(framed.get(), capacity * sizeof(CHAR16), u" %s ", stripped.get());
+  UnicodeSPrint(framed.get(), capacity, u" %s ", stripped.get());
   PoolPtr<CHAR16> text = FitText(framed.get(), width_ - 2);
   if (text) DrawAlignedString(0, gScreenColumns, row, TextAlignment::Centre, text.get(), 0);
 }

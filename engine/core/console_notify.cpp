@@ -91,12 +91,18 @@ ConsoleNotifyRecord &ConsoleRecord(ConsoleBit bit) {
 
 EFI_STATUS RegisterConsoleNotifications() {
   for (ConsoleNotifyRecord *const *entry = gConsoleRecords; *entry != nullptr; ++entry) {
+    // A console that cannot be followed is only missed; the start goes on.
     ConsoleNotifyRecord &record = **entry;
-    EFI_STATUS status =
-        gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, ConsoleProtocolNotify, &record, &record.Event);
-    if (EFI_ERROR(status)) return status;
-    status = gBS->RegisterProtocolNotify(record.ProtocolGuid, record.Event, &record.Registration);
-    if (EFI_ERROR(status)) return status;
+    if (EFI_ERROR(gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, ConsoleProtocolNotify, &record, &record.Event))) {
+      record.Event = nullptr;
+      continue;
+    }
+    if (EFI_ERROR(gBS->RegisterProtocolNotify(record.ProtocolGuid, record.Event, &record.Registration))) {
+      gBS->CloseEvent(record.Event);
+      record.Event = nullptr;
+      record.Registration = nullptr;
+      continue;
+    }
     // Picks up a protocol that is already installed.
     gBS->SignalEvent(record.Event);
   }
@@ -148,6 +154,8 @@ void EFIAPI ConsoleProtocolNotify(EFI_EVENT, void *context) {
 
 void EFIAPI GopReinstallNotify(EFI_EVENT, void *) { RelocateGop(); }
 
+// The interface is taken from the handle that has a device path, not the
+// first one located: a graphics output without a path is no console.
 void RelocateGop() {
   gGop = nullptr;
   UINTN count = 0;

@@ -78,8 +78,7 @@ UINTN InvokeHookWithContext(HookId id, HookContextFunction fallback, void *conte
 }
 
 void HookBeforeBoot() { InvokeHook(HookId::BeforeBoot, EmptyStub); }
-// The id is always present, so the default never runs.
-void HookDriverEntry() { InvokeHook(HookId::DriverEntry, EmptyStub); }
+void HookDriverEntry() { InvokeHook(HookId::DriverEntry, InitScreenAndBootFlow); }
 void HookHandshakeStart() { InvokeHook(HookId::HandshakeStart, EmptyStub); }
 void HookBeforeLegacyBoot() { InvokeHook(HookId::BeforeLegacyBoot, EmptyStub); }
 void HookBeforeStartImage() { InvokeHook(HookId::BeforeStartImage, StopPostTimer); }

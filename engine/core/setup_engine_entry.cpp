@@ -80,16 +80,13 @@ EFI_STATUS InstallEngineProtocols() {
   if (EFI_ERROR(status)) return status;
   gInstalled.PostManager = true;
 
+  // The driver works without its browser or the logo protocol, so their
+  // installations do not decide the start.
   TakeOverFormBrowser2(gImageHandle, &gInstalled.PreviousFormBrowser);
-  status = gBS->InstallMultipleProtocolInterfaces(&gPostManagerHandle, &gEfiFormBrowser2ProtocolGuid, &gFormBrowser2,
-                                                  nullptr);
-  if (EFI_ERROR(status)) return status;
-  gInstalled.FormBrowser = true;
-
-  status = gBS->InstallMultipleProtocolInterfaces(&gPostManagerHandle, &gBootLogoInvalidateProtocolGuid,
-                                                  &gBootLogoInvalidateProtocol, nullptr);
-  if (EFI_ERROR(status)) return status;
-  gInstalled.BootLogo = true;
+  gInstalled.FormBrowser = !EFI_ERROR(gBS->InstallMultipleProtocolInterfaces(
+      &gPostManagerHandle, &gEfiFormBrowser2ProtocolGuid, &gFormBrowser2, nullptr));
+  gInstalled.BootLogo = !EFI_ERROR(gBS->InstallMultipleProtocolInterfaces(
+      &gPostManagerHandle, &gBootLogoInvalidateProtocolGuid, &gBootLogoInvalidateProtocol, nullptr));
   return EFI_SUCCESS;
 }
 

@@ -153,17 +153,32 @@ TEST(Startup, FindsTheSetupDataBehindOtherFreeformSectionsAndFailsCleanWithoutIt
 struct FaultedService {
   const char *Name;
   bool Fatal;
+  // Calls of a fatal service that are survived all the same (1-based,
+  // inclusive; 0 for none).
+  int SurvivedFirst = 0;
+  int SurvivedLast = 0;
+  bool Survived(int k) const { return k >= SurvivedFirst && k <= SurvivedLast; }
+  bool FatalCall(int k) const { return Fatal && !Survived(k); }
 };
 
 // Survivable: a missing strings database or package list (the strings are
-// then not registered), and the reads the notify functions make.
+// then not registered), the reads the notify functions make, the browser
+// and logo protocols beside the post manager (installations 2 and 3), and
+// the notifications of the five console protocols (a console is then only
+// missed); the sixth notification, the graphics-output watch, is fatal.
 constexpr FaultedService kFaultedServices[] = {
-    {"AllocatePool", true},        {"InstallMultipleProtocolInterfaces", true},
-    {"CreateEvent", true},         {"RegisterProtocolNotify", true},
-    {"ReadSection", true},         {"SignalEvent", false},
-    {"LocateProtocol", false},     {"LocateHandle", false},
-    {"LocateHandleBuffer", false}, {"HandleProtocol", false},
-    {"OpenProtocol", false},       {"NewPackageList", false},
+    {"AllocatePool", true},
+    {"InstallMultipleProtocolInterfaces", true, 2, 3},
+    {"CreateEvent", true, 1, 5},
+    {"RegisterProtocolNotify", true, 1, 5},
+    {"ReadSection", true},
+    {"SignalEvent", false},
+    {"LocateProtocol", false},
+    {"LocateHandle", false},
+    {"LocateHandleBuffer", false},
+    {"HandleProtocol", false},
+    {"OpenProtocol", false},
+    {"NewPackageList", false},
 };
 
 void AttachAllConsoles(sim::Machine &m) {
@@ -196,10 +211,13 @@ TEST(Startup, AnyFailingServiceCallFailsCleanOrIsSurvived) {
                     int problems = static_cast<int>(m.Violations().size());
                     for (const std::string &violation : m.Violations())
                       std::fprintf(stderr, "firmware rule broken: %s\n", violation.c_str());
+                    const bool fatal = service.FatalCall(k) && !consoles;
                     if (status == EFI_SUCCESS) {
-                      if (service.Fatal && !consoles) std::fprintf(stderr, "start-up survived the failure\n");
-                      return problems + (service.Fatal && !consoles ? 1 : 0);
+                      if (fatal) std::fprintf(stderr, "start-up survived the failure\n");
+                      return problems + (fatal ? 1 : 0);
                     }
+                    if (service.Fatal && service.Survived(k) && !consoles)
+                      std::fprintf(stderr, "start-up failed where it goes on\n"), ++problems;
                     if (status != EFI_OUT_OF_RESOURCES)
                       std::fprintf(stderr, "status %llx\n", static_cast<unsigned long long>(status)), ++problems;
                     return problems + board.Leftovers(before);

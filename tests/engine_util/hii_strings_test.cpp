@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/forms/hii_strings.h"
 #include "resources/engine_strings.h"
 #include "tests/engine_util/hii_packages.h"
 #include "tests/engine_util/util_machine_test.h"
@@ -122,6 +123,18 @@ TEST_F(HiiStrings, NoStringProtocolIsNotFound) {
   UINTN size = sizeof text;
   EXPECT_EQ(HiiGetString(engine_, kLanguageName, &size, text), EFI_NOT_FOUND);
   EXPECT_EQ(HiiGetStringForLanguage(engine_, kLanguageName, "en-US", &size, text), EFI_NOT_FOUND);
+}
+
+// The engine keeps one HII String interface: a read that locates it first
+// leaves it for the rest of the engine, and later reads keep using it.
+TEST_F(HiiStrings, ReadsShareTheEngineStringInterface) {
+  SetPlatformLanguage("en-US");
+  EXPECT_EQ(Get(engine_, kLanguageName), u"English");
+  void *located = nullptr;
+  ASSERT_EQ(BS()->LocateProtocol(&gEfiHiiStringProtocolGuid, nullptr, &located), EFI_SUCCESS);
+  EXPECT_EQ(gHiiString, located);
+  Machine().RemoveFirmwareProtocol(gEfiHiiStringProtocolGuid);
+  EXPECT_EQ(Get(engine_, kLanguageName), u"English");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/util/hii_strings.h"
 
 #include "engine/core/util/variables.h"
+#include "engine/forms/hii_strings.h"
 #include "platform/pool.h"
 #include "platform/services.h"
 #include "platform/strings.h"
@@ -16,13 +17,13 @@ constexpr CHAR8 kSeparator = ';';
 const CHAR8 *gPlatformLanguage = nullptr;
 bool gPlatformLanguageInPool = false;
 
-const EFI_HII_STRING_PROTOCOL *gHiiString = nullptr;
-
+// The engine's one cached HII String interface, located here when the
+// string reads run before the engine located its HII protocols.
 const EFI_HII_STRING_PROTOCOL *HiiString() {
   if (gHiiString == nullptr) {
     void *interface = nullptr;
     if (!EFI_ERROR(gBS->LocateProtocol(&gEfiHiiStringProtocolGuid, nullptr, &interface)))
-      gHiiString = static_cast<const EFI_HII_STRING_PROTOCOL *>(interface);
+      gHiiString = static_cast<EFI_HII_STRING_PROTOCOL *>(interface);
   }
   return gHiiString;
 }

@@ -41,6 +41,13 @@ void PointerState::Relative(UINT8 buttons, INT32 dx, INT32 dy, INT8 wheel) {
 }
 
 UINT32 PointerState::TakeButtonCode() {
+  // A read with no button separates two notches, so a reader that acts on
+  // a code's arrival sees each notch.
+  if (betweenNotches_) {
+    betweenNotches_ = false;
+    return kNoButtonCode;
+  }
+  if (wheelNotches_ != 0) betweenNotches_ = wheelNotches_ > 1 || wheelNotches_ < -1;
   if (wheelNotches_ > 0) {
     --wheelNotches_;
     return Code(CorePointerButton::WheelUp);

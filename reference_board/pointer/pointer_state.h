@@ -34,7 +34,8 @@ class PointerState {
   INT32 X() const { return x_; }
   INT32 Y() const { return y_; }
   // The button code for one read: a wheel notch not yet read comes first,
-  // one code per notch; then the button held, for as long as it is held.
+  // one code per notch with a read of no button between two notches; then
+  // the button held, for as long as it is held.
   UINT32 TakeButtonCode();
 
  private:
@@ -46,6 +47,7 @@ class PointerState {
   INT32 y_ = 0;
   UINT8 buttons_ = 0;
   INT32 wheelNotches_ = 0;  // positive: away from the user
+  bool betweenNotches_ = false;
 };
 
 }  // namespace board

@@ -43,7 +43,7 @@ TEST(PointerState, EachButtonHasItsCode) {
 TEST(PointerState, WheelGivesOneCodePerNotchAndNothingBetween) {
   PointerState state;
   state.Absolute(0, 0, 0, 2);
-  EXPECT_EQ(Reads(state, 3), (std::vector<UINT32>{7, 7, 0}));
+  EXPECT_EQ(Reads(state, 4), (std::vector<UINT32>{7, 0, 7, 0}));
   state.Absolute(0, 0, 0, -1);
   EXPECT_EQ(Reads(state, 2), (std::vector<UINT32>{10, 0}));
   // A notch while the button is held is read first, then the button again.

@@ -95,6 +95,11 @@ function(foyer_board_sources module)
   endif()
 endfunction()
 
+# Libraries (dependency targets) that a reference-board module links.
+function(foyer_board_libraries module)
+  set_property(GLOBAL APPEND PROPERTY FOYER_BOARD_${module}_LIBRARIES ${ARGN})
+endfunction()
+
 function(foyer__common_target target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   # The generated resource headers must exist before anything compiles.
@@ -128,6 +133,10 @@ function(foyer_finish_product)
     add_library(board_${module} STATIC ${module_sources})
     foyer__common_target(board_${module})
     target_link_libraries(board_${module} PUBLIC foyer_platform)
+    get_property(module_libraries GLOBAL PROPERTY FOYER_BOARD_${module}_LIBRARIES)
+    if(module_libraries)
+      target_link_libraries(board_${module} PUBLIC ${module_libraries})
+    endif()
   endforeach()
 
   if(COMMAND foyer_images)

@@ -66,3 +66,17 @@ struct PLATFORM_SECURITY_STATE_PROTOCOL {
 #pragma pack(pop)
 static_assert(offsetof(PLATFORM_SECURITY_STATE_PROTOCOL, PasswordRequired) == 69);
 inline constexpr UINT8 kPlatformPasswordRequired = 1;
+
+// The board's hardware access: byte registers of the board's controller,
+// read by number.
+inline constexpr EFI_GUID gBoardRegisterProtocolGuid = {
+    0x9851740C, 0x22E0, 0x440D, {0x90, 0x90, 0xEF, 0x2D, 0x71, 0xC2, 0x51, 0xC9}};
+// Low four bits: the processor kind; bit 7: a processor flag.
+inline constexpr UINT16 kBoardRegisterProcessorKind = 0x83B0;
+// 1: the board shows no overclocking overlay under the POST logo.
+inline constexpr UINT16 kBoardRegisterNoOverclockOverlay = 0x1278;
+struct BOARD_REGISTER_PROTOCOL {
+  const void *BoardOperation;  // the board's own; nothing outside it calls this
+  EFI_STATUS(EFIAPI *ReadRegister)(BOARD_REGISTER_PROTOCOL *This, UINT16 Register, UINT8 *Value);
+};
+static_assert(offsetof(BOARD_REGISTER_PROTOCOL, ReadRegister) == 8);

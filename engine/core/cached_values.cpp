@@ -1,5 +1,8 @@
 #include "engine/core/cached_values.h"
 
+#include <utility>
+
+#include "engine/core/boot/legacy_order_edit.h"
 #include "engine/core/language_table.h"
 #include "engine/core/hook_table.h"
 #include "platform/memory.h"
@@ -30,6 +33,21 @@ struct StoredForm {
 EFI_STATUS ConvertToStoredForm(UINT32 index, UINT32 offset, UINT64 size, const void *value, StoredForm *form) {
   form->Offset = offset;
   form->Size = size;
+  if (index == setup_index::kLegacyDevOrder) {
+    // A device moved within the current group rewrites the whole order;
+    // without a group the value is written as given.
+    UINT16 device = 0;
+    if (size != sizeof(device)) return EFI_SUCCESS;
+    CopyMem(&device, value, sizeof(device));
+    UINT32 storedOffset = offset;
+    UINT64 storedSize = 0;
+    PoolPtr<UINT8> stored;
+    if (EFI_ERROR(ConvertLegacyOrderValue(device, &storedOffset, &storedSize, &stored))) return EFI_SUCCESS;
+    form->Converted = std::move(stored);
+    form->Offset = storedOffset;
+    form->Size = storedSize;
+    return EFI_SUCCESS;
+  }
   if (index != setup_index::kPlatformLanguage) return EFI_SUCCESS;
   if (size < sizeof(UINT16)) return EFI_INVALID_PARAMETER;
   UINT16 language = 0;

@@ -1,5 +1,5 @@
-// The languages the setup offers: one entry per language of the engine's
-// strings, in the order the language question lists them.
+// The languages the setup offers: one entry per code of the platform's
+// language list, in the order the language question lists them.
 #pragma once
 
 #include "platform/uefi/types.h"
@@ -14,3 +14,10 @@ struct LanguageEntry {
 // Built with the boot option list at the end of POST; empty until then.
 extern LanguageEntry *gLanguages;
 extern UINTN gLanguageCount;
+
+// Rebuilds the table from "PlatformLangCodes" (';'-separated), else from
+// "PlatformLang", else as "en-US" alone. Each entry's display name is the
+// engine's language-name string in that language, added once more under a
+// new id present in every language of the engine's strings.
+EFI_STATUS BuildLanguageTable();
+void FreeLanguageTable();

@@ -8,6 +8,7 @@
 #include "engine/core/boot/legacy_order.h"
 #include "engine/core/boot/option_variables.h"
 #include "engine/core/boot_password.h"
+#include "engine/core/language_table.h"
 #include "engine/core/console_notify.h"
 #include "engine/core/graphical_setup.h"
 #include "engine/core/hook_table.h"
@@ -456,6 +457,7 @@ EFI_STATUS EFIAPI PostMgrHandshake() {
   CatchEarlyKeyboardByte();
   RunAtApplicationLevel();
   BuildBootOptionList();
+  BuildLanguageTable();
   gPostState = PostState::Handshake;
   Timeout timeout = ReadTimeout();
   HookCheckPostKeys();

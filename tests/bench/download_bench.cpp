@@ -4,6 +4,7 @@
 // with the size and not faster.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,17 @@ constexpr UINTN kMebibyte = 1024 * 1024;
 char kHost[] = "update.example.com";
 char kPath[] = "/pub/board/image.zip";
 
+// The body is one segment-sized block sent over and over: the peer shares
+// it, so the measurement holds the client's copying and not the peer's.
 std::vector<sim::net::Delivery> Response(UINTN size) {
   std::vector<sim::net::Delivery> out;
   out.push_back(sim::net::Bytes("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n"));
-  std::vector<UINT8> chunk(kTcpSegmentSize);
-  for (UINTN at = 0; at < size; at += kTcpSegmentSize) {
-    for (UINTN i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<UINT8>(at / kTcpSegmentSize + i);
-    out.push_back(sim::net::Bytes(std::span<const UINT8>(chunk.data(), std::min(kTcpSegmentSize, size - at))));
-  }
+  std::vector<UINT8> block(kTcpSegmentSize);
+  for (UINTN i = 0; i < block.size(); ++i) block[i] = static_cast<UINT8>(i * 7 + 1);
+  const auto shared = std::make_shared<const std::vector<UINT8>>(std::move(block));
+  for (UINTN at = 0; at + kTcpSegmentSize <= size; at += kTcpSegmentSize) out.push_back(sim::net::Bytes(shared));
+  if (size % kTcpSegmentSize != 0)
+    out.push_back(sim::net::Bytes(std::span<const UINT8>(shared->data(), size % kTcpSegmentSize)));
   return out;
 }
 

@@ -13,7 +13,13 @@ namespace {
 
 class HttpMessage : public FirmwareTest {
  protected:
-  HttpMessage() { RecordImageServices(machine_.FirmwareImage(), machine_.SystemTable()); }
+  HttpMessage() {
+    // Each test's own machine, also after another test's.
+    gImageHandle = machine_.FirmwareImage();
+    gST = ST();
+    gBS = BS();
+    gRT = RT();
+  }
 };
 
 std::string Request(const char *path) {

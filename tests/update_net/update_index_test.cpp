@@ -15,7 +15,13 @@ std::u16string Text(const CHAR16 *s) { return s == nullptr ? u"(null)" : std::u1
 
 class UpdateIndex : public FirmwareTest {
  protected:
-  UpdateIndex() { RecordImageServices(machine_.FirmwareImage(), machine_.SystemTable()); }
+  UpdateIndex() {
+    // Each test's own machine, also after another test's.
+    gImageHandle = machine_.FirmwareImage();
+    gST = ST();
+    gBS = BS();
+    gRT = RT();
+  }
   ~UpdateIndex() override { FreeIdxRecords(records_); }
 
   UINT64 Parse(const std::string &text) {

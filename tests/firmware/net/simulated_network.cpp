@@ -10,18 +10,22 @@
 namespace sim::net {
 
 Delivery Bytes(std::string_view text, UINT64 delay) {
-  return Delivery{std::vector<UINT8>(text.begin(), text.end()), delay, false};
+  return Delivery{std::make_shared<const std::vector<UINT8>>(text.begin(), text.end()), delay, false};
 }
 Delivery Bytes(std::span<const UINT8> bytes, UINT64 delay) {
-  return Delivery{std::vector<UINT8>(bytes.begin(), bytes.end()), delay, false};
+  return Delivery{std::make_shared<const std::vector<UINT8>>(bytes.begin(), bytes.end()), delay, false};
 }
-Delivery Fin(UINT64 delay) { return Delivery{{}, delay, true}; }
+Delivery Bytes(std::shared_ptr<const std::vector<UINT8>> bytes, UINT64 delay) {
+  return Delivery{std::move(bytes), delay, false};
+}
+Delivery Fin(UINT64 delay) { return Delivery{nullptr, delay, true}; }
 
 namespace {
 
 struct Queued {
   Delivery What;
   UINT64 Due = 0;
+  size_t Taken = 0;  // bytes of What already received
 };
 
 struct UdpInstance;
@@ -160,7 +164,10 @@ EFI_STATUS EFIAPI UdpTransmit(EFI_UDP4_PROTOCOL *self, EFI_UDP4_COMPLETION_TOKEN
   if (sent.size() != tx.DataLength) return EFI_INVALID_PARAMETER;
   gAdapter->udp.Sent.push_back(sent);
   if (gAdapter->udp.Answer)
-    for (Delivery &d : gAdapter->udp.Answer(sent)) udp->Incoming.push_back({d, gAdapter->Now() + d.Delay});
+    for (Delivery &d : gAdapter->udp.Answer(sent)) {
+      const UINT64 due = gAdapter->Now() + d.Delay;
+      udp->Incoming.push_back({std::move(d), due});
+    }
   udp->Transmit = token;  // completes at the next poll
   return EFI_SUCCESS;
 }
@@ -200,7 +207,7 @@ EFI_STATUS EFIAPI UdpPoll(EFI_UDP4_PROTOCOL *self) {
     Queued next = std::move(udp->Incoming.front());
     udp->Incoming.pop_front();
     auto *block = new RxBlock;
-    block->Bytes = std::move(next.What.Bytes);
+    if (next.What.Bytes) block->Bytes = *next.What.Bytes;
     gAdapter->BS()->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, RecycleRx, block, &block->Recycle);
     block->Data.RecycleSignal = block->Recycle;
     block->Data.UdpSession.SourceAddress = udp->Config->RemoteAddress;
@@ -281,7 +288,10 @@ EFI_STATUS EFIAPI TcpTransmit(EFI_TCP4_PROTOCOL *self, EFI_TCP4_IO_TOKEN *token)
     tcp->Request.erase(0, end + 4);
     gAdapter->tcp.Requests.push_back(request);
     if (!tcp->PeerClosed && gAdapter->tcp.Answer)
-      for (Delivery &d : gAdapter->tcp.Answer(request)) tcp->Incoming.push_back({d, gAdapter->Now() + d.Delay});
+      for (Delivery &d : gAdapter->tcp.Answer(request)) {
+        const UINT64 due = gAdapter->Now() + d.Delay;
+        tcp->Incoming.push_back({std::move(d), due});
+      }
   }
   tcp->Transmit = token;
   return EFI_SUCCESS;
@@ -358,12 +368,14 @@ EFI_STATUS EFIAPI TcpPoll(EFI_TCP4_PROTOCOL *self) {
     } else {
       EFI_TCP4_RECEIVE_DATA &rx = *t->Packet.RxData;
       const size_t room = rx.FragmentTable[0].FragmentLength;
-      const size_t length = std::min(room, next.What.Bytes.size());
-      std::memcpy(rx.FragmentTable[0].FragmentBuffer, next.What.Bytes.data(), length);
+      static const std::vector<UINT8> kNone;
+      const std::vector<UINT8> &bytes = next.What.Bytes ? *next.What.Bytes : kNone;
+      const size_t length = std::min(room, bytes.size() - next.Taken);
+      std::memcpy(rx.FragmentTable[0].FragmentBuffer, bytes.data() + next.Taken, length);
       rx.DataLength = static_cast<UINT32>(length);
       rx.FragmentTable[0].FragmentLength = static_cast<UINT32>(length);
-      next.What.Bytes.erase(next.What.Bytes.begin(), next.What.Bytes.begin() + length);
-      if (next.What.Bytes.empty()) tcp->Incoming.pop_front();
+      next.Taken += length;
+      if (next.Taken == bytes.size()) tcp->Incoming.pop_front();
       Complete(t->CompletionToken.Status, t->CompletionToken.Event, EFI_SUCCESS);
     }
   } else if (tcp->Receive != nullptr && tcp->PeerClosed && tcp->Incoming.empty()) {

@@ -22,15 +22,17 @@ inline constexpr UINT64 kPollCost = 10'000;  // 1 ms of virtual time
 inline constexpr UINT64 kMillisecond = 10'000;
 
 // Something the peer sends: bytes after a delay, or the end of its side of
-// the connection (TCP only).
+// the connection (TCP only). The bytes are shared, so a peer may send the
+// same block many times without copying it.
 struct Delivery {
-  std::vector<UINT8> Bytes;
+  std::shared_ptr<const std::vector<UINT8>> Bytes;
   UINT64 Delay = 0;  // 100 ns units after the client's send
   bool Fin = false;
 };
 
 Delivery Bytes(std::string_view text, UINT64 delay = 0);
 Delivery Bytes(std::span<const UINT8> bytes, UINT64 delay = 0);
+Delivery Bytes(std::shared_ptr<const std::vector<UINT8>> bytes, UINT64 delay = 0);
 Delivery Fin(UINT64 delay = 0);
 
 // The far end of every UDP instance of the adapter.

@@ -1,7 +1,8 @@
 // From the handshake to a started image: BootNext once, then BootOrder, a
 // damaged option passed over, Key#### hot keys checked by CRC, legacy
-// groups through the compatibility module, and no setup work before a
-// boot without a timeout.
+// groups through the compatibility module, no setup work before a boot
+// without a timeout, and a machine with nothing to boot that waits for a
+// key between its tries.
 #include <gtest/gtest.h>
 
 #include "engine/core/boot/boot_flow.h"
@@ -162,6 +163,63 @@ TEST(BootFlow, WithoutATimeoutNoFormIsParsedAndNoFontLoadedBeforeTheBoot) {
               return problems;
             }),
             Problems{});
+}
+
+// An image that returns, until its third start resets the machine: the
+// decision loop cannot run on unbounded when it fails to wait.
+constexpr UINT16 kReturningImage = 0x20;
+int gReturningStarts = 0;
+EFI_STATUS EFIAPI ReturningImage(EFI_HANDLE, EFI_SYSTEM_TABLE *systemTable) {
+  if (++gReturningStarts == 3) systemTable->RuntimeServices->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+  return EFI_SUCCESS;
+}
+
+size_t Occurrences(const std::u16string &text, const std::u16string &part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// Without a graphical setup to fall back on, each round that boots nothing
+// ends in the message and a wait for a key; the key starts the next round.
+TEST(BootFlow, NothingBootableShowsTheMessageAndWaitsForAKeyBeforeTryingAgain) {
+  struct Case {
+    const char *Name;
+    bool WithReturningOption;
+  };
+  for (const Case &c : {Case{"no option at all", false}, Case{"an option whose image returns", true}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(InFreshProcess([c] {
+                Problems problems;
+                BootBoard board;
+                sim::Machine &m = board.Machine();
+                if (c.WithReturningOption) {
+                  m.RegisterImageEntry(ImageFile(kReturningImage), ReturningImage);
+                  board.AddBootOption(kReturningImage);
+                  board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({kReturningImage}));
+                } else {
+                  board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, {});
+                }
+                board.Start();
+                std::vector<size_t> shownAtWait;
+                m.SetIdleHandler([&] {
+                  shownAtWait.push_back(Occurrences(m.ConsoleText(), u"No option to boot to."));
+                  if (!c.WithReturningOption && shownAtWait.size() == 3)
+                    m.RuntimeServices()->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+                  m.TypeKey(0, u'x');
+                });
+                board.Handshake();
+                // One message before each wait, and the wait ends with the key.
+                const std::vector<size_t> expected = {1, 2, 3};
+                const size_t waits = c.WithReturningOption ? 2 : 3;
+                if (shownAtWait != std::vector<size_t>(expected.begin(), expected.begin() + waits))
+                  problems.push_back("waits " + std::to_string(shownAtWait.size()));
+                if (c.WithReturningOption && gReturningStarts != 3)
+                  problems.push_back("starts " + std::to_string(gReturningStarts));
+                return problems;
+              }),
+              Problems{});
+  }
 }
 
 }  // namespace

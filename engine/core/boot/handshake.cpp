@@ -370,18 +370,35 @@ void AllCandidatesFailed() {
   }
 }
 
+// What the graphical setup answers while the build has none.
+constexpr EFI_STATUS kNoGraphicalSetup = EFI_NOT_FOUND;
+
+// Nothing booted and no setup ran to change that: trying again at once
+// would only spin, so the user is told and the next try waits for a key.
+void WaitAfterNothingBooted() {
+  ShowNoBootOption();
+  WaitForAnyKey();
+}
+
 EFI_STATUS DecisionLoop() {
+  bool nothingBooted = false;
   for (;;) {
     if (gAccessLevel == static_cast<UINT32>(AccessLevel::User))
       gEnterSetup = 0;
     else if (EnterUpdateRequested())
       gEnterSetup = 1;
     EFI_STATUS status = EFI_SUCCESS;
-    if (gEnterSetup != 0) status = EnterSetup();
+    bool setupRan = false;
+    if (gEnterSetup != 0) {
+      status = EnterSetup();
+      setupRan = status != kNoGraphicalSetup;
+    }
     if (gHandshakeDepth != 1) {
       --gHandshakeDepth;
       return status;
     }
+    if (!setupRan && (nothingBooted || gBootFlowBlocked != 0)) WaitAfterNothingBooted();
+    nothingBooted = false;
     if (gBootFlowBlocked != 0) {
       gEnterSetup = 1;
       continue;
@@ -398,6 +415,7 @@ EFI_STATUS DecisionLoop() {
         continue;
       case OrderResult::AllFailed:
         AllCandidatesFailed();
+        nothingBooted = true;
         continue;
     }
   }

@@ -20,13 +20,23 @@ from vmlib import varstore  # noqa: E402
 __all__ = ["Vm", "VmError", "QmpClient", "QmpError", "kvm_usable", "varstore"]
 
 RUN_NAME = "run"
+# The system disk of `run` holds the test program as the removable-media
+# default file, so that booting the disk shows something.
+RUN_SYSTEM_FILES = {"EFI/BOOT/BOOTX64.EFI": "hello.efi"}
 
 
 def _run(arguments):
     out = os.path.join(repo_root(), "out")
     display = "window" if os.environ.get("DISPLAY") and not arguments.vnc \
         else "vnc"
+    system_files = {path: os.path.join(out, name)
+                    for path, name in RUN_SYSTEM_FILES.items()}
+    missing = [path for path in system_files.values()
+               if not os.path.isfile(path)]
+    if missing:
+        raise VmError(f"{missing[0]} is missing: run `make image` first")
     vm = Vm(name=RUN_NAME, vars_path=os.path.join(out, "vm", "vars.fd"),
+            system_files=system_files,
             fresh_vars=arguments.fresh, mouse=not arguments.no_mouse,
             network="user" if arguments.network else None, display=display)
     vm.start()

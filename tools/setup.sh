@@ -8,7 +8,7 @@ PACKAGES="
   build-essential g++ cmake ninja-build ccache git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-fonttools python3-pil librsvg2-bin dpkg-dev
-  qemu-system-x86 ovmf mtools dosfstools uefitool-cli
+  qemu-system-x86 ovmf mtools dosfstools uefitool-cli systemd-boot-efi
   clang-format clang-tidy
   fonts-dejavu-core
 "

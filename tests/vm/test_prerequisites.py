@@ -19,3 +19,7 @@ class Prerequisites(unittest.TestCase):
             with self.subTest(firmware):
                 self.assertTrue(os.path.isfile(firmware),
                                 f"{firmware} is missing (package ovmf)")
+        from test_boot import DEBIAN_LOADER
+        self.assertTrue(os.path.isfile(DEBIAN_LOADER),
+                        f"{DEBIAN_LOADER} is missing (package "
+                        "systemd-boot-efi)")

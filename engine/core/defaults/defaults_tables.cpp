@@ -1,5 +1,6 @@
 #include "engine/core/defaults/defaults_tables.h"
 
+#include "engine/core/defaults/default_legacy_order.h"
 #include "engine/core/hook_table.h"
 #include "engine/core/setup_data.h"
 #include "engine/core/util/variables.h"
@@ -131,6 +132,17 @@ EFI_STATUS LoadDefaultsTables() {
     }
     entry->Buffer = value;
     entry->Size = size;
+  }
+  // The default legacy order follows the groups the current one has.
+  if (VariableCacheEntry *entry = gStdDefaultsCache.Entry(setup_index::kLegacyDevOrder)) {
+    UINT32 attributes = 0;
+    UINTN size = 0;
+    PoolPtr<UINT8> value(static_cast<UINT8 *>(
+        ReadVariableAlloc(u"DefaultLegacyDevOrder", &kDefaultLegacyDevOrderGuid, &attributes, &size)));
+    if (value && size != 0) {
+      entry->Buffer = ReorderDefaultLegacyDevOrder(value.get(), size);
+      entry->Size = entry->Buffer != nullptr ? size : 0;
+    }
   }
   HookAfterLoadDefaultsTables();
   return status;

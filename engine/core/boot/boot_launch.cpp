@@ -3,6 +3,12 @@
 #include "engine/core/boot/boot_flow.h"
 #include "engine/core/boot/boot_option_list.h"
 #include "engine/core/boot/legacy_groups.h"
+#include "engine/core/boot/short_form_path.h"
+#include "engine/core/post_manager_protocol.h"
+#include "engine/core/setup_engine_entry.h"
+#include "engine/forms/hii_strings.h"
+#include "engine/forms/text/text_screen_buffer.h"
+#include "resources/engine_strings.h"
 #include "engine/core/hook_table.h"
 #include "engine/core/post_screen.h"
 #include "engine/core/post_state.h"
@@ -47,6 +53,70 @@ class PostStateGuard {
 
 void EFIAPI EmptyNotify(EFI_EVENT, void *) {}
 
+constexpr UINT32 kViolationBoxStyle = 5;
+constexpr UINT8 kViolationBoxType = 4;
+constexpr UINTN kShellTextMode = 3;
+constexpr EFI_GUID kShellProtocolGuid = {0x6302D008, 0x7F9B, 0x4F30, {0x87, 0xAC, 0x60, 0xC9, 0xFE, 0xF5, 0xDA, 0x4E}};
+constexpr EFI_GUID kShellInterfaceProtocolGuid = {
+    0x47C7B223, 0xC42A, 0x11D2, {0x8E, 0x57, 0x00, 0xA0, 0xC9, 0x69, 0x72, 0x3B}};
+
+enum class ViolationSource { LoadImage, LegacyBoot };
+
+bool IsViolation(EFI_STATUS status, ViolationSource source) {
+  return status == EFI_SECURITY_VIOLATION || (source == ViolationSource::LoadImage && status == EFI_ACCESS_DENIED);
+}
+
+// Tells the user that the image was refused and that the next device
+// follows.
+void ShowSecurityViolationBox(ViolationSource source) {
+  if (gConsoleControl != nullptr) gConsoleControl->SetMode(gConsoleControl, EfiConsoleControlScreenText);
+  ResetTextScreen();
+  const PostState saved = gPostState;
+  gPostState = PostState::GraphicalSetup;
+  PoolPtr<CHAR16> title(GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::SecureBootViolation), nullptr));
+  PoolPtr<CHAR16> message(
+      GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::SecureBootViolationText), nullptr));
+  UINT16 options[] = {static_cast<UINT16>(EngineString::Ok)};
+  UINT8 selection = 0;
+  if (title && message && gPostManagerProtocol.DisplayMessageBoxEx != nullptr)
+    gPostManagerProtocol.DisplayMessageBoxEx(title.get(), message.get(), nullptr, kViolationBoxStyle, kViolationBoxType,
+                                             options, 1, nullptr, 0, &selection, nullptr);
+  if (source == ViolationSource::LoadImage && gPostManagerProtocol.InvalidateBootLogo != nullptr)
+    gPostManagerProtocol.InvalidateBootLogo();
+  gPostState = saved;
+}
+
+// A shell started by the image gets a plain text console.
+EFI_EVENT gShellEvents[2] = {};
+
+void CloseShellStartEvents() {
+  for (EFI_EVENT &event : gShellEvents) {
+    if (event != nullptr) gBS->CloseEvent(event);
+    event = nullptr;
+  }
+}
+
+void EFIAPI ShellStarted(EFI_EVENT, void *) {
+  if (gPostManagerProtocol.InvalidateBootLogo != nullptr) gPostManagerProtocol.InvalidateBootLogo();
+  ClearGraphicsScreen();
+  if (gST->ConOut != nullptr) gST->ConOut->ClearScreen(gST->ConOut);
+  CloseShellStartEvents();
+  if (gST->ConOut != nullptr) {
+    gST->ConOut->EnableCursor(gST->ConOut, TRUE);
+    gST->ConOut->SetMode(gST->ConOut, kShellTextMode);
+  }
+}
+
+void ArmShellStartEvents() {
+  CloseShellStartEvents();
+  const EFI_GUID *protocols[] = {&kShellProtocolGuid, &kShellInterfaceProtocolGuid};
+  for (UINTN i = 0; i < 2; ++i) {
+    if (EFI_ERROR(gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, ShellStarted, nullptr, &gShellEvents[i]))) continue;
+    void *registration = nullptr;
+    gBS->RegisterProtocolNotify(protocols[i], gShellEvents[i], &registration);
+  }
+}
+
 EFI_STATUS SignalReadyToBoot() {
   EFI_EVENT event = nullptr;
   const EFI_STATUS status =
@@ -62,10 +132,12 @@ bool IsLegacyPath(const EFI_DEVICE_PATH_PROTOCOL *path) {
 }
 
 EFI_STATUS SpecialFlowBoot(const EFI_DEVICE_PATH_PROTOCOL *path) {
-  if (IsLegacyPath(path))
+  if (IsLegacyPath(path)) {
     HookBeforeLegacyBoot();
-  else
+  } else {
     HookBeforeStartImage();
+    CloseShellStartEvents();
+  }
   PLATFORM_SPECIAL_BOOT_PROTOCOL *platform = nullptr;
   if (EFI_ERROR(
           gBS->LocateProtocol(&gPlatformSpecialBootProtocolGuid, nullptr, reinterpret_cast<void **>(&platform))) ||
@@ -80,6 +152,7 @@ EFI_STATUS LegacyBoot(const EFI_DEVICE_PATH_PROTOCOL *path) {
   // Without a compatibility module there is nothing that could boot it.
   if (legacy == nullptr) return EFI_UNSUPPORTED;
   const EFI_STATUS status = legacy->LegacyBoot(legacy, const_cast<EFI_DEVICE_PATH_PROTOCOL *>(path), 0, nullptr);
+  if (IsViolation(status, ViolationSource::LegacyBoot)) ShowSecurityViolationBox(ViolationSource::LegacyBoot);
   HookAfterLegacyBoot();
   return status;
 }
@@ -116,16 +189,20 @@ EFI_STATUS LoadRemovableDefault(const EFI_DEVICE_PATH_PROTOCOL *path, EFI_HANDLE
     PoolPtr<UINT8> block(static_cast<UINT8 *>(AllocatePool(blockIo->Media->BlockSize)));
     if (block) blockIo->ReadBlocks(blockIo, blockIo->Media->MediaId, 0, blockIo->Media->BlockSize, block.get());
   }
-  return gBS->LoadImage(TRUE, gImageHandle, file.get(), nullptr, 0, image);
+  const EFI_STATUS status = gBS->LoadImage(TRUE, gImageHandle, file.get(), nullptr, 0, image);
+  if (IsViolation(status, ViolationSource::LoadImage)) ShowSecurityViolationBox(ViolationSource::LoadImage);
+  return status;
 }
 
 EFI_STATUS LoadBootImage(const EFI_DEVICE_PATH_PROTOCOL *path, EFI_HANDLE *image) {
   auto *mutablePath = const_cast<EFI_DEVICE_PATH_PROTOCOL *>(path);
   EFI_STATUS status = gBS->LoadImage(TRUE, gImageHandle, mutablePath, nullptr, 0, image);
   if (!EFI_ERROR(status)) return status;
+  if (IsViolation(status, ViolationSource::LoadImage)) ShowSecurityViolationBox(ViolationSource::LoadImage);
   if (!EFI_ERROR(RepairDeviceIfUnhealthy(path))) {
     status = gBS->LoadImage(TRUE, gImageHandle, mutablePath, nullptr, 0, image);
     if (!EFI_ERROR(status)) return status;
+    if (IsViolation(status, ViolationSource::LoadImage)) ShowSecurityViolationBox(ViolationSource::LoadImage);
   }
   const EFI_STATUS fallback = LoadRemovableDefault(path, image);
   return fallback == EFI_NOT_FOUND ? status : fallback;
@@ -142,6 +219,9 @@ EFI_STATUS ImageBoot(const EFI_DEVICE_PATH_PROTOCOL *path, const void *loadOptio
                      BOOLEAN reportErrors) {
   const EFI_TPL caller = gBS->RaiseTPL(TPL_HIGH_LEVEL);
   gBS->RestoreTPL(TPL_APPLICATION);
+  // A short-form path names its partition only; boot the full path.
+  PoolPtr<EFI_DEVICE_PATH_PROTOCOL> expanded = ExpandShortFormHardDrivePath(path);
+  if (expanded) path = expanded.get();
   EFI_HANDLE image = nullptr;
   EFI_STATUS status = LoadBootImage(path, &image);
   if (EFI_ERROR(status)) {
@@ -155,8 +235,10 @@ EFI_STATUS ImageBoot(const EFI_DEVICE_PATH_PROTOCOL *path, const void *loadOptio
     }
     HookBeforeStartImage();
     SignalNamedEvent(gBeforeImageStartEventGuid);
+    ArmShellStartEvents();
     gLastStartedImage = image;
     status = gBS->StartImage(image, nullptr, nullptr);
+    CloseShellStartEvents();
     HookAfterStartImage();
     SignalNamedEvent(gAfterBootAttemptEventGuid);
     ClearGraphicsScreen();

@@ -13,21 +13,29 @@
 #include "engine/core/hook_defaults/tpm_questions.h"
 #include "engine/core/hook_defaults/update_count.h"
 #include "engine/core/hook_stubs.h"
+#include "engine/core/boot_password.h"
+#include "engine/core/post_hot_keys.h"
+#include "engine/core/post_logo.h"
+#include "engine/core/post_overlays.h"
 #include "engine/forms/password_encoding.h"
 #include "engine/forms/quiet_boot_mode.h"
 
 namespace {
 
+UINTN ReturnZeroPassword() { return 0; }
+
 constexpr auto kHookTable = MakeHookTable(
-    MakeHookGroup<HookFunction>(HookId::DrawPostLogo, nullptr, SignalConsoleInputReady),
-    MakeHookGroup<HookPasswordFunction>(HookId::CheckPostPassword, nullptr),
-    MakeHookGroup<HookFunction>(HookId::EnterSetup, nullptr),
+    MakeHookGroup<HookFunction>(HookId::DrawPostLogo, HookDrawPostLogo, DrawPostScreen, DrawPostOverlayBadge,
+                                DrawPostOverlayDigit1, DrawPostOverlayDigit2, DrawPostOverlayMark,
+                                DrawHighResolutionBadge, SignalConsoleInputReady),
+    MakeHookGroup<HookPasswordFunction>(HookId::CheckPostPassword, HookCheckPostPassword, CheckPasswordOnBoot),
+    MakeHookGroup<HookFunction>(HookId::EnterSetup, HookEnterSetup, CheckPasswordOnSetupEntry),
     MakeHookGroup<HookFunction>(HookId::BeforeBoot, HookBeforeBoot),
     MakeHookGroup<HookFunction>(HookId::DriverEntry, HookDriverEntry, InitScreenAndBootFlow),
     MakeHookGroup<HookFunction>(HookId::HandshakeStart, HookHandshakeStart),
     MakeHookGroup<HookKeyFunction>(HookId::TranslateKey, HookTranslateKey, MapKeyToAction),
-    MakeHookGroup<HookPostKeysFunction>(HookId::CheckPostKeys, nullptr, CallBoardKeyProtocol,
-                                        CheckHobEnterSetupRequest),
+    MakeHookGroup<HookPostKeysFunction>(HookId::CheckPostKeys, HookCheckPostKeysNotify, CheckForPostHotKeys,
+                                        CallBoardKeyProtocol, CheckHobEnterSetupRequest),
     MakeHookGroup<HookFunction>(HookId::BeforeLegacyBoot, HookBeforeLegacyBoot, SelectGopModeForQuietBoot,
                                 ClearLegacyRegionBeforeLegacyBoot),
     MakeHookGroup<HookFunction>(HookId::AfterLegacyBoot, HookAfterLegacyBoot),
@@ -67,8 +75,6 @@ constexpr auto kHookTable = MakeHookTable(
 static_assert(std::tuple_size_v<decltype(kHookTable)> == 0x27);
 static_assert(HookIdsAscending(kHookTable));
 
-void NoPostKeys(EFI_EVENT, void *) {}
-
 }  // namespace
 
 void InvokeHook(HookId id, HookFunction fallback) { InvokeHook(kHookTable, id, fallback); }
@@ -77,13 +83,19 @@ UINTN InvokeHookWithContext(HookId id, HookContextFunction fallback, void *conte
   return InvokeHookWithContext(kHookTable, id, fallback, context);
 }
 
+void HookDrawPostLogo() { InvokeHook(HookId::DrawPostLogo, EmptyStub); }
+UINTN HookCheckPostPassword() { return DispatchCheckPostPassword(kHookTable, ReturnZeroPassword); }
+void HookEnterSetup() { InvokeHook(HookId::EnterSetup, EmptyStub); }
+void EFIAPI HookCheckPostKeysNotify(EFI_EVENT event, void *context) {
+  InvokeHookWithArgs(kHookTable, HookId::CheckPostKeys, CheckForPostHotKeys, event, context);
+}
 void HookBeforeBoot() { InvokeHook(HookId::BeforeBoot, EmptyStub); }
 void HookDriverEntry() { InvokeHook(HookId::DriverEntry, InitScreenAndBootFlow); }
 void HookHandshakeStart() { InvokeHook(HookId::HandshakeStart, EmptyStub); }
 void HookBeforeLegacyBoot() { InvokeHook(HookId::BeforeLegacyBoot, EmptyStub); }
 void HookBeforeStartImage() { InvokeHook(HookId::BeforeStartImage, StopPostTimer); }
 void HookAfterLegacyBoot() { InvokeHook(HookId::AfterLegacyBoot, EmptyStub); }
-void HookCheckPostKeys() { InvokeHookWithArgs(kHookTable, HookId::CheckPostKeys, NoPostKeys, nullptr, nullptr); }
+void HookCheckPostKeys() { HookCheckPostKeysNotify(nullptr, nullptr); }
 void HookAfterStartImage() { InvokeHook(HookId::AfterStartImage, EmptyStub); }
 void HookAfterSave() { InvokeHook(HookId::AfterSave, EmptyStub); }
 void HookAfterLoadDefaults() { InvokeHook(HookId::AfterLoadDefaults, EmptyStub); }

@@ -10,6 +10,12 @@ void InvokeHook(HookId id, HookFunction fallback);
 UINTN InvokeHookWithContext(HookId id, HookContextFunction fallback, void *context);
 
 // Anchors: the engine's raising function for each hook.
+void HookDrawPostLogo();
+// The low byte of the result is nonzero when a password box was drawn.
+UINTN HookCheckPostPassword();
+void HookEnterSetup();
+// The POST key timer's notify function.
+void EFIAPI HookCheckPostKeysNotify(EFI_EVENT event, void *context);
 void HookBeforeBoot();
 void HookDriverEntry();
 void HookHandshakeStart();

@@ -75,3 +75,5 @@ extern UINT8 gPostMessagesEnabled;
 
 EFI_STATUS AllocateProgressRecord();
 void FreeProgressRecord();
+// The logo is on screen: the bar shows, with one step when it was set up.
+void ShowProgressBarOverLogo();

@@ -1,6 +1,7 @@
 // The start of the POST screen once the console is complete: the sign-on,
 // which records the console-control interface and settles between the
-// quiet-boot logo and the text POST screen, and the start of the POST keys.
+// quiet-boot logo and the text POST screen, the boot password, and the
+// start of the POST keys.
 #pragma once
 
 #include "platform/uefi/protocols/console.h"
@@ -12,5 +13,5 @@ extern UINT8 gSignOnShown;
 
 void ShowSignOnMessage();
 void StartPostScreen();
-// A black fill of the whole graphics screen.
+// A black fill of the whole graphics screen; nothing without one.
 void ClearGraphicsScreen();

@@ -2,6 +2,7 @@
 
 #include "engine/core/console_notify.h"
 #include "engine/core/hook_table.h"
+#include "engine/core/post_hot_keys.h"
 #include "engine/core/post_manager_protocol.h"
 #include "engine/core/post_state.h"
 #include "engine/core/setup_data.h"
@@ -12,6 +13,7 @@
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/text/text_screen_buffer.h"
 #include "engine/forms/text_measure.h"
+#include "engine/forms/timer_events.h"
 #include "platform/pool.h"
 #include "platform/services.h"
 #include "platform/uefi/protocols/hii.h"
@@ -109,6 +111,7 @@ void UninstallEngineProtocols() {
 // driver unloads without a trace.
 EFI_STATUS FailStartup(EFI_STATUS status) {
   CloseConsoleNotifications();
+  CloseEventSafe(&gPostTimerEvent);
   UninstallEngineProtocols();
   FreeVariableCache(gVariableCache);
   FreeNvramSnapshot();

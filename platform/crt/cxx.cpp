@@ -63,6 +63,12 @@ void __cxa_deleted_virtual() { CrtFatal("deleted virtual function called"); }
 
 }  // extern "C"
 
+// The tag object of the non-throwing forms, which the C++ library would
+// otherwise define.
+namespace std {
+const nothrow_t nothrow{};
+}  // namespace std
+
 void *operator new(size_t size) { return New(size, kCrtDefaultAlignment); }
 void *operator new[](size_t size) { return New(size, kCrtDefaultAlignment); }
 void *operator new(size_t size, const std::nothrow_t &) noexcept { return NewOrNull(size, kCrtDefaultAlignment); }

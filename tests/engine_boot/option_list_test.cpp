@@ -5,6 +5,7 @@
 #include "engine/core/boot/boot_option_list.h"
 #include "engine/core/boot/device_path_text.h"
 #include "platform/pool.h"
+#include "reference_board/key_code/key_code.h"
 #include "tests/engine_boot/boot_machine.h"
 
 using namespace boot_test;
@@ -57,6 +58,9 @@ TEST(OptionList, ADeletedOptionLeavesTheListAndTheSaveDeletesItsVariable) {
               board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1, 2}));
               board.Start();
               BuildBootOptionList();
+              // Enter closes the box that reports the deletion.
+              board.Machine().StartImage(nullptr, KeyCodeEntry);
+              board.Machine().TypeKey(0, u'\r');
               if (DeleteBootOption(1) != EFI_SUCCESS) problems.push_back("delete failed");
               if (FindBootOption(1) != nullptr || gBootOptionCount != 1) problems.push_back("still listed");
               if (board.Variable(u"Boot0001", gEfiGlobalVariableGuid) == nullptr)

@@ -1,5 +1,7 @@
 #include "engine/core/boot/handshake.h"
 
+#include "engine/forms/boot_logo_table.h"
+
 #include "engine/core/board_requests.h"
 #include "engine/core/boot/boot_flow_table.h"
 #include "engine/core/boot/boot_launch.h"
@@ -19,6 +21,7 @@
 #include "engine/core/util/named_event.h"
 #include "engine/core/util/variables.h"
 #include "engine/core/variable_cache.h"
+#include "engine/forms/boot_logo_table.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/core/setup_engine_entry.h"
 #include "engine/forms/timer_events.h"
@@ -245,6 +248,15 @@ bool EnterUpdateRequested() {
 }
 
 EFI_STATUS EnterSetup() {
+  InvalidateBootLogoTable();
+  HookEnterSetup();
+  // The setup-entry prompt may have granted the user level only, which
+  // opens neither setup, the boot menu nor the updater.
+  if (gAccessLevel == static_cast<UINT32>(AccessLevel::User)) {
+    gEnterSetup = 0;
+    if (gPostState == PostState::BootMenuRequested) gPostState = PostState::Handshake;
+    return EFI_ACCESS_DENIED;
+  }
   gPostMessagesEnabled = 0;
   gInGraphicalSetup = 1;
   if (gPostState != PostState::BootMenuRequested) gPostState = PostState::SetupEntered;

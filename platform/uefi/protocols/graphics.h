@@ -73,3 +73,12 @@ struct EFI_EDID_ACTIVE_PROTOCOL {
   UINT32 SizeOfEdid;
   UINT8 *Edid;
 };
+
+inline constexpr EFI_GUID gEfiOemBadgingProtocolGuid = {
+    0x170E13C0, 0xBF1B, 0x4218, {0x87, 0x1D, 0x2A, 0xBD, 0xC6, 0xF8, 0x87, 0xBC}};
+
+// A platform's badging pictures: each GetImage call returns the next one.
+struct EFI_OEM_BADGING_PROTOCOL {
+  EFI_STATUS(EFIAPI *GetImage)(EFI_OEM_BADGING_PROTOCOL *This, UINT32 *Instance, UINT32 *Format, UINT8 **ImageData,
+                               UINTN *ImageSize, UINT32 *Attribute, UINTN *CoordinateX, UINTN *CoordinateY);
+};

@@ -1,0 +1,16 @@
+#include "engine/core/engine_setup_variable.h"
+
+#include "engine/core/util/variables.h"
+#include "platform/memory.h"
+#include "platform/pool.h"
+
+std::optional<EngineSetupVariable> ReadEngineSetupVariable() {
+  UINTN size = 0;
+  PoolPtr<UINT8> bytes(
+      static_cast<UINT8 *>(ReadVariableAlloc(kEngineSetupVariableName, &kEngineSetupVariableGuid, nullptr, &size)));
+  if (!bytes || size != kEngineSetupVariableSize) return std::nullopt;
+  EngineSetupVariable variable{};
+  CopyMem(&variable, bytes.get(), sizeof(variable));
+  SetMem(bytes.get(), size, 0);
+  return variable;
+}

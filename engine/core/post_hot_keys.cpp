@@ -132,3 +132,5 @@ EFI_STATUS StartPostKeyTimer() {
   }
   return gBS->SignalEvent(gPostTimerEvent);
 }
+
+void StopPostKeyTimer() { CloseEventSafe(&gPostTimerEvent); }

@@ -17,5 +17,7 @@ extern PostKeyCallback gPostKeyCallback;
 void CheckForPostHotKeys(EFI_EVENT event, void *context);
 // Creates the periodic timer (once) and signals it at once.
 EFI_STATUS StartPostKeyTimer();
+// The handshake polls the keys itself from here on.
+void StopPostKeyTimer();
 // Leaves the quiet-boot logo for the text POST screen.
 void LeaveLogoForTextScreen();

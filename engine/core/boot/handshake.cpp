@@ -14,6 +14,7 @@
 #include "engine/core/console_notify.h"
 #include "engine/core/graphical_setup.h"
 #include "engine/core/hook_table.h"
+#include "engine/core/post_hot_keys.h"
 #include "engine/core/post_manager_protocol.h"
 #include "engine/core/post_screen.h"
 #include "engine/core/post_state.h"
@@ -483,6 +484,7 @@ EFI_STATUS EFIAPI PostMgrHandshake() {
   CheckWizardOrUpdateRequest();
   HookHandshakeStart();
   FinishPostScreen();
+  StopPostKeyTimer();
   if (!gVariableCache.Exists()) InitVariableCache(gVariableCache, nullptr);
   CatchEarlyKeyboardByte();
   RunAtApplicationLevel();

@@ -1,6 +1,7 @@
 #include "engine/core/hook_table.h"
 
 #include "engine/core/board_hooks.h"
+#include "engine/core/boot/drive_names.h"
 #include "engine/core/hook_defaults/boot_flow_request.h"
 #include "engine/core/hook_defaults/color_scheme.h"
 #include "engine/core/hook_defaults/console_input_ready.h"
@@ -29,7 +30,8 @@ constexpr auto kHookTable = MakeHookTable(
                                 DrawPostOverlayDigit1, DrawPostOverlayDigit2, DrawPostOverlayMark,
                                 DrawHighResolutionBadge, SignalConsoleInputReady),
     MakeHookGroup<HookPasswordFunction>(HookId::CheckPostPassword, HookCheckPostPassword, CheckPasswordOnBoot),
-    MakeHookGroup<HookFunction>(HookId::EnterSetup, HookEnterSetup, CheckPasswordOnSetupEntry),
+    MakeHookGroup<HookFunction>(HookId::EnterSetup, HookEnterSetup, CheckPasswordOnSetupEntry,
+                                NameBootOptionDrives),
     MakeHookGroup<HookFunction>(HookId::BeforeBoot, HookBeforeBoot),
     MakeHookGroup<HookFunction>(HookId::DriverEntry, HookDriverEntry, InitScreenAndBootFlow),
     MakeHookGroup<HookFunction>(HookId::HandshakeStart, HookHandshakeStart),

@@ -27,6 +27,8 @@ struct BootOption {
   UINT16 GroupOffset = 0;  // of the group in "LegacyDevOrder"
   UINT16 DeviceCount = 0;
   LegacyDevice *Devices = nullptr;  // pool
+  // The drive's name has been added to Name (once per list build).
+  bool DriveNamed = false;
 
   bool IsActive() const;
   bool IsHidden() const;

@@ -1,0 +1,144 @@
+// The boot password typed at the prompt: which level each password gives,
+// what is written, and that three wrong tries stop the machine.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <deque>
+
+#include "engine/core/boot_password.h"
+#include "engine/forms/password_encoding.h"
+#include "tests/engine_post/post_test.h"
+
+namespace {
+
+struct Press {
+  UINT16 Scan = 0;
+  CHAR16 Character = 0;
+};
+
+class Password : public PostTest {
+ protected:
+  void SetUp() override {
+    PostTest::SetUp();
+    gAccessLevel = 0;
+    // Keys arrive only once the prompt waits, as a person types them.
+    Machine().SetIdleHandler([this] {
+      if (keys_.empty()) return;
+      Machine().TypeKey(keys_.front().Scan, keys_.front().Character);
+      keys_.pop_front();
+    });
+  }
+  void Will(const std::u16string &text) {
+    for (CHAR16 c : text) keys_.push_back({0, c});
+    keys_.push_back({0, u'\r'});
+  }
+  void WillPressEsc() { keys_.push_back({SCAN_ESC, 0}); }
+
+  // User stored as upper-case text, administrator as its encoding.
+  void InstallBoth(const std::u16string &user, const std::u16string &admin) {
+    EngineSetupVariable value{};
+    for (size_t i = 0; i < user.size(); ++i) value.UserPassword[i] = user[i];
+    for (size_t i = 0; i < admin.size(); ++i) value.AdminPassword[i] = admin[i];
+    if (!admin.empty()) EncodePassword(value.AdminPassword, kPasswordBytes);
+    StoreEngineVariable(value);
+  }
+  std::optional<UINT8> SystemAccess() {
+    const sim::StoredVariable *v = Machine().GetStore()->Find(u"SystemAccess", kSystemAccessGuid);
+    if (v == nullptr || v->Data.size() != 1) return std::nullopt;
+    return v->Data[0];
+  }
+  // Whether any variable the engine wrote, or any trace, holds the text.
+  bool AnywhereReadable(const std::u16string &text) {
+    for (const sim::StoredVariable &v : Machine().GetStore()->Variables) {
+      if (v.Name == kEngineSetupVariableName) continue;
+      const std::u16string data(reinterpret_cast<const char16_t *>(v.Data.data()), v.Data.size() / 2);
+      if (data.find(text) != std::u16string::npos) return true;
+    }
+    const std::string ascii(text.begin(), text.end());
+    for (const sim::DebugMessage &m : Machine().DebugMessages())
+      if (m.Text.find(ascii) != std::string::npos) return true;
+    return false;
+  }
+
+  std::deque<Press> keys_;
+};
+
+TEST_F(Password, EachPasswordGivesItsLevelAndOnlyTheLevelIsWritten) {
+  struct Case {
+    const char *Name;
+    std::u16string User, Admin, Typed;
+    AccessLevel Level;
+    UINT8 SystemAccessValue;
+  };
+  const Case cases[] = {
+      {"user, typed in lower case", u"USERPW", u"Admin1", u"userpw", AccessLevel::User, 1},
+      {"administrator", u"USERPW", u"Admin1", u"ADMIN1", AccessLevel::Administrator, 0},
+      {"user alone counts as administrator", u"USERPW", u"", u"UserPw", AccessLevel::Administrator, 0},
+  };
+  for (const Case &c : cases) {
+    gAccessLevel = 0;
+    Machine().GetStore()->Remove(u"SystemAccess", kSystemAccessGuid);
+    InstallBoth(c.User, c.Admin);
+    Will(c.Typed);
+    EXPECT_EQ(CheckPasswordOnBoot() & kPasswordRedrawNeeded, kPasswordRedrawNeeded) << c.Name;
+    EXPECT_EQ(CurrentAccessLevel(), c.Level) << c.Name;
+    EXPECT_EQ(SystemAccess(), c.SystemAccessValue) << c.Name;
+    EXPECT_FALSE(AnywhereReadable(c.Typed)) << c.Name;
+    EXPECT_TRUE(keys_.empty()) << c.Name;
+  }
+}
+
+TEST_F(Password, EscStartsAgainWithoutCostingATry) {
+  InstallBoth(u"USERPW", u"");
+  WillPressEsc();
+  WillPressEsc();
+  WillPressEsc();
+  Will(u"wrong");
+  Will(u"nope");
+  Will(u"userpw");
+  CheckPasswordOnBoot();
+  EXPECT_EQ(CurrentAccessLevel(), AccessLevel::Administrator);
+}
+
+TEST_F(Password, SetupEntryAsksOnlyForAnAdministratorPassword) {
+  InstallBoth(u"USERPW", u"");
+  CheckPasswordOnSetupEntry();
+  EXPECT_EQ(CurrentAccessLevel(), AccessLevel::Administrator) << "granted without a prompt";
+
+  gAccessLevel = 0;
+  InstallBoth(u"USERPW", u"Admin1");
+  Will(u"userpw");
+  CheckPasswordOnSetupEntry();
+  EXPECT_EQ(CurrentAccessLevel(), AccessLevel::User);
+  EXPECT_EQ(SystemAccess(), 1);
+}
+
+TEST_F(Password, ThreeWrongTriesStopTheMachine) {
+  InstallBoth(u"USERPW", u"");
+  Will(u"one");
+  Will(u"two");
+  Will(u"three");
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    // Once every key is used up the machine must still be waiting, with
+    // the refusal on screen: that ends the child with success.
+    Machine().SetIdleHandler([this] {
+      if (!keys_.empty()) {
+        Machine().TypeKey(keys_.front().Scan, keys_.front().Character);
+        keys_.pop_front();
+        return;
+      }
+      const bool shown = Machine().ConsoleText().find(u"Invalid Password") != std::u16string::npos;
+      _exit(shown && gAccessLevel == 0 ? 0 : 2);
+    });
+    CheckPasswordOnBoot();
+    _exit(1);  // the prompt returned: the machine went on
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace

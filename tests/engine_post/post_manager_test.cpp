@@ -1,0 +1,179 @@
+// The post manager's members, the boot-logo table's life and the clipping
+// of pictures blitted at POST.
+#include "engine/core/post_logo.h"
+#include "engine/core/post_manager_protocol.h"
+#include "engine/core/post_screen.h"
+#include "engine/forms/boot_logo_table.h"
+#include "tests/engine_post/post_test.h"
+
+namespace {
+
+// An ACPI Table service that keeps what was installed under its key.
+struct AcpiTables {
+  EFI_ACPI_TABLE_PROTOCOL Protocol{};
+  std::map<UINTN, std::vector<UINT8>> Installed;
+  UINTN NextKey = 1;
+  bool RefuseUninstall = false;
+};
+AcpiTables *gTables = nullptr;
+
+EFI_STATUS EFIAPI Install(EFI_ACPI_TABLE_PROTOCOL *, const void *table, UINTN size, UINTN *key) {
+  const auto *bytes = static_cast<const UINT8 *>(table);
+  *key = gTables->NextKey++;
+  gTables->Installed[*key] = std::vector<UINT8>(bytes, bytes + size);
+  return EFI_SUCCESS;
+}
+EFI_STATUS EFIAPI Uninstall(EFI_ACPI_TABLE_PROTOCOL *, UINTN key) {
+  if (gTables->RefuseUninstall || gTables->Installed.erase(key) == 0) return EFI_NOT_FOUND;
+  return EFI_SUCCESS;
+}
+
+UINT8 ByteSum(const std::vector<UINT8> &bytes) {
+  UINT8 sum = 0;
+  for (UINT8 b : bytes) sum = static_cast<UINT8>(sum + b);
+  return sum;
+}
+
+class PostManager : public PostTest {
+ protected:
+  void SetUp() override {
+    PostTest::SetUp();
+    ASSERT_EQ(AllocateProgressRecord(), EFI_SUCCESS);
+    tables_.Protocol.InstallAcpiTable = Install;
+    tables_.Protocol.UninstallAcpiTable = Uninstall;
+    gTables = &tables_;
+    EFI_HANDLE handle = nullptr;
+    ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gEfiAcpiTableProtocolGuid, EFI_NATIVE_INTERFACE,
+                                             &tables_.Protocol),
+              EFI_SUCCESS);
+    gPostState = PostState::TextPostScreen;
+    gQuietBoot = 0;
+  }
+  void TearDown() override {
+    FreeProgressRecord();
+    FreePoolAndNull(gBootLogoTable);
+    PostTest::TearDown();
+  }
+  // The one table installed now.
+  const std::vector<UINT8> &Table() {
+    EXPECT_EQ(tables_.Installed.size(), 1u);
+    return tables_.Installed.begin()->second;
+  }
+  static constexpr UINTN kStatusOffset = 38;
+
+  AcpiTables tables_;
+  POST_MANAGER_PROTOCOL &pm_ = gPostManagerProtocol;
+};
+
+TEST_F(PostManager, MembersRefuseWhatTheyCannotDo) {
+  UINTN column = 0;
+  UINTN row = 0;
+  EXPECT_EQ(pm_.SetCursorPosition(5, 7), EFI_SUCCESS);
+  EXPECT_EQ(pm_.GetCursorPosition(&column, &row), EFI_SUCCESS);
+  EXPECT_EQ(column, 5u);
+  EXPECT_EQ(row, 7u);
+  EXPECT_EQ(pm_.SetCursorPosition(80, 0), EFI_UNSUPPORTED);
+  EXPECT_EQ(pm_.SetCursorPosition(0, 25), EFI_UNSUPPORTED);
+  EXPECT_EQ(pm_.GetCursorPosition(nullptr, &row), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(pm_.GetAttribute(nullptr), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(pm_.DisplayPostMessageEx(const_cast<CHAR16 *>(u"x"), 2), EFI_UNSUPPORTED);
+  EXPECT_EQ(pm_.InitProgressBar(0, 0, 300, 10, 0), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(pm_.StepProgressBar(), EFI_UNSUPPORTED);
+  UINT16 selection = 0;
+  EXPECT_EQ(pm_.DisplayPostMenu(nullptr, 0, 0, nullptr, 0, &selection), EFI_NOT_READY);
+  EXPECT_EQ(pm_.SwitchToPostScreen(), EFI_UNSUPPORTED) << "the text screen is already shown";
+
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *conOut = ST()->ConOut;
+  ST()->ConOut = nullptr;
+  UINT8 choice = 0;
+  EXPECT_EQ(pm_.DisplayPostMessage(const_cast<CHAR16 *>(u"x")), EFI_NOT_READY);
+  EXPECT_EQ(pm_.DisplayMessageBox(const_cast<CHAR16 *>(u"t"), const_cast<CHAR16 *>(u"m"), 0, &choice),
+            EFI_NOT_READY);
+  ST()->ConOut = conOut;
+}
+
+TEST_F(PostManager, ProgressBarRoundsItsWidthToWholeStepsAndDrawsOverTheLogo) {
+  ASSERT_EQ(pm_.InitProgressBar(100, 700, 300, 10, 7), EFI_SUCCESS);
+  EXPECT_EQ(gProgressRecord->Width, 294u);
+  EXPECT_EQ(gProgressRecord->StepWidth, 42u);
+  gQuietBoot = 1;
+  ShowProgressBarOverLogo();
+  EXPECT_EQ(pm_.StepProgressBar(), EFI_SUCCESS);
+  EXPECT_EQ(gProgressRecord->Filled, 84u);
+  EXPECT_EQ(Pixel(100 + 50, 705), 0xC0C0C0u) << "filled part";
+  EXPECT_EQ(Pixel(100 + 200, 705), 0u) << "empty part";
+  EXPECT_EQ(Pixel(100 + 200, 700), 0xC0C0C0u) << "frame";
+  // A second set-up after the logo hides the bar and keeps what was filled.
+  ASSERT_EQ(pm_.InitProgressBar(100, 700, 300, 10, 7), EFI_SUCCESS);
+  EXPECT_EQ(gProgressRecord->Visible, 0);
+  EXPECT_EQ(gProgressRecord->Filled, 84u);
+}
+
+TEST_F(PostManager, BootLogoTableIsInstalledThenInvalidatedWithAValidChecksum) {
+  InvalidateBootLogoTable();
+  RemoveBootLogoTable();
+  EXPECT_TRUE(tables_.Installed.empty()) << "nothing to change without a table";
+
+  InstallBootLogoTable(0x1000, 12, 34, true);
+  ASSERT_NE(gBootLogoTable, nullptr);
+  EXPECT_EQ(std::string(Table().begin(), Table().begin() + 4), "BGRT");
+  EXPECT_EQ(Table().size(), 56u);
+  EXPECT_EQ(Table()[kStatusOffset], 1);
+  EXPECT_EQ(ByteSum(Table()), 0);
+
+  EXPECT_EQ(pm_.InvalidateBootLogo(), EFI_SUCCESS);
+  const std::vector<UINT8> once = Table();
+  EXPECT_EQ(once[kStatusOffset], 0);
+  EXPECT_EQ(ByteSum(once), 0);
+  InvalidateBootLogoTable();
+  EXPECT_EQ(Table(), once);
+
+  tables_.RefuseUninstall = true;
+  RemoveBootLogoTable();
+  EXPECT_NE(gBootLogoTable, nullptr) << "a refused withdrawal keeps the table";
+}
+
+TEST_F(PostManager, BlitClipsAtTheScreenEdgesAndDrawsNothingWhollyOffScreen) {
+  struct Case {
+    const char *Name;
+    UINT32 Alignment;
+    INT64 X;
+    INT64 Y;
+    UINTN Left, Top, Right, Bottom;  // expected box, exclusive right and bottom
+    bool Drawn;
+  };
+  constexpr UINTN kSize = 100;
+  const Case cases[] = {
+      {"top left", 0, 10, 20, 10, 20, 110, 120, true},
+      {"past the left edge", 0, -30, 0, 0, 0, 70, 100, true},
+      {"past the bottom right", 0, 1000, 700, 1000, 700, 1024, 768, true},
+      {"top right with offset", 2, 24, 0, 900, 0, 1000, 100, true},
+      {"bottom centre", 5, 0, 0, 462, 668, 562, 768, true},
+      {"golden centre", 8, 0, 0, 462, 243, 562, 343, true},
+      {"off the right", 0, 2000, 0, 0, 0, 0, 0, false},
+      {"off the top", 0, 0, -500, 0, 0, 0, 0, false},
+  };
+  std::vector<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> red(kSize * kSize, EFI_GRAPHICS_OUTPUT_BLT_PIXEL{0, 0, 0xFF, 0});
+  for (const Case &c : cases) {
+    EFI_GRAPHICS_OUTPUT_BLT_PIXEL black{};
+    gGop->Blt(gGop, &black, EfiBltVideoFill, 0, 0, 0, 0, 1024, 768, 0);
+    gLogoBox = {};
+    gLogoBoxCounter = 1;
+    BlitAlignedImage(red.data(), c.Alignment, kSize, kSize, c.X, c.Y, kSize);
+    size_t painted = 0;
+    for (UINT32 pixel : Machine().Screen()) painted += pixel == 0xFF0000u;
+    if (!c.Drawn) {
+      EXPECT_EQ(painted, 0u) << c.Name;
+      EXPECT_EQ(gLogoBoxCounter, 1) << c.Name << ": nothing recorded";
+      continue;
+    }
+    EXPECT_EQ(gLogoBox.Left, c.Left) << c.Name;
+    EXPECT_EQ(gLogoBox.Top, c.Top) << c.Name;
+    EXPECT_EQ(gLogoBox.Right, c.Right) << c.Name;
+    EXPECT_EQ(gLogoBox.Bottom, c.Bottom) << c.Name;
+    EXPECT_EQ(painted, (c.Right - c.Left) * (c.Bottom - c.Top)) << c.Name;
+  }
+  gLogoBoxCounter = 0;
+}
+
+}  // namespace

@@ -181,9 +181,9 @@ TEST_F(DnsClient, QuestionOfOtherTypeOrNameIsRefused) {
       {"QCLASS 0x0101", [](std::vector<UINT8> &r) { r[r.size() - 2] = 0x01; }},
       {"other name", [](std::vector<UINT8> &r) { r[13] = 'x'; }},
   };
-  for (const auto &[name, forge] : forgeries) {
-    SCOPED_TRACE(name);
-    AnswerWith([forge](std::span<const UINT8> q) {
+  for (const auto &forgery : forgeries) {
+    SCOPED_TRACE(forgery.first);
+    AnswerWith([forge = forgery.second](std::span<const UINT8> q) {
       std::vector<UINT8> reply = Encode(q, Reply{.Answers = 0});
       forge(reply);
       return std::vector<Delivery>{sim::net::Bytes(reply + ARecord(kQuestionName, {10, 0, 0, 9}))};

@@ -21,15 +21,12 @@ UINT8 gPasswordPromptSeen = 0;
 
 namespace {
 
-constexpr EFI_GUID kPromptStartEvent = {
-    0x073E7E01, 0x2611, 0x4E85, {0xB8, 0x96, 0xA3, 0xB6, 0x76, 0x7C, 0xBA, 0x00}};
+constexpr EFI_GUID kPromptStartEvent = {0x073E7E01, 0x2611, 0x4E85, {0xB8, 0x96, 0xA3, 0xB6, 0x76, 0x7C, 0xBA, 0x00}};
 constexpr EFI_GUID kAdministratorAcceptedEvent = {
     0x541D5A75, 0x95EE, 0x43C7, {0x9E, 0x5D, 0x23, 0x94, 0xDC, 0x86, 0x24, 0x49}};
-constexpr EFI_GUID kUserAcceptedEvent = {
-    0xAB1404CA, 0x4801, 0x4208, {0x98, 0xBF, 0x30, 0xD5, 0x21, 0xDA, 0xD4, 0xD3}};
+constexpr EFI_GUID kUserAcceptedEvent = {0xAB1404CA, 0x4801, 0x4208, {0x98, 0xBF, 0x30, 0xD5, 0x21, 0xDA, 0xD4, 0xD3}};
 constexpr EFI_GUID kRefusedEvent = {0xD69240C0, 0xDD40, 0x4F2D, {0x98, 0x63, 0x48, 0x48, 0xDA, 0x6E, 0x61, 0x5F}};
-constexpr EFI_GUID kPromptEndEvent = {
-    0xB9B038B0, 0xE2B6, 0x4AAB, {0x94, 0x35, 0x41, 0x65, 0xEC, 0xFE, 0xD0, 0x32}};
+constexpr EFI_GUID kPromptEndEvent = {0xB9B038B0, 0xE2B6, 0x4AAB, {0x94, 0x35, 0x41, 0x65, 0xEC, 0xFE, 0xD0, 0x32}};
 
 constexpr EFI_STATUS_CODE_TYPE kProgressCode = 0x00000001;
 constexpr EFI_STATUS_CODE_TYPE kMajorErrorCode = 0x80000002;
@@ -58,7 +55,7 @@ UINT32 MatchPassword(const CHAR16 (&typed)[kPasswordCharacters + 1]) {
   for (UINTN i = 0; i < kPasswordCharacters; ++i)
     upper[i] = (typed[i] >= u'a' && typed[i] <= u'z') ? static_cast<CHAR16>(typed[i] - u'a' + u'A') : typed[i];
   HookEncodePassword(encoded, kPasswordBytes);
-  auto equals = [&](const CHAR16 (&field)[kPasswordCharacters]) {
+  auto equals = [&](const CHAR16(&field)[kPasswordCharacters]) {
     return CompareMem(upper, field, kPasswordBytes) == 0 || CompareMem(encoded, field, kPasswordBytes) == 0;
   };
   UINT32 match = 0;
@@ -114,9 +111,10 @@ AccessLevel CheckPasswordAtBoot(UINTN, UINTN *tries) {
   TextScreenBuffer *saved = SaveTextScreen();
 
   const UINTN invalidCells =
-      GetStringPixelWidth(PoolPtr<CHAR16>(GetHiiStringCopy(
-                              gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::InvalidPassword), nullptr))
-                              .get()) /
+      GetStringPixelWidth(
+          PoolPtr<CHAR16>(
+              GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::InvalidPassword), nullptr))
+              .get()) /
       kCellWidthUnits;
   const UINTN width = invalidCells > kMinimumBoxWidth ? invalidCells : kMinimumBoxWidth;
   UINTN x = 0;
@@ -140,7 +138,8 @@ AccessLevel CheckPasswordAtBoot(UINTN, UINTN *tries) {
     ClearTextScreenBuffer(*gTextScreen, kPlainTextAttribute);
     MarkRowsDirty(0, gScreenRows - 1);
     FlushScreenBuffer();
-    level = (installed & kAdministratorPasswordInstalled) != 0 ? static_cast<AccessLevel>(match) : AccessLevel::Administrator;
+    level = (installed & kAdministratorPasswordInstalled) != 0 ? static_cast<AccessLevel>(match)
+                                                               : AccessLevel::Administrator;
     SetSystemAccess(level);
     SignalNamedEvent(level == AccessLevel::Administrator ? kAdministratorAcceptedEvent : kUserAcceptedEvent);
   } else {

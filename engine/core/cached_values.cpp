@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "engine/core/boot/legacy_order_edit.h"
-#include "engine/core/language_table.h"
 #include "engine/core/hook_table.h"
+#include "engine/core/language_table.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/strings.h"
@@ -91,8 +91,7 @@ EFI_STATUS WriteConverted(UINT32 index, UINT32 offset, UINT64 size, const void *
 EFI_STATUS ReadWriteCachedValue(bool write, VariableCache &cache, UINT32 index, UINT32 offset, UINT64 size,
                                 void *buffer) {
   VariableCacheEntry *entry = cache.Entry(index);
-  if (entry == nullptr || index >= SetupVariableCount() || buffer == nullptr || size == 0)
-    return EFI_INVALID_PARAMETER;
+  if (entry == nullptr || index >= SetupVariableCount() || buffer == nullptr || size == 0) return EFI_INVALID_PARAMETER;
   const UINT64 end = UINT64{offset} + size;
 
   if (write && entry->Size == 0) {

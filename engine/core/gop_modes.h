@@ -19,7 +19,7 @@ void GetScreenSize(UINTN *width, UINTN *height);
 
 // What the EDID's first detailed timing and feature byte say.
 struct EdidPreference {
-  bool HasData = false;       // long enough to hold the first timing
+  bool HasData = false;        // long enough to hold the first timing
   bool PreferredMode = false;  // feature bit 1
   UINTN Width = 0;
   UINTN Height = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/board_hooks.h"
 #include "engine/core/boot/drive_names.h"
+#include "engine/core/boot_password.h"
 #include "engine/core/hook_defaults/boot_flow_request.h"
 #include "engine/core/hook_defaults/color_scheme.h"
 #include "engine/core/hook_defaults/console_input_ready.h"
@@ -14,7 +15,6 @@
 #include "engine/core/hook_defaults/tpm_questions.h"
 #include "engine/core/hook_defaults/update_count.h"
 #include "engine/core/hook_stubs.h"
-#include "engine/core/boot_password.h"
 #include "engine/core/post_hot_keys.h"
 #include "engine/core/post_logo.h"
 #include "engine/core/post_overlays.h"
@@ -30,11 +30,9 @@ constexpr auto kHookTable = MakeHookTable(
                                 DrawPostOverlayDigit1, DrawPostOverlayDigit2, DrawPostOverlayMark,
                                 DrawHighResolutionBadge, SignalConsoleInputReady),
     MakeHookGroup<HookPasswordFunction>(HookId::CheckPostPassword, HookCheckPostPassword, CheckUserPasswordHook),
-    MakeHookGroup<HookFunction>(HookId::EnterSetup, HookEnterSetup, CheckPasswordOnSetupEntry,
-                                NameBootOptionDrives),
+    MakeHookGroup<HookFunction>(HookId::EnterSetup, HookEnterSetup, CheckPasswordOnSetupEntry, NameBootOptionDrives),
     MakeHookGroup<HookFunction>(HookId::BeforeBoot, HookBeforeBoot),
-    MakeHookGroup<HookFunction>(HookId::DriverEntry, HookDriverEntry, InitScreenAndBootFlow,
-                                InstallPostStatusProtocol),
+    MakeHookGroup<HookFunction>(HookId::DriverEntry, HookDriverEntry, InitScreenAndBootFlow, InstallPostStatusProtocol),
     MakeHookGroup<HookFunction>(HookId::HandshakeStart, HookHandshakeStart),
     MakeHookGroup<HookKeyFunction>(HookId::TranslateKey, HookTranslateKey, MapKeyToAction),
     MakeHookGroup<HookPostKeysFunction>(HookId::CheckPostKeys, HookCheckPostKeysNotify, CheckForPostHotKeys,

@@ -121,8 +121,8 @@ void CheckForPostHotKeys(EFI_EVENT, void *) {
 
 EFI_STATUS StartPostKeyTimer() {
   if (gPostTimerEvent == nullptr) {
-    EFI_STATUS status =
-        gBS->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_CALLBACK, HookCheckPostKeysNotify, nullptr, &gPostTimerEvent);
+    EFI_STATUS status = gBS->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_CALLBACK, HookCheckPostKeysNotify, nullptr,
+                                         &gPostTimerEvent);
     if (EFI_ERROR(status)) return status;
     status = gBS->SetTimer(gPostTimerEvent, TimerPeriodic, kPostKeyInterval);
     if (EFI_ERROR(status)) {

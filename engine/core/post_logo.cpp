@@ -5,10 +5,10 @@
 #include "engine/core/console_notify.h"
 #include "engine/core/engine_setup_variable.h"
 #include "engine/core/gop_modes.h"
-#include "engine/core/post_manager_protocol.h"
-#include "engine/core/setup_engine_entry.h"
 #include "engine/core/pictures/bmp_decoder.h"
 #include "engine/core/pictures/jpeg_decoder.h"
+#include "engine/core/post_manager_protocol.h"
+#include "engine/core/setup_engine_entry.h"
 #include "engine/forms/boot_logo_table.h"
 #include "engine/forms/fv_section.h"
 #include "engine/forms/hii_strings.h"
@@ -52,21 +52,30 @@ struct Corner {
 
 Corner AlignedCorner(UINT32 alignment, INT64 w, INT64 h, INT64 screenW, INT64 screenH, INT64 x, INT64 y) {
   switch (static_cast<ImageAlignment>(alignment)) {
-    case ImageAlignment::TopLeft: return {x, y};
-    case ImageAlignment::TopCentre: return {(screenW - w) / 2, y};
-    case ImageAlignment::TopRight: return {screenW - w - x, y};
-    case ImageAlignment::MiddleRight: return {screenW - w - x, (screenH - h) / 2};
-    case ImageAlignment::BottomRight: return {screenW - w - x, screenH - h - y};
-    case ImageAlignment::BottomCentre: return {(screenW - w) / 2, screenH - h - y};
-    case ImageAlignment::BottomLeft: return {x, screenH - h - y};
-    case ImageAlignment::MiddleLeft: return {x, (screenH - h) / 2};
+    case ImageAlignment::TopLeft:
+      return {x, y};
+    case ImageAlignment::TopCentre:
+      return {(screenW - w) / 2, y};
+    case ImageAlignment::TopRight:
+      return {screenW - w - x, y};
+    case ImageAlignment::MiddleRight:
+      return {screenW - w - x, (screenH - h) / 2};
+    case ImageAlignment::BottomRight:
+      return {screenW - w - x, screenH - h - y};
+    case ImageAlignment::BottomCentre:
+      return {(screenW - w) / 2, screenH - h - y};
+    case ImageAlignment::BottomLeft:
+      return {x, screenH - h - y};
+    case ImageAlignment::MiddleLeft:
+      return {x, (screenH - h) / 2};
     case ImageAlignment::GoldenCentre: {
       const bool small = w <= screenW * static_cast<INT64>(kScaledPercent) / 100 &&
                          h <= screenH * static_cast<INT64>(kScaledPercent) / 100;
       return {(screenW - w) / 2,
               small ? screenH * static_cast<INT64>(kGoldenPerMille) / 1000 - h / 2 : (screenH - h) / 2};
     }
-    default: return {x, y};
+    default:
+      return {x, y};
   }
 }
 
@@ -164,9 +173,8 @@ void DrawSetupPrompt() {
   PoolPtr<CHAR16> prompt(
       GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::PostSetupPrompt), nullptr));
   if (!prompt) return;
-  gPostManagerProtocol.DisplayBitmapString(prompt.get(), 0, kPromptOffsetY,
-                                           static_cast<UINT32>(ImageAlignment::BottomCentre), kPromptGrey,
-                                           kPromptBlack);
+  gPostManagerProtocol.DisplayBitmapString(
+      prompt.get(), 0, kPromptOffsetY, static_cast<UINT32>(ImageAlignment::BottomCentre), kPromptGrey, kPromptBlack);
 }
 
 }  // namespace
@@ -174,16 +182,15 @@ void DrawSetupPrompt() {
 EFI_STATUS ReadPictureFile(const EFI_GUID &file, void **picture, UINTN *size) {
   UINTN count = 0;
   PoolPtr<EFI_HANDLE> handles;
-  if (EFI_ERROR(
-          gBS->LocateHandleBuffer(ByProtocol, &gEfiFirmwareVolume2ProtocolGuid, nullptr, &count, handles.out())))
+  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiFirmwareVolume2ProtocolGuid, nullptr, &count, handles.out())))
     return EFI_NOT_FOUND;
   *picture = nullptr;
   *size = 0;
   return ReadFvFileSection(file, picture, size, count, std::move(handles));
 }
 
-void BlitAlignedImage(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL *bitmap, UINT32 alignment, UINTN width, UINTN height,
-                      INT64 x, INT64 y, UINTN rowPixels) {
+void BlitAlignedImage(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL *bitmap, UINT32 alignment, UINTN width, UINTN height, INT64 x,
+                      INT64 y, UINTN rowPixels) {
   UINTN screenW = 0;
   UINTN screenH = 0;
   GetScreenSize(&screenW, &screenH);
@@ -197,10 +204,9 @@ void BlitAlignedImage(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL *bitmap, UINT32 alignm
   const INT64 copyW = std::min(static_cast<INT64>(width) - sourceX, static_cast<INT64>(screenW) - left);
   const INT64 copyH = std::min(static_cast<INT64>(height) - sourceY, static_cast<INT64>(screenH) - top);
   if (copyW <= 0 || copyH <= 0) return;
-  gGop->Blt(gGop, const_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL *>(bitmap), EfiBltBufferToVideo,
-            static_cast<UINTN>(sourceX), static_cast<UINTN>(sourceY), static_cast<UINTN>(left),
-            static_cast<UINTN>(top), static_cast<UINTN>(copyW), static_cast<UINTN>(copyH),
-            rowPixels * sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL));
+  gGop->Blt(gGop, const_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL *>(bitmap), EfiBltBufferToVideo, static_cast<UINTN>(sourceX),
+            static_cast<UINTN>(sourceY), static_cast<UINTN>(left), static_cast<UINTN>(top), static_cast<UINTN>(copyW),
+            static_cast<UINTN>(copyH), rowPixels * sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL));
   RecordInBox(static_cast<UINT64>(left), static_cast<UINT64>(top), static_cast<UINT64>(copyW),
               static_cast<UINT64>(copyH));
 }

@@ -41,8 +41,8 @@ extern UINT64 gLogoScreenHeight;
 
 // Draws a 32-bit bitmap of width x height (rows of rowPixels) aligned and
 // clipped to the screen. A picture wholly off screen draws nothing.
-void BlitAlignedImage(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL *bitmap, UINT32 alignment, UINTN width, UINTN height,
-                      INT64 x, INT64 y, UINTN rowPixels);
+void BlitAlignedImage(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL *bitmap, UINT32 alignment, UINTN width, UINTN height, INT64 x,
+                      INT64 y, UINTN rowPixels);
 // Decodes a BMP or JPEG picture and draws it; *width, *height receive its
 // size as drawn.
 EFI_STATUS DisplayImageAt(const void *image, UINTN imageSize, UINT32 alignment, INT64 x, INT64 y, bool fitScreen,

@@ -1,15 +1,15 @@
 #include "engine/core/post_manager_protocol.h"
 
+#include "engine/core/boot/handshake.h"
 #include "engine/core/console_notify.h"
 #include "engine/core/gop_modes.h"
-#include "engine/core/boot/handshake.h"
-#include "engine/forms/text/post_boxes.h"
 #include "engine/core/post_logo.h"
 #include "engine/core/post_screen.h"
 #include "engine/core/post_state.h"
 #include "engine/forms/boot_logo_table.h"
 #include "engine/forms/companion_context.h"
 #include "engine/forms/hii_strings.h"
+#include "engine/forms/text/post_boxes.h"
 #include "engine/forms/text/post_message_area.h"
 #include "engine/forms/text/post_screen_setup.h"
 #include "engine/forms/text/screen_flush.h"
@@ -193,7 +193,7 @@ EFI_STATUS EFIAPI PostMgrMessageBoxEx(CHAR16 *title, CHAR16 *message, CHAR16 *le
     return gCompanionInterface->MessageBoxEx(title, message, legend, style, type, options, optionCount, hotKeys,
                                              hotKeyCount, selection, key);
   return ShowTextMessageBoxEx(title, message, legend, style, type, options, optionCount, hotKeys, hotKeyCount,
-                                  selection, key);
+                              selection, key);
 }
 
 EFI_STATUS EFIAPI PostMgrPopup(UINT8 action, CHAR16 *title, CHAR16 *message, CHAR16 *legend, UINT64 percent,
@@ -263,4 +263,3 @@ void ShowProgressBarOverLogo() {
   gProgressRecord->Visible = 1;
   if (gProgressRecord->Initialised != 0) DrawProgressStep();
 }
-

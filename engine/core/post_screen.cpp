@@ -62,9 +62,9 @@ SavedScreen SaveGraphicsScreen() {
   GetScreenSize(&saved.Width, &saved.Height);
   if (saved.Width == 0 || saved.Height == 0) return saved;
   saved.Pixels = PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL>::Allocate(saved.Width * saved.Height *
-                                                                   sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL));
-  if (saved.Pixels && EFI_ERROR(gGop->Blt(gGop, saved.Pixels.get(), EfiBltVideoToBltBuffer, 0, 0, 0, 0, saved.Width,
-                                          saved.Height, 0)))
+                                                                  sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL));
+  if (saved.Pixels &&
+      EFI_ERROR(gGop->Blt(gGop, saved.Pixels.get(), EfiBltVideoToBltBuffer, 0, 0, 0, 0, saved.Width, saved.Height, 0)))
     saved.Pixels.reset();
   return saved;
 }

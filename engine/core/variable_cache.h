@@ -17,7 +17,9 @@ struct VariableCache {
   VariableCacheEntry *Entries = nullptr;
   UINT32 Count = 0;
   bool Exists() const { return Entries != nullptr; }
-  VariableCacheEntry *Entry(UINT32 index) const { return Entries != nullptr && index < Count ? &Entries[index] : nullptr; }
+  VariableCacheEntry *Entry(UINT32 index) const {
+    return Entries != nullptr && index < Count ? &Entries[index] : nullptr;
+  }
 };
 
 extern VariableCache gVariableCache;

@@ -127,8 +127,7 @@ bool IsNameValue(const VariableInfo &store) { return (store.Flags & variable_fla
 
 EFI_STATUS DriverHandleOf(const VariableInfo &store, EFI_HANDLE *driver) {
   EFI_HII_DATABASE_PROTOCOL *database = nullptr;
-  EFI_STATUS status =
-      gBS->LocateProtocol(&gEfiHiiDatabaseProtocolGuid, nullptr, reinterpret_cast<void **>(&database));
+  EFI_STATUS status = gBS->LocateProtocol(&gEfiHiiDatabaseProtocolGuid, nullptr, reinterpret_cast<void **>(&database));
   if (EFI_ERROR(status)) return status;
   return database->GetPackageListHandle(database, reinterpret_cast<EFI_HII_HANDLE>(store.HiiHandle), driver);
 }
@@ -225,8 +224,8 @@ EFI_STATUS AppendOffsetWidth(CHAR16 **config, UINTN *size, UINT32 offset, UINT64
   ConfigText text;
   text.Adopt(*config);
   *config = nullptr;
-  const bool ok = text.Append(u"&OFFSET=") && text.AppendNumber(offset) && text.Append(u"&WIDTH=") &&
-                  text.AppendNumber(width);
+  const bool ok =
+      text.Append(u"&OFFSET=") && text.AppendNumber(offset) && text.Append(u"&WIDTH=") && text.AppendNumber(width);
   *size = text.Size();
   *config = text.Release();
   return ok ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;

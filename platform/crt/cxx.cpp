@@ -54,9 +54,7 @@ void *__dso_handle = &__dso_handle;
 
 int __cxa_atexit(void (*function)(void *), void *argument, void *) { return Register(function, argument); }
 
-int atexit(void (*function)()) noexcept {
-  return Register(CallWithoutArgument, reinterpret_cast<void *>(function));
-}
+int atexit(void (*function)()) noexcept { return Register(CallWithoutArgument, reinterpret_cast<void *>(function)); }
 
 void __cxa_pure_virtual() { CrtFatal("pure virtual function called"); }
 void __cxa_deleted_virtual() { CrtFatal("deleted virtual function called"); }

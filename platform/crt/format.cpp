@@ -82,9 +82,12 @@ void FormatInteger(Output &out, FieldFormat field, uintmax_t value, bool negativ
   int zeroes = field.Precision > count ? field.Precision - count : 0;
   if (field.Precision >= 0) field.ZeroPad = false;
   const char *prefix = "";
-  if (negative) prefix = "-";
-  else if (field.Plus && (field.Conversion == 'd' || field.Conversion == 'i')) prefix = "+";
-  else if (field.Space && (field.Conversion == 'd' || field.Conversion == 'i')) prefix = " ";
+  if (negative)
+    prefix = "-";
+  else if (field.Plus && (field.Conversion == 'd' || field.Conversion == 'i'))
+    prefix = "+";
+  else if (field.Space && (field.Conversion == 'd' || field.Conversion == 'i'))
+    prefix = " ";
   if (field.Conversion == 'p' || (field.Alternate && value != 0 && base == 16))
     prefix = field.Conversion == 'X' ? "0X" : "0x";
   if (field.Alternate && base == 8 && zeroes == 0 && (count == 0 || digits[0] != '0')) zeroes = 1;
@@ -235,12 +238,18 @@ void FormatFloat(Output &out, FieldFormat field, double value) {
 
 const char *ParseField(const char *format, FieldFormat &field, va_list &arguments) {
   for (;; ++format) {
-    if (*format == '-') field.LeftAlign = true;
-    else if (*format == '+') field.Plus = true;
-    else if (*format == ' ') field.Space = true;
-    else if (*format == '#') field.Alternate = true;
-    else if (*format == '0') field.ZeroPad = true;
-    else break;
+    if (*format == '-')
+      field.LeftAlign = true;
+    else if (*format == '+')
+      field.Plus = true;
+    else if (*format == ' ')
+      field.Space = true;
+    else if (*format == '#')
+      field.Alternate = true;
+    else if (*format == '0')
+      field.ZeroPad = true;
+    else
+      break;
   }
   if (*format == '*') {
     field.Width = va_arg(arguments, int);
@@ -292,27 +301,43 @@ const char *ParseField(const char *format, FieldFormat &field, va_list &argument
 
 intmax_t SignedArgument(const FieldFormat &field, va_list &arguments) {
   switch (field.Length) {
-    case 'H': return static_cast<signed char>(va_arg(arguments, int));
-    case 'h': return static_cast<short>(va_arg(arguments, int));
-    case 'l': return va_arg(arguments, long);
-    case 'L': return va_arg(arguments, long long);
-    case 'z': return va_arg(arguments, ptrdiff_t);
-    case 'j': return va_arg(arguments, intmax_t);
-    case 't': return va_arg(arguments, ptrdiff_t);
-    default: return va_arg(arguments, int);
+    case 'H':
+      return static_cast<signed char>(va_arg(arguments, int));
+    case 'h':
+      return static_cast<short>(va_arg(arguments, int));
+    case 'l':
+      return va_arg(arguments, long);
+    case 'L':
+      return va_arg(arguments, long long);
+    case 'z':
+      return va_arg(arguments, ptrdiff_t);
+    case 'j':
+      return va_arg(arguments, intmax_t);
+    case 't':
+      return va_arg(arguments, ptrdiff_t);
+    default:
+      return va_arg(arguments, int);
   }
 }
 
 uintmax_t UnsignedArgument(const FieldFormat &field, va_list &arguments) {
   switch (field.Length) {
-    case 'H': return static_cast<unsigned char>(va_arg(arguments, unsigned));
-    case 'h': return static_cast<unsigned short>(va_arg(arguments, unsigned));
-    case 'l': return va_arg(arguments, unsigned long);
-    case 'L': return va_arg(arguments, unsigned long long);
-    case 'z': return va_arg(arguments, size_t);
-    case 'j': return va_arg(arguments, uintmax_t);
-    case 't': return va_arg(arguments, size_t);
-    default: return va_arg(arguments, unsigned);
+    case 'H':
+      return static_cast<unsigned char>(va_arg(arguments, unsigned));
+    case 'h':
+      return static_cast<unsigned short>(va_arg(arguments, unsigned));
+    case 'l':
+      return va_arg(arguments, unsigned long);
+    case 'L':
+      return va_arg(arguments, unsigned long long);
+    case 'z':
+      return va_arg(arguments, size_t);
+    case 'j':
+      return va_arg(arguments, uintmax_t);
+    case 't':
+      return va_arg(arguments, size_t);
+    default:
+      return va_arg(arguments, unsigned);
   }
 }
 

@@ -94,9 +94,12 @@ double Power(double x, double y) {
   if (__builtin_isinf(x)) return negate ? (y > 0 ? -x : -0.0) : (y > 0 ? x : 0);
   const long double exponent = static_cast<long double>(y) * X87Log2(x);
   double result;
-  if (exponent > 16400) result = __builtin_inf();
-  else if (exponent < -16400) result = 0;
-  else result = static_cast<double>(X87Exp2(exponent));
+  if (exponent > 16400)
+    result = __builtin_inf();
+  else if (exponent < -16400)
+    result = 0;
+  else
+    result = static_cast<double>(X87Exp2(exponent));
   return negate ? -result : result;
 }
 

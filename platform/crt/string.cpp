@@ -111,12 +111,8 @@ char *strstr(const char *text, const char *pattern) noexcept {
   return nullptr;
 }
 
-int tolower(int character) noexcept {
-  return character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character;
-}
+int tolower(int character) noexcept { return character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character; }
 
-int toupper(int character) noexcept {
-  return character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character;
-}
+int toupper(int character) noexcept { return character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character; }
 
 }  // extern "C"

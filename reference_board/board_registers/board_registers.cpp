@@ -33,6 +33,5 @@ EFI_STATUS EFIAPI ReadBoardRegister(BOARD_REGISTER_PROTOCOL *This, UINT16 Regist
 
 EFI_STATUS EFIAPI BoardRegistersEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable) {
   EFI_HANDLE handle = nullptr;
-  return gBS->InstallProtocolInterface(&handle, &gBoardRegisterProtocolGuid, EFI_NATIVE_INTERFACE,
-                                       &board::gProtocol);
+  return gBS->InstallProtocolInterface(&handle, &gBoardRegisterProtocolGuid, EFI_NATIVE_INTERFACE, &board::gProtocol);
 }

@@ -15,8 +15,7 @@ void *gRecordRegistration = nullptr;
 void EFIAPI OnAdapterArrival(EFI_EVENT, void *) {
   UINTN count = 0;
   EFI_HANDLE *handles = nullptr;
-  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiSimpleNetworkProtocolGuid, nullptr, &count, &handles)))
-    return;
+  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiSimpleNetworkProtocolGuid, nullptr, &count, &handles))) return;
   for (UINTN i = 0; i < count; ++i) {
     EFI_SIMPLE_NETWORK_PROTOCOL *snp = nullptr;
     if (!EFI_ERROR(gBS->HandleProtocol(handles[i], &gEfiSimpleNetworkProtocolGuid, reinterpret_cast<void **>(&snp))))
@@ -50,8 +49,8 @@ EFI_STATUS Watch(const EFI_GUID *protocol, EFI_EVENT_NOTIFY notify, EFI_EVENT *e
 using namespace board::pppoe_net;
 
 EFI_STATUS EFIAPI PppoeNetEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *) {
-  const EFI_STATUS status = Watch(&gEfiSimpleNetworkProtocolGuid, OnAdapterArrival, &gAdapterArrival,
-                                  &gAdapterRegistration);
+  const EFI_STATUS status =
+      Watch(&gEfiSimpleNetworkProtocolGuid, OnAdapterArrival, &gAdapterArrival, &gAdapterRegistration);
   if (EFI_ERROR(status)) return status;
   return Watch(&kSessionRecordGuid, OnRecordArrival, &gRecordArrival, &gRecordRegistration);
 }

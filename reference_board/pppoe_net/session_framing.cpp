@@ -85,8 +85,7 @@ Incoming ClassifyIncoming(const SessionRecord &record, std::span<const UINT8> fr
   const std::span<const UINT8> sessionId = in.Take(2);
   const UINT16 length = in.U16BigEndian();
   const UINT16 protocol = in.U16BigEndian();
-  if (!in.Ok() || type != static_cast<UINT16>(EtherType::PppoeSession) || protocol != kPppIpv4)
-    return Incoming::Other;
+  if (!in.Ok() || type != static_cast<UINT16>(EtherType::PppoeSession) || protocol != kPppIpv4) return Incoming::Other;
   if (versionType != kVersionType || code != kSessionCode || std::memcmp(sessionId.data(), record.SessionId, 2) != 0 ||
       std::memcmp(source.data(), record.ServerAddress, kMacSize) != 0 ||
       std::memcmp(destination.data(), record.ClientAddress, kMacSize) != 0 || length < 2)

@@ -87,8 +87,8 @@ EFI_STATUS SessionLink::Transmit(UINTN headerSize, UINTN bufferSize, void *buffe
       (!headerGiven && !protocol))
     return transmit_(snp_, headerSize, bufferSize, buffer, source, destination, protocol);
   const auto *bytes = static_cast<const UINT8 *>(buffer);
-  const UINT16 type = headerGiven ? static_cast<UINT16>(bytes[kEtherTypeOffset] << 8 | bytes[kEtherTypeOffset + 1])
-                                  : *protocol;
+  const UINT16 type =
+      headerGiven ? static_cast<UINT16>(bytes[kEtherTypeOffset] << 8 | bytes[kEtherTypeOffset + 1]) : *protocol;
   const std::span<const UINT8> payload(bytes + kEthernetHeaderSize, bufferSize - kEthernetHeaderSize);
   if (type == static_cast<UINT16>(EtherType::Ipv4)) return SendWrapped(*record, payload, buffer);
   if (type == static_cast<UINT16>(EtherType::Arp)) return AnswerLocally(*record, payload, buffer);

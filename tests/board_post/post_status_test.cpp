@@ -35,8 +35,7 @@ class PostStatus : public UtilMachineTest {
   POST_STATUS_PROTOCOL *Installed() {
     InstallPostStatusProtocol();
     POST_STATUS_PROTOCOL *status = nullptr;
-    EXPECT_EQ(BS()->LocateProtocol(&gPostStatusProtocolGuid, nullptr, reinterpret_cast<void **>(&status)),
-              EFI_SUCCESS);
+    EXPECT_EQ(BS()->LocateProtocol(&gPostStatusProtocolGuid, nullptr, reinterpret_cast<void **>(&status)), EFI_SUCCESS);
     return status;
   }
   void Install(const EFI_GUID &guid, void *interface) {
@@ -98,9 +97,14 @@ TEST_F(PostStatus, PasswordIsAskedUnlessThePlatformWaivesItAndNothingInsists) {
   PLATFORM_SECURITY_STATE_PROTOCOL otherByte = waives;
   otherByte.PasswordRequired = 2;
   const Case cases[] = {
-      {std::nullopt, std::nullopt, true}, {asks, std::nullopt, true},   {waives, std::nullopt, false},
-      {waives, 0, false},                 {otherByte, 0, false},        {insists, std::nullopt, true},
-      {waives, 1, true},                  {std::nullopt, 0, true},
+      {std::nullopt, std::nullopt, true},
+      {asks, std::nullopt, true},
+      {waives, std::nullopt, false},
+      {waives, 0, false},
+      {otherByte, 0, false},
+      {insists, std::nullopt, true},
+      {waives, 1, true},
+      {std::nullopt, 0, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << (c.Platform ? c.Platform->BootPasswordWaived : 0xDEAD) << " "

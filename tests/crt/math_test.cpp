@@ -79,8 +79,8 @@ TEST(Maths, Transcendentals) {
 }
 
 TEST(Maths, PowerAndItsSpecialCases) {
-  const double cases[][2] = {{2, 10},  {2, 0.5},  {10, -3},  {-2, 3},     {-2, 2},    {-2, 0.5},  {0, -1},
-                             {-0.0, -3}, {0, 2},  {0, 0},    {1, kNan},   {kNan, 0},  {kNan, 1},  {-1, kInf},
+  const double cases[][2] = {{2, 10},     {2, 0.5},   {10, -3},   {-2, 3},    {-2, 2},    {-2, 0.5},     {0, -1},
+                             {-0.0, -3},  {0, 2},     {0, 0},     {1, kNan},  {kNan, 0},  {kNan, 1},     {-1, kInf},
                              {0.5, kInf}, {2, -kInf}, {kInf, -2}, {-kInf, 3}, {-kInf, 2}, {1.0001, 1e6}, {10, 400}};
   for (const auto &c : cases) {
     const double expected = std::pow(c[0], c[1]);

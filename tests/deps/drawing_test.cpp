@@ -55,9 +55,9 @@ std::vector<uint16_t> Glyphs(const SkPaint &paint, const char *text) {
 }
 
 struct Ink {
-  int Dark = 0;     // every channel below 64
-  int Grey = 0;     // anti-aliased edge: between 64 and 192
-  int Outside = 0;  // inked pixels outside the measured bounds
+  int Dark = 0;      // every channel below 64
+  int Grey = 0;      // anti-aliased edge: between 64 and 192
+  int Outside = 0;   // inked pixels outside the measured bounds
   int Coloured = 0;  // black text on white has no colour in it
 };
 
@@ -70,8 +70,10 @@ Ink Measure(const SkBitmap &bitmap, const SkIRect &bounds) {
       if (level != SkColorGetG(c) || level != SkColorGetB(c)) ++ink.Coloured;
       if (level == 255) continue;
       if (!bounds.contains(x, y)) ++ink.Outside;
-      if (level < 64) ++ink.Dark;
-      else if (level <= 192) ++ink.Grey;
+      if (level < 64)
+        ++ink.Dark;
+      else if (level <= 192)
+        ++ink.Grey;
     }
   }
   return ink;

@@ -27,8 +27,8 @@ Decoded Decode(const std::vector<unsigned char> &packed, size_t capacity) {
   decoded.Bytes.resize(capacity);
   SizeT outLength = capacity;
   SizeT inLength = packed.size() - kHeaderSize;
-  decoded.Result = LzmaDecode(decoded.Bytes.data(), &outLength, packed.data() + kHeaderSize, &inLength,
-                              packed.data(), LZMA_PROPS_SIZE, LZMA_FINISH_END, &decoded.Status, &gAllocator);
+  decoded.Result = LzmaDecode(decoded.Bytes.data(), &outLength, packed.data() + kHeaderSize, &inLength, packed.data(),
+                              LZMA_PROPS_SIZE, LZMA_FINISH_END, &decoded.Status, &gAllocator);
   decoded.Bytes.resize(outLength);
   return decoded;
 }

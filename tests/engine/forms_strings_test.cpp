@@ -79,12 +79,9 @@ TEST_F(FormsStrings, CopyFallsBackToTheDefaultCodeThenEnglish) {
     const char *Platform;
     std::optional<std::u16string> Expected;
   } cases[] = {
-      {both, 1, "de-DE", u"Default"},
-      {both, 2, "de-DE", u"Only English"},
-      {both, 1, "en-US", u"English"},
-      {frenchOnly, 1, "en-US", std::nullopt},
-      {frenchOnly, 1, "de-DE", std::nullopt},
-      {frenchOnly, 1, "fr-FR", u"Français"},
+      {both, 1, "de-DE", u"Default"},         {both, 2, "de-DE", u"Only English"},
+      {both, 1, "en-US", u"English"},         {frenchOnly, 1, "en-US", std::nullopt},
+      {frenchOnly, 1, "de-DE", std::nullopt}, {frenchOnly, 1, "fr-FR", u"Français"},
   };
   for (const Case &c : cases) {
     SetPlatformLanguage(c.Platform);

@@ -46,7 +46,8 @@ class QuietBootMode : public UtilMachineTest {
   // and 640 x 480, showing its last mode until a mode is chosen.
   void Attach(UINT32 width, UINT32 height, std::optional<std::vector<UINT8>> edid) {
     gop_handle_ = Machine().AttachGraphicsOutput(width, height);
-    gop_ = static_cast<EFI_GRAPHICS_OUTPUT_PROTOCOL *>(Machine().Interface(gop_handle_, gEfiGraphicsOutputProtocolGuid));
+    gop_ =
+        static_cast<EFI_GRAPHICS_OUTPUT_PROTOCOL *>(Machine().Interface(gop_handle_, gEfiGraphicsOutputProtocolGuid));
     ASSERT_NE(gop_, nullptr);
     ASSERT_EQ(gop_->SetMode(gop_, gop_->Mode->MaxMode - 1), EFI_SUCCESS);
     if (edid) {

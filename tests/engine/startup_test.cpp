@@ -167,18 +167,12 @@ struct FaultedService {
 // the notifications of the five console protocols (a console is then only
 // missed); the sixth notification, the graphics-output watch, is fatal.
 constexpr FaultedService kFaultedServices[] = {
-    {"AllocatePool", true},
-    {"InstallMultipleProtocolInterfaces", true, 2, 3},
-    {"CreateEvent", true, 1, 5},
-    {"RegisterProtocolNotify", true, 1, 5},
-    {"ReadSection", true},
-    {"SignalEvent", false},
-    {"LocateProtocol", false},
-    {"LocateHandle", false},
-    {"LocateHandleBuffer", false},
-    {"HandleProtocol", false},
-    {"OpenProtocol", false},
-    {"NewPackageList", false},
+    {"AllocatePool", true},        {"InstallMultipleProtocolInterfaces", true, 2, 3},
+    {"CreateEvent", true, 1, 5},   {"RegisterProtocolNotify", true, 1, 5},
+    {"ReadSection", true},         {"SignalEvent", false},
+    {"LocateProtocol", false},     {"LocateHandle", false},
+    {"LocateHandleBuffer", false}, {"HandleProtocol", false},
+    {"OpenProtocol", false},       {"NewPackageList", false},
 };
 
 void AttachAllConsoles(sim::Machine &m) {

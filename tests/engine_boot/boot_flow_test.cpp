@@ -48,28 +48,29 @@ TEST(BootFlow, BootNextStartsOnceWithBootCurrentThenBootOrderFollows) {
 }
 
 TEST(BootFlow, DamagedLoadOptionsAreSkippedAndTheMachineStillBoots) {
-  EXPECT_EQ(InFreshProcess([] {
-              Problems problems;
-              BootBoard board;
-              std::vector<UINT8> longPath = LoadOption(1, u"Too long", FilePath(1));
-              longPath[4] = 0xF0;  // FilePathListLength past the end
-              board.SetVariable(u"Boot0001", gEfiGlobalVariableGuid, longPath);
-              std::vector<UINT8> badNode = LoadOption(1, u"Bad node", FilePath(2));
-              badNode[6 + 18 + 2] = 1;  // first node length 1
-              board.SetVariable(u"Boot0002", gEfiGlobalVariableGuid, badNode);
-              board.SetVariable(u"Boot0004", gEfiGlobalVariableGuid, {1, 0, 0});
-              board.AddBootOption(kResettingImage);
-              // The same number under another GUID, and twice in the order.
-              const EFI_GUID other = {0x1234, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8}};
-              board.SetVariable(u"Boot000F", other, LoadOption(1, u"Elsewhere", FilePath(2)));
-              board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1, 2, 4, kResettingImage, kResettingImage}));
-              board.Start();
-              board.Handshake();
-              if (Order() != "15 ") problems.push_back("started " + Order());
-              if (gBootOptionCount != 1) problems.push_back("options " + std::to_string(gBootOptionCount));
-              return problems;
-            }),
-            Problems{});
+  EXPECT_EQ(
+      InFreshProcess([] {
+        Problems problems;
+        BootBoard board;
+        std::vector<UINT8> longPath = LoadOption(1, u"Too long", FilePath(1));
+        longPath[4] = 0xF0;  // FilePathListLength past the end
+        board.SetVariable(u"Boot0001", gEfiGlobalVariableGuid, longPath);
+        std::vector<UINT8> badNode = LoadOption(1, u"Bad node", FilePath(2));
+        badNode[6 + 18 + 2] = 1;  // first node length 1
+        board.SetVariable(u"Boot0002", gEfiGlobalVariableGuid, badNode);
+        board.SetVariable(u"Boot0004", gEfiGlobalVariableGuid, {1, 0, 0});
+        board.AddBootOption(kResettingImage);
+        // The same number under another GUID, and twice in the order.
+        const EFI_GUID other = {0x1234, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8}};
+        board.SetVariable(u"Boot000F", other, LoadOption(1, u"Elsewhere", FilePath(2)));
+        board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1, 2, 4, kResettingImage, kResettingImage}));
+        board.Start();
+        board.Handshake();
+        if (Order() != "15 ") problems.push_back("started " + Order());
+        if (gBootOptionCount != 1) problems.push_back("options " + std::to_string(gBootOptionCount));
+        return problems;
+      }),
+      Problems{});
 }
 
 // A Key#### variable: key data (one key), the option's CRC, the option,
@@ -136,8 +137,10 @@ TEST(BootFlow, LegacyGroupsBootThroughTheCompatibilityModuleInTheirStoredOrder) 
               board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({4, kResettingImage}));
               board.Start();
               board.Handshake();
-              if (gLegacy->Boots.size() != 1) problems.push_back("legacy boots " + std::to_string(gLegacy->Boots.size()));
-              else if (gLegacy->Boots[0][0] != 0x05 || gLegacy->Boots[0][4] != kHdd) problems.push_back("path");
+              if (gLegacy->Boots.size() != 1)
+                problems.push_back("legacy boots " + std::to_string(gLegacy->Boots.size()));
+              else if (gLegacy->Boots[0][0] != 0x05 || gLegacy->Boots[0][4] != kHdd)
+                problems.push_back("path");
               if (gLegacy->Table[1].BootPriority != 0 || gLegacy->Table[0].BootPriority != 1)
                 problems.push_back("priorities " + std::to_string(gLegacy->Table[1].BootPriority) + " " +
                                    std::to_string(gLegacy->Table[0].BootPriority));

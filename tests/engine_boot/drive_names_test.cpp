@@ -192,8 +192,7 @@ void Install(Drive &drive) {
   EFI_HANDLE partition = nullptr;
   gBS->InstallProtocolInterface(&partition, &gEfiDevicePathProtocolGuid, EFI_NATIVE_INTERFACE,
                                 drive.PartitionPath.data());
-  gBS->InstallProtocolInterface(&partition, &gEfiBlockIoProtocolGuid, EFI_NATIVE_INTERFACE,
-                                &drive.PartitionBlockIo);
+  gBS->InstallProtocolInterface(&partition, &gEfiBlockIoProtocolGuid, EFI_NATIVE_INTERFACE, &drive.PartitionBlockIo);
   if (drive.WithFileSystem)
     gBS->InstallProtocolInterface(&partition, &gEfiSimpleFileSystemProtocolGuid, EFI_NATIVE_INTERFACE,
                                   &drive.FileSystem);

@@ -34,11 +34,11 @@ void Append(Bytes &out, const Bytes &more) { out.insert(out.end(), more.begin(),
 
 const Bytes kEnd = {0x7F, 0xFF, 4, 0};
 const Bytes kSata = {0x02, 0x01, 12, 0, 0xD0, 0x41, 0x03, 0x0A, 0, 0, 0, 0,  // ACPI PNP0A03
-                     0x01, 0x01, 6, 0, 2, 0x1F,                             // PCI 1F.2
-                     0x03, 0x12, 10, 0, 0, 0, 0xFF, 0xFF, 0, 0};            // SATA port 0
-const Bytes kUsb = {0x02, 0x01, 12, 0, 0xD0, 0x41, 0x03, 0x0A, 0, 0, 0, 0,  // ACPI PNP0A03
-                    0x01, 0x01, 6, 0, 0, 0x14,                              // PCI 14.0
-                    0x03, 0x05, 6, 0, 3, 0};                                // USB port 3
+                     0x01, 0x01, 6,  0, 2,    0x1F,                          // PCI 1F.2
+                     0x03, 0x12, 10, 0, 0,    0,    0xFF, 0xFF, 0, 0};       // SATA port 0
+const Bytes kUsb = {0x02, 0x01, 12, 0, 0xD0, 0x41, 0x03, 0x0A, 0, 0, 0, 0,   // ACPI PNP0A03
+                    0x01, 0x01, 6,  0, 0,    0x14,                           // PCI 14.0
+                    0x03, 0x05, 6,  0, 3,    0};                             // USB port 3
 
 constexpr UINT8 kMbr = 1;
 constexpr UINT8 kGpt = 2;
@@ -96,58 +96,58 @@ void AddBlockDevice(sim::Machine &m, std::vector<BlockDevice> &devices, Bytes pa
 }
 
 TEST(ShortFormPath, ExpandsOnThePartitionWithTheSameNumberSignatureAndSignatureType) {
-  EXPECT_EQ(InFreshProcess([] {
-              Problems problems;
-              BootBoard board;
-              board.Start();
-              sim::Machine &m = board.Machine();
-              std::vector<BlockDevice> devices;
-              devices.reserve(8);
-              // A partition whose path has a node of length 2 comes first.
-              Bytes broken = kSata;
-              broken[2] = 2;
-              AddBlockDevice(m, devices, broken, true);
-              // A device on another controller carries a matching node but is
-              // no partition.
-              AddBlockDevice(m, devices, Path({kUsb, HardDrive(1, 0x800, 0xA0, kGpt)}), false);
-              AddBlockDevice(m, devices, Path({kSata, HardDrive(1, 0x800, 0xA0, kMbr)}), true);
-              AddBlockDevice(m, devices, Path({kSata, HardDrive(1, 0x800, 0xA0, kGpt)}), true);
-              AddBlockDevice(m, devices, Path({kSata, HardDrive(2, 0x9000, 0xA0, kGpt)}), true);
-              AddBlockDevice(m, devices, Path({kUsb, HardDrive(1, 0x40, 0xB0, kGpt)}), true);
+  EXPECT_EQ(
+      InFreshProcess([] {
+        Problems problems;
+        BootBoard board;
+        board.Start();
+        sim::Machine &m = board.Machine();
+        std::vector<BlockDevice> devices;
+        devices.reserve(8);
+        // A partition whose path has a node of length 2 comes first.
+        Bytes broken = kSata;
+        broken[2] = 2;
+        AddBlockDevice(m, devices, broken, true);
+        // A device on another controller carries a matching node but is
+        // no partition.
+        AddBlockDevice(m, devices, Path({kUsb, HardDrive(1, 0x800, 0xA0, kGpt)}), false);
+        AddBlockDevice(m, devices, Path({kSata, HardDrive(1, 0x800, 0xA0, kMbr)}), true);
+        AddBlockDevice(m, devices, Path({kSata, HardDrive(1, 0x800, 0xA0, kGpt)}), true);
+        AddBlockDevice(m, devices, Path({kSata, HardDrive(2, 0x9000, 0xA0, kGpt)}), true);
+        AddBlockDevice(m, devices, Path({kUsb, HardDrive(1, 0x40, 0xB0, kGpt)}), true);
 
-              struct Case {
-                const char *Name;
-                Bytes Option;
-                Bytes Expanded;  // empty: the path stays as it is
-              };
-              const Case cases[] = {
-                  {"GPT partition 1", Path({HardDrive(1, 0x800, 0xA0, kGpt), FileNode(1)}),
-                   Path({kSata, HardDrive(1, 0x800, 0xA0, kGpt), FileNode(1)})},
-                  {"MBR signature of the same bytes", Path({HardDrive(1, 0x800, 0xA0, kMbr), FileNode(1)}),
-                   Path({kSata, HardDrive(1, 0x800, 0xA0, kMbr), FileNode(1)})},
-                  {"partition 2", Path({HardDrive(2, 0x9000, 0xA0, kGpt)}),
-                   Path({kSata, HardDrive(2, 0x9000, 0xA0, kGpt)})},
-                  {"other disk", Path({HardDrive(1, 0x40, 0xB0, kGpt), FileNode(2)}),
-                   Path({kUsb, HardDrive(1, 0x40, 0xB0, kGpt), FileNode(2)})},
-                  {"no such partition number", Path({HardDrive(3, 0x800, 0xA0, kGpt), FileNode(1)}), {}},
-                  {"no such signature", Path({HardDrive(1, 0x800, 0xC0, kGpt), FileNode(1)}), {}},
-                  {"short node", Path({HardDrive(1, 0, 0, 0, 30), FileNode(1)}), {}},
-                  {"full path already", Path({kSata, HardDrive(1, 0x800, 0xA0, kGpt), FileNode(1)}), {}},
-              };
-              for (const Case &c : cases) {
-                PoolPtr<EFI_DEVICE_PATH_PROTOCOL> expanded = ExpandShortFormHardDrivePath(
-                    reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL *>(c.Option.data()));
-                Bytes got;
-                if (expanded) {
-                  const auto *bytes = reinterpret_cast<const UINT8 *>(expanded.get());
-                  got.assign(bytes, bytes + GetDevicePathSize(expanded.get()));
-                }
-                if (got != c.Expanded) problems.push_back(std::string(c.Name) + ": wrong expansion ");
-              }
-              if (!m.Violations().empty()) problems.push_back(m.Violations().front());
-              return problems;
-            }),
-            Problems{});
+        struct Case {
+          const char *Name;
+          Bytes Option;
+          Bytes Expanded;  // empty: the path stays as it is
+        };
+        const Case cases[] = {
+            {"GPT partition 1", Path({HardDrive(1, 0x800, 0xA0, kGpt), FileNode(1)}),
+             Path({kSata, HardDrive(1, 0x800, 0xA0, kGpt), FileNode(1)})},
+            {"MBR signature of the same bytes", Path({HardDrive(1, 0x800, 0xA0, kMbr), FileNode(1)}),
+             Path({kSata, HardDrive(1, 0x800, 0xA0, kMbr), FileNode(1)})},
+            {"partition 2", Path({HardDrive(2, 0x9000, 0xA0, kGpt)}), Path({kSata, HardDrive(2, 0x9000, 0xA0, kGpt)})},
+            {"other disk", Path({HardDrive(1, 0x40, 0xB0, kGpt), FileNode(2)}),
+             Path({kUsb, HardDrive(1, 0x40, 0xB0, kGpt), FileNode(2)})},
+            {"no such partition number", Path({HardDrive(3, 0x800, 0xA0, kGpt), FileNode(1)}), {}},
+            {"no such signature", Path({HardDrive(1, 0x800, 0xC0, kGpt), FileNode(1)}), {}},
+            {"short node", Path({HardDrive(1, 0, 0, 0, 30), FileNode(1)}), {}},
+            {"full path already", Path({kSata, HardDrive(1, 0x800, 0xA0, kGpt), FileNode(1)}), {}},
+        };
+        for (const Case &c : cases) {
+          PoolPtr<EFI_DEVICE_PATH_PROTOCOL> expanded =
+              ExpandShortFormHardDrivePath(reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL *>(c.Option.data()));
+          Bytes got;
+          if (expanded) {
+            const auto *bytes = reinterpret_cast<const UINT8 *>(expanded.get());
+            got.assign(bytes, bytes + GetDevicePathSize(expanded.get()));
+          }
+          if (got != c.Expanded) problems.push_back(std::string(c.Name) + ": wrong expansion ");
+        }
+        if (!m.Violations().empty()) problems.push_back(m.Violations().front());
+        return problems;
+      }),
+      Problems{});
 }
 
 // An option whose partition is not there boots its path unchanged.
@@ -244,8 +244,7 @@ TEST(ViolationBox, TheRemovableMediaDefaultOnTheSameVolumeIsTriedAndRefusedAgain
               BootBoard board;
               sim::Machine &m = board.Machine();
               sim::FileVolume volume(m, sim::SataVolumePath());
-              board.SetVariable(u"Boot0001", gEfiGlobalVariableGuid,
-                                LoadOption(1, u"Volume", sim::SataVolumePath()));
+              board.SetVariable(u"Boot0001", gEfiGlobalVariableGuid, LoadOption(1, u"Volume", sim::SataVolumePath()));
               board.AddBootOption(kResettingImage);
               board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1, kResettingImage}));
               board.Start();
@@ -299,7 +298,8 @@ TEST(ViolationBox, ALegacyBootRefusedForSecurityShowsTheBoxAndTheNextOptionBoots
                 gPostManagerProtocol.DisplayMessageBoxEx = RecordBox;
                 board.Handshake();
                 Problems problems = CheckBoxes(c.Boxes);
-                if (gLegacy->Boots.size() != 1) problems.push_back("legacy boots " + std::to_string(gLegacy->Boots.size()));
+                if (gLegacy->Boots.size() != 1)
+                  problems.push_back("legacy boots " + std::to_string(gLegacy->Boots.size()));
                 if (Order() != "15 ") problems.push_back("started " + Order());
                 return problems;
               }),

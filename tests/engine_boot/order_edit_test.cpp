@@ -147,7 +147,8 @@ TEST(LanguageTable, CodesComeFromTheListThenThePlatformLanguageThenEnglish) {
                 if (c.List != nullptr)
                   board.SetVariable(u"PlatformLangCodes", gEfiGlobalVariableGuid,
                                     *c.List ? bytes(c.List) : std::vector<UINT8>{}, 6);
-                if (c.Language != nullptr) board.SetVariable(u"PlatformLang", gEfiGlobalVariableGuid, bytes(c.Language), 7);
+                if (c.Language != nullptr)
+                  board.SetVariable(u"PlatformLang", gEfiGlobalVariableGuid, bytes(c.Language), 7);
                 if (BuildLanguageTable() != EFI_SUCCESS) return Problems{"build failed"};
                 if (gLanguageCount != c.Codes.size()) return Problems{"count " + std::to_string(gLanguageCount)};
                 for (size_t i = 0; i < c.Codes.size(); ++i) {

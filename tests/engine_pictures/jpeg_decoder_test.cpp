@@ -95,8 +95,7 @@ const Damage kRefused[] = {
     {"progressive frame", "progressive_32x32.jpg", [](Bytes &) {}},
     {"chroma at half width", "half_chroma_32x16.jpg", [](Bytes &) {}},
     {"one component", "grey_16x16.jpg", [](Bytes &) {}},
-    {"chroma sampled 2x1", "full_chroma_37x21.jpg",
-     [](Bytes &f) { f[FindMarker(f, 0xC0) + 14] = 0x21; }},
+    {"chroma sampled 2x1", "full_chroma_37x21.jpg", [](Bytes &f) { f[FindMarker(f, 0xC0) + 14] = 0x21; }},
     {"huge dimensions", "full_chroma_37x21.jpg",
      [](Bytes &f) {
        SetU16BigEndian(f, FindMarker(f, 0xC0) + 5, 0xFFFF);

@@ -13,15 +13,14 @@ namespace {
 
 // The example table for luminance DC differences (class 0, id 0): code
 // counts for lengths 1-16, then the categories 0-11.
-const std::vector<UINT8> kLuminanceDc = {0x00, 0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0,
-                                         0,    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+const std::vector<UINT8> kLuminanceDc = {0x00, 0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0,  0, 0,
+                                         0,    0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
 TEST(JpegHuffman, ExampleLuminanceDcTableGetsTheStandardsCodes) {
   // Category: code length, code.
-  const JpegHuffmanCode expected[] = {{2, 0b00, 0},        {3, 0b010, 1},        {3, 0b011, 2},
-                                      {3, 0b100, 3},       {3, 0b101, 4},        {3, 0b110, 5},
-                                      {4, 0b1110, 6},      {5, 0b11110, 7},      {6, 0b111110, 8},
-                                      {7, 0b1111110, 9},   {8, 0b11111110, 10},  {9, 0b111111110, 11}};
+  const JpegHuffmanCode expected[] = {{2, 0b00, 0},     {3, 0b010, 1},     {3, 0b011, 2},       {3, 0b100, 3},
+                                      {3, 0b101, 4},    {3, 0b110, 5},     {4, 0b1110, 6},      {5, 0b11110, 7},
+                                      {6, 0b111110, 8}, {7, 0b1111110, 9}, {8, 0b11111110, 10}, {9, 0b111111110, 11}};
   JpegHuffmanTable table;
   ASSERT_EQ(BuildJpegHuffmanCodes(table, kLuminanceDc), 12u * 3);
   for (size_t i = 0; i < std::size(expected); ++i) {
@@ -105,8 +104,7 @@ TEST(JpegHuffman, StuffedByteIsDataAndAMarkerEndsTheBits) {
 // C(0) = 1/sqrt(2), else 1.
 double ReferenceInverseDct(const INT16 *values, int x) {
   double sum = 0;
-  for (int u = 0; u < 8; ++u)
-    sum += (u == 0 ? M_SQRT1_2 : 1.0) / 2 * values[u] * std::cos((2 * x + 1) * u * M_PI / 16);
+  for (int u = 0; u < 8; ++u) sum += (u == 0 ? M_SQRT1_2 : 1.0) / 2 * values[u] * std::cos((2 * x + 1) * u * M_PI / 16);
   return sum;
 }
 
@@ -114,8 +112,12 @@ double ReferenceInverseDct(const INT16 *values, int x) {
 // below the exact ones.
 TEST(JpegTransform, InverseDctFollowsTheDefinitionWithinRounding) {
   const INT16 inputs[][8] = {
-      {800, 0, 0, 0, 0, 0, 0, 0},      {0, 400, 0, 0, 0, 0, 0, 0},       {0, 0, 0, 0, 0, 0, 0, -300},
-      {120, -60, 30, 200, -90, 10, 5, -40}, {-1024, 512, -256, 128, -64, 32, -16, 8}, {0, 0, 0, 0, 0, 0, 0, 0},
+      {800, 0, 0, 0, 0, 0, 0, 0},
+      {0, 400, 0, 0, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0, 0, 0, -300},
+      {120, -60, 30, 200, -90, 10, 5, -40},
+      {-1024, 512, -256, 128, -64, 32, -16, 8},
+      {0, 0, 0, 0, 0, 0, 0, 0},
   };
   for (const auto &input : inputs) {
     // Every second slot holds the values, so the stride is used.
@@ -134,8 +136,8 @@ TEST(JpegTransform, ColoursFollowTheJfifEquationsAndClamp) {
   struct Sample {
     INT32 Y, Cb, Cr;
   };
-  const Sample samples[] = {{128, 0, 0}, {76, -43, 107}, {150, -85, -107}, {29, 107, -21},
-                            {255, 127, 127}, {0, -128, -128}, {200, 40, -60}, {300, 0, 0}, {-20, 0, 0}};
+  const Sample samples[] = {{128, 0, 0},     {76, -43, 107}, {150, -85, -107}, {29, 107, -21}, {255, 127, 127},
+                            {0, -128, -128}, {200, 40, -60}, {300, 0, 0},      {-20, 0, 0}};
   for (const Sample &s : samples) {
     const auto clamp = [](double v) { return std::lround(std::fmin(255.0, std::fmax(0.0, v))); };
     const UINT32 rgb = JpegYCbCrToRgb(s.Y, s.Cb, s.Cr);

@@ -63,19 +63,18 @@ Difference Compare(const RgbPicture &a, const RgbPicture &b) {
   return difference;
 }
 
-EFI_STATUS DecodeBmp(std::span<const UINT8> file, EFI_GRAPHICS_OUTPUT_BLT_PIXEL **blt, UINTN *bltSize,
-                     UINTN *height, UINTN *width) {
+EFI_STATUS DecodeBmp(std::span<const UINT8> file, EFI_GRAPHICS_OUTPUT_BLT_PIXEL **blt, UINTN *bltSize, UINTN *height,
+                     UINTN *width) {
   return ConvertBmpToBltBuffer(file.data(), file.size(), blt, bltSize, height, width);
 }
 
-EFI_STATUS DecodeJpeg(std::span<const UINT8> file, EFI_GRAPHICS_OUTPUT_BLT_PIXEL **blt, UINTN *bltSize,
-                      UINTN *height, UINTN *width) {
+EFI_STATUS DecodeJpeg(std::span<const UINT8> file, EFI_GRAPHICS_OUTPUT_BLT_PIXEL **blt, UINTN *bltSize, UINTN *height,
+                      UINTN *width) {
   UINT32 widthScratch = 0;
   return ConvertJpegToBltBuffer(file.data(), file.size(), blt, bltSize, height, &widthScratch, width);
 }
 
-ExactCopy::ExactCopy(std::span<const UINT8> bytes, UINTN size)
-    : data_(new UINT8[size == 0 ? 1 : size]), size_(size) {
+ExactCopy::ExactCopy(std::span<const UINT8> bytes, UINTN size) : data_(new UINT8[size == 0 ? 1 : size]), size_(size) {
   std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size), data_.get());
 }
 

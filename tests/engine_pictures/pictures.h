@@ -34,10 +34,10 @@ Difference Compare(const RgbPicture &a, const RgbPicture &b);
 // Both decoders behind one signature.
 using Decode = EFI_STATUS (*)(std::span<const UINT8> file, EFI_GRAPHICS_OUTPUT_BLT_PIXEL **blt, UINTN *bltSize,
                               UINTN *height, UINTN *width);
-EFI_STATUS DecodeBmp(std::span<const UINT8> file, EFI_GRAPHICS_OUTPUT_BLT_PIXEL **blt, UINTN *bltSize,
-                     UINTN *height, UINTN *width);
-EFI_STATUS DecodeJpeg(std::span<const UINT8> file, EFI_GRAPHICS_OUTPUT_BLT_PIXEL **blt, UINTN *bltSize,
-                      UINTN *height, UINTN *width);
+EFI_STATUS DecodeBmp(std::span<const UINT8> file, EFI_GRAPHICS_OUTPUT_BLT_PIXEL **blt, UINTN *bltSize, UINTN *height,
+                     UINTN *width);
+EFI_STATUS DecodeJpeg(std::span<const UINT8> file, EFI_GRAPHICS_OUTPUT_BLT_PIXEL **blt, UINTN *bltSize, UINTN *height,
+                      UINTN *width);
 
 // A copy of the first `size` bytes in a block of exactly that size, so that
 // the address sanitizer sees any read past it.

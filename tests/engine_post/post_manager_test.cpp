@@ -43,9 +43,9 @@ class PostManager : public PostTest {
     tables_.Protocol.UninstallAcpiTable = Uninstall;
     gTables = &tables_;
     EFI_HANDLE handle = nullptr;
-    ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gEfiAcpiTableProtocolGuid, EFI_NATIVE_INTERFACE,
-                                             &tables_.Protocol),
-              EFI_SUCCESS);
+    ASSERT_EQ(
+        BS()->InstallProtocolInterface(&handle, &gEfiAcpiTableProtocolGuid, EFI_NATIVE_INTERFACE, &tables_.Protocol),
+        EFI_SUCCESS);
     gPostState = PostState::TextPostScreen;
     gQuietBoot = 0;
   }
@@ -87,8 +87,7 @@ TEST_F(PostManager, MembersRefuseWhatTheyCannotDo) {
   ST()->ConOut = nullptr;
   UINT8 choice = 0;
   EXPECT_EQ(pm_.DisplayPostMessage(const_cast<CHAR16 *>(u"x")), EFI_NOT_READY);
-  EXPECT_EQ(pm_.DisplayMessageBox(const_cast<CHAR16 *>(u"t"), const_cast<CHAR16 *>(u"m"), 0, &choice),
-            EFI_NOT_READY);
+  EXPECT_EQ(pm_.DisplayMessageBox(const_cast<CHAR16 *>(u"t"), const_cast<CHAR16 *>(u"m"), 0, &choice), EFI_NOT_READY);
   ST()->ConOut = conOut;
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <fstream>
-#include <map>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,8 +60,7 @@ class PostTest : public FirmwareTest {
   }
 
   void StoreEngineVariable(const EngineSetupVariable &value) {
-    const UINT32 attributes =
-        EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
+    const UINT32 attributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
     ASSERT_EQ(RT()->SetVariable(kEngineSetupVariableName, &kEngineSetupVariableGuid, attributes, sizeof(value),
                                 const_cast<EngineSetupVariable *>(&value)),
               EFI_SUCCESS);
@@ -97,9 +96,9 @@ class PostTest : public FirmwareTest {
     adapter_.Protocol.WaitForKey = inputEx_->WaitForKeyEx;
     adapter_.Owner = this;
     EFI_HANDLE handle = ST()->ConsoleInHandle;
-    ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gCoreKeyCodeProtocolGuid, EFI_NATIVE_INTERFACE,
-                                             &adapter_.Protocol),
-              EFI_SUCCESS);
+    ASSERT_EQ(
+        BS()->InstallProtocolInterface(&handle, &gCoreKeyCodeProtocolGuid, EFI_NATIVE_INTERFACE, &adapter_.Protocol),
+        EFI_SUCCESS);
   }
   struct Adapter {
     CORE_KEY_CODE_PROTOCOL Protocol{};

@@ -64,15 +64,18 @@ class PostBoxes : public TextScreenTest {
     list.insert(list.end(), end, end + 4);
     const UINT32 length = static_cast<UINT32>(list.size());
     std::memcpy(&list[16], &length, 4);
-    ASSERT_EQ(gHiiDatabase->NewPackageList(gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()),
-                                           nullptr, &gEngineHiiHandle),
-              EFI_SUCCESS);
+    ASSERT_EQ(
+        gHiiDatabase->NewPackageList(gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()),
+                                     nullptr, &gEngineHiiHandle),
+        EFI_SUCCESS);
     EFI_HANDLE console = Machine().AttachTextInput();
-    ASSERT_EQ(BS()->HandleProtocol(console, &gEfiSimpleTextInputExProtocolGuid, reinterpret_cast<void **>(&keyCode_.Input)),
-              EFI_SUCCESS);
+    ASSERT_EQ(
+        BS()->HandleProtocol(console, &gEfiSimpleTextInputExProtocolGuid, reinterpret_cast<void **>(&keyCode_.Input)),
+        EFI_SUCCESS);
     keyCode_.Protocol.WaitForKey = keyCode_.Input->WaitForKeyEx;
-    ASSERT_EQ(BS()->InstallProtocolInterface(&console, &gCoreKeyCodeProtocolGuid, EFI_NATIVE_INTERFACE, &keyCode_.Protocol),
-              EFI_SUCCESS);
+    ASSERT_EQ(
+        BS()->InstallProtocolInterface(&console, &gCoreKeyCodeProtocolGuid, EFI_NATIVE_INTERFACE, &keyCode_.Protocol),
+        EFI_SUCCESS);
     // One key each time the boxes wait, as a person types.
     Machine().SetIdleHandler([this] {
       if (keys_.empty()) return;
@@ -132,10 +135,26 @@ TEST_F(PostBoxes, ListPassesSeparatorsAndDisabledItemsAndStopsAfterALap) {
   };
   using K = PostMenuItemKind;
   const std::vector<Case> cases = {
-      {"down over separator and disabled", {{kAlpha, K::Normal}, {0, K::Normal}, {kBeta, K::Disabled}, {kGamma, K::Normal}}, 0, kDown, 3},
-      {"up back over them", {{kAlpha, K::Normal}, {0, K::Normal}, {kBeta, K::Disabled}, {kGamma, K::Normal}}, 3, kUp, 0},
-      {"up from the top wraps", {{kAlpha, K::Normal}, {0, K::Normal}, {kBeta, K::Disabled}, {kGamma, K::Normal}}, 0, kUp, 3},
-      {"down wraps past a disabled first item", {{kBeta, K::Disabled}, {kAlpha, K::Normal}, {kGamma, K::Normal}}, 2, kDown, 1},
+      {"down over separator and disabled",
+       {{kAlpha, K::Normal}, {0, K::Normal}, {kBeta, K::Disabled}, {kGamma, K::Normal}},
+       0,
+       kDown,
+       3},
+      {"up back over them",
+       {{kAlpha, K::Normal}, {0, K::Normal}, {kBeta, K::Disabled}, {kGamma, K::Normal}},
+       3,
+       kUp,
+       0},
+      {"up from the top wraps",
+       {{kAlpha, K::Normal}, {0, K::Normal}, {kBeta, K::Disabled}, {kGamma, K::Normal}},
+       0,
+       kUp,
+       3},
+      {"down wraps past a disabled first item",
+       {{kBeta, K::Disabled}, {kAlpha, K::Normal}, {kGamma, K::Normal}},
+       2,
+       kDown,
+       1},
       {"nothing to move to", {{kAlpha, K::Disabled}, {0, K::Normal}, {kBeta, K::Disabled}}, 0, kDown, 0},
       {"nothing to move to, up", {{kAlpha, K::Disabled}, {0, K::Normal}, {kBeta, K::Disabled}}, 0, kUp, 0},
   };

@@ -99,7 +99,7 @@ TEST_F(TextObjects, MemoAsksForARedrawEveryRefreshCountOfTicks) {
     answers.push_back(memo.HandleAction(action));
   }
   EXPECT_EQ(answers, (std::vector<EFI_STATUS>{EFI_UNSUPPORTED, EFI_UNSUPPORTED, EFI_SUCCESS, EFI_UNSUPPORTED,
-                                               EFI_UNSUPPORTED, EFI_SUCCESS}));
+                                              EFI_UNSUPPORTED, EFI_SUCCESS}));
   info.QuestionOpcode = nullptr;
   EXPECT_EQ(memo.Initialize(&info), EFI_UNSUPPORTED);
 }
@@ -120,7 +120,8 @@ TEST_F(TextObjects, HotKeyFiresForItsKeyWithEitherShiftAndConsumesIt) {
       {"left shift", Press(0, u'\t', EFI_SHIFT_STATE_VALID | EFI_LEFT_SHIFT_PRESSED), true},
       {"right shift", Press(0, u'\t', EFI_SHIFT_STATE_VALID | EFI_RIGHT_SHIFT_PRESSED), true},
       {"no shift", Press(0, u'\t', EFI_SHIFT_STATE_VALID), false},
-      {"shift with control", Press(0, u'\t', EFI_SHIFT_STATE_VALID | EFI_LEFT_SHIFT_PRESSED | EFI_LEFT_CONTROL_PRESSED), false},
+      {"shift with control", Press(0, u'\t', EFI_SHIFT_STATE_VALID | EFI_LEFT_SHIFT_PRESSED | EFI_LEFT_CONTROL_PRESSED),
+       false},
       {"another key", Press(0, u'a', EFI_SHIFT_STATE_VALID | EFI_LEFT_SHIFT_PRESSED), false},
   };
   ActionObject action;
@@ -144,7 +145,7 @@ TEST_F(TextObjects, HotAreaTakesClicksOnItsEdgesAndNotOneCellBeyond) {
     UINT32 Column, Row;
     bool Fires;
   };
-  const Case cases[] = {{10, 4, true}, {20, 6, true}, {15, 5, true}, {21, 6, false},
+  const Case cases[] = {{10, 4, true},  {20, 6, true}, {15, 5, true}, {21, 6, false},
                         {20, 7, false}, {9, 4, false}, {10, 3, false}};
   ActionObject action;
   for (const Case &c : cases) {

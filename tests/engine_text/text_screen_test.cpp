@@ -122,8 +122,7 @@ struct WrapCase {
 TEST_F(TextScreenTest, WrapTextBreaksAtBlanksAndAlwaysMovesOn) {
   const std::u16string ideographs = {kIdeograph, kIdeograph};
   const std::vector<WrapCase> cases = {
-      {"long word", std::u16string(30, u'w'), 10,
-       u"wwwwwwwwww\nwwwwwwwwww\nwwwwwwwwww\n", 3},
+      {"long word", std::u16string(30, u'w'), 10, u"wwwwwwwwww\nwwwwwwwwww\nwwwwwwwwww\n", 3},
       {"two words", u"abc def", 5, u"abc\ndef\n", 2},
       {"fits", u"abc def", 7, u"abc def\n", 1},
       {"line breaks", u"ab\r\ncd\ref\ngh", 10, u"ab\ncd\nef\ngh\n", 4},

@@ -52,11 +52,9 @@ TEST_F(HiiStrings, PlatformLanguageDecidesWithEnglishAsFallback) {
     bool Terminated;
     std::u16string Expected;
   } cases[] = {
-      {"fr-FR", true, u"Français"},
-      {"de-DE", false, u"Deutsch"},  // no terminator in the variable
-      {"ja", true, u"日本語"},         // a bare language matches its region
-      {std::nullopt, true, u"English"},
-      {"it-IT", true, u"English"},  // not in the package: "en-US" is next
+      {"fr-FR", true, u"Français"},     {"de-DE", false, u"Deutsch"},  // no terminator in the variable
+      {"ja", true, u"日本語"},                                         // a bare language matches its region
+      {std::nullopt, true, u"English"}, {"it-IT", true, u"English"},   // not in the package: "en-US" is next
       {"", true, u"English"},
   };
   for (const Case &c : cases) {

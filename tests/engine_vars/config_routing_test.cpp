@@ -95,9 +95,9 @@ class ConfigRoutingTest : public VarsTest {
     EFI_HANDLE handle = nullptr;
     ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gEfiHiiDatabaseProtocolGuid, EFI_NATIVE_INTERFACE, &gDatabase),
               EFI_SUCCESS);
-    ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gEfiHiiConfigRoutingProtocolGuid, EFI_NATIVE_INTERFACE,
-                                             &gRouting),
-              EFI_SUCCESS);
+    ASSERT_EQ(
+        BS()->InstallProtocolInterface(&handle, &gEfiHiiConfigRoutingProtocolGuid, EFI_NATIVE_INTERFACE, &gRouting),
+        EFI_SUCCESS);
     gDriverHandle = nullptr;
     ASSERT_EQ(BS()->InstallProtocolInterface(&gDriverHandle, &gEfiDevicePathProtocolGuid, EFI_NATIVE_INTERFACE,
                                              const_cast<UINT8 *>(kDriverPath)),
@@ -120,7 +120,9 @@ class ConfigRoutingTest : public VarsTest {
       snprintf(byte, sizeof(byte), "%04x", c);
       out += std::u16string(byte, byte + 4);
     }
-    return out + u"&PATH=0101060002" u"1f7fff0400";
+    return out +
+           u"&PATH=0101060002"
+           u"1f7fff0400";
   }
 };
 

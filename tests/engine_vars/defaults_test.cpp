@@ -115,8 +115,9 @@ TEST_F(DefaultsTest, StoresOverlayStorageInEveryRecordForm) {
   Record loaded = For(24, {1, 0});  // shorter: overlays the start only
   loaded.GuidNumber = 1;
   loaded.Checksum = true;
-  PutStore(u"StdDefaults", LayStore({timeout.Bytes(), setupFirst.Bytes(), second.Bytes(), third.Bytes(), loaded.Bytes()},
-                                 {EFI_GUID{}, Info(24).VendorGuid}));
+  PutStore(u"StdDefaults",
+           LayStore({timeout.Bytes(), setupFirst.Bytes(), second.Bytes(), third.Bytes(), loaded.Bytes()},
+                    {EFI_GUID{}, Info(24).VendorGuid}));
 
   Record badSum = For(2, {7, 0});
   badSum.Checksum = true;

@@ -67,7 +67,7 @@ TEST_F(VariableCacheTest, ChangeTrackedVariablesRaiseTheHookOthersDoNot) {
   struct Case {
     UINT32 Index;
     bool Tracked;
-  } cases[] = {{0, true},  {2, true},   {16, true},  {21, true},  {23, true},  {4, false}, {9, false},
+  } cases[] = {{0, true},   {2, true},   {16, true},  {21, true},  {23, true},  {4, false}, {9, false},
                {15, false}, {17, false}, {20, false}, {22, false}, {24, false}, {30, false}};
   for (const Case &c : cases) {
     gValueChangedRaised = 0;

@@ -246,9 +246,10 @@ EFI_STATUS EFIAPI QueryGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL *self, UINT32 m
   if (size == nullptr || info == nullptr) return EFI_INVALID_PARAMETER;
   Graphics &g = Of<Graphics>(self);
   if (mode >= g.Modes.size()) return EFI_INVALID_PARAMETER;
-  auto *copy = static_cast<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION *>(m.Allocate(sizeof(EFI_GRAPHICS_OUTPUT_MODE_INFORMATION)));
-  *copy = {0, g.Modes[mode].first, g.Modes[mode].second, PixelBlueGreenRedReserved8BitPerColor, {},
-           g.Modes[mode].first};
+  auto *copy =
+      static_cast<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION *>(m.Allocate(sizeof(EFI_GRAPHICS_OUTPUT_MODE_INFORMATION)));
+  *copy = {0,  g.Modes[mode].first, g.Modes[mode].second, PixelBlueGreenRedReserved8BitPerColor,
+           {}, g.Modes[mode].first};
   *info = copy;
   *size = sizeof(*copy);
   return EFI_SUCCESS;
@@ -271,8 +272,9 @@ EFI_STATUS EFIAPI Blt(EFI_GRAPHICS_OUTPUT_PROTOCOL *self, EFI_GRAPHICS_OUTPUT_BL
   const UINTN screenHeight = g.Info.VerticalResolution;
   if (operation >= EfiGraphicsOutputBltOperationMax || width == 0 || height == 0) return EFI_INVALID_PARAMETER;
   if (operation != EfiBltVideoToVideo && buffer == nullptr) return EFI_INVALID_PARAMETER;
-  auto fits = [&](UINTN x, UINTN y) { return x <= screenWidth && width <= screenWidth - x && y <= screenHeight &&
-                                             height <= screenHeight - y; };
+  auto fits = [&](UINTN x, UINTN y) {
+    return x <= screenWidth && width <= screenWidth - x && y <= screenHeight && height <= screenHeight - y;
+  };
   const UINTN stride = delta == 0 ? width : delta / sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL);
   auto pixel = [](EFI_GRAPHICS_OUTPUT_BLT_PIXEL p) {
     UINT32 v;
@@ -370,8 +372,8 @@ EFI_EVENT KeyEvent(Machine::Impl &m, TextIn *in) {
 
 EFI_HANDLE Machine::AttachTextOutput() {
   auto out = std::make_unique<TextOut>();
-  out->Protocol = {OutReset, OutputString, TestString, QueryTextMode, SetTextMode, SetAttribute, ClearScreen,
-                   SetCursorPosition, EnableCursor, &out->Mode};
+  out->Protocol = {OutReset,     OutputString, TestString,        QueryTextMode, SetTextMode,
+                   SetAttribute, ClearScreen,  SetCursorPosition, EnableCursor,  &out->Mode};
   EFI_HANDLE handle = impl_->InstallInternal(nullptr, gEfiSimpleTextOutProtocolGuid, &out->Protocol);
   EFI_SYSTEM_TABLE &st = impl_->systemTable_;
   st.ConOut = st.StdErr = &out->Protocol;
@@ -384,8 +386,8 @@ EFI_HANDLE Machine::AttachTextOutput() {
 EFI_HANDLE Machine::AttachTextInput() {
   auto in = std::make_unique<TextIn>();
   in->Protocol = {InReset, ReadKeyStroke, KeyEvent(*impl_, in.get())};
-  in->ProtocolEx = {InResetEx, ReadKeyStrokeEx, KeyEvent(*impl_, in.get()), SetState, RegisterKeyNotify,
-                    UnregisterKeyNotify};
+  in->ProtocolEx = {InResetEx, ReadKeyStrokeEx,   KeyEvent(*impl_, in.get()),
+                    SetState,  RegisterKeyNotify, UnregisterKeyNotify};
   EFI_HANDLE handle = impl_->InstallInternal(nullptr, gEfiSimpleTextInProtocolGuid, &in->Protocol);
   impl_->InstallInternal(handle, gEfiSimpleTextInputExProtocolGuid, &in->ProtocolEx);
   impl_->systemTable_.ConIn = &in->Protocol;
@@ -406,9 +408,28 @@ EFI_HANDLE Machine::AttachGraphicsOutput(UINT32 width, UINT32 height, bool withD
   EFI_HANDLE handle = nullptr;
   if (withDevicePath) {
     // PciRoot(0)/Pci(2,0): where a display adapter sits.
-    g->DevicePath = {ACPI_DEVICE_PATH, 1, 12, 0, 0xD0, 0x41, 0x03, 0x0A, 0, 0, 0, 0,
-                     HARDWARE_DEVICE_PATH, HW_PCI_DP, 6, 0, 0, 2, END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE,
-                     4, 0};
+    g->DevicePath = {ACPI_DEVICE_PATH,
+                     1,
+                     12,
+                     0,
+                     0xD0,
+                     0x41,
+                     0x03,
+                     0x0A,
+                     0,
+                     0,
+                     0,
+                     0,
+                     HARDWARE_DEVICE_PATH,
+                     HW_PCI_DP,
+                     6,
+                     0,
+                     0,
+                     2,
+                     END_DEVICE_PATH_TYPE,
+                     END_ENTIRE_DEVICE_PATH_SUBTYPE,
+                     4,
+                     0};
     handle = impl_->InstallInternal(nullptr, gEfiDevicePathProtocolGuid, g->DevicePath.data());
   }
   handle = impl_->InstallInternal(handle, gEfiGraphicsOutputProtocolGuid, &g->Protocol);
@@ -427,10 +448,9 @@ EFI_HANDLE Machine::AttachConsoleControl() {
 EFI_HANDLE Machine::AttachCorePointer() {
   auto p = std::make_unique<Pointer>();
   CORE_POINTER_PROTOCOL &protocol = p->Protocol;
-  protocol.Reserved0 = protocol.Refresh = protocol.Enable = protocol.Disable = protocol.Reserved5 =
-      protocol.Reserved7 = protocol.Reserved10 = protocol.Reserved11 = protocol.Hide = protocol.Reserved13 =
-          protocol.Reserved14 = protocol.Reserved15 = protocol.Reserved17 = protocol.Reserved18 = protocol.Poll =
-              PointerSimple;
+  protocol.Reserved0 = protocol.Refresh = protocol.Enable = protocol.Disable = protocol.Reserved5 = protocol.Reserved7 =
+      protocol.Reserved10 = protocol.Reserved11 = protocol.Hide = protocol.Reserved13 = protocol.Reserved14 =
+          protocol.Reserved15 = protocol.Reserved17 = protocol.Reserved18 = protocol.Poll = PointerSimple;
   protocol.SetArea = PointerSetArea;
   protocol.GetPosition = PointerGetPosition;
   protocol.SetMode = PointerSetMode;
@@ -461,8 +481,7 @@ void Machine::TypeKey(UINT16 scanCode, CHAR16 character, UINT32 shiftState) {
   EFI_KEY_DATA key{{scanCode, character}, {shiftState | EFI_SHIFT_STATE_VALID, in.Toggles}};
   in.Keys.push_back(key);
   for (const auto &[wanted, function] : std::vector(in.Notifies))
-    if (function != nullptr && wanted.Key.ScanCode == scanCode && wanted.Key.UnicodeChar == character)
-      function(&key);
+    if (function != nullptr && wanted.Key.ScanCode == scanCode && wanted.Key.UnicodeChar == character) function(&key);
   impl_->Signal(static_cast<Event *>(in.Protocol.WaitForKey));
   impl_->Signal(static_cast<Event *>(in.ProtocolEx.WaitForKeyEx));
 }
@@ -493,8 +512,8 @@ TextOutputState Machine::TextOutput() const {
   Consoles &all = All(*impl_);
   if (all.Outputs.empty()) return {};
   const TextOut &out = *all.Outputs.back();
-  return {out.Mode.Attribute, out.Mode.CursorColumn, out.Mode.CursorRow, out.Mode.CursorVisible != FALSE,
-          out.Mode.Mode, out.Clears};
+  return {out.Mode.Attribute, out.Mode.CursorColumn, out.Mode.CursorRow, out.Mode.CursorVisible != FALSE, out.Mode.Mode,
+          out.Clears};
 }
 
 std::span<const UINT32> Machine::Screen() const {

@@ -32,7 +32,7 @@ TEST_F(Consoles, TypedKeysWakeAWaitAndArriveInOrder) {
   ASSERT_EQ(in->ReadKeyStroke(in, &key), EFI_SUCCESS);
   EXPECT_EQ(key.ScanCode, SCAN_F10);
   EXPECT_EQ(BS()->CheckEvent(in->WaitForKey), EFI_NOT_READY);  // nothing pending any more
-  EXPECT_EQ(Machine().OpenEvents(), 0u);  // the console's own events are not the product's
+  EXPECT_EQ(Machine().OpenEvents(), 0u);                       // the console's own events are not the product's
 }
 
 TEST_F(Consoles, TextOutputRecordsTextAndCursor) {

@@ -130,8 +130,9 @@ EFI_STATUS EFIAPI FileFlush(EFI_FILE_PROTOCOL *) { return EFI_SUCCESS; }
 
 EFI_FILE_PROTOCOL *NewHandle(FileVolume::Impl *volume, std::u16string name) {
   auto *file = new OpenFile;
-  file->Protocol = {0x00010000, FileOpen, FileClose, FileDelete, FileRead, FileWrite, FileGetPosition,
-                    FileSetPosition, FileGetInfo, FileSetInfo, FileFlush, nullptr, nullptr, nullptr, nullptr};
+  file->Protocol = {0x00010000, FileOpen,        FileClose,       FileDelete,  FileRead,
+                    FileWrite,  FileGetPosition, FileSetPosition, FileGetInfo, FileSetInfo,
+                    FileFlush,  nullptr,         nullptr,         nullptr,     nullptr};
   file->Volume = volume;
   file->Name = std::move(name);
   ++volume->open;

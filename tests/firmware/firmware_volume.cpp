@@ -125,8 +125,7 @@ std::optional<Volume> ParseVolume(std::span<const UINT8> bytes) {
     if (words[0] == 0xFFFFFFFF && words[1] == 0xFFFFFFFF && words[2] == 0xFFFFFFFF && words[3] == 0xFFFFFFFF)
       break;  // free space
     if (size < header || offset + size > length) return std::nullopt;
-    if (type != kPadFileType)
-      volume.Files.push_back({fileName, type, fileAttributes, offset + header, size - header});
+    if (type != kPadFileType) volume.Files.push_back({fileName, type, fileAttributes, offset + header, size - header});
     offset += size;
   }
   // The volume's path: one firmware-volume node and the end.
@@ -166,9 +165,8 @@ EFI_STATUS EFIAPI SetVolumeAttributes(const EFI_FIRMWARE_VOLUME2_PROTOCOL *, EFI
   return EFI_UNSUPPORTED;
 }
 
-EFI_STATUS EFIAPI ReadFile(const EFI_FIRMWARE_VOLUME2_PROTOCOL *self, const EFI_GUID *name, void **buffer,
-                           UINTN *size, EFI_FV_FILETYPE *type, EFI_FV_FILE_ATTRIBUTES *attributes,
-                           UINT32 *authentication) {
+EFI_STATUS EFIAPI ReadFile(const EFI_FIRMWARE_VOLUME2_PROTOCOL *self, const EFI_GUID *name, void **buffer, UINTN *size,
+                           EFI_FV_FILETYPE *type, EFI_FV_FILE_ATTRIBUTES *attributes, UINT32 *authentication) {
   Machine::Impl &m = Current();
   if (auto fault = m.Enter("ReadFile", TPL_NOTIFY, name)) return *fault;
   if (name == nullptr || size == nullptr || type == nullptr || attributes == nullptr || authentication == nullptr)
@@ -186,9 +184,8 @@ EFI_STATUS EFIAPI ReadFile(const EFI_FIRMWARE_VOLUME2_PROTOCOL *self, const EFI_
   return Deliver(m, std::span<const UINT8>(volume.Bytes).subspan(file->DataOffset, file->DataSize), buffer, size);
 }
 
-EFI_STATUS EFIAPI ReadSection(const EFI_FIRMWARE_VOLUME2_PROTOCOL *self, const EFI_GUID *name,
-                              EFI_SECTION_TYPE type, UINTN instance, void **buffer, UINTN *size,
-                              UINT32 *authentication) {
+EFI_STATUS EFIAPI ReadSection(const EFI_FIRMWARE_VOLUME2_PROTOCOL *self, const EFI_GUID *name, EFI_SECTION_TYPE type,
+                              UINTN instance, void **buffer, UINTN *size, UINT32 *authentication) {
   Machine::Impl &m = Current();
   if (auto fault = m.Enter("ReadSection", TPL_NOTIFY, name)) return *fault;
   if (name == nullptr || buffer == nullptr || size == nullptr || authentication == nullptr)
@@ -343,8 +340,8 @@ std::vector<UINT8> Machine::Impl::ImageHiiResource(EFI_HANDLE volumeHandle, cons
   ProtocolInterface *fv = h == nullptr ? nullptr : h->Find(gEfiFirmwareVolume2ProtocolGuid);
   if (fv == nullptr) return {};
   // Only the machine's own volumes: a product's FV2 is not ours to read.
-  auto own = std::find_if(volumes_.begin(), volumes_.end(),
-                          [&](const auto &v) { return &v->Protocol == fv->Interface; });
+  auto own =
+      std::find_if(volumes_.begin(), volumes_.end(), [&](const auto &v) { return &v->Protocol == fv->Interface; });
   if (own == volumes_.end()) return {};
   const Volume &volume = **own;
   const VolumeFile *file = volume.Find(fileName);

@@ -89,8 +89,8 @@ EFI_STATUS EFIAPI UpdatePackageList(const EFI_HII_DATABASE_PROTOCOL *, EFI_HII_H
   return CurrentHii().Update(handle, list);
 }
 
-EFI_STATUS EFIAPI ListPackageLists(const EFI_HII_DATABASE_PROTOCOL *, UINT8 type, const EFI_GUID *guid,
-                                   UINTN *size, EFI_HII_HANDLE *handles) {
+EFI_STATUS EFIAPI ListPackageLists(const EFI_HII_DATABASE_PROTOCOL *, UINT8 type, const EFI_GUID *guid, UINTN *size,
+                                   EFI_HII_HANDLE *handles) {
   Machine::Impl &m = Current();
   if (auto fault = m.Enter("ListPackageLists", TPL_NOTIFY)) return *fault;
   if (size == nullptr || (*size != 0 && handles == nullptr)) return EFI_INVALID_PARAMETER;
@@ -162,8 +162,8 @@ EFI_STATUS EFIAPI UnregisterPackageNotify(const EFI_HII_DATABASE_PROTOCOL *, EFI
   Machine::Impl &m = Current();
   if (auto fault = m.Enter("UnregisterPackageNotify", TPL_NOTIFY)) return *fault;
   if (notifyHandle == nullptr) return EFI_INVALID_PARAMETER;
-  const size_t removed = std::erase_if(CurrentHii().notifications_,
-                                       [&](const auto &entry) { return entry.get() == notifyHandle; });
+  const size_t removed =
+      std::erase_if(CurrentHii().notifications_, [&](const auto &entry) { return entry.get() == notifyHandle; });
   return removed == 0 ? EFI_NOT_FOUND : EFI_SUCCESS;
 }
 
@@ -181,8 +181,7 @@ EFI_STATUS EFIAPI SetKeyboardLayout(const EFI_HII_DATABASE_PROTOCOL *, const EFI
   return guid == nullptr ? EFI_INVALID_PARAMETER : EFI_NOT_FOUND;
 }
 
-EFI_STATUS EFIAPI GetPackageListHandle(const EFI_HII_DATABASE_PROTOCOL *, EFI_HII_HANDLE handle,
-                                       EFI_HANDLE *driver) {
+EFI_STATUS EFIAPI GetPackageListHandle(const EFI_HII_DATABASE_PROTOCOL *, EFI_HII_HANDLE handle, EFI_HANDLE *driver) {
   Machine::Impl &m = Current();
   if (auto fault = m.Enter("GetPackageListHandle", TPL_NOTIFY)) return *fault;
   if (driver == nullptr) return EFI_INVALID_PARAMETER;
@@ -210,9 +209,9 @@ EFI_STRING_ID PackageList::LastStringId() const {
 Hii &CurrentHii() { return *Current().hii_; }
 
 void Hii::Install() {
-  database_ = {NewPackageList,        RemovePackageList,   UpdatePackageList, ListPackageLists,
-               ExportPackageLists,    RegisterPackageNotify, UnregisterPackageNotify, FindKeyboardLayouts,
-               GetKeyboardLayout,     SetKeyboardLayout,   GetPackageListHandle};
+  database_ = {NewPackageList,     RemovePackageList,     UpdatePackageList,       ListPackageLists,
+               ExportPackageLists, RegisterPackageNotify, UnregisterPackageNotify, FindKeyboardLayouts,
+               GetKeyboardLayout,  SetKeyboardLayout,     GetPackageListHandle};
   FillStringProtocol(string_);
   FillFontProtocol(font_);
   FillImageProtocol(image_);
@@ -327,8 +326,7 @@ void Hii::Notify(PackageList &list, EFI_HII_HANDLE handle, UINT8 type, const EFI
   for (const auto &entry : notifications_)
     if ((entry->Type & kind) != 0 && entry->PackageType == type && (!entry->PackageGuid || entry->PackageGuid == guid))
       targets.push_back(*entry);
-  for (const Notification &target : targets)
-    target.Function(type, guid ? &*guid : nullptr, package, handle, kind);
+  for (const Notification &target : targets) target.Function(type, guid ? &*guid : nullptr, package, handle, kind);
 }
 
 void Hii::NotifyAll(PackageList &list, EFI_HII_HANDLE handle, EFI_HII_DATABASE_NOTIFY_TYPE kind) {

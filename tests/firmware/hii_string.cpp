@@ -237,8 +237,7 @@ EFI_STATUS EFIAPI SetString(const EFI_HII_STRING_PROTOCOL *, EFI_HII_HANDLE hand
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI GetLanguages(const EFI_HII_STRING_PROTOCOL *, EFI_HII_HANDLE handle, CHAR8 *languages,
-                               UINTN *size) {
+EFI_STATUS EFIAPI GetLanguages(const EFI_HII_STRING_PROTOCOL *, EFI_HII_HANDLE handle, CHAR8 *languages, UINTN *size) {
   Machine::Impl &m = Current();
   if (auto fault = m.Enter("GetLanguages", TPL_NOTIFY)) return *fault;
   if (size == nullptr || (languages == nullptr && *size != 0)) return EFI_INVALID_PARAMETER;

@@ -62,13 +62,13 @@ std::vector<UINT8> PackageList(const EFI_GUID &guid, const std::vector<std::vect
 
 std::vector<UINT8> EnglishBlocks() {
   Bytes b;
-  b.U8(0x14).Ucs2(u"One");                         // 1
-  b.U8(0x22).U8(2);                                // 2, 3 skipped
-  b.U8(0x16).U16(2).Ucs2(u"Four").Ucs2(u"Five");   // 4, 5
-  b.U8(0x20).U16(1);                               // 6 duplicates 1
-  b.U8(0x21).U16(1);                               // 7 skipped
-  b.U8(0x30).U8(0x99).U8(5).U8(0xEE).U8(0xEE);     // an extension block: ignored
-  b.U8(0x14).Ucs2(u"Eight");                       // 8
+  b.U8(0x14).Ucs2(u"One");                        // 1
+  b.U8(0x22).U8(2);                               // 2, 3 skipped
+  b.U8(0x16).U16(2).Ucs2(u"Four").Ucs2(u"Five");  // 4, 5
+  b.U8(0x20).U16(1);                              // 6 duplicates 1
+  b.U8(0x21).U16(1);                              // 7 skipped
+  b.U8(0x30).U8(0x99).U8(5).U8(0xEE).U8(0xEE);    // an extension block: ignored
+  b.U8(0x14).Ucs2(u"Eight");                      // 8
   b.U8(0x00);
   return b.Data;
 }
@@ -101,8 +101,8 @@ class Hii : public FirmwareTest {
     return handle;
   }
   EFI_HII_HANDLE RegisterBoth() {
-    return Register(PackageList(kListGuid, {StringPackage("en-US", EnglishBlocks()),
-                                            StringPackage("fr-FR", FrenchBlocks())}));
+    return Register(
+        PackageList(kListGuid, {StringPackage("en-US", EnglishBlocks()), StringPackage("fr-FR", FrenchBlocks())}));
   }
   // The string, or the error status as text.
   std::u16string Get(EFI_HII_HANDLE handle, const char *language, EFI_STRING_ID id) {
@@ -128,10 +128,18 @@ TEST_F(Hii, StringBlocksGiveTheirIds) {
     EFI_STRING_ID Id;
     std::u16string Expected;
   } cases[] = {
-      {"en-US", 1, u"One"},       {"en-US", 2, u"<not found>"}, {"en-US", 3, u"<not found>"},
-      {"en-US", 4, u"Four"},      {"en-US", 5, u"Five"},        {"en-US", 6, u"One"},
-      {"en-US", 7, u"<not found>"}, {"en-US", 8, u"Eight"},     {"en-US", 9, u"<not found>"},
-      {"fr-FR", 1, u"Un"},        {"fr-FR", 4, u"<not found>"}, {"de-DE", 1, u"<invalid language>"},
+      {"en-US", 1, u"One"},
+      {"en-US", 2, u"<not found>"},
+      {"en-US", 3, u"<not found>"},
+      {"en-US", 4, u"Four"},
+      {"en-US", 5, u"Five"},
+      {"en-US", 6, u"One"},
+      {"en-US", 7, u"<not found>"},
+      {"en-US", 8, u"Eight"},
+      {"en-US", 9, u"<not found>"},
+      {"fr-FR", 1, u"Un"},
+      {"fr-FR", 4, u"<not found>"},
+      {"de-DE", 1, u"<invalid language>"},
       {"en", 1, u"<invalid language>"},  // no prefix matching: exact languages only
   };
   for (const Case &c : cases) EXPECT_EQ(Get(handle, c.Language, c.Id), c.Expected) << c.Language << " " << c.Id;
@@ -209,10 +217,10 @@ EFI_STATUS EFIAPI RecordNotify(UINT8 type, const EFI_GUID *, const EFI_HII_PACKA
 TEST_F(Hii, PackageNotificationsFollowNewUpdateAndRemove) {
   gNotified.clear();
   EFI_HANDLE notify = nullptr;
-  ASSERT_EQ(database_->RegisterPackageNotify(
-                database_, EFI_HII_PACKAGE_STRINGS, nullptr, RecordNotify,
-                EFI_HII_DATABASE_NOTIFY_NEW_PACK | EFI_HII_DATABASE_NOTIFY_ADD_PACK | EFI_HII_DATABASE_NOTIFY_REMOVE_PACK,
-                &notify),
+  ASSERT_EQ(database_->RegisterPackageNotify(database_, EFI_HII_PACKAGE_STRINGS, nullptr, RecordNotify,
+                                             EFI_HII_DATABASE_NOTIFY_NEW_PACK | EFI_HII_DATABASE_NOTIFY_ADD_PACK |
+                                                 EFI_HII_DATABASE_NOTIFY_REMOVE_PACK,
+                                             &notify),
             EFI_SUCCESS);
   EFI_HII_HANDLE handle = RegisterBoth();
   const auto update = PackageList(kListGuid, {StringPackage("de-DE", FrenchBlocks())});
@@ -225,12 +233,11 @@ TEST_F(Hii, PackageNotificationsFollowNewUpdateAndRemove) {
   ASSERT_EQ(database_->UnregisterPackageNotify(database_, notify), EFI_SUCCESS);
   EXPECT_EQ(database_->UnregisterPackageNotify(database_, notify), EFI_NOT_FOUND);
   constexpr UINT8 S = EFI_HII_PACKAGE_STRINGS;
-  EXPECT_THAT(gNotified, ElementsAre(std::pair(S, EFI_HII_DATABASE_NOTIFY_NEW_PACK),
-                                     std::pair(S, EFI_HII_DATABASE_NOTIFY_NEW_PACK),
-                                     std::pair(S, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK),
-                                     std::pair(S, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK),
-                                     std::pair(S, EFI_HII_DATABASE_NOTIFY_ADD_PACK),
-                                     std::pair(S, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK)));
+  EXPECT_THAT(
+      gNotified,
+      ElementsAre(std::pair(S, EFI_HII_DATABASE_NOTIFY_NEW_PACK), std::pair(S, EFI_HII_DATABASE_NOTIFY_NEW_PACK),
+                  std::pair(S, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK), std::pair(S, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK),
+                  std::pair(S, EFI_HII_DATABASE_NOTIFY_ADD_PACK), std::pair(S, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK)));
   EXPECT_EQ(Machine().HiiPackageLists(), 0u);
 }
 
@@ -257,8 +264,11 @@ TEST_F(Hii, GlyphsAreNarrowOrWideAndMissingOnesWarn) {
     UINT16 Width;
     EFI_STATUS Status;
   } cases[] = {
-      {u'A', 8, EFI_SUCCESS},           {u'\x00E9', 8, EFI_SUCCESS},  {u'\x4E2D', 16, EFI_SUCCESS},  // CJK
-      {u'\xAC00', 16, EFI_SUCCESS},     {u'\xFF21', 16, EFI_SUCCESS},                               // Hangul, fullwidth
+      {u'A', 8, EFI_SUCCESS},
+      {u'\x00E9', 8, EFI_SUCCESS},
+      {u'\x4E2D', 16, EFI_SUCCESS},  // CJK
+      {u'\xAC00', 16, EFI_SUCCESS},
+      {u'\xFF21', 16, EFI_SUCCESS},  // Hangul, fullwidth
       {u'\x263A', 8, EFI_WARN_UNKNOWN_GLYPH},
   };
   for (const Case &c : cases) {
@@ -271,7 +281,10 @@ TEST_F(Hii, GlyphsAreNarrowOrWideAndMissingOnesWarn) {
     BS()->FreePool(image);
   }
   EFI_IMAGE_OUTPUT *line = nullptr;
-  ASSERT_EQ(font_->StringToImage(font_, 0, u"A\x4E2D" u"b", nullptr, &line, 0, 0, nullptr, nullptr, nullptr),
+  ASSERT_EQ(font_->StringToImage(font_, 0,
+                                 u"A\x4E2D"
+                                 u"b",
+                                 nullptr, &line, 0, 0, nullptr, nullptr, nullptr),
             EFI_SUCCESS);
   EXPECT_EQ(line->Width, 8 + 16 + 8);
   EXPECT_EQ(line->Height, 19);
@@ -281,8 +294,7 @@ TEST_F(Hii, GlyphsAreNarrowOrWideAndMissingOnesWarn) {
 
 // --- Configuration strings ---------------------------------------------
 
-constexpr const CHAR16 *kHeader =
-    u"GUID=0af2ccb32bf2db4f8e1b54f1b4a95d40&NAME=0053006500740075007000&PATH=7fff0400";
+constexpr const CHAR16 *kHeader = u"GUID=0af2ccb32bf2db4f8e1b54f1b4a95d40&NAME=0053006500740075007000&PATH=7fff0400";
 
 std::u16string Request(std::u16string_view elements) { return std::u16string(kHeader) + std::u16string(elements); }
 
@@ -290,8 +302,7 @@ TEST_F(Hii, BlockToConfigWritesEachValueHighByteFirst) {
   const UINT8 block[] = {0x12, 0x34, 0x56, 0x78, 0x9A};
   const std::u16string request = Request(u"&OFFSET=0&WIDTH=2&OFFSET=2&WIDTH=1&OFFSET=1&WIDTH=4");
   EFI_STRING config = nullptr, progress = nullptr;
-  ASSERT_EQ(routing_->BlockToConfig(routing_, request.c_str(), block, sizeof block, &config, &progress),
-            EFI_SUCCESS);
+  ASSERT_EQ(routing_->BlockToConfig(routing_, request.c_str(), block, sizeof block, &config, &progress), EFI_SUCCESS);
   EXPECT_EQ(std::u16string(config),
             Request(u"&OFFSET=0&WIDTH=2&VALUE=3412&OFFSET=2&WIDTH=1&VALUE=56&OFFSET=1&WIDTH=4&VALUE=9a785634"));
   EXPECT_EQ(*progress, 0);

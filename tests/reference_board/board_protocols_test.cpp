@@ -83,8 +83,8 @@ TEST_F(BoardProtocols, TpmInformationAndSecurityStateDescribeABoardThatAsksForTh
   ASSERT_NE(state, nullptr);
   UINT64 firstWord = 0;
   std::memcpy(&firstWord, state, sizeof(firstWord));
-  EXPECT_EQ(firstWord, 0u);   // not waived
-  EXPECT_NE(state[69], 1);    // not forced either
+  EXPECT_EQ(firstWord, 0u);  // not waived
+  EXPECT_NE(state[69], 1);   // not forced either
 }
 
 }  // namespace

@@ -47,14 +47,17 @@ UINT16 Checksum(const Bytes &data, UINT32 sum = 0) {
 
 // An IPv4 packet around a transport segment, checksums right.
 Bytes Ipv4(UINT8 protocol, const UINT8 *from, const UINT8 *to, Bytes segment) {
-  Bytes header = Cat({{0x45, 0x00}, Be16(static_cast<UINT16>(20 + segment.size())), {0x12, 0x34, 0x40, 0x00, 64, protocol,
-                      0, 0}, Bytes(from, from + 4), Bytes(to, to + 4)});
+  Bytes header = Cat({{0x45, 0x00},
+                      Be16(static_cast<UINT16>(20 + segment.size())),
+                      {0x12, 0x34, 0x40, 0x00, 64, protocol, 0, 0},
+                      Bytes(from, from + 4),
+                      Bytes(to, to + 4)});
   const UINT16 sum = Checksum(header);
   header[10] = static_cast<UINT8>(sum >> 8);
   header[11] = static_cast<UINT8>(sum);
   const size_t checksumAt = protocol == 6 ? 16 : 6;
-  const Bytes pseudo = Cat({Bytes(from, from + 4), Bytes(to, to + 4), {0, protocol}, Be16(static_cast<UINT16>(segment.size())),
-                            segment});
+  const Bytes pseudo = Cat(
+      {Bytes(from, from + 4), Bytes(to, to + 4), {0, protocol}, Be16(static_cast<UINT16>(segment.size())), segment});
   const UINT16 transport = Checksum(pseudo);
   segment[checksumAt] = static_cast<UINT8>(transport >> 8);
   segment[checksumAt + 1] = static_cast<UINT8>(transport);
@@ -62,7 +65,8 @@ Bytes Ipv4(UINT8 protocol, const UINT8 *from, const UINT8 *to, Bytes segment) {
 }
 
 Bytes Udp(const std::string &text) {
-  return Cat({Be16(49152), Be16(9), Be16(static_cast<UINT16>(8 + text.size())), {0, 0}, Bytes(text.begin(), text.end())});
+  return Cat(
+      {Be16(49152), Be16(9), Be16(static_cast<UINT16>(8 + text.size())), {0, 0}, Bytes(text.begin(), text.end())});
 }
 
 Bytes TcpSyn(UINT16 mss) {
@@ -70,7 +74,11 @@ Bytes TcpSyn(UINT16 mss) {
 }
 
 Bytes Arp(UINT16 operation, const UINT8 *senderMac, const UINT8 *senderIp, const UINT8 *targetIp) {
-  return Cat({{0, 1, 8, 0, 6, 4}, Be16(operation), Mac(senderMac), Bytes(senderIp, senderIp + 4), Bytes(6, 0),
+  return Cat({{0, 1, 8, 0, 6, 4},
+              Be16(operation),
+              Mac(senderMac),
+              Bytes(senderIp, senderIp + 4),
+              Bytes(6, 0),
               Bytes(targetIp, targetIp + 4)});
 }
 
@@ -82,8 +90,7 @@ Bytes Ethernet(const UINT8 *to, const UINT8 *from, UINT16 type, const Bytes &pay
 Bytes Session(const Bytes &ppp, UINT16 session = 0x0042, UINT8 code = 0, const UINT8 *from = kConcentrator,
               int length = -1) {
   const UINT16 declared = length < 0 ? static_cast<UINT16>(ppp.size()) : static_cast<UINT16>(length);
-  return Ethernet(sim::net::SimulatedSnp::kMac, from, 0x8864,
-                  Cat({{0x11, code}, Be16(session), Be16(declared), ppp}));
+  return Ethernet(sim::net::SimulatedSnp::kMac, from, 0x8864, Cat({{0x11, code}, Be16(session), Be16(declared), ppp}));
 }
 
 Bytes Ppp(UINT16 protocol, const Bytes &packet) { return Cat({Be16(protocol), packet}); }
@@ -114,7 +121,9 @@ class PppoeLink : public FirmwareTest {
     std::memcpy(destination.Addr, to, 6);
     return snp_->Transmit(snp_, 14, frame.size(), frame.data(), nullptr, &destination, &type);
   }
-  EFI_STATUS SendWhole(Bytes &frame) { return snp_->Transmit(snp_, 0, frame.size(), frame.data(), nullptr, nullptr, nullptr); }
+  EFI_STATUS SendWhole(Bytes &frame) {
+    return snp_->Transmit(snp_, 0, frame.size(), frame.data(), nullptr, nullptr, nullptr);
+  }
 
   struct Received {
     EFI_STATUS Status = EFI_SUCCESS;
@@ -154,8 +163,8 @@ class PppoeLink : public FirmwareTest {
       std::fwrite(f.data(), 1, f.size(), file);
     }
     std::fclose(file);
-    const std::string command =
-        "tshark -r " + path + " -o tcp.check_checksum:TRUE -T fields -E separator=, " + fields + " -e _ws.malformed 2>/dev/null";
+    const std::string command = "tshark -r " + path + " -o tcp.check_checksum:TRUE -T fields -E separator=, " + fields +
+                                " -e _ws.malformed 2>/dev/null";
     FILE *pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];
@@ -186,9 +195,10 @@ TEST_F(PppoeLink, Ipv4GoesOutInSessionFramesToTheConcentratorAndBuffersComeBack)
 
   ASSERT_EQ(adapter_.Wire().size(), 2u);
   for (const Bytes &f : adapter_.Wire()) EXPECT_EQ(Bytes(f.begin() + 22, f.end()), query);
-  EXPECT_THAT(Dissect(adapter_.Wire(), "-e eth.dst -e eth.src -e pppoe.session_id -e ppp.protocol -e ip.dst -e udp.dstport"),
-              ::testing::ElementsAre("02:ac:00:00:00:01,52:54:00:12:34:56,0x0042,0x0021,192.0.2.80,9,",
-                                     "02:ac:00:00:00:01,52:54:00:12:34:56,0x0042,0x0021,192.0.2.80,9,"));
+  EXPECT_THAT(
+      Dissect(adapter_.Wire(), "-e eth.dst -e eth.src -e pppoe.session_id -e ppp.protocol -e ip.dst -e udp.dstport"),
+      ::testing::ElementsAre("02:ac:00:00:00:01,52:54:00:12:34:56,0x0042,0x0021,192.0.2.80,9,",
+                             "02:ac:00:00:00:01,52:54:00:12:34:56,0x0042,0x0021,192.0.2.80,9,"));
   // The stack gets its own buffers back, not the link's.
   EXPECT_EQ(Completed(), (std::vector<void *>{withHeader.data(), whole.data()}));
 }
@@ -275,8 +285,9 @@ TEST_F(PppoeLink, ArpRequestsAreAnsweredWithTheConcentratorButProbesAreNot) {
   const Received reply = Receive();
   ASSERT_EQ(reply.Status, EFI_SUCCESS);
   EXPECT_EQ(reply.Protocol, 0x0806);
-  EXPECT_THAT(Dissect({reply.Frame}, "-e eth.dst -e arp.opcode -e arp.src.hw_mac -e arp.src.proto_ipv4 -e arp.dst.proto_ipv4"),
-              ::testing::ElementsAre("52:54:00:12:34:56,2,02:ac:00:00:00:01,10.64.0.1,10.64.1.7,"));
+  EXPECT_THAT(
+      Dissect({reply.Frame}, "-e eth.dst -e arp.opcode -e arp.src.hw_mac -e arp.src.proto_ipv4 -e arp.dst.proto_ipv4"),
+      ::testing::ElementsAre("52:54:00:12:34:56,2,02:ac:00:00:00:01,10.64.0.1,10.64.1.7,"));
   EXPECT_EQ(Receive().Status, EFI_NOT_READY);
 }
 
@@ -288,17 +299,19 @@ TEST_F(PppoeLink, TcpSynsGetAnMssThatFitsTheSessionAndLargePacketsAreRefused) {
   adapter_.Queue(Session(Ppp(0x0021, Ipv4(6, kRemote, kClient, TcpSyn(1460)))));
   const Received in = Receive();
   ASSERT_EQ(in.Status, EFI_SUCCESS);
-  EXPECT_THAT(Dissect({adapter_.Wire()[0], adapter_.Wire()[1], in.Frame}, "-e tcp.options.mss_val -e tcp.checksum.status"),
-              ::testing::ElementsAre("1452,1,", "536,1,", "1452,1,"));
+  EXPECT_THAT(
+      Dissect({adapter_.Wire()[0], adapter_.Wire()[1], in.Frame}, "-e tcp.options.mss_val -e tcp.checksum.status"),
+      ::testing::ElementsAre("1452,1,", "536,1,", "1452,1,"));
 
-  Bytes large = Ethernet(kStranger, sim::net::SimulatedSnp::kMac, 0x0800, Ipv4(17, kClient, kRemote, Udp(std::string(1465, 'x'))));
+  Bytes large = Ethernet(kStranger, sim::net::SimulatedSnp::kMac, 0x0800,
+                         Ipv4(17, kClient, kRemote, Udp(std::string(1465, 'x'))));
   EXPECT_EQ(SendWhole(large), EFI_BAD_BUFFER_SIZE);
   EXPECT_EQ(adapter_.Wire().size(), 2u);
 }
 
 TEST_F(PppoeLink, FramesInFlightAreBounded) {
-  std::vector<Bytes> frames(9,
-                            Ethernet(kStranger, sim::net::SimulatedSnp::kMac, 0x0800, Ipv4(17, kClient, kRemote, Udp("n"))));
+  std::vector<Bytes> frames(
+      9, Ethernet(kStranger, sim::net::SimulatedSnp::kMac, 0x0800, Ipv4(17, kClient, kRemote, Udp("n"))));
   for (size_t i = 0; i < 8; ++i) ASSERT_EQ(SendWhole(frames[i]), EFI_SUCCESS);
   EXPECT_EQ(SendWhole(frames[8]), EFI_NOT_READY);
   EXPECT_EQ(Completed().size(), 8u);

@@ -94,10 +94,9 @@ TEST_F(DnsClient, SendsOneRecursiveAQueryToPort53) {
   ASSERT_EQ(Nic().Udp().Sent.size(), 1u);
   const std::vector<UINT8> &q = Nic().Udp().Sent[0];
   // RFC 1035 section 4.1: header, QNAME as length-prefixed labels, QTYPE A, QCLASS IN.
-  const std::vector<UINT8> expected = {0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                       6,    'u',  'p',  'd',  'a',  't',  'e',  7,    'e',  'x',
-                                       'a',  'm',  'p',  'l',  'e',  3,    'c',  'o',  'm',  0,
-                                       0x00, 0x01, 0x00, 0x01};
+  const std::vector<UINT8> expected = {0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 6,   'u',
+                                       'p',  'd',  'a',  't',  'e',  7,    'e',  'x',  'a',  'm',  'p', 'l',
+                                       'e',  3,    'c',  'o',  'm',  0,    0x00, 0x01, 0x00, 0x01};
   ASSERT_EQ(q.size(), expected.size() + 2);
   EXPECT_EQ(std::vector<UINT8>(q.begin() + 2, q.end()), expected);
   const EFI_UDP4_CONFIG_DATA &config = Nic().Udp().Configurations.at(0);
@@ -120,11 +119,12 @@ TEST_F(DnsClient, RefusesNamesThatDoNotFitAQuery) {
 TEST_F(DnsClient, ReplyChecks) {
   // The target of the CNAME is a name of its own, "cdn.example.net.", then
   // the A record's owner points back at it (offset 12 + 20 + 4 + 12 = 48).
-  const std::vector<UINT8> cname = {0xC0, 0x0C, 0x00, 0x05, 0x00, 0x01, 0x00, 0x00, 0x01, 0x2C, 0x00, 0x11,
-                                    0x03, 'c',  'd',  'n',  0x07, 'e',  'x',  'a',  'm',  'p',  'l',  'e',
-                                    0x03, 'n',  'e',  't',  0x00};
+  const std::vector<UINT8> cname = {0xC0, 0x0C, 0x00, 0x05, 0x00, 0x01, 0x00, 0x00, 0x01, 0x2C,
+                                    0x00, 0x11, 0x03, 'c',  'd',  'n',  0x07, 'e',  'x',  'a',
+                                    'm',  'p',  'l',  'e',  0x03, 'n',  'e',  't',  0x00};
   const std::vector<UINT8> toTarget = {0xC0, 48};
-  const std::vector<UINT8> spelledOut = {6, 'u', 'p', 'd', 'a', 't', 'e', 7, 'e', 'x', 'a', 'm', 'p', 'l', 'e', 3, 'c', 'o', 'm', 0};
+  const std::vector<UINT8> spelledOut = {6,   'u', 'p', 'd', 'a', 't', 'e', 7,   'e', 'x',
+                                         'a', 'm', 'p', 'l', 'e', 3,   'c', 'o', 'm', 0};
   std::vector<UINT8> longData = {0xC0, 0x0C, 0x00, 0x10, 0x00, 0x01, 0x00, 0x00, 0x01, 0x2C, 0x00, 0x80};  // TXT
   longData.resize(longData.size() + 0x80, 'x');
   std::vector<UINT8> aOfSixteen = {0xC0, 0x0C, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x01, 0x2C, 0x00, 0x10};
@@ -144,24 +144,38 @@ TEST_F(DnsClient, ReplyChecks) {
   };
   const std::array<UINT8, 4> none = {0, 0, 0, 0};
   const std::vector<Case> cases = {
-      {"CNAME chain then A", {.Answers = 2, .Records = cname + ARecord(toTarget, {198, 51, 100, 7})}, EFI_SUCCESS,
+      {"CNAME chain then A",
+       {.Answers = 2, .Records = cname + ARecord(toTarget, {198, 51, 100, 7})},
+       EFI_SUCCESS,
        {198, 51, 100, 7}},
-      {"owner name spelled out", {.Answers = 1, .Records = ARecord(spelledOut, {192, 0, 2, 81})}, EFI_SUCCESS,
+      {"owner name spelled out",
+       {.Answers = 1, .Records = ARecord(spelledOut, {192, 0, 2, 81})},
+       EFI_SUCCESS,
        {192, 0, 2, 81}},
-      {"long record skipped", {.Answers = 2, .Records = longData + ARecord(kQuestionName, {192, 0, 2, 82})},
-       EFI_SUCCESS, {192, 0, 2, 82}},
+      {"long record skipped",
+       {.Answers = 2, .Records = longData + ARecord(kQuestionName, {192, 0, 2, 82})},
+       EFI_SUCCESS,
+       {192, 0, 2, 82}},
       {"no answers", {.Answers = 0}, EFI_NOT_FOUND, none},
       {"A of 16 bytes is no address", {.Answers = 1, .Records = aOfSixteen}, EFI_NOT_FOUND, none},
       {"TYPE by low byte", {.Answers = 1, .Records = typeLowByte}, EFI_NOT_FOUND, none},
       {"CLASS by low byte", {.Answers = 1, .Records = classLowByte}, EFI_NOT_FOUND, none},
-      {"answer count above 255", {.Answers = 0x0100, .Records = ARecord(kQuestionName, {10, 0, 0, 4})},
-       EFI_SUCCESS, {10, 0, 0, 4}},
-      {"other transaction", {.Answers = 1, .Records = ARecord(kQuestionName, {10, 0, 0, 5}), .IdDelta = 1},
-       EFI_PROTOCOL_ERROR, none},
-      {"a query, not a reply", {.Flags = 0x0100, .Answers = 1, .Records = ARecord(kQuestionName, {10, 0, 0, 6})},
-       EFI_PROTOCOL_ERROR, none},
-      {"name error", {.Flags = 0x8183, .Answers = 1, .Records = ARecord(kQuestionName, {10, 0, 0, 7})},
-       EFI_PROTOCOL_ERROR, none},
+      {"answer count above 255",
+       {.Answers = 0x0100, .Records = ARecord(kQuestionName, {10, 0, 0, 4})},
+       EFI_SUCCESS,
+       {10, 0, 0, 4}},
+      {"other transaction",
+       {.Answers = 1, .Records = ARecord(kQuestionName, {10, 0, 0, 5}), .IdDelta = 1},
+       EFI_PROTOCOL_ERROR,
+       none},
+      {"a query, not a reply",
+       {.Flags = 0x0100, .Answers = 1, .Records = ARecord(kQuestionName, {10, 0, 0, 6})},
+       EFI_PROTOCOL_ERROR,
+       none},
+      {"name error",
+       {.Flags = 0x8183, .Answers = 1, .Records = ARecord(kQuestionName, {10, 0, 0, 7})},
+       EFI_PROTOCOL_ERROR,
+       none},
       {"two questions", {.Questions = 2, .Answers = 0}, EFI_PROTOCOL_ERROR, none},
       {"question missing", {.Answers = 0, .CopyQuestion = false}, EFI_PROTOCOL_ERROR, none},
       {"answer cut short", {.Answers = 1, .Records = cut}, EFI_PROTOCOL_ERROR, none},
@@ -202,7 +216,8 @@ TEST_F(DnsClient, SilentServerTimesOutAndTheNextAttemptStartsAfresh) {
   // An answer that takes 9 s on the next attempt still counts: no expiry of
   // the first wait is left over.
   AnswerWith([](std::span<const UINT8> q) {
-    return std::vector<Delivery>{sim::net::Bytes(Encode(q, Reply{.Answers = 1, .Records = ARecord(kQuestionName, {192, 0, 2, 90})}), 9 * kSecond)};
+    return std::vector<Delivery>{sim::net::Bytes(
+        Encode(q, Reply{.Answers = 1, .Records = ARecord(kQuestionName, {192, 0, 2, 90})}), 9 * kSecond)};
   });
   EXPECT_EQ(Lookup("update.example.com"), EFI_SUCCESS);
   EXPECT_EQ(gServerAddress.Addr[3], 90);

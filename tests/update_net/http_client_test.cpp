@@ -34,9 +34,7 @@ class HttpClient : public NetTest {
     EXPECT_EQ(gDownloadReceived, 0u);
     NetTest::TearDown();
   }
-  EFI_STATUS Connect() {
-    return gKelmHttpProtocol.HTTPConnect(&gKelmHttpProtocol, Nic().Handle(), &routes_, session_);
-  }
+  EFI_STATUS Connect() { return gKelmHttpProtocol.HTTPConnect(&gKelmHttpProtocol, Nic().Handle(), &routes_, session_); }
   void Serve(std::vector<Delivery> deliveries) {
     Nic().Tcp().Answer = [deliveries](const std::string &) { return deliveries; };
   }
@@ -45,9 +43,7 @@ class HttpClient : public NetTest {
     return gKelmDownloadProtocol.Download_File(&gKelmDownloadProtocol, kHost, const_cast<char *>(path), FALSE, FALSE,
                                                nullptr, nullptr);
   }
-  std::string Body() const {
-    return std::string(static_cast<const char *>(session_->ZipBuffer), session_->ZipSize);
-  }
+  std::string Body() const { return std::string(static_cast<const char *>(session_->ZipBuffer), session_->ZipSize); }
 
   EFI_IP4_ROUTE_TABLE table_[1] = {{{{0, 0, 0, 0}}, {{0, 0, 0, 0}}, {{192, 0, 2, 1}}}};
   IpInfo routes_{{{192, 0, 2, 10}}, {{255, 255, 255, 0}}, 1, table_};
@@ -88,7 +84,8 @@ TEST_F(HttpClient, ResponsesOfEveryShape) {
   };
   const std::vector<Case> cases = {
       {"one segment larger than a receive", {sim::net::Bytes(ok)}, EFI_SUCCESS},
-      {"header cut inside the length", {sim::net::Bytes(ok.substr(0, 70)), sim::net::Bytes(ok.substr(70))},
+      {"header cut inside the length",
+       {sim::net::Bytes(ok.substr(0, 70)), sim::net::Bytes(ok.substr(70))},
        EFI_SUCCESS},
       {"length name in lower case", {sim::net::Bytes(OkResponse(body, "content-length"))}, EFI_SUCCESS},
       {"more than announced is dropped", {sim::net::Bytes(ok + "trailing bytes")}, EFI_SUCCESS},
@@ -97,11 +94,10 @@ TEST_F(HttpClient, ResponsesOfEveryShape) {
       {"no length", {sim::net::Bytes("HTTP/1.1 200 OK\r\n\r\n" + body)}, kHttpFailed},
       {"length 0", {sim::net::Bytes("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n")}, kHttpFailed},
       {"length inside another header",
-       {sim::net::Bytes("HTTP/1.1 200 OK\r\nX-Content-Length: 4\r\n\r\nzzzz")}, kHttpFailed},
-      {"headers without end", {sim::net::Bytes("HTTP/1.1 200 OK\r\n" + std::string(9000, 'h'))},
-       EFI_BAD_BUFFER_SIZE},
-      {"body cut by the server", {sim::net::Bytes(ok.substr(0, headerEnd + 5000)), sim::net::Fin()},
-       EFI_END_OF_FILE},
+       {sim::net::Bytes("HTTP/1.1 200 OK\r\nX-Content-Length: 4\r\n\r\nzzzz")},
+       kHttpFailed},
+      {"headers without end", {sim::net::Bytes("HTTP/1.1 200 OK\r\n" + std::string(9000, 'h'))}, EFI_BAD_BUFFER_SIZE},
+      {"body cut by the server", {sim::net::Bytes(ok.substr(0, headerEnd + 5000)), sim::net::Fin()}, EFI_END_OF_FILE},
       {"body stalls", {sim::net::Bytes(ok.substr(0, headerEnd + 5000))}, EFI_TIMEOUT},
       {"nothing at all", {}, EFI_TIMEOUT},
   };
@@ -218,11 +214,16 @@ TEST(ParseIPv4, DottedDecimal) {
   };
   const std::array<UINT8, 4> untouched = {9, 9, 9, 9};
   const Case cases[] = {
-      {u"192.168.001.010", {192, 168, 1, 10}}, {u" \t10.0.0.1\r\n", {10, 0, 0, 1}},
-      {u"255.255.255.255", {255, 255, 255, 255}}, {u"1.2.3", untouched},
-      {u"256.1.1.1", untouched}, {u"1.2.3.4x", untouched},
-      {u"1..2.3", untouched}, {u"1.2.3.", untouched},
-      {u"", untouched}, {u"   ", untouched},
+      {u"192.168.001.010", {192, 168, 1, 10}},
+      {u" \t10.0.0.1\r\n", {10, 0, 0, 1}},
+      {u"255.255.255.255", {255, 255, 255, 255}},
+      {u"1.2.3", untouched},
+      {u"256.1.1.1", untouched},
+      {u"1.2.3.4x", untouched},
+      {u"1..2.3", untouched},
+      {u"1.2.3.", untouched},
+      {u"", untouched},
+      {u"   ", untouched},
       {u"1.2.3.4.5", untouched},
   };
   for (const Case &c : cases) {

@@ -31,7 +31,8 @@ TEST_F(HttpMessage, RequestAsksForTheUnencodedPath) {
   EXPECT_EQ(Request("/pub/idx/board file.idx"),
             "GET /pub/idx/board%20file.idx HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: identity\r\n"
             "Host: update.example.com\r\nConnection: Keep-Alive\r\n\r\n");
-  for (const char *bad : {"/a\r\nX-Injected: 1", "/a\tb", "relative/path", "/\x7F"}) EXPECT_EQ(Request(bad), "(refused)");
+  for (const char *bad : {"/a\r\nX-Injected: 1", "/a\tb", "relative/path", "/\x7F"})
+    EXPECT_EQ(Request(bad), "(refused)");
   EXPECT_EQ(Request(("/" + std::string(127, 'a')).c_str()), "(refused)");
 }
 

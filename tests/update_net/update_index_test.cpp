@@ -85,7 +85,8 @@ TEST_F(UpdateIndex, VersionAndFileComeFromTheSameCompleteEntry) {
 
 TEST_F(UpdateIndex, ReadsAtMostTwentyEntries) {
   std::string text;
-  for (int i = 0; i < 21; ++i) text += Entry(std::to_string(6000 + i), "1/1/2024", "\\r\\" + std::to_string(i) + ".zip");
+  for (int i = 0; i < 21; ++i)
+    text += Entry(std::to_string(6000 + i), "1/1/2024", "\\r\\" + std::to_string(i) + ".zip");
   EXPECT_EQ(Parse(text), kIndexRecordLimit);
   EXPECT_EQ(records_[0].Version, 6019u);
 }

@@ -81,7 +81,8 @@ void Concentrator::OnFrame(const Bytes &frame) {
   if (protocol == kPap && packet[0] == 1) {
     PapRequest = Bytes(packet.begin() + 4, packet.end());
     const std::string account(kRealAccount), password(kRealPassword);
-    const bool good = *PapRequest == Concat({{static_cast<UINT8>(account.size())}, Bytes(account.begin(), account.end()),
+    const bool good = *PapRequest == Concat({{static_cast<UINT8>(account.size())},
+                                             Bytes(account.begin(), account.end()),
                                              {static_cast<UINT8>(password.size())},
                                              Bytes(password.begin(), password.end())});
     SendPpp(kPap, Control(good ? 2 : 3, packet[1], {0}));

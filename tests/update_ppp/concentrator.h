@@ -19,7 +19,7 @@ struct ConcentratorScript {
   std::string Password = "s3cret-pass";  // what the client is given
   std::string ServiceName = "BIOS";
   Bytes Cookie = {0xC0, 0x0C, 0x1E};
-  bool ForgedPadsFirst = false;   // a PADS from another MAC before the real one
+  bool ForgedPadsFirst = false;  // a PADS from another MAC before the real one
   bool DropFirstLcpRequest = false;
   bool RejectDns = false;
   bool AnswerDiscovery = true;

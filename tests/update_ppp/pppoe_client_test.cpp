@@ -118,8 +118,8 @@ TEST_F(PppoeClient, DiscoveryOffersBiosEchoesTheCookieAndIgnoresAForgedPads) {
               ElementsAreArray(Bytes{0x01, 0x01, 0x00, 0x04, 'B', 'I', 'O', 'S', 0x01, 0x03, 0x00, 0x04, 1, 0, 0, 0}));
   EXPECT_THAT(Bytes(padr[0].begin(), padr[0].begin() + 6), ElementsAreArray(Concentrator::kMac));
   EXPECT_THAT(Bytes(padr[0].begin() + 20, padr[0].end()),
-              ElementsAreArray(Bytes{0x01, 0x01, 0x00, 0x04, 'B', 'I', 'O', 'S', 0x01, 0x03, 0x00, 0x04, 2, 0, 0, 0, 0x01,
-                                0x04, 0x00, 0x03, 0xC0, 0x0C, 0x1E}));
+              ElementsAreArray(Bytes{0x01, 0x01, 0x00, 0x04, 'B',  'I',  'O',  'S',  0x01, 0x03, 0x00, 0x04,
+                                     2,    0,    0,    0,    0x01, 0x04, 0x00, 0x03, 0xC0, 0x0C, 0x1E}));
   // The forged PADS came first, from another MAC: the session is the real one.
   const UINT8 realSession[2] = {0x00, 0x42};
   EXPECT_THAT(service_->SessionInfo->SessionId, ElementsAreArray(realSession));
@@ -160,20 +160,22 @@ TEST_P(PppoeSessions, OpenWithAnAddressADnsServerAndTheSessionRecord) {
   ASSERT_FALSE(peer_->LcpRequests.empty());
   const UINT32 magic = service_->Ppp->Lcp->MagicNumber;
   ASSERT_NE(magic, 0u);
-  EXPECT_THAT(peer_->LcpRequests[0],
-              ElementsAreArray(Bytes{1, 4, 0x05, 0xD4, 5, 6, static_cast<UINT8>(magic >> 24), static_cast<UINT8>(magic >> 16),
-                                static_cast<UINT8>(magic >> 8), static_cast<UINT8>(magic)}));
+  EXPECT_THAT(
+      peer_->LcpRequests[0],
+      ElementsAreArray(Bytes{1, 4, 0x05, 0xD4, 5, 6, static_cast<UINT8>(magic >> 24), static_cast<UINT8>(magic >> 16),
+                             static_cast<UINT8>(magic >> 8), static_cast<UINT8>(magic)}));
   // The first IPCP request asks for everything with 0.0.0.0; the next one
   // carries what the Nak offered.
   ASSERT_GE(peer_->IpcpRequests.size(), 2u);
-  EXPECT_THAT(peer_->IpcpRequests[0], ElementsAreArray(Bytes{3, 6, 0, 0, 0, 0, 129, 6, 0, 0, 0, 0, 131, 6, 0, 0, 0, 0}));
+  EXPECT_THAT(peer_->IpcpRequests[0],
+              ElementsAreArray(Bytes{3, 6, 0, 0, 0, 0, 129, 6, 0, 0, 0, 0, 131, 6, 0, 0, 0, 0}));
   EXPECT_THAT(peer_->IpcpRequests[1],
               ElementsAreArray(Bytes{3, 6, 10, 64, 1, 7, 129, 6, 192, 0, 2, 53, 131, 6, 192, 0, 2, 54}));
 
   if (GetParam().Authentication == Auth::Pap) {
     ASSERT_TRUE(peer_->PapRequest.has_value());
-    EXPECT_THAT(*peer_->PapRequest, ElementsAreArray(Bytes{8, 'u', 's', 'e', 'r', '@', 'i', 's', 'p', 11, 's', '3', 'c',
-                                                       'r', 'e', 't', '-', 'p', 'a', 's', 's'}));
+    EXPECT_THAT(*peer_->PapRequest, ElementsAreArray(Bytes{8,   'u', 's', 'e', 'r', '@', 'i', 's', 'p', 11, 's',
+                                                           '3', 'c', 'r', 'e', 't', '-', 'p', 'a', 's', 's'}));
   }
   if (GetParam().Authentication == Auth::Chap) {
     ASSERT_TRUE(peer_->ChapResponse.has_value());
@@ -185,7 +187,8 @@ TEST_P(PppoeSessions, OpenWithAnAddressADnsServerAndTheSessionRecord) {
   KelmPppoeData *data = nullptr;
   ASSERT_EQ(BS()->LocateProtocol(&gKelmPppoeDataGuid, nullptr, reinterpret_cast<void **>(&data)), EFI_SUCCESS);
   const auto *raw = reinterpret_cast<const UINT8 *>(data);
-  EXPECT_THAT(Bytes(raw, raw + 13), ElementsAreArray(Bytes{1, 0x52, 0x54, 0x00, 0x12, 0x34, 0x56, 0x02, 0xAC, 0, 0, 0, 1}));
+  EXPECT_THAT(Bytes(raw, raw + 13),
+              ElementsAreArray(Bytes{1, 0x52, 0x54, 0x00, 0x12, 0x34, 0x56, 0x02, 0xAC, 0, 0, 0, 1}));
   EXPECT_THAT(Bytes(raw + 14, raw + 22), ElementsAreArray(Bytes{0x64, 0x88, 0x11, 0x00, 0x00, 0x42, 0x21, 0x00}));
 
   // The password is in no trace line, neither as text nor as a dump.

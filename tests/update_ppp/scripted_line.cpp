@@ -34,9 +34,7 @@ void EFIAPI Recycle(EFI_EVENT event, void *context) {
   BS()->CloseEvent(event);
 }
 
-ScriptedLine *LineOf(EFI_MANAGED_NETWORK_PROTOCOL *This) {
-  return reinterpret_cast<ScriptedLine::Mnp *>(This)->Line;
-}
+ScriptedLine *LineOf(EFI_MANAGED_NETWORK_PROTOCOL *This) { return reinterpret_cast<ScriptedLine::Mnp *>(This)->Line; }
 
 UINT8 gIp4Instance = 0;
 

@@ -77,17 +77,17 @@ struct DataEvent {
 EFI_STATUS EFIAPI Start(KelmCableProtocol *self, EFI_HANDLE nic, IpInfo *out) {
   if (self == nullptr || nic == nullptr || out == nullptr) return EFI_INVALID_PARAMETER;
   EFI_IP4_CONFIG2_PROTOCOL *config = nullptr;
-  EFI_STATUS status = gBS->OpenProtocol(nic, &gEfiIp4Config2ProtocolGuid, reinterpret_cast<void **>(&config),
-                                        self->ImageHandle, nic,
-                                        EFI_OPEN_PROTOCOL_BY_DRIVER | EFI_OPEN_PROTOCOL_EXCLUSIVE);
+  EFI_STATUS status =
+      gBS->OpenProtocol(nic, &gEfiIp4Config2ProtocolGuid, reinterpret_cast<void **>(&config), self->ImageHandle, nic,
+                        EFI_OPEN_PROTOCOL_BY_DRIVER | EFI_OPEN_PROTOCOL_EXCLUSIVE);
   if (EFI_ERROR(status)) {
     DebugTrace(kNetTraceLevel, "Locate Ip4 Config2 Protocol Fail -%r\n", status);
     return status;
   }
   DataEvent events[] = {{Ip4Config2DataTypePolicy}, {Ip4Config2DataTypeInterfaceInfo}};
   for (DataEvent &e : events) {
-    status = gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, Ip4Config2Callback, const_cast<UINT8 *>(&e.Flag),
-                              &e.Event);
+    status =
+        gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, Ip4Config2Callback, const_cast<UINT8 *>(&e.Flag), &e.Event);
     if (EFI_ERROR(status)) {
       e.Event = nullptr;
       DebugTrace(kNetTraceLevel, "Cable_Init CreateEvent fail -%r\n", status);

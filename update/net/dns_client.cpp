@@ -56,8 +56,7 @@ EFI_STATUS EFIAPI DNSConnect(KelmDnsProtocol *, EFI_HANDLE nic, IpInfo *routes, 
 }
 
 EFI_STATUS Lookup(DnsSession *session, const CHAR8 *hostName) {
-  if (session == nullptr || session->Channel == nullptr || session->Channel->Udp4 == nullptr)
-    return EFI_NOT_STARTED;
+  if (session == nullptr || session->Channel == nullptr || session->Channel->Udp4 == nullptr) return EFI_NOT_STARTED;
   UINT8 query[kDnsQueryLimit] = {};
   session->TransactionID = static_cast<UINT16>(GetTimeRandom());
   const UINTN length = BuildDnsQuery(hostName, session->TransactionID, query);
@@ -84,8 +83,8 @@ EFI_STATUS EFIAPI GetIdxIPbyName(KelmDnsProtocol *, DnsSession *session) {
 
 }  // namespace
 
-KelmDnsProtocol gKelmDnsProtocol = {nullptr, nullptr, DNSDeviceHandle, DNSInit, DNSConnect, GetIPbyName,
-                                    GetIdxIPbyName};
+KelmDnsProtocol gKelmDnsProtocol = {nullptr,    nullptr,     DNSDeviceHandle, DNSInit,
+                                    DNSConnect, GetIPbyName, GetIdxIPbyName};
 
 void DNSFreeSession(DnsSession *session) {
   if (session == nullptr) return;

@@ -12,8 +12,8 @@ namespace {
 // The request path is copied so that the caller's buffer may change.
 constexpr UINTN kPathCopySize = kHttpPathLimit + 1;
 
-EFI_STATUS EFIAPI Download_File(KelmDownloadProtocol *self, CHAR8 *host, CHAR8 *path, BOOLEAN unzip,
-                                BOOLEAN copyToUsb, void **image, UINTN *imageSize) {
+EFI_STATUS EFIAPI Download_File(KelmDownloadProtocol *self, CHAR8 *host, CHAR8 *path, BOOLEAN unzip, BOOLEAN copyToUsb,
+                                void **image, UINTN *imageSize) {
   if (self == nullptr || self->Session == nullptr || host == nullptr || path == nullptr) return EFI_INVALID_PARAMETER;
   if (unzip && (image == nullptr || imageSize == nullptr)) return EFI_INVALID_PARAMETER;
   HttpSession *session = self->Session;

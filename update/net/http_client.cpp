@@ -148,7 +148,7 @@ EFI_STATUS EFIAPI Disconnect(KelmHttpProtocol *, HttpSession *session) {
 volatile UINT64 gDownloadTotal = 0;
 volatile UINT64 gDownloadReceived = 0;
 
-KelmHttpProtocol gKelmHttpProtocol = {nullptr,  nullptr, nullptr,    DeviceHandle, ParseIPv4,   HTTPInit,
+KelmHttpProtocol gKelmHttpProtocol = {nullptr,     nullptr, nullptr, DeviceHandle, ParseIPv4,   HTTPInit,
                                       HTTPConnect, GET_Idx, nullptr, Disconnect,   gUsbFileName};
 
 EFI_STATUS HTTP_GET(HttpSession *session, const CHAR8 *host, const CHAR8 *path) {

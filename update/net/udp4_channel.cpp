@@ -51,8 +51,8 @@ EFI_STATUS UDPCloseInstance(EFI_HANDLE agent, Udp4Pack *pack) {
   CloseTokenEvent(pack->ReceiveToken.Event);
   if (pack->UdpInstanceHandle == nullptr) return EFI_SUCCESS;
   if (pack->Udp4 != nullptr) pack->Udp4->Configure(pack->Udp4, nullptr);
-  EFI_STATUS result = gBS->CloseProtocol(pack->UdpInstanceHandle, &gEfiUdp4ProtocolGuid, agent,
-                                         pack->UdpInstanceHandle);
+  EFI_STATUS result =
+      gBS->CloseProtocol(pack->UdpInstanceHandle, &gEfiUdp4ProtocolGuid, agent, pack->UdpInstanceHandle);
   const EFI_STATUS destroyed = pack->ServiceBinding->DestroyChild(pack->ServiceBinding, pack->UdpInstanceHandle);
   if (!EFI_ERROR(result)) result = destroyed;
   pack->UdpInstanceHandle = nullptr;
@@ -61,8 +61,8 @@ EFI_STATUS UDPCloseInstance(EFI_HANDLE agent, Udp4Pack *pack) {
 }
 
 EFI_STATUS InitializeInstanceData(Udp4Pack *pack) {
-  EFI_STATUS status = gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, Udp4TransmitCallback, pack,
-                                       &pack->TransmitToken.Event);
+  EFI_STATUS status =
+      gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, Udp4TransmitCallback, pack, &pack->TransmitToken.Event);
   if (EFI_ERROR(status)) {
     pack->TransmitToken.Event = nullptr;
     return status;

@@ -92,7 +92,8 @@ EFI_STATUS CopyFileToUSB(HttpSession *session, BOOLEAN unzipped, const CHAR16 *f
   for (UINTN i = 0; i < count; ++i) {
     EFI_SIMPLE_FILE_SYSTEM_PROTOCOL *volume = nullptr;
     EFI_DEVICE_PATH_PROTOCOL *path = nullptr;
-    if (EFI_ERROR(gBS->HandleProtocol(handles[i], &gEfiSimpleFileSystemProtocolGuid, reinterpret_cast<void **>(&volume))))
+    if (EFI_ERROR(
+            gBS->HandleProtocol(handles[i], &gEfiSimpleFileSystemProtocolGuid, reinterpret_cast<void **>(&volume))))
       continue;
     status = gBS->HandleProtocol(handles[i], &gEfiDevicePathProtocolGuid, reinterpret_cast<void **>(&path));
     if (EFI_ERROR(status) || !IsUsbVolume(path)) continue;

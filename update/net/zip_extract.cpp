@@ -44,9 +44,7 @@ bool ReadLocalHeader(std::span<const UINT8> archive, LocalHeader &header) {
   return reader.Ok() && reader.Offset() >= kLocalHeaderSize;
 }
 
-void *ZAlloc(void *, unsigned items, unsigned size) {
-  return AllocatePool(static_cast<UINTN>(items) * size);
-}
+void *ZAlloc(void *, unsigned items, unsigned size) { return AllocatePool(static_cast<UINTN>(items) * size); }
 void ZFree(void *, void *block) { FreePool(block); }
 
 bool Inflate(std::span<const UINT8> data, UINT8 *out, UINTN outSize) {
@@ -84,8 +82,8 @@ EFI_STATUS UnzipRom(HttpSession *session, CHAR16 *usbFileName) {
   if (session == nullptr || session->ZipBuffer == nullptr) return EFI_INVALID_PARAMETER;
   LocalHeader header;
   const std::span<const UINT8> archive(static_cast<const UINT8 *>(session->ZipBuffer), session->ZipSize);
-  if (!ReadLocalHeader(archive, header) || header.Signature != kLocalHeaderSignature ||
-      header.UncompressedSize == 0 || header.UncompressedSize > kUnpackLimit || header.Name.empty()) {
+  if (!ReadLocalHeader(archive, header) || header.Signature != kLocalHeaderSignature || header.UncompressedSize == 0 ||
+      header.UncompressedSize > kUnpackLimit || header.Name.empty()) {
     DebugTrace(kNetTraceLevel, "Archive entry refused\n");
     return EFI_CRC_ERROR;
   }

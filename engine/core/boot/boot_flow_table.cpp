@@ -40,8 +40,20 @@ struct Flags {
 
 constexpr BootFlowRecord Record(BootFlow value, UINT16 pageClass, UINT16 formId, Flags flags,
                                 EFI_STATUS (*callback)(const BootFlowRecord &) = nullptr) {
-  return {static_cast<UINT32>(value), pageClass, 0, formId, {}, 0, 0, flags.GotoPage, flags.Proceed,
-          flags.RetryForever, flags.LaunchShell, flags.SkipWait, {}, callback};
+  return {static_cast<UINT32>(value),
+          pageClass,
+          0,
+          formId,
+          {},
+          0,
+          0,
+          flags.GotoPage,
+          flags.Proceed,
+          flags.RetryForever,
+          flags.LaunchShell,
+          flags.SkipWait,
+          {},
+          callback};
 }
 constexpr BootFlowRecord Record(UINT32 value, UINT16 pageClass, UINT16 formId, Flags flags) {
   return Record(static_cast<BootFlow>(value), pageClass, formId, flags);

@@ -14,9 +14,9 @@ struct BootFlowRecord {
   UINT16 MessageToken;  // 0: no message
   UINT16 MessageSeconds;
   UINT8 GotoPage;
-  UINT8 Proceed;      // 0: the flow forbids booting
-  UINT8 RetryForever; // start the boot order again when it is exhausted
-  UINT8 LaunchShell;  // then the removable-media file and the shell
+  UINT8 Proceed;       // 0: the flow forbids booting
+  UINT8 RetryForever;  // start the boot order again when it is exhausted
+  UINT8 LaunchShell;   // then the removable-media file and the shell
   UINT8 SkipWait;
   UINT8 Reserved1[7];
   EFI_STATUS (*Callback)(const BootFlowRecord &record);

@@ -4,17 +4,16 @@
 #include "engine/core/boot/boot_option_list.h"
 #include "engine/core/boot/legacy_groups.h"
 #include "engine/core/boot/short_form_path.h"
-#include "engine/core/post_manager_protocol.h"
-#include "engine/core/setup_engine_entry.h"
-#include "engine/forms/hii_strings.h"
-#include "engine/forms/text/text_screen_buffer.h"
-#include "resources/engine_strings.h"
 #include "engine/core/hook_table.h"
+#include "engine/core/post_manager_protocol.h"
 #include "engine/core/post_screen.h"
 #include "engine/core/post_state.h"
+#include "engine/core/setup_engine_entry.h"
 #include "engine/core/util/debug.h"
 #include "engine/core/util/named_event.h"
 #include "engine/forms/device_repair.h"
+#include "engine/forms/hii_strings.h"
+#include "engine/forms/text/text_screen_buffer.h"
 #include "platform/device_path.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
@@ -23,6 +22,7 @@
 #include "platform/uefi/protocols/image.h"
 #include "platform/uefi/protocols/legacy_bios.h"
 #include "platform/uefi/protocols/storage.h"
+#include "resources/engine_strings.h"
 
 UINT32 gBootFlow = 0;
 UINT64 gKeyOptionNumber = kNoKeyOption;
@@ -73,7 +73,8 @@ void ShowSecurityViolationBox(ViolationSource source) {
   ResetTextScreen();
   const PostState saved = gPostState;
   gPostState = PostState::GraphicalSetup;
-  PoolPtr<CHAR16> title(GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::SecureBootViolation), nullptr));
+  PoolPtr<CHAR16> title(
+      GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::SecureBootViolation), nullptr));
   PoolPtr<CHAR16> message(
       GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::SecureBootViolationText), nullptr));
   UINT16 options[] = {static_cast<UINT16>(EngineString::Ok)};
@@ -308,8 +309,7 @@ EFI_STATUS BootFirmwareVolumeFile(const EFI_GUID &file) {
   EFI_STATUS status = EFI_UNSUPPORTED;
   for (UINTN i = 0; i < count; ++i) {
     EFI_DEVICE_PATH_PROTOCOL *volumePath = nullptr;
-    if (EFI_ERROR(
-            gBS->HandleProtocol(handles[i], &gEfiDevicePathProtocolGuid, reinterpret_cast<void **>(&volumePath))))
+    if (EFI_ERROR(gBS->HandleProtocol(handles[i], &gEfiDevicePathProtocolGuid, reinterpret_cast<void **>(&volumePath))))
       continue;
     MEDIA_FW_VOL_FILEPATH_DEVICE_PATH node{};
     node.Header.Type = MEDIA_DEVICE_PATH;

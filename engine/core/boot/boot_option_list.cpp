@@ -322,8 +322,7 @@ BootOption *ListFor(bool driver, UINTN *&count) {
 
 bool RememberDeleted(const BootOption &option, bool driver) {
   const UINTN count = gDeletedOptionCount;
-  void *records =
-      ReallocatePoolCopy(gDeletedOptions, count * sizeof(BootOption), (count + 1) * sizeof(BootOption));
+  void *records = ReallocatePoolCopy(gDeletedOptions, count * sizeof(BootOption), (count + 1) * sizeof(BootOption));
   if (records == nullptr) return false;
   gDeletedOptions = static_cast<BootOption *>(records);
   void *kinds = ReallocatePoolCopy(gDeletedIsDriver, count * sizeof(bool), (count + 1) * sizeof(bool));
@@ -492,8 +491,9 @@ BOOLEAN IsBootOptionDisabled(UINTN n, UINTN, BOOLEAN useOrder, BOOLEAN checkOrde
   const std::span<const UINT8> legacy = CachedBytes(SetupVariableIndex::LegacyDevOrder);
   const std::optional<LegacyOrderGroup> group = LegacyGroupAt(legacy, option.GroupOffset);
   if (!group || entry.Device >= option.DeviceCount) return TRUE;
-  if (!checkOrder) return !option.IsActive() || entry.Device >= group->Count ||
-                          group->Entry(legacy, entry.Device) == gDisabledBootMarker;
+  if (!checkOrder)
+    return !option.IsActive() || entry.Device >= group->Count ||
+           group->Entry(legacy, entry.Device) == gDisabledBootMarker;
   if (!order.Contains(option.Number)) return TRUE;
   for (UINTN i = 0; i < group->Count; ++i)
     if ((group->Entry(legacy, i) & kLegacyIndexMask) == option.Devices[entry.Device].BbsIndex &&

@@ -18,7 +18,7 @@ struct LegacyDevice {
 struct BootOption {
   UINT16 Number = 0;
   UINT32 Attributes = 0;
-  CHAR16 *Name = nullptr;                           // pool
+  CHAR16 *Name = nullptr;                          // pool
   EFI_DEVICE_PATH_PROTOCOL *DevicePath = nullptr;  // pool copy of the FilePathList
   UINTN DevicePathSize = 0;
   UINT8 *LoadData = nullptr;  // pool; NULL when none

@@ -54,8 +54,7 @@ bool IsSerialAtaDrive(std::span<const UINT8> identify) {
   ByteReader in(identify);
   in.Skip(kAtaSerialCapabilitiesOffset);
   const UINT16 capabilities = in.U16();
-  return in.Ok() && capabilities != kAtaWordNotImplemented &&
-         (capabilities & (kSataGen1Speed | kSataGen2Speed)) != 0;
+  return in.Ok() && capabilities != kAtaWordNotImplemented && (capabilities & (kSataGen1Speed | kSataGen2Speed)) != 0;
 }
 
 std::optional<DriveModel> NvmeModelName(std::span<const UINT8> identify) {

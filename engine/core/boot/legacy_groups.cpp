@@ -2,11 +2,11 @@
 
 #include "engine/core/boot/legacy_order.h"
 #include "engine/core/boot/load_option.h"
-#include "platform/byte_reader.h"
 #include "engine/core/boot/option_variables.h"
 #include "engine/core/setup_engine_entry.h"
 #include "engine/core/util/variables.h"
 #include "engine/forms/hii_strings.h"
+#include "platform/byte_reader.h"
 #include "platform/device_path.h"
 #include "platform/memory.h"
 #include "platform/print.h"
@@ -96,13 +96,20 @@ const CHAR16 *AppendString(CHAR16 *text, UINTN capacity, EngineString id) {
 
 EngineString TypeText(UINT16 type) {
   switch (type) {
-    case 1: return EngineString::DeviceTypeFdd;
-    case 2: return EngineString::DeviceTypeHdd;
-    case 3: return EngineString::DeviceTypeCdDvdRom;
-    case 5: return EngineString::DeviceTypeUsb;
-    case 6: return EngineString::DeviceTypeEmbeddedNetwork;
-    case 0x80: return EngineString::DeviceTypeBev;
-    default: return EngineString{};
+    case 1:
+      return EngineString::DeviceTypeFdd;
+    case 2:
+      return EngineString::DeviceTypeHdd;
+    case 3:
+      return EngineString::DeviceTypeCdDvdRom;
+    case 5:
+      return EngineString::DeviceTypeUsb;
+    case 6:
+      return EngineString::DeviceTypeEmbeddedNetwork;
+    case 0x80:
+      return EngineString::DeviceTypeBev;
+    default:
+      return EngineString{};
   }
 }
 
@@ -256,8 +263,8 @@ void BuildLegacyGroups() {
       UINT16 entry = match->Group.Entry(storedBytes, e);
       const UINT16 index = entry & kLegacyIndexMask;
       if (index >= bbs.Count) continue;
-      if (!IsLegacyEntryEnabled(entry) &&
-          (bbs.Table[index].DeviceType == kBbsTypeEmbeddedNetwork || !ListedInDisabledDevs(bbs.Table[index], disabledBytes)))
+      if (!IsLegacyEntryEnabled(entry) && (bbs.Table[index].DeviceType == kBbsTypeEmbeddedNetwork ||
+                                           !ListedInDisabledDevs(bbs.Table[index], disabledBytes)))
         entry = index;
       if (IsLegacyEntryEnabled(entry))
         enabled[enabledCount++] = entry;
@@ -312,7 +319,8 @@ void NumberGroup(const BbsInfo &bbs, const BootOption &option, std::span<const U
     bool listed = false;
     for (UINTN e = 0; group && e < group->Count; ++e)
       listed = listed || (group->Entry(stored, e) & kLegacyIndexMask) == option.Devices[d].BbsIndex;
-    if (!listed && option.Devices[d].BbsIndex < bbs.Count) bbs.Table[option.Devices[d].BbsIndex].BootPriority = kBbsUnprioritized;
+    if (!listed && option.Devices[d].BbsIndex < bbs.Count)
+      bbs.Table[option.Devices[d].BbsIndex].BootPriority = kBbsUnprioritized;
   }
   for (UINTN e = 0; group && e < group->Count; ++e) {
     const UINT16 entry = group->Entry(stored, e);
@@ -331,7 +339,8 @@ EFI_STATUS PrepareLegacyPriorities(const BootOption &option, const UINT16 *order
   ResetPriorities(bbs);
   UINT32 attributes = 0;
   UINTN size = 0;
-  PoolPtr<UINT8> stored(static_cast<UINT8 *>(ReadVariableAlloc(u"LegacyDevOrder", &gLegacyDevOrderGuid, &attributes, &size)));
+  PoolPtr<UINT8> stored(
+      static_cast<UINT8 *>(ReadVariableAlloc(u"LegacyDevOrder", &gLegacyDevOrderGuid, &attributes, &size)));
   const std::span<const UINT8> bytes(stored.get(), stored ? size : 0);
   // The option being booted comes first, then the groups still to come.
   UINT16 next = 0;
@@ -351,7 +360,8 @@ EFI_STATUS PrioritizeLegacyDevice(const BootOption &option, UINT16 device) {
   bbs.Table[option.Devices[device].BbsIndex].BootPriority = 0;
   UINT32 attributes = 0;
   UINTN size = 0;
-  PoolPtr<UINT8> stored(static_cast<UINT8 *>(ReadVariableAlloc(u"LegacyDevOrder", &gLegacyDevOrderGuid, &attributes, &size)));
+  PoolPtr<UINT8> stored(
+      static_cast<UINT8 *>(ReadVariableAlloc(u"LegacyDevOrder", &gLegacyDevOrderGuid, &attributes, &size)));
   const std::span<const UINT8> bytes(stored.get(), stored ? size : 0);
   const OrderView bootOrder = ReadOrderVariable(u"BootOrder");
   UINT16 next = 1;

@@ -15,9 +15,9 @@ inline constexpr UINTN kLegacyGroupLengthOffset = 4;
 
 struct LegacyOrderGroup {
   UINT32 Type = 0;
-  UINTN Offset = 0;     // of the group in the variable
-  UINTN Count = 0;      // entries
-  UINTN NextOffset = 0; // of the following group
+  UINTN Offset = 0;      // of the group in the variable
+  UINTN Count = 0;       // entries
+  UINTN NextOffset = 0;  // of the following group
   UINT16 Entry(std::span<const UINT8> order, UINTN i) const;
 };
 

@@ -15,9 +15,9 @@ constexpr UINTN kNameBytes = sizeof(UserDefaultsRecordHeader::Name);
 
 // The variable itself, and the orders and counts that the option lists own.
 bool IsRecorded(UINT32 index) {
-  constexpr UINT32 kNotRecorded[] = {setup_index::kUserDefaults, 4, setup_index::kBootOrder,
-                                     setup_index::kLegacyDevOrder, setup_index::kBootOptionCount,
-                                     setup_index::kBootableEntryCount};
+  constexpr UINT32 kNotRecorded[] = {setup_index::kUserDefaults,    4,
+                                     setup_index::kBootOrder,       setup_index::kLegacyDevOrder,
+                                     setup_index::kBootOptionCount, setup_index::kBootableEntryCount};
   for (UINT32 excluded : kNotRecorded)
     if (index == excluded) return false;
   return true;
@@ -35,8 +35,7 @@ bool SameVariable(const VariableInfo &info, const EFI_GUID &guid, std::span<cons
 // Where a recorded value goes back to: its own index while that still
 // names the same variable of the same size, else the first variable of
 // that name, GUID and size whose cached value has that size.
-const VariableCacheEntry *RestoreTarget(UINT32 index, UINT16 size, const EFI_GUID &guid,
-                                        std::span<const UINT8> name) {
+const VariableCacheEntry *RestoreTarget(UINT32 index, UINT16 size, const EFI_GUID &guid, std::span<const UINT8> name) {
   const VariableInfo *own = SetupVariableInfo(index);
   if (own != nullptr && CachedSize(index) == size && SameVariable(*own, guid, name)) return gVariableCache.Entry(index);
   for (UINT32 other = 0; other < SetupVariableCount(); ++other) {

@@ -18,5 +18,4 @@ struct BltTarget {
 // *bltSize bytes or more, else a new zero-filled pool buffer. A caller's
 // buffer that is too small gives EFI_BUFFER_TOO_SMALL with *bltSize set to
 // `needed`, and nothing else changes.
-EFI_STATUS ProvideBltBuffer(EFI_GRAPHICS_OUTPUT_BLT_PIXEL *const *blt, UINTN *bltSize, UINTN needed,
-                            BltTarget *target);
+EFI_STATUS ProvideBltBuffer(EFI_GRAPHICS_OUTPUT_BLT_PIXEL *const *blt, UINTN *bltSize, UINTN needed, BltTarget *target);

@@ -13,7 +13,7 @@ constexpr UINT64 kFileHeaderSize = 14;
 constexpr UINT32 kInfoHeaderSize = 40;  // the smallest header with these fields
 constexpr UINTN kColoursUsedField = 46;
 constexpr UINT32 kUncompressed = 0;
-constexpr UINTN kPaletteEntrySize = 4;   // blue, green, red, reserved
+constexpr UINTN kPaletteEntrySize = 4;  // blue, green, red, reserved
 constexpr UINT64 kRowAlignment = 4;
 constexpr UINTN kMaxPaletteEntries = 256;
 

@@ -1,7 +1,6 @@
 // Canonical Huffman codes, the entropy bit reader and value decoding.
 #include "engine/core/pictures/jpeg_huffman.h"
 
-
 namespace {
 
 constexpr UINT8 kMarkerPrefix = 0xFF;

@@ -19,12 +19,18 @@ bool InRange(UINT8 code, UINT8 first, UINT8 last) { return code >= first && code
 
 Segment Classify(UINT8 code) {
   switch (static_cast<JpegMarker>(code)) {
-    case JpegMarker::BaselineFrame: return Segment::Frame;
-    case JpegMarker::HuffmanTables: return Segment::Huffman;
-    case JpegMarker::QuantisationTables: return Segment::Quantisation;
-    case JpegMarker::RestartInterval: return Segment::Restart;
-    case JpegMarker::StartOfScan: return Segment::Scan;
-    default: break;
+    case JpegMarker::BaselineFrame:
+      return Segment::Frame;
+    case JpegMarker::HuffmanTables:
+      return Segment::Huffman;
+    case JpegMarker::QuantisationTables:
+      return Segment::Quantisation;
+    case JpegMarker::RestartInterval:
+      return Segment::Restart;
+    case JpegMarker::StartOfScan:
+      return Segment::Scan;
+    default:
+      break;
   }
   // Application segments, extensions and comments.
   if (InRange(code, 0xE0, 0xEF) || InRange(code, 0xF0, 0xFE)) return Segment::Skip;
@@ -75,11 +81,20 @@ bool LoadQuantisationTables(ByteReader &in, JpegTables *tables) {
 
 bool HuffmanSlot(UINT8 classAndId, UINTN *slot) {
   switch (classAndId) {
-    case 0x00: *slot = kJpegDcLuma; return true;
-    case 0x01: *slot = kJpegDcChroma; return true;
-    case 0x10: *slot = kJpegAcLuma; return true;
-    case 0x11: *slot = kJpegAcChroma; return true;
-    default: return false;
+    case 0x00:
+      *slot = kJpegDcLuma;
+      return true;
+    case 0x01:
+      *slot = kJpegDcChroma;
+      return true;
+    case 0x10:
+      *slot = kJpegAcLuma;
+      return true;
+    case 0x11:
+      *slot = kJpegAcChroma;
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -23,7 +23,13 @@ inline constexpr UINTN kJpegBlockValues = 64;
 enum JpegComponent : UINTN { kJpegLuma = 0, kJpegBlueChroma = 1, kJpegRedChroma = 2 };
 
 // The Huffman tables by their class-and-id byte 0x00, 0x01, 0x10, 0x11.
-enum JpegHuffmanSlot : UINTN { kJpegDcLuma = 0, kJpegDcChroma = 1, kJpegAcLuma = 2, kJpegAcChroma = 3, kJpegHuffmanSlots = 4 };
+enum JpegHuffmanSlot : UINTN {
+  kJpegDcLuma = 0,
+  kJpegDcChroma = 1,
+  kJpegAcLuma = 2,
+  kJpegAcChroma = 3,
+  kJpegHuffmanSlots = 4
+};
 // The quantisation tables by their id.
 enum JpegQuantisationSlot : UINTN { kJpegQuantLuma = 0, kJpegQuantChroma = 1, kJpegQuantSlots = 2 };
 

@@ -118,8 +118,8 @@ EFI_STATUS ShowInfoBox(const CHAR16 *title, const CHAR16 *message, UINT64 second
   if (seconds == 0) return EFI_SUCCESS;
 
   shown->Timed = true;
-  status = CreateTimerEvent(&shown->Timer, ExpireInfoBox, shown, TimerRelative, seconds * kTicksPerSecond,
-                            TPL_CALLBACK);
+  status =
+      CreateTimerEvent(&shown->Timer, ExpireInfoBox, shown, TimerRelative, seconds * kTicksPerSecond, TPL_CALLBACK);
   if (EFI_ERROR(status)) {
     // The box stays until a newer one replaces it.
     shown->Timed = false;

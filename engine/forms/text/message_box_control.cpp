@@ -31,13 +31,18 @@ constexpr EFI_STRING_ID kNoString = 59;
 
 UINT8 StyleAttribute(UINT32 style) {
   switch (style) {
-    case 1: return 0x71;
-    case 3: return 0x2F;
+    case 1:
+      return 0x71;
+    case 3:
+      return 0x2F;
     case 4:
-    case 5: return 0x4F;
+    case 5:
+      return 0x4F;
     case 6:
-    case 7: return 0x7F;
-    default: return 0x1F;
+    case 7:
+      return 0x7F;
+    default:
+      return 0x1F;
   }
 }
 
@@ -77,8 +82,10 @@ void StoreChoice(void *, EngineObject *, void *) {}
 MessageBoxControl::~MessageBoxControl() {
   FreePoolAndNull(legend_);
   for (CHAR16 *&option : options_) FreePoolAndNull(option);
-  if (gPostState == PostState::GraphicalSetup) RestoreTextScreen(savedScreen_);
-  else FreePoolAndNull(savedScreen_);
+  if (gPostState == PostState::GraphicalSetup)
+    RestoreTextScreen(savedScreen_);
+  else
+    FreePoolAndNull(savedScreen_);
 }
 
 EFI_STATUS MessageBoxControl::Initialize(const void *source) {
@@ -145,7 +152,8 @@ EFI_STATUS MessageBoxControl::Layout(const CHAR16 *title) {
   const UINTN titleCells = StringCells(title_);
   if (titleCells > width) width = titleCells;
   width += kBoxPadding;
-  if (legend_ != nullptr && width < StringCells(legend_) + kLegendPadding) width = StringCells(legend_) + kLegendPadding;
+  if (legend_ != nullptr && width < StringCells(legend_) + kLegendPadding)
+    width = StringCells(legend_) + kLegendPadding;
   if (width > kMaxBoxWidth) width = kMaxBoxWidth;
   width_ = static_cast<UINT16>(width);
 
@@ -211,8 +219,8 @@ void MessageBoxControl::DrawButtons() {
         PoolPtr<CHAR16> caption(StrDuplicate(options_[i]));
         if (!caption) continue;
         caption[CharsFittingWidth(caption.get(), kCaptionCells)] = 0;
-        DrawAlignedString(column_ + i * slot, column_ + (i + 1) * slot, buttonRow, TextAlignment::Centre,
-                          caption.get(), selection_ == i ? kBrightTextAttribute : normal);
+        DrawAlignedString(column_ + i * slot, column_ + (i + 1) * slot, buttonRow, TextAlignment::Centre, caption.get(),
+                          selection_ == i ? kBrightTextAttribute : normal);
       }
       break;
     }

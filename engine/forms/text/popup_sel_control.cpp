@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr UINTN kSideCells = 6;     // the widest item stays this far inside the screen
-constexpr UINTN kTitleCells = 9;    // a title is cut this far inside the screen
+constexpr UINTN kSideCells = 6;   // the widest item stays this far inside the screen
+constexpr UINTN kTitleCells = 9;  // a title is cut this far inside the screen
 constexpr UINTN kTitlePadding = 7;
 constexpr UINTN kLegendPadding = 4;
 constexpr UINTN kBoxPadding = 4;
@@ -150,8 +150,10 @@ EFI_STATUS PopupSelControl::Draw() {
   if (selection_ < firstItem_) {
     firstItem_ = selection_;
   } else if (selection_ > lastItem_) {
-    if (selection_ == lastItem_ + 1 || visible - 1 - selection_ < span) firstItem_ = static_cast<UINT16>(selection_ - span);
-    else firstItem_ = selection_;
+    if (selection_ == lastItem_ + 1 || visible - 1 - selection_ < span)
+      firstItem_ = static_cast<UINT16>(selection_ - span);
+    else
+      firstItem_ = selection_;
   }
   if (firstItem_ + span >= visible) firstItem_ = static_cast<UINT16>(visible > span ? visible - 1 - span : 0);
   lastItem_ = static_cast<UINT16>(firstItem_ + span);
@@ -167,7 +169,8 @@ EFI_STATUS PopupSelControl::Draw() {
     DrawStringAt(barColumn, row_ + height_ - 2, down, 0);
     const UINTN from = (height_ - 2) * UINTN{firstItem_} / visible + row_ + 2;
     const UINTN to = row_ + (height_ - 2) * UINTN{lastItem_} / visible + 2;
-    for (UINTN r = row_ + 2; r < UINTN{row_} + height_ - 2; ++r) DrawStringAt(barColumn, r, r >= from && r <= to ? thumb : track, 0);
+    for (UINTN r = row_ + 2; r < UINTN{row_} + height_ - 2; ++r)
+      DrawStringAt(barColumn, r, r >= from && r <= to ? thumb : track, 0);
   }
   const UINTN cells = width_ > (scrollBar_ != 0 ? 5 : 4) ? width_ - (scrollBar_ != 0 ? 5 : 4) : 0;
   for (UINT16 i = firstItem_; i <= lastItem_; ++i) {
@@ -184,7 +187,7 @@ EFI_STATUS PopupSelControl::Draw() {
       DrawStringAt(column_, row, line.get(), 0);
       continue;
     }
-    const UINT8 attribute = disabled ? static_cast<UINT8>(background_ | kGreyForeground)
+    const UINT8 attribute = disabled          ? static_cast<UINT8>(background_ | kGreyForeground)
                             : i == selection_ ? kBrightTextAttribute
                                               : Colours();
     PoolPtr<CHAR16> shown = PoolPtr<CHAR16>::AllocateZero((cells + 1) * sizeof(CHAR16));
@@ -279,7 +282,8 @@ EFI_STATUS PopupSelControl::HandleAction(ActionObject &action) {
       return EFI_SUCCESS;
     case KeyAction::PageDown:
       if (itemMode_ != 0) break;
-      selection_ = selection_ + page < count_ ? static_cast<UINT16>(selection_ + page) : static_cast<UINT16>(count_ - 1);
+      selection_ =
+          selection_ + page < count_ ? static_cast<UINT16>(selection_ + page) : static_cast<UINT16>(count_ - 1);
       return EFI_SUCCESS;
     case KeyAction::Enter:
       RaiseCallback(&selection_);

@@ -144,7 +144,8 @@ EFI_STATUS ShowPostMenu(EFI_HII_HANDLE hiiHandle, UINT16 title, UINT16 legend, P
     // that can.
     UINT16 start = menu->Count;
     for (UINT16 i = 0; i < menu->Count - menu->HiddenCount; ++i) {
-      const bool normal = menu->Items[i].Kind == static_cast<UINT8>(PostMenuItemKind::Normal) && menu->Items[i].Text != 0;
+      const bool normal =
+          menu->Items[i].Kind == static_cast<UINT8>(PostMenuItemKind::Normal) && menu->Items[i].Text != 0;
       if (!normal) continue;
       if (start == menu->Count) start = i;
       if (menu->CallerIndex[i] == *selection) {
@@ -152,8 +153,10 @@ EFI_STATUS ShowPostMenu(EFI_HII_HANDLE hiiHandle, UINT16 title, UINT16 legend, P
         break;
       }
     }
-    if (start == menu->Count) status = EFI_UNSUPPORTED;
-    else menu->Sel->SetSelection(start);
+    if (start == menu->Count)
+      status = EFI_UNSUPPORTED;
+    else
+      menu->Sel->SetSelection(start);
   }
   if (EFI_ERROR(status)) {
     DestroyObject(menu->Sel);
@@ -165,7 +168,8 @@ EFI_STATUS ShowPostMenu(EFI_HII_HANDLE hiiHandle, UINT16 title, UINT16 legend, P
   ActionObject action;
   action.Start();
   bool exitKeys = false;
-  for (UINT16 i = 0; i < menu->Count; ++i) exitKeys |= menu->Items[i].Kind == static_cast<UINT8>(PostMenuItemKind::ExitKey);
+  for (UINT16 i = 0; i < menu->Count; ++i)
+    exitKeys |= menu->Items[i].Kind == static_cast<UINT8>(PostMenuItemKind::ExitKey);
   ++gPostMenuNesting;
   menu->Sel->SetCallback(menu, PostMenuItemSelected, nullptr);
   status = EFI_SUCCESS;

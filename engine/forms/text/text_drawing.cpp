@@ -126,7 +126,8 @@ void FillRectangle(UINTN column, UINTN row, UINTN width, UINTN height, UINT8 att
   for (UINTN r = row; r < rowEnd; ++r) {
     const UINTN rowStart = r * gScreenColumns;
     // No half of a wide character may stay just left of the rectangle.
-    if (column != 0 && gTextScreenShadow != nullptr && IsWideChar(gTextScreenShadow->Characters[rowStart + column - 1])) {
+    if (column != 0 && gTextScreenShadow != nullptr &&
+        IsWideChar(gTextScreenShadow->Characters[rowStart + column - 1])) {
       gTextScreen->Characters[rowStart + column - 1] = kBlank;
     }
     for (UINTN c = column; c < columnEnd; ++c) {

@@ -42,11 +42,16 @@ bool FilterAccepts(const TextEntryItem &item, UINTN index, CHAR16 c, const CHAR1
   const bool digit = c >= u'0' && c <= u'9';
   const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
   switch (static_cast<TextEntryFilterClass>(item.Filter)) {
-    case TextEntryFilterClass::Digits: return digit;
-    case TextEntryFilterClass::Letters: return letter;
-    case TextEntryFilterClass::LettersAndDigits: return digit || letter;
-    case TextEntryFilterClass::Callback: return filter == nullptr || filter(index, c, text) != 0;
-    default: return true;
+    case TextEntryFilterClass::Digits:
+      return digit;
+    case TextEntryFilterClass::Letters:
+      return letter;
+    case TextEntryFilterClass::LettersAndDigits:
+      return digit || letter;
+    case TextEntryFilterClass::Callback:
+      return filter == nullptr || filter(index, c, text) != 0;
+    default:
+      return true;
   }
 }
 
@@ -194,7 +199,8 @@ EFI_STATUS ShowTextEntryBox(EFI_HII_HANDLE hiiHandle, UINT16 title, TextEntryIte
     if (RunFields(*box, items, filter) == FieldLoopEnd::Cancelled) {
       status = EFI_ABORTED;
     } else {
-      for (UINT16 i = 0; i < count; ++i) StrCpyS(items[i].Buffer, UINTN{items[i].MaxLength} + 1, box->Fields[i]->Text());
+      for (UINT16 i = 0; i < count; ++i)
+        StrCpyS(items[i].Buffer, UINTN{items[i].MaxLength} + 1, box->Fields[i]->Text());
     }
   }
   delete box;

@@ -65,8 +65,8 @@ struct EFI_LEGACY_BIOS_PROTOCOL {
   EFI_STATUS(EFIAPI *LegacyBoot)(EFI_LEGACY_BIOS_PROTOCOL *This, EFI_DEVICE_PATH_PROTOCOL *BootOption,
                                  UINT32 LoadOptionsSize, void *LoadOptions);
   EFI_LEGACY_BIOS_UNUSED UpdateKeyboardLedStatus;
-  EFI_STATUS(EFIAPI *GetBbsInfo)(EFI_LEGACY_BIOS_PROTOCOL *This, UINT16 *HddCount, void **HddInfo,
-                                 UINT16 *BbsCount, BBS_TABLE **BbsTable);
+  EFI_STATUS(EFIAPI *GetBbsInfo)(EFI_LEGACY_BIOS_PROTOCOL *This, UINT16 *HddCount, void **HddInfo, UINT16 *BbsCount,
+                                 BBS_TABLE **BbsTable);
   EFI_LEGACY_BIOS_UNUSED ShadowAllLegacyOproms;
   EFI_LEGACY_BIOS_UNUSED PrepareToBootEfi;
   EFI_LEGACY_BIOS_UNUSED GetLegacyRegion;

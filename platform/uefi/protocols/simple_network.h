@@ -13,10 +13,9 @@ struct EFI_NETWORK_STATISTICS;
 
 using EFI_SIMPLE_NETWORK_START = EFI_STATUS(EFIAPI *)(EFI_SIMPLE_NETWORK_PROTOCOL *This);
 using EFI_SIMPLE_NETWORK_STOP = EFI_STATUS(EFIAPI *)(EFI_SIMPLE_NETWORK_PROTOCOL *This);
-using EFI_SIMPLE_NETWORK_INITIALIZE = EFI_STATUS(EFIAPI *)(EFI_SIMPLE_NETWORK_PROTOCOL *This,
-                                                           UINTN ExtraRxBufferSize, UINTN ExtraTxBufferSize);
-using EFI_SIMPLE_NETWORK_RESET = EFI_STATUS(EFIAPI *)(EFI_SIMPLE_NETWORK_PROTOCOL *This,
-                                                      BOOLEAN ExtendedVerification);
+using EFI_SIMPLE_NETWORK_INITIALIZE = EFI_STATUS(EFIAPI *)(EFI_SIMPLE_NETWORK_PROTOCOL *This, UINTN ExtraRxBufferSize,
+                                                           UINTN ExtraTxBufferSize);
+using EFI_SIMPLE_NETWORK_RESET = EFI_STATUS(EFIAPI *)(EFI_SIMPLE_NETWORK_PROTOCOL *This, BOOLEAN ExtendedVerification);
 using EFI_SIMPLE_NETWORK_SHUTDOWN = EFI_STATUS(EFIAPI *)(EFI_SIMPLE_NETWORK_PROTOCOL *This);
 using EFI_SIMPLE_NETWORK_RECEIVE_FILTERS = EFI_STATUS(EFIAPI *)(EFI_SIMPLE_NETWORK_PROTOCOL *This, UINT32 Enable,
                                                                 UINT32 Disable, BOOLEAN ResetMCastFilter,
@@ -30,8 +29,8 @@ using EFI_SIMPLE_NETWORK_MCAST_IP_TO_MAC = EFI_STATUS(EFIAPI *)(EFI_SIMPLE_NETWO
                                                                 EFI_IP_ADDRESS *IP, EFI_MAC_ADDRESS *MAC);
 using EFI_SIMPLE_NETWORK_NVDATA = EFI_STATUS(EFIAPI *)(EFI_SIMPLE_NETWORK_PROTOCOL *This, BOOLEAN ReadWrite,
                                                        UINTN Offset, UINTN BufferSize, void *Buffer);
-using EFI_SIMPLE_NETWORK_GET_STATUS = EFI_STATUS(EFIAPI *)(EFI_SIMPLE_NETWORK_PROTOCOL *This,
-                                                           UINT32 *InterruptStatus, void **TxBuf);
+using EFI_SIMPLE_NETWORK_GET_STATUS = EFI_STATUS(EFIAPI *)(EFI_SIMPLE_NETWORK_PROTOCOL *This, UINT32 *InterruptStatus,
+                                                           void **TxBuf);
 using EFI_SIMPLE_NETWORK_TRANSMIT = EFI_STATUS(EFIAPI *)(EFI_SIMPLE_NETWORK_PROTOCOL *This, UINTN HeaderSize,
                                                          UINTN BufferSize, void *Buffer, EFI_MAC_ADDRESS *SrcAddr,
                                                          EFI_MAC_ADDRESS *DestAddr, UINT16 *Protocol);

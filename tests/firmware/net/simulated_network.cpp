@@ -1,11 +1,11 @@
 // The simulated adapter: UDP4, TCP4 and IPv4 Config 2 over scripted peers.
 #include "tests/firmware/net/simulated_network.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <list>
 #include <utility>
-#include <algorithm>
 
 namespace sim::net {
 
@@ -544,10 +544,8 @@ Adapter::Adapter(Machine &machine, bool withConfig2) : impl_(std::make_unique<Im
   a.udpBinding = {UdpCreateChild, UdpDestroyChild};
   a.tcpBinding = {TcpCreateChild, TcpDestroyChild};
   a.config2 = {ConfigSetData, ConfigGetData, ConfigRegister, ConfigUnregister};
-  a.BS()->InstallProtocolInterface(&a.handle, &gEfiUdp4ServiceBindingProtocolGuid, EFI_NATIVE_INTERFACE,
-                                   &a.udpBinding);
-  a.BS()->InstallProtocolInterface(&a.handle, &gEfiTcp4ServiceBindingProtocolGuid, EFI_NATIVE_INTERFACE,
-                                   &a.tcpBinding);
+  a.BS()->InstallProtocolInterface(&a.handle, &gEfiUdp4ServiceBindingProtocolGuid, EFI_NATIVE_INTERFACE, &a.udpBinding);
+  a.BS()->InstallProtocolInterface(&a.handle, &gEfiTcp4ServiceBindingProtocolGuid, EFI_NATIVE_INTERFACE, &a.tcpBinding);
   if (withConfig2)
     a.BS()->InstallProtocolInterface(&a.handle, &gEfiIp4Config2ProtocolGuid, EFI_NATIVE_INTERFACE, &a.config2);
   a.BS()->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_CALLBACK, LeaseArrives, nullptr, &a.leaseTimer);

@@ -86,9 +86,9 @@ class Adapter {
   TcpPeer &Tcp();
   DhcpServer &Dhcp();
 
-  size_t LiveChildren() const;       // instances not yet destroyed
-  size_t PendingTokens() const;      // receive tokens neither completed nor cancelled
-  size_t UnrecycledReceives() const; // UDP receive data not handed back
+  size_t LiveChildren() const;        // instances not yet destroyed
+  size_t PendingTokens() const;       // receive tokens neither completed nor cancelled
+  size_t UnrecycledReceives() const;  // UDP receive data not handed back
   size_t Cancels() const;
 
   class Impl;

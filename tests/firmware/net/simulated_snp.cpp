@@ -76,8 +76,7 @@ EFI_STATUS EFIAPI SimulatedSnp::Receive(EFI_SIMPLE_NETWORK_PROTOCOL *This, UINTN
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI SimulatedSnp::GetStatus(EFI_SIMPLE_NETWORK_PROTOCOL *This, UINT32 *interruptStatus,
-                                          void **txBuffer) {
+EFI_STATUS EFIAPI SimulatedSnp::GetStatus(EFI_SIMPLE_NETWORK_PROTOCOL *This, UINT32 *interruptStatus, void **txBuffer) {
   SimulatedSnp &self = Of(This);
   if (interruptStatus) *interruptStatus = 0;
   if (txBuffer) {

@@ -33,9 +33,8 @@ class SimulatedSnp {
     SimulatedSnp *Owner = nullptr;
   };
   static SimulatedSnp &Of(EFI_SIMPLE_NETWORK_PROTOCOL *snp) { return *reinterpret_cast<Face *>(snp)->Owner; }
-  static EFI_STATUS EFIAPI Transmit(EFI_SIMPLE_NETWORK_PROTOCOL *This, UINTN headerSize, UINTN bufferSize,
-                                    void *buffer, EFI_MAC_ADDRESS *source, EFI_MAC_ADDRESS *destination,
-                                    UINT16 *protocol);
+  static EFI_STATUS EFIAPI Transmit(EFI_SIMPLE_NETWORK_PROTOCOL *This, UINTN headerSize, UINTN bufferSize, void *buffer,
+                                    EFI_MAC_ADDRESS *source, EFI_MAC_ADDRESS *destination, UINT16 *protocol);
   static EFI_STATUS EFIAPI Receive(EFI_SIMPLE_NETWORK_PROTOCOL *This, UINTN *headerSize, UINTN *bufferSize,
                                    void *buffer, EFI_MAC_ADDRESS *source, EFI_MAC_ADDRESS *destination,
                                    UINT16 *protocol);

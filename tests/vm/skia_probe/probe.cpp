@@ -82,8 +82,8 @@ bool DecodePng(const ProbeBlob &blob, SkBitmap &bitmap) {
   SkCodec *codec = SkCodec::NewFromData(data.get());
   if (codec == nullptr) return false;
   const SkImageInfo info = codec->getInfo().makeColorType(kN32_SkColorType).makeAlphaType(kPremul_SkAlphaType);
-  bool decoded = bitmap.tryAllocPixels(info) &&
-                 codec->getPixels(info, bitmap.getPixels(), bitmap.rowBytes()) == SkCodec::kSuccess;
+  bool decoded =
+      bitmap.tryAllocPixels(info) && codec->getPixels(info, bitmap.getPixels(), bitmap.rowBytes()) == SkCodec::kSuccess;
   delete codec;
   return decoded;
 }
@@ -100,7 +100,8 @@ void PreferMode(EFI_GRAPHICS_OUTPUT_PROTOCOL *gop) {
     UINTN size = 0;
     EFI_GRAPHICS_OUTPUT_MODE_INFORMATION *info = nullptr;
     if (gop->QueryMode(gop, mode, &size, &info) != EFI_SUCCESS) continue;
-    const bool preferred = info->HorizontalResolution == kPreferredWidth && info->VerticalResolution == kPreferredHeight;
+    const bool preferred =
+        info->HorizontalResolution == kPreferredWidth && info->VerticalResolution == kPreferredHeight;
     gBS->FreePool(info);
     if (preferred) {
       if (mode != gop->Mode->Mode) gop->SetMode(gop, mode);

@@ -59,7 +59,8 @@ void PPP_PAP_Interpret(PppEnvironment *env, const ControlPacket &packet) {
       PPP_Wipe_Secrets(env);
       env->Pap->PapState = PapStatus::Refused;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -95,7 +96,9 @@ void PPP_CHAP_Interpret(PppEnvironment *env, const ControlPacket &packet) {
   DebugTrace(0, "PPP_CHAP_Interpret\n");
   if (env->Lcp->LCPCurrentState != State::Opened) return;
   switch (static_cast<ChapCode>(packet.Code)) {
-    case ChapCode::Challenge: CHAP_Send_Response(env, packet); break;
+    case ChapCode::Challenge:
+      CHAP_Send_Response(env, packet);
+      break;
     case ChapCode::Success:
       PPP_Wipe_Secrets(env);
       if (env->Ipcp->IPCPCurrentState == State::Initial) env->Ipcp->IPCPCurrentState = State::AckRcvd;
@@ -104,6 +107,7 @@ void PPP_CHAP_Interpret(PppEnvironment *env, const ControlPacket &packet) {
       PPP_Wipe_Secrets(env);
       env->Chap->ChapState = ChapStatus::Refused;
       break;
-    default: break;
+    default:
+      break;
   }
 }

@@ -44,9 +44,15 @@ void SetIpcp(PppEnvironment *env, State state) {
 
 void LcpCommon(PppEnvironment *env, LcpService *lcp, const ControlPacket &p) {
   switch (static_cast<Code>(p.Code)) {
-    case Code::EchoRequest: LCP_Send_Echo_Reply(env, lcp, p); break;
-    case Code::DiscardRequest: Count(lcp); break;
-    default: LCP_Send_Code_Reject(env, lcp, p); break;
+    case Code::EchoRequest:
+      LCP_Send_Echo_Reply(env, lcp, p);
+      break;
+    case Code::DiscardRequest:
+      Count(lcp);
+      break;
+    default:
+      LCP_Send_Code_Reject(env, lcp, p);
+      break;
   }
 }
 
@@ -56,13 +62,19 @@ void LcpClosingOrStopping(PppEnvironment *env, LcpService *lcp, const ControlPac
     case Code::ConfigureAck:
     case Code::ConfigureNak:
     case Code::ConfigureReject:
-    case Code::EchoRequest: Count(lcp); break;
+    case Code::EchoRequest:
+      Count(lcp);
+      break;
     case Code::TerminateRequest:
       if (Sent(LCP_Send_Terminate_Ack(env, lcp, p)) && stopping) SetLcp(env, State::Starting);
       break;
     case Code::TerminateAck:
-    case Code::CodeReject: SetLcp(env, endState); break;
-    default: LcpCommon(env, lcp, p); break;
+    case Code::CodeReject:
+      SetLcp(env, endState);
+      break;
+    default:
+      LcpCommon(env, lcp, p);
+      break;
   }
 }
 
@@ -82,17 +94,26 @@ void LCP_Req_Sent_State(PppEnvironment *env, LcpService *lcp, const ControlPacke
     case Code::ConfigureRequest:
       if (LCP_Configure_Req_Check(env, lcp, p) == EFI_SUCCESS) SetLcp(env, State::AckSent);
       break;
-    case Code::ConfigureAck: SetLcp(env, State::AckRcvd); break;
+    case Code::ConfigureAck:
+      SetLcp(env, State::AckRcvd);
+      break;
     case Code::ConfigureNak:
       if (LCP_Configure_Nak_Check(env, lcp, p) == EFI_UNSUPPORTED) ResendLcp(env);
       break;
     case Code::ConfigureReject:
       if (LCP_Configure_Reject_Check(env, lcp, p) == EFI_UNSUPPORTED) ResendLcp(env);
       break;
-    case Code::TerminateRequest: LCP_Send_Terminate_Ack(env, lcp, p); break;
-    case Code::TerminateAck: break;
-    case Code::CodeReject: SetLcp(env, State::Stopped); break;
-    default: LcpCommon(env, lcp, p); break;
+    case Code::TerminateRequest:
+      LCP_Send_Terminate_Ack(env, lcp, p);
+      break;
+    case Code::TerminateAck:
+      break;
+    case Code::CodeReject:
+      SetLcp(env, State::Stopped);
+      break;
+    default:
+      LcpCommon(env, lcp, p);
+      break;
   }
 }
 
@@ -121,9 +142,15 @@ void LCP_Ack_Rcvd_State(PppEnvironment *env, LcpService *lcp, const ControlPacke
     case Code::TerminateRequest:
       if (Sent(LCP_Send_Terminate_Ack(env, lcp, p))) SetLcp(env, State::ReqSent);
       break;
-    case Code::TerminateAck: SetLcp(env, State::ReqSent); break;
-    case Code::CodeReject: SetLcp(env, State::Stopped); break;
-    default: LcpCommon(env, lcp, p); break;
+    case Code::TerminateAck:
+      SetLcp(env, State::ReqSent);
+      break;
+    case Code::CodeReject:
+      SetLcp(env, State::Stopped);
+      break;
+    default:
+      LcpCommon(env, lcp, p);
+      break;
   }
 }
 
@@ -146,9 +173,14 @@ void LCP_Ack_Sent_State(PppEnvironment *env, LcpService *lcp, const ControlPacke
     case Code::TerminateRequest:
       if (Sent(LCP_Send_Terminate_Ack(env, lcp, p))) SetLcp(env, State::ReqSent);
       break;
-    case Code::TerminateAck: break;
-    case Code::CodeReject: SetLcp(env, State::Stopped); break;
-    default: LcpCommon(env, lcp, p); break;
+    case Code::TerminateAck:
+      break;
+    case Code::CodeReject:
+      SetLcp(env, State::Stopped);
+      break;
+    default:
+      LcpCommon(env, lcp, p);
+      break;
   }
 }
 
@@ -159,8 +191,10 @@ void LCP_Open_State(PppEnvironment *env, LcpService *lcp, const ControlPacket &p
     case Code::ConfigureRequest:
       if (Sent(ResendLcp(env))) {
         const EFI_STATUS status = LCP_Configure_Req_Check(env, lcp, p);
-        if (status == EFI_UNSUPPORTED) SetLcp(env, State::ReqSent);
-        else if (status != EFI_OUT_OF_RESOURCES) SetLcp(env, State::AckSent);
+        if (status == EFI_UNSUPPORTED)
+          SetLcp(env, State::ReqSent);
+        else if (status != EFI_OUT_OF_RESOURCES)
+          SetLcp(env, State::AckSent);
       }
       break;
     case Code::ConfigureAck:
@@ -180,8 +214,11 @@ void LCP_Open_State(PppEnvironment *env, LcpService *lcp, const ControlPacket &p
     case Code::CodeReject:
       if (Sent(LCP_Send_Terminate_Req(env, lcp))) SetLcp(env, State::Stopping);
       break;
-    case Code::EchoReply: break;
-    default: LcpCommon(env, lcp, p); break;
+    case Code::EchoReply:
+      break;
+    default:
+      LcpCommon(env, lcp, p);
+      break;
   }
 }
 
@@ -197,7 +234,9 @@ void NCP_IP_Stopping_State(PppEnvironment *env, LcpService *lcp, const ControlPa
     case Code::ConfigureRequest:
     case Code::ConfigureAck:
     case Code::ConfigureNak:
-    case Code::EchoReply: Count(lcp); break;
+    case Code::EchoReply:
+      Count(lcp);
+      break;
     case Code::ConfigureReject:
       if (NCP_IP_Configure_Reject_Check(env, p) != EFI_UNSUPPORTED) StopIpcpAndLcp(env, State::Stopped);
       break;
@@ -205,8 +244,12 @@ void NCP_IP_Stopping_State(PppEnvironment *env, LcpService *lcp, const ControlPa
       LCP_Send_Terminate_Ack(env, lcp, p);
       StopIpcpAndLcp(env, State::Starting);
       break;
-    case Code::TerminateAck: StopIpcpAndLcp(env, State::Stopped); break;
-    default: LCP_Send_Code_Reject(env, lcp, p); break;
+    case Code::TerminateAck:
+      StopIpcpAndLcp(env, State::Stopped);
+      break;
+    default:
+      LCP_Send_Code_Reject(env, lcp, p);
+      break;
   }
 }
 
@@ -226,16 +269,23 @@ void NCP_IP_Req_Sent_State(PppEnvironment *env, LcpService *lcp, const ControlPa
     case Code::ConfigureRequest:
       if (NCP_Configure_Req_Check(env, p) == EFI_SUCCESS) SetIpcp(env, State::AckSent);
       break;
-    case Code::ConfigureAck: SetIpcp(env, State::AckRcvd); break;
+    case Code::ConfigureAck:
+      SetIpcp(env, State::AckRcvd);
+      break;
     case Code::ConfigureNak:
       if (NCP_Configure_Nak_Check(env, p) == EFI_SUCCESS) ResendIpcp(env);
       break;
     case Code::ConfigureReject:
       if (!IpcpRejectStops(env, p)) ResendIpcp(env);
       break;
-    case Code::TerminateRequest: LCP_Send_Terminate_Ack(env, lcp, p); break;
-    case Code::TerminateAck: break;
-    default: LCP_Send_Code_Reject(env, lcp, p); break;
+    case Code::TerminateRequest:
+      LCP_Send_Terminate_Ack(env, lcp, p);
+      break;
+    case Code::TerminateAck:
+      break;
+    default:
+      LCP_Send_Code_Reject(env, lcp, p);
+      break;
   }
 }
 
@@ -260,8 +310,12 @@ void NCP_IP_Ack_Rcvd_State(PppEnvironment *env, LcpService *lcp, const ControlPa
       LCP_Send_Terminate_Ack(env, lcp, p);
       SetIpcp(env, State::ReqSent);
       break;
-    case Code::TerminateAck: SetIpcp(env, State::ReqSent); break;
-    default: LCP_Send_Code_Reject(env, lcp, p); break;
+    case Code::TerminateAck:
+      SetIpcp(env, State::ReqSent);
+      break;
+    default:
+      LCP_Send_Code_Reject(env, lcp, p);
+      break;
   }
 }
 
@@ -285,8 +339,11 @@ void NCP_IP_Ack_Sent_State(PppEnvironment *env, LcpService *lcp, const ControlPa
       LCP_Send_Terminate_Ack(env, lcp, p);
       SetIpcp(env, State::ReqSent);
       break;
-    case Code::TerminateAck: break;
-    default: LCP_Send_Code_Reject(env, lcp, p); break;
+    case Code::TerminateAck:
+      break;
+    default:
+      LCP_Send_Code_Reject(env, lcp, p);
+      break;
   }
 }
 
@@ -318,7 +375,9 @@ void NCP_IP_Opened_State(PppEnvironment *env, LcpService *lcp, const ControlPack
       SetIpcp(env, State::Stopping);
       LCP_Send_Terminate_Ack(env, lcp, p);
       break;
-    default: LCP_Send_Code_Reject(env, lcp, p); break;
+    default:
+      LCP_Send_Code_Reject(env, lcp, p);
+      break;
   }
 }
 
@@ -329,10 +388,14 @@ struct StateRow {
 };
 
 constexpr StateRow kLcpTable[] = {
-    {State::Starting, nullptr},          {State::Stopped, nullptr},
-    {State::Closed, nullptr},            {State::Closing, LCP_Closing_State},
-    {State::Stopping, LCP_Stopping_State}, {State::ReqSent, LCP_Req_Sent_State},
-    {State::AckRcvd, LCP_Ack_Rcvd_State}, {State::AckSent, LCP_Ack_Sent_State},
+    {State::Starting, nullptr},
+    {State::Stopped, nullptr},
+    {State::Closed, nullptr},
+    {State::Closing, LCP_Closing_State},
+    {State::Stopping, LCP_Stopping_State},
+    {State::ReqSent, LCP_Req_Sent_State},
+    {State::AckRcvd, LCP_Ack_Rcvd_State},
+    {State::AckSent, LCP_Ack_Sent_State},
     {State::Opened, LCP_Open_State},
 };
 
@@ -421,11 +484,20 @@ EFI_STATUS PPP_Interpret(PppEnvironment *env, const UINT8 *frame, UINTN size) {
   packet.Data = packet.Whole.subspan(kControlHeaderSize);
 
   switch (static_cast<Protocol>(protocol)) {
-    case Protocol::Lcp: PPP_LCP_Interpret(env, packet); break;
-    case Protocol::Ipcp: PPP_NCP_IP_Interpret(env, packet); break;
-    case Protocol::Pap: PPP_PAP_Interpret(env, packet); break;
-    case Protocol::Chap: PPP_CHAP_Interpret(env, packet); break;
-    default: break;
+    case Protocol::Lcp:
+      PPP_LCP_Interpret(env, packet);
+      break;
+    case Protocol::Ipcp:
+      PPP_NCP_IP_Interpret(env, packet);
+      break;
+    case Protocol::Pap:
+      PPP_PAP_Interpret(env, packet);
+      break;
+    case Protocol::Chap:
+      PPP_CHAP_Interpret(env, packet);
+      break;
+    default:
+      break;
   }
   return EFI_SUCCESS;
 }
@@ -446,13 +518,15 @@ EFI_STATUS Check_PPP_Output(PppEnvironment *env, UINT8 action) {
       PAP_Send_Authentication(env);
       env->Pap->PapState = PapStatus::RequestSent;
       return EFI_SUCCESS;
-    case Phase::Chap: return lcpOpened ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
+    case Phase::Chap:
+      return lcpOpened ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
     case Phase::Ipcp: {
       if (!lcpOpened) return EFI_INVALID_PARAMETER;
       if (Sent(NCP_IP_Send_Config_Req(env))) ArmResend(env->IpcpResend);
       return EFI_SUCCESS;
     }
-    default: return EFI_INVALID_PARAMETER;
+    default:
+      return EFI_INVALID_PARAMETER;
   }
 }
 

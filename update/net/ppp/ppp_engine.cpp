@@ -90,8 +90,7 @@ UINT8 *PPPOEBuildSessionFrame(PppEnvironment *env, UINT16 pppLength, UINT16 prot
   return frame;
 }
 
-EFI_STATUS SendControl(PppEnvironment *env, UINT16 protocol, Code code, UINT8 identifier,
-                       std::span<const UINT8> data) {
+EFI_STATUS SendControl(PppEnvironment *env, UINT16 protocol, Code code, UINT8 identifier, std::span<const UINT8> data) {
   const auto length = static_cast<UINT16>(kControlHeaderSize + data.size());
   UINT8 *frame = PPPOEBuildSessionFrame(env, length, protocol);
   if (frame == nullptr) return EFI_OUT_OF_RESOURCES;

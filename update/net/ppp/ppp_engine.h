@@ -59,9 +59,9 @@ struct ControlPacket {
   UINT16 Protocol = 0;
   UINT8 Code = 0;
   UINT8 Identifier = 0;
-  UINT16 Length = 0;               // Code to the end of Data
-  std::span<const UINT8> Whole;    // Length bytes from Code on
-  std::span<const UINT8> Data;     // Length - 4 bytes
+  UINT16 Length = 0;             // Code to the end of Data
+  std::span<const UINT8> Whole;  // Length bytes from Code on
+  std::span<const UINT8> Data;   // Length - 4 bytes
 };
 
 struct LcpService {
@@ -167,7 +167,6 @@ EFI_STATUS LCP_Send_Protocol_Reject(PppEnvironment *env, ppp::LcpService *lcp, U
 // fit in Mru bytes.
 bool AppendNak(ppp::LcpService *lcp, std::span<const UINT8> option);
 bool AppendReject(ppp::LcpService *lcp, std::span<const UINT8> option);
-
 
 // LCP (ppp_lcp.cpp).
 EFI_STATUS LCP_Send_Config_Req(PppEnvironment *env, ppp::LcpService *lcp);

@@ -84,15 +84,17 @@ EFI_STATUS NCP_Configure_Req_Check(PppEnvironment *env, const ControlPacket &pac
         return;
       case Option::PrimaryDns:
       case Option::SecondaryDns:
-        TraceAddress(type == static_cast<UINT8>(Option::PrimaryDns) ? "PPPoE NCP_PRIMARY_DNS_ADDRESS IP = %d.%d.%d.%d\n"
-                                                                    : "PPPoE NCP_SECONDARY_DNS_ADDRESS IP = %d.%d.%d.%d\n",
+        TraceAddress(type == static_cast<UINT8>(Option::PrimaryDns)
+                         ? "PPPoE NCP_PRIMARY_DNS_ADDRESS IP = %d.%d.%d.%d\n"
+                         : "PPPoE NCP_SECONDARY_DNS_ADDRESS IP = %d.%d.%d.%d\n",
                      value);
         if (!IsZero(value)) {
           CopyMem(type == static_cast<UINT8>(Option::PrimaryDns) ? ipcp->PrimaryDns : ipcp->SecondaryDns, value, 4);
           return;
         }
         break;
-      default: break;
+      default:
+        break;
     }
     fits &= AppendReject(lcp, option);
     ipcp->Flags |= kFlagReject;
@@ -122,9 +124,15 @@ EFI_STATUS NCP_Configure_Nak_Check(PppEnvironment *env, const ControlPacket &pac
   ForEachOption(packet.Data, [&](UINT8 type, std::span<const UINT8> option) {
     const UINT8 *value = option.data() + 2;
     switch (static_cast<Option>(type)) {
-      case Option::IpAddress: CopyMem(ipcp->IpAddress, value, 4); break;
-      case Option::PrimaryDns: CopyMem(ipcp->PrimaryDns, value, 4); break;
-      case Option::SecondaryDns: CopyMem(ipcp->SecondaryDns, value, 4); break;
+      case Option::IpAddress:
+        CopyMem(ipcp->IpAddress, value, 4);
+        break;
+      case Option::PrimaryDns:
+        CopyMem(ipcp->PrimaryDns, value, 4);
+        break;
+      case Option::SecondaryDns:
+        CopyMem(ipcp->SecondaryDns, value, 4);
+        break;
       default:
         if (AppendReject(lcp, option)) ipcp->Flags |= kFlagReject;
         result = EFI_UNSUPPORTED;
@@ -149,10 +157,17 @@ EFI_STATUS NCP_IP_Configure_Reject_Check(PppEnvironment *env, const ControlPacke
   } else {
     ForEachOption(packet.Data, [&](UINT8 type, std::span<const UINT8>) {
       switch (static_cast<Option>(type)) {
-        case Option::IpAddress: status = EFI_UNSUPPORTED; break;
-        case Option::PrimaryDns: ipcp->RequestPrimaryDns = 0; break;
-        case Option::SecondaryDns: ipcp->RequestSecondaryDns = 0; break;
-        default: break;
+        case Option::IpAddress:
+          status = EFI_UNSUPPORTED;
+          break;
+        case Option::PrimaryDns:
+          ipcp->RequestPrimaryDns = 0;
+          break;
+        case Option::SecondaryDns:
+          ipcp->RequestSecondaryDns = 0;
+          break;
+        default:
+          break;
       }
     });
   }

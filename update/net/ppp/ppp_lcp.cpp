@@ -31,16 +31,22 @@ constexpr UINT8 kFlagNak = 0x02;
 // The length a known option must have; 0 for options of other types.
 UINT8 KnownLength(UINT8 type, std::span<const UINT8> option) {
   switch (static_cast<Option>(type)) {
-    case Option::Mru: return 4;
-    case Option::Accm: return 6;
+    case Option::Mru:
+      return 4;
+    case Option::Accm:
+      return 6;
     case Option::AuthenticationProtocol:
       if (option.size() >= 4 && ReadBigEndian16(option.data() + 2) == static_cast<UINT16>(Protocol::Chap)) return 5;
       return option.size() >= 4 && ReadBigEndian16(option.data() + 2) == static_cast<UINT16>(Protocol::Pap) ? 4 : 0;
-    case Option::MagicNumber: return 6;
+    case Option::MagicNumber:
+      return 6;
     case Option::ProtocolFieldCompression:
-    case Option::AddressControlCompression: return 2;
-    case Option::FcsAlternatives: return 3;
-    default: return 0;
+    case Option::AddressControlCompression:
+      return 2;
+    case Option::FcsAlternatives:
+      return 3;
+    default:
+      return 0;
   }
 }
 
@@ -75,8 +81,8 @@ bool LCP_Options_Valid(std::span<const UINT8> options) {
 EFI_STATUS LCP_Send_Config_Req(PppEnvironment *env, LcpService *lcp) {
   DebugTrace(0, "LCP Send Config Req\n");
   if (lcp->MagicNumber == 0) return EFI_INVALID_PARAMETER;
-  UINT8 options[kLcpRequestLength - kControlHeaderSize] = {
-      static_cast<UINT8>(Option::Mru), 4, 0, 0, static_cast<UINT8>(Option::MagicNumber), 6};
+  UINT8 options[kLcpRequestLength - kControlHeaderSize] = {static_cast<UINT8>(Option::Mru),         4, 0, 0,
+                                                           static_cast<UINT8>(Option::MagicNumber), 6};
   WriteBigEndian16(options + 2, lcp->Mru);
   WriteBigEndian32(options + 6, lcp->MagicNumber);
   return SendControl(env, static_cast<UINT16>(Protocol::Lcp), Code::ConfigureRequest, ++gPppIdentifier, options);
@@ -91,7 +97,9 @@ EFI_STATUS LCP_Configure_Req_Check(PppEnvironment *env, LcpService *lcp, const C
 
   ForEachOption(packet.Data, [&](UINT8 type, std::span<const UINT8> option) {
     switch (static_cast<Option>(type)) {
-      case Option::Mru: lcp->PeerMru = ReadBigEndian16(option.data() + 2); break;
+      case Option::Mru:
+        lcp->PeerMru = ReadBigEndian16(option.data() + 2);
+        break;
       case Option::AuthenticationProtocol: {
         const UINT16 protocol = ReadBigEndian16(option.data() + 2);
         if (protocol == static_cast<UINT16>(Protocol::Chap) && option[4] == kChapMd5) {
@@ -127,7 +135,8 @@ EFI_STATUS LCP_Configure_Req_Check(PppEnvironment *env, LcpService *lcp, const C
       case Option::Accm:
       case Option::ProtocolFieldCompression:
       case Option::AddressControlCompression:
-      case Option::FcsAlternatives: break;
+      case Option::FcsAlternatives:
+        break;
       default:
         fits &= AppendReject(lcp, option);
         lcp->Flags |= kFlagReject;

@@ -28,7 +28,8 @@ bool SameMac(const UINT8 *a, const UINT8 *b) { return CompareMem(a, b, kMacSize)
 // A tag value as printable text, cut to the buffer.
 const CHAR8 *TagText(const UINT8 *value, UINTN length, CHAR8 (&text)[kTagTextSize]) {
   const UINTN shown = length < kTagTextSize - 1 ? length : kTagTextSize - 1;
-  for (UINTN i = 0; i < shown; ++i) text[i] = (value[i] >= 0x20 && value[i] < 0x7F) ? static_cast<CHAR8>(value[i]) : '.';
+  for (UINTN i = 0; i < shown; ++i)
+    text[i] = (value[i] >= 0x20 && value[i] < 0x7F) ? static_cast<CHAR8>(value[i]) : '.';
   text[shown] = '\0';
   return text;
 }
@@ -89,11 +90,13 @@ void EFIAPI PPPOETimerCallback(EFI_EVENT, void *context) {
       if (config->RetryCount < kMaxDiscoveryResends) {
         DebugTrace(0, padi ? "PPPOE Debug Message:sending PADI\n" : "PPPOE Debug Message:sending PADR\n");
         ++config->RetryCount;
-        if (padi) PPPOE_Send_PADI(service, config);
-        else PPPOE_Send_PADR(service, config);
+        if (padi)
+          PPPOE_Send_PADI(service, config);
+        else
+          PPPOE_Send_PADR(service, config);
       } else {
-        DebugTrace(0, padi ? "PPPOE Debug Message:PADI retries exceeded\n"
-                           : "PPPOE Debug Message:PADR retries exceeded\n");
+        DebugTrace(
+            0, padi ? "PPPOE Debug Message:PADI retries exceeded\n" : "PPPOE Debug Message:PADR retries exceeded\n");
         service->PPPOEFailure = PppoeFailure::Discovery;
         PPPOETerminate(service);
       }
@@ -111,7 +114,9 @@ void EFIAPI PPPOETimerCallback(EFI_EVENT, void *context) {
       if (down(ipcp)) service->PPPOEFailure = PppoeFailure::Ipcp;
       break;
     }
-    default: DebugTrace(0, "PPPOE Debug Message:strange state %d\n", static_cast<UINT32>(service->PPPOEState)); break;
+    default:
+      DebugTrace(0, "PPPOE Debug Message:strange state %d\n", static_cast<UINT32>(service->PPPOEState));
+      break;
   }
 }
 
@@ -121,8 +126,8 @@ void TraceFrame(const CHAR8 *direction, const UINT8 *frame, UINTN size) {
   const FrameHeader *header = Header(frame);
   const UINT16 length = PayloadLength(frame);
   DebugTrace(0, "%a: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, Length=%04x\n", direction,
-             ReadBigEndian16(header->EtherType), header->VersionType, header->Code,
-             ReadBigEndian16(header->SessionId), length);
+             ReadBigEndian16(header->EtherType), header->VersionType, header->Code, ReadBigEndian16(header->SessionId),
+             length);
   UINTN available = size > kFrameHeaderSize ? size - kFrameHeaderSize : 0;
   if (available > length) available = length;
   const UINT8 *payload = frame + kFrameHeaderSize;
@@ -240,8 +245,8 @@ EFI_STATUS EFIAPI PppoeInitImpl(KelmPppoeProtocol *This, EFI_HANDLE nic, PppoeSe
   if (EFI_ERROR(status)) return Fail("PPP Environment Init Fail = %r\n", status);
 
   DebugTrace(0, "Init Event Start\n");
-  status = gBS->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_CALLBACK, PPPOETimerCallback, service,
-                            &service->TimerEvent);
+  status =
+      gBS->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_CALLBACK, PPPOETimerCallback, service, &service->TimerEvent);
   if (EFI_ERROR(status)) {
     DebugTrace(0, "CreateEvent() = %r\n", status);
     return Fail("Init create Callback event = %r\n", status);
@@ -266,8 +271,8 @@ EFI_STATUS ArmReceive(PppoeService *service) {
   record->Handler = Receive_PPPOE_Frame;
   record->Service = service;
   record->Token.Status = EFI_NOT_READY;
-  EFI_STATUS status = gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, PPPOEFrameReceivedCallback, record,
-                                       &record->Token.Event);
+  EFI_STATUS status =
+      gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, PPPOEFrameReceivedCallback, record, &record->Token.Event);
   if (EFI_ERROR(status)) {
     FreePool(record);
     return status;
@@ -353,8 +358,8 @@ EFI_STATUS PPPOE_Send_Frame(PppoeService *service, UINT8 *frame) {
   }
   *pending = PendingTransmit{};
   pending->Frame = frame;
-  EFI_STATUS status = gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, PPPOESendFrameComplete, pending,
-                                       &pending->Token.Event);
+  EFI_STATUS status =
+      gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, PPPOESendFrameComplete, pending, &pending->Token.Event);
   if (EFI_ERROR(status)) {
     DebugTrace(0, "Create Event Fail\n");
     pending->Token.Event = nullptr;
@@ -443,8 +448,12 @@ OfferTags GatherTags(const UINT8 *frame, const PppoeConfig *config) {
         tags.ServiceName = cursor;
         if (ServiceNameMatches(config, cursor)) tags.ServiceNameMatched = true;
         break;
-      case TagType::AcName: tags.AcName = cursor; break;
-      case TagType::AcCookie: tags.AcCookie = cursor; break;
+      case TagType::AcName:
+        tags.AcName = cursor;
+        break;
+      case TagType::AcCookie:
+        tags.AcCookie = cursor;
+        break;
       case TagType::HostUniq:
         if (cursor.Length != sizeof tags.HostUniq) {
           DebugTrace(0, "Host-Uniq tag has wrong length: %x\n", cursor.Length);
@@ -454,10 +463,17 @@ OfferTags GatherTags(const UINT8 *frame, const PppoeConfig *config) {
         tags.HaveHostUniq = true;
         CopyMem(&tags.HostUniq, cursor.Value, sizeof tags.HostUniq);
         break;
-      case TagType::ServiceNameError: tags.Error = "Service-Name-Error"; break;
-      case TagType::AcSystemError: tags.Error = "AC-System-Error"; break;
-      case TagType::GenericError: tags.Error = "Generic-Error"; break;
-      default: break;
+      case TagType::ServiceNameError:
+        tags.Error = "Service-Name-Error";
+        break;
+      case TagType::AcSystemError:
+        tags.Error = "AC-System-Error";
+        break;
+      case TagType::GenericError:
+        tags.Error = "Generic-Error";
+        break;
+      default:
+        break;
     }
   }
   return tags;
@@ -466,8 +482,7 @@ OfferTags GatherTags(const UINT8 *frame, const PppoeConfig *config) {
 // Records a value of the first accepted offer, or checks a later one
 // against it; false when it differs.
 bool RecordOrMatch(UINT8 *&stored, UINT32 &storedLength, const TagCursor &tag) {
-  if (storedLength != 0)
-    return tag.Length == storedLength && CompareMem(stored, tag.Value, storedLength) == 0;
+  if (storedLength != 0) return tag.Length == storedLength && CompareMem(stored, tag.Value, storedLength) == 0;
   if (tag.Value != nullptr && tag.Length != 0) {
     stored = static_cast<UINT8 *>(AllocateCopyPool(tag.Length, tag.Value));
     if (stored != nullptr) storedLength = tag.Length;
@@ -569,7 +584,9 @@ void PPPOEReceiveDiscovery(PppoeService *service, UINT32 size) {
         service->PPPOEFailure = PppoeFailure::Discovery;
       }
       break;
-    default: DebugTrace(0, "PPPOE Debug Message: unkown packet code 0x%x\n", header->Code); break;
+    default:
+      DebugTrace(0, "PPPOE Debug Message: unkown packet code 0x%x\n", header->Code);
+      break;
   }
 }
 

@@ -75,8 +75,7 @@ using PppoeDeviceHandle = EFI_STATUS(EFIAPI *)(KelmPppoeProtocol *This, UINTN *C
 using PppoeInit = EFI_STATUS(EFIAPI *)(KelmPppoeProtocol *This, EFI_HANDLE Nic, PppoeService **Service,
                                        PppoeConfig *Config);
 using PppoeDiscovery = EFI_STATUS(EFIAPI *)(KelmPppoeProtocol *This, PppoeService *Service);
-using PppoeSession = EFI_STATUS(EFIAPI *)(KelmPppoeProtocol *This, PppoeService *Service, UINT8 *Address,
-                                          UINT8 *Dns);
+using PppoeSession = EFI_STATUS(EFIAPI *)(KelmPppoeProtocol *This, PppoeService *Service, UINT8 *Address, UINT8 *Dns);
 using PppoeStop = EFI_STATUS(EFIAPI *)(KelmPppoeProtocol *This, PppoeService *Service);
 
 struct KelmPppoeProtocol {

@@ -14,7 +14,7 @@
 #   foyer_images()
 #       Called by foyer_finish_product(). Target "images" (make image) makes
 #       out/foyer.efi, out/foyer.ffs,
-#       out/board.fv (the driver and every board driver) and out/board.efi
+#       out/board.fv (the driver, its pictures and every board driver) and out/board.efi
 #       (the board module "loader", an application with board.fv inside).
 
 include(${CMAKE_CURRENT_LIST_DIR}/FileGuids.cmake)
@@ -26,6 +26,7 @@ set(FOYER_IMAGE_LINKER_SCRIPT "${PROJECT_SOURCE_DIR}/platform/crt/image.ld")
 set(FOYER_ELF2PE "${PROJECT_SOURCE_DIR}/tools/pe/elf2pe.py")
 set(FOYER_MAKE_FFS "${PROJECT_SOURCE_DIR}/tools/fv/make_ffs.py")
 set(FOYER_MAKE_FV "${PROJECT_SOURCE_DIR}/tools/fv/make_fv.py")
+set(FOYER_SVG_TO_BMP "${PROJECT_SOURCE_DIR}/tools/pictures/svg_to_bmp.py")
 set(FOYER_IMAGE_DIR "${PROJECT_BINARY_DIR}/images")
 
 # Position-independent, with nothing from the host's C library; relative
@@ -165,6 +166,29 @@ function(foyer__driver_images out_files)
   set(${out_files} ${FOYER_OUTPUT_DIR}/foyer.efi ${ffs} PARENT_SCOPE)
 endfunction()
 
+# The POST screen's pictures: each SVG of resources/pictures rasterised to a
+# BMP in a freeform file with one raw section.
+function(foyer__picture_files out_files)
+  set(files)
+  set(pairs ${FOYER_PICTURE_FILES})
+  while(pairs)
+    list(POP_FRONT pairs picture guid)
+    set(svg ${PROJECT_SOURCE_DIR}/resources/pictures/${picture}.svg)
+    set(bmp ${FOYER_IMAGE_DIR}/pictures/${picture}.bmp)
+    set(ffs ${FOYER_IMAGE_DIR}/pictures/${picture}.ffs)
+    add_custom_command(
+      OUTPUT ${ffs}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${FOYER_IMAGE_DIR}/pictures
+      COMMAND ${FOYER_PYTHON} ${FOYER_SVG_TO_BMP} ${svg} ${bmp}
+      COMMAND ${FOYER_PYTHON} ${FOYER_MAKE_FFS} --guid ${guid} --type freeform --raw ${bmp} -o ${ffs}
+      DEPENDS ${svg} ${FOYER_SVG_TO_BMP} ${FOYER_MAKE_FFS}
+      COMMENT "Drawing the picture ${picture}"
+      VERBATIM)
+    list(APPEND files ${ffs})
+  endwhile()
+  set(${out_files} ${files} PARENT_SCOPE)
+endfunction()
+
 # Board drivers become files of the volume; the loader application is
 # returned for embedding.
 function(foyer__board_images out_files out_loader)
@@ -238,6 +262,8 @@ function(foyer_images)
     foyer__driver_images(driver_outputs)
     list(APPEND outputs ${driver_outputs})
     list(APPEND volume_files ${FOYER_OUTPUT_DIR}/foyer.ffs)
+    foyer__picture_files(picture_files)
+    list(APPEND volume_files ${picture_files})
   endif()
 
   set(volume ${FOYER_OUTPUT_DIR}/board.fv)

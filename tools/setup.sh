@@ -9,6 +9,7 @@ PACKAGES="
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-fonttools python3-pil librsvg2-bin dpkg-dev
   qemu-system-x86 ovmf mtools dosfstools uefitool-cli systemd-boot-efi
+  dnsmasq-base nginx-light pppoe tshark zip iproute2
   clang-format clang-tidy
   fonts-dejavu-core
 "

@@ -141,6 +141,15 @@ function(foyer__copy_to_output target file)
     VERBATIM)
 endfunction()
 
+# A test image of the machine tests: out/<name>.efi, built by make image.
+function(foyer_output_image name)
+  foyer__copy_to_output(${name}_efi ${FOYER_IMAGE_DIR}/${name}.efi)
+  add_custom_target(${name} DEPENDS ${FOYER_OUTPUT_DIR}/${name}.efi)
+  if(TARGET images)
+    add_dependencies(images ${name})
+  endif()
+endfunction()
+
 # The driver: out/foyer.efi and its firmware file out/foyer.ffs. The
 # strings and the setup data come from the resources when they are built.
 function(foyer__driver_images out_files)

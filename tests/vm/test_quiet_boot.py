@@ -19,6 +19,10 @@ ENGINE_SETUP = ("QorQvtSetup", "c811fa38-42c8-4579-a9bb-60e94eddfb34")
 ENGINE_SETUP_SIZE = 81
 QUIET_BOOT_OFFSET = 80
 SCALED_LOGO = 2
+TIMEOUT = ("Timeout", "8be4df61-93ca-11d2-aa0d-00e098032b8c")
+# Long enough for a slow machine to be caught with the logo up; the test
+# ends the wait itself with Tab.
+LONG_TIMEOUT_SECONDS = 120
 
 # Colours of resources/pictures/logo.svg: the doorway and the name.
 ACCENT = (0x3D, 0xD6, 0xB5)
@@ -108,6 +112,8 @@ class ScaledQuietBoot(unittest.TestCase):
         data = data.ljust(ENGINE_SETUP_SIZE, b"\0")
         data[QUIET_BOOT_OFFSET] = SCALED_LOGO
         cls.vm.set_variable(*ENGINE_SETUP, bytes(data))
+        cls.vm.set_variable(*TIMEOUT,
+                            struct.pack("<H", LONG_TIMEOUT_SECONDS))
         cls.vm.fresh_vars = False
         cls.vm.start()
 
@@ -139,8 +145,8 @@ class ScaledQuietBoot(unittest.TestCase):
         self.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
         screen = self.wait_for_screen(
             lambda s: box_of(s, ACCENT) and prompt_of(s))
-        # POST waits for keys only a moment: the machine, and its clock,
-        # stand still while the logo and the table are looked at.
+        # The machine, and its clock, stand still while the logo and the
+        # table are looked at.
         self.vm.qmp("stop")
         shot = self.vm.screenshot()
         width, height = screen.size

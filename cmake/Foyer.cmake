@@ -123,6 +123,11 @@ function(foyer_finish_product)
     if(COMMAND foyer_link_dependencies)
       foyer_link_dependencies(foyer_product)
     endif()
+    # The graphical setup draws with Skia; its headers stay in the drawing
+    # code by convention.
+    if(COMMAND foyer_link_skia)
+      foyer_link_skia(foyer_product)
+    endif()
   endif()
 
   get_property(modules GLOBAL PROPERTY FOYER_BOARD_MODULES)

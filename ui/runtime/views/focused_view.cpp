@@ -1,0 +1,3 @@
+#include "ui/runtime/views/focused_view.h"
+
+CView *gFocusedView = nullptr;

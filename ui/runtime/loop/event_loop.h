@@ -1,0 +1,115 @@
+// The one polling loop that drives the graphical setup. Each turn serves
+// the render, compose and animation requests, reads one key and one pointer
+// sample, runs the periodic timers, the page refresh and the package replay,
+// and then the deferred calls. Dialogs run a shortened turn in RunModal.
+#pragma once
+
+#include <array>
+
+#include "platform/uefi/protocols/console.h"
+#include "ui/runtime/loop/listeners.h"
+#include "ui/runtime/loop/pointer_state.h"
+
+class CPointerSource;
+
+// Set by a dialog's close paths: the modal loop leaves after its turn.
+extern UINT8 gModalLeaveRequest;
+
+class CEventLoop {
+ public:
+  static constexpr UINT32 kKeyListenerSlots = 5;
+  static constexpr UINT32 kPointerListenerSlots = 5;
+  static constexpr UINT32 kPeriodicTimerSlots = 20;
+  static constexpr UINT32 kEventCallbackSlots = 10;
+  static constexpr UINT32 kNoSlot = 0xFFFFFFFF;
+
+  struct PeriodicTimer {
+    CTickListener *Listener = nullptr;
+    UINT32 IntervalMs = 0;
+    UINT64 LastTickMs = 0;
+  };
+  struct EventCallback {
+    CEventCallback *Callback = nullptr;
+    LoopEvent Kind = LoopEvent::Render;
+    UINT32 Parameter = 0;
+  };
+  // Work of a turn that belongs to other parts of the setup.
+  using TurnStep = void (*)();
+
+  bool Quit = false;
+  bool ModalQuit = false;
+  EFI_SIMPLE_POINTER_PROTOCOL *SimplePointer = nullptr;
+  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL *TextInputEx = nullptr;
+  CORE_KEY_CODE_PROTOCOL *KeyCode = nullptr;
+  // The last key read; widgets read its scan code and character after an action.
+  KeyRecord Key{};
+  UINT32 PointerX = 0;
+  UINT32 PointerY = 0;
+  UINT32 PointerResolutionX = 0;
+  UINT32 PointerResolutionY = 0;
+  bool LeftHeld = false;
+  bool MiddleHeld = false;
+  bool RightHeld = false;
+  bool RenderRequest = false;
+  bool ComposeRequest = false;
+  bool AnimationRequest = false;
+  std::array<CKeyListener *, kKeyListenerSlots> KeyListeners{};
+  std::array<CPointerListener *, kPointerListenerSlots> PointerListeners{};
+  std::array<PeriodicTimer, kPeriodicTimerSlots> PeriodicTimers{};
+  std::array<EventCallback, kEventCallbackSlots> EventCallbacks{};
+  PointerState Pointer{};
+  CPointerSource *PointerSource = nullptr;
+  // Showing a page whose refresh was requested, and the replay of the
+  // queued HII package notifications: set by their owners.
+  TurnStep PageRefreshStep = nullptr;
+  TurnStep PackageReplayStep = nullptr;
+
+  // Turns until Quit (RunModal: ModalQuit or a leave request) is set.
+  void Run();
+  void RunModal();
+
+  // 0 when an input was dispatched, -1 when there was none.
+  INT32 PollKeyboard();
+  INT32 PollPointer();
+  void RunPeriodicTimers();
+  void DispatchKey();
+
+  // The first free slot's index, or kNoSlot; there is no removal.
+  UINT32 RegisterEventCallback(CEventCallback *callback, LoopEvent kind, UINT32 parameter);
+  void FireEvent(LoopEvent kind);
+
+  // First-free registration; the index, or kNoSlot when the table is full.
+  UINT32 AddKeyListener(CKeyListener *listener);
+  UINT32 AddPointerListener(CPointerListener *listener);
+  UINT32 AddPeriodicTimer(CTickListener *listener, UINT32 intervalMs);
+  // Clear the slot; other indices (kNoSlot among them) are ignored.
+  void RemoveKeyListener(UINT32 index);
+  void RemovePointerListener(UINT32 index);
+  void RemovePeriodicTimer(UINT32 index);
+
+  void BroadcastAddFocusable(CView *view, bool enabled);
+  void BroadcastFocusFirst();
+  void BroadcastReset();
+  void BroadcastSetFocus(CView *view);
+  void BroadcastClearHover();
+
+  // Ends any press in progress without a click and drops the temporary
+  // pointer listeners (drags).
+  void ResetPointerCapture();
+
+ private:
+  friend CEventLoop *GetEventLoop();
+  CEventLoop() = default;
+  void OpenInputs();
+
+  void ServeRequests();
+  bool ReadKeyCodeKey();
+  bool ReadTextInputKey();
+  void RunButtonStep(const PointerState &sample);
+  template <typename Event>
+  void SendPointerEvent(Event event);
+};
+
+// Created on first use and never destroyed; a later run of the setup
+// reuses it with its registrations.
+CEventLoop *GetEventLoop();

@@ -14,6 +14,7 @@ SetupDataScreenHeader *gSetupDataScreenHeader = nullptr;
 UINT8 *gSetupDataPageTable = nullptr;
 UINT8 *gSetupDataControlTable = nullptr;
 UINT8 *gVariableInfoTable = nullptr;
+UINTN gVariableInfoTableSize = 0;
 UINT8 *gFormSetPackageLengths = nullptr;
 UINT8 *gSetupDataGuidRecords = nullptr;
 UINT8 *gFormSetGuidList = nullptr;
@@ -96,6 +97,7 @@ EFI_STATUS ParseSetupDataHeader() {
   gSetupDataPageTable = blob + pageTable;
   gSetupDataControlTable = blob + controlTable;
   gVariableInfoTable = blob + variableTable;
+  gVariableInfoTableSize = BlobSize() - variableTable;
   gFormSetPackageLengths = blob + packageLengths;
   gSetupDataGuidRecords = blob + guidRecords;
   gFormSetGuidList = blob + formSetList;
@@ -117,6 +119,7 @@ void ReleaseSetupDataBlob() {
   gSetupDataBlob = nullptr;
   gSetupDataScreenHeader = nullptr;
   gSetupDataPageTable = gSetupDataControlTable = gVariableInfoTable = nullptr;
+  gVariableInfoTableSize = 0;
   gFormSetPackageLengths = gSetupDataGuidRecords = gFormSetGuidList = nullptr;
   gFormSetPackageLengthsSize = 0;
   gFirstFormSetRecord = nullptr;
@@ -124,15 +127,20 @@ void ReleaseSetupDataBlob() {
 
 UINT32 SetupDataPageCount() { return TableCount(gSetupDataPageTable); }
 
-UINT32 SetupVariableCount() { return TableCount(gVariableInfoTable); }
+UINT32 SetupVariableCount() {
+  if (gVariableInfoTable == nullptr) return 0;
+  ByteReader in(gVariableInfoTable, gVariableInfoTableSize);
+  const UINT32 count = in.U32();
+  return in.Ok() ? count : 0;
+}
 
 // Record offsets of the variable table count from the table's own start.
 VariableInfo *SetupVariableInfo(UINT32 index) {
   if (index >= SetupVariableCount()) return nullptr;
-  const UINTN tableOffset = static_cast<UINTN>(gVariableInfoTable - BlobStart());
-  ByteReader in(Blob());
-  in.Seek(tableOffset + sizeof(UINT32) * (1 + UINTN{index}));
+  ByteReader in(gVariableInfoTable, gVariableInfoTableSize);
+  in.Seek(sizeof(UINT32) * (1 + UINTN{index}));
   const UINT32 recordOffset = in.U32();
-  if (!in.Ok() || tableOffset + recordOffset + sizeof(VariableInfo) > BlobSize()) return nullptr;
+  if (!in.Ok() || recordOffset > gVariableInfoTableSize || gVariableInfoTableSize - recordOffset < sizeof(VariableInfo))
+    return nullptr;
   return reinterpret_cast<VariableInfo *>(gVariableInfoTable + recordOffset);
 }

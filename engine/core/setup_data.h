@@ -59,6 +59,8 @@ inline constexpr UINT32 kNeverWritten = 0x0002;
 inline constexpr UINT32 kCacheOnly = 0x0004;
 inline constexpr UINT32 kEfiVariable = 0x1000;
 inline constexpr UINT32 kNameValue = 0x2000;
+// The private value of a question without storage: kept in the caches only.
+inline constexpr UINT32 kPrivateValue = 0x4000;
 }  // namespace variable_flags
 
 // The blob as the firmware volume returned it (the pool block starts 16
@@ -73,6 +75,9 @@ extern SetupDataScreenHeader *gSetupDataScreenHeader;
 extern UINT8 *gSetupDataPageTable;
 extern UINT8 *gSetupDataControlTable;
 extern UINT8 *gVariableInfoTable;
+// Bytes from gVariableInfoTable that the table may occupy (the blob's rest,
+// or the merged table's size once the forms are loaded).
+extern UINTN gVariableInfoTableSize;
 extern UINT8 *gFormSetPackageLengths;
 extern UINT8 *gSetupDataGuidRecords;
 extern UINT8 *gFormSetGuidList;

@@ -6,6 +6,7 @@
 
 #include <new>
 
+#include "engine/forms/ifr/form_tables.h"
 #include "platform/uefi/types.h"
 
 class ActionObject;
@@ -15,37 +16,7 @@ class EngineObject;
 using ObjectCallback = void (*)(void *context, EngineObject *object, void *cookie);
 
 // The 64-byte head of a control record of the page tables.
-#pragma pack(push, 1)
-struct ControlInfoHeader {
-  UINT64 HiiHandle;
-  UINT32 VariableIndex;
-  UINT16 QuestionId;
-  UINT16 DevicePathString;
-  UINT8 DefaultCount;
-  UINT8 Reserved0;
-  UINT16 TargetQuestion;
-  UINT16 ControlType;
-  UINT16 PageIndex;
-  UINT16 DestinationPage;
-  UINT16 Reserved1;
-  UINT32 Flags;
-  UINT16 Help;
-  UINT16 Reserved2;
-  UINT16 ScopeOpcodeCount;
-  UINT16 Reserved3;
-  const void *QuestionOpcode;
-  const void *ConditionOpcode;
-  UINT16 ValueWidth;
-  UINT16 ValueWidthCopy;
-  UINT16 Prompt;
-  UINT16 Reserved4;
-};
-#pragma pack(pop)
-static_assert(sizeof(ControlInfoHeader) == 64);
-inline constexpr UINT32 kControlValid = 0x1;
-// Ticks between refreshes of a control that updates itself, in flags bits 8-15.
-inline constexpr UINT32 kControlRefreshShift = 8;
-inline constexpr UINT32 kControlRefreshMask = 0xFF;
+using ControlInfoHeader = ControlInfo;
 // The frame kind of a frame that scrolls its text.
 inline constexpr UINT32 kScrollingTextFrame = 2;
 

@@ -1,0 +1,37 @@
+// Varstores, links and refresh events: which VariableInfo record each
+// varstore and question uses, which page each link opens and which page is
+// whose parent, and the event groups that refresh controls.
+#pragma once
+
+#include "engine/forms/ifr/form_tables.h"
+#include "engine/forms/ifr/ifr_reader.h"
+
+// Variable index given to questions that have no storage: they get a
+// private variable each (flags kPrivateValue), never this.
+inline constexpr UINT32 kNoVariable = 0;
+
+// Binds a VARSTORE, VARSTORE_NAME_VALUE or VARSTORE_EFI opcode to a
+// variable record, adding one when none fits.
+EFI_STATUS AddVarStore(const IfrOpcode &varStore, EFI_HII_HANDLE handle);
+// The variable of a question's VarStoreId; a question without a bound
+// store gets a private variable of the question's width.
+UINT32 BindQuestionVarStore(UINT16 varStoreId, EFI_HII_HANDLE handle, const IfrOpcode &question, UINT16 width);
+// Forgets the varstore bindings of the formset just parsed.
+void FreeVarStoreBindings();
+// True with the index when a variable of the GUID is named "Setup" or "setup".
+bool FindFormSetSetupVariable(const EFI_GUID &guid, UINT32 *index);
+
+// The REF table of the formset being parsed: its forms' page indices and parents.
+EFI_STATUS BuildRefTable(std::span<const UINT8> package, UINT16 firstPageIndex);
+UINT16 FindPageOfForm(UINT16 formId);
+UINT16 FindParentOfPage(UINT16 pageIndex);
+void FreeRefTable();
+
+// Creates the refresh event of a control with a REFRESH_ID (event group guid).
+EFI_STATUS CreateRefreshIdEvent(const ControlInfo &control, const EFI_GUID &group);
+// Closes the refresh events of the handle's controls (all when handle is NULL).
+void CloseRefreshEvents(EFI_HII_HANDLE handle);
+
+// Link targets, settled once all pages are merged.
+EFI_STATUS ResolveRefTarget(PageInfo &page, ControlInfo &control);
+EFI_STATUS FindPageOfFormSetForm(const EFI_GUID &guid, UINT16 formId, UINT16 *pageIndex);

@@ -465,13 +465,15 @@ EFI_STATUS ExpressionEvaluator::Comparison(ExpressionOpcode code) {
   return values_.Push(ExpressionValue::Boolean(holds));
 }
 
-// Pushed as condition, value when false, value when true.
+// Pushed as UEFI orders them: condition, value when true, value when
+// false. Both evaluators share this, so a default and a condition written
+// the same way pick the same branch.
 EFI_STATUS ExpressionEvaluator::Conditional() {
   ExpressionValue whenTrue;
   ExpressionValue whenFalse;
   ExpressionValue condition;
-  if (EFI_STATUS status = values_.Pop(whenTrue); status != EFI_SUCCESS) return status;
   if (EFI_STATUS status = values_.Pop(whenFalse); status != EFI_SUCCESS) return status;
+  if (EFI_STATUS status = values_.Pop(whenTrue); status != EFI_SUCCESS) return status;
   if (EFI_STATUS status = values_.Pop(condition); status != EFI_SUCCESS) return status;
   if (condition.Type != ExpressionType::Boolean) return EFI_INVALID_PARAMETER;
   return values_.Push(condition.IsTrue() ? whenTrue : whenFalse);

@@ -6,6 +6,7 @@
 #include "tests/firmware/firmware_test.h"
 #include "tests/forms/expressions/expression_bytes.h"
 #include "tests/forms/expressions/fake_environment.h"
+#include "tools/forms/expression.h"
 
 namespace {
 
@@ -239,10 +240,10 @@ TEST_F(Expressions, StringOperations) {
   EXPECT_EQ(StatusOf(Join({Text(u"x"), Simple(Op::ToUpper)})), EFI_UNSUPPORTED);
 }
 
-TEST_F(Expressions, ConditionalTakesTheLastPushedValueWhenTrue) {
-  // Pushed as condition, value when false, value when true.
-  EXPECT_EQ(Value(Join({Simple(Op::True), U8(1), U8(2), Simple(Op::Conditional)})).U64(), 2u);
-  EXPECT_EQ(Value(Join({Simple(Op::False), U8(1), U8(2), Simple(Op::Conditional)})).U64(), 1u);
+TEST_F(Expressions, ConditionalTakesTheMiddleValueWhenTrue) {
+  // Pushed as condition, value when true, value when false.
+  EXPECT_EQ(Value(Join({Simple(Op::True), U8(1), U8(2), Simple(Op::Conditional)})).U64(), 1u);
+  EXPECT_EQ(Value(Join({Simple(Op::False), U8(1), U8(2), Simple(Op::Conditional)})).U64(), 2u);
   EXPECT_EQ(StatusOf(Join({U8(1), U8(1), U8(2), Simple(Op::Conditional)})), EFI_INVALID_PARAMETER);
 }
 
@@ -273,6 +274,32 @@ TEST_F(Expressions, ReferencesAndConstants) {
   EXPECT_EQ(Value(Join({U8(6), Simple(Op::Dup), Simple(Op::Add)})).U64(), 12u);
   const ExpressionValue empty = Value(Join({U16(0x999), Simple(Op::StringRef2)}));
   EXPECT_EQ(TextOf(empty), u"");
+}
+
+}  // namespace
+
+namespace {
+
+// Expressions as the form builder writes them read as their descriptions say.
+TEST_F(Expressions, BuilderExpressionsEvaluateAsWritten) {
+  using forms::Expr;
+  environment_.SetQuestion(1, ExpressionValue::Number(ExpressionType::Uint8, 2));
+  environment_.SetQuestion(2, ExpressionValue::Boolean(true));
+  struct Case {
+    Expr expression;
+    UINT64 expected;
+  };
+  const Case cases[] = {
+      {Expr::IdEquals(1, 2), 1},
+      {Expr::IdIn(1, {4, 5}), 0},
+      {!Expr::IdEquals(1, 2) || Expr::Question(2), 1},
+      {Expr::IdEquals(1, 2) && !Expr::Question(2), 0},
+      {Expr::Question(1) + Expr::Constant(40), 42},
+      {Expr::Constant(1) - Expr::Constant(2) > Expr::Constant(0), 1},
+      {Expr::Choose(Expr::IdEquals(1, 2), Expr::Constant(10), Expr::Constant(20)), 10},
+      {Expr::Choose(Expr::IdEquals(1, 3), Expr::Constant(10), Expr::Constant(20)), 20},
+  };
+  for (const Case &c : cases) EXPECT_EQ(Value(c.expression.Encoded()).U64(), c.expected);
 }
 
 }  // namespace

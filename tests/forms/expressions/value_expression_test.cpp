@@ -40,8 +40,8 @@ TEST_F(ValueExpressions, TheWholeScopeRunsAndNothingAfterIt) {
 }
 
 TEST_F(ValueExpressions, ConditionalUsesTheConditionsOrder) {
-  EXPECT_EQ(Evaluate(Read(Join({Simple(Op::True), U8(1), U8(2), Simple(Op::Conditional)}))).U64(), 2u);
-  EXPECT_EQ(Evaluate(Read(Join({Simple(Op::False), U8(1), U8(2), Simple(Op::Conditional)}))).U64(), 1u);
+  EXPECT_EQ(Evaluate(Read(Join({Simple(Op::True), U8(1), U8(2), Simple(Op::Conditional)}))).U64(), 1u);
+  EXPECT_EQ(Evaluate(Read(Join({Simple(Op::False), U8(1), U8(2), Simple(Op::Conditional)}))).U64(), 2u);
 }
 
 TEST_F(ValueExpressions, GetAndSetMoveTheTypesWidthThroughTheStore) {

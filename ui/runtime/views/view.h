@@ -202,14 +202,17 @@ class CView {
   CView *NextFocusable(CView *from);
   CView *PrevFocusable(CView *from);
 
-  void *GetUserData() const { return userData_; }
-  void SetUserData(void *data) { userData_ = data; }
+  // The view that focus traversal and selection follow from this one:
+  // containers keep here the descendant that last held the focus.
+  CView *GetUserData() const { return userData_; }
+  void SetUserData(CView *view) { userData_ = view; }
 
   void SetStyleBlock(const float matrix[kColorMatrixSize]);
   const float *GetColorMatrix() const { return colorMatrix_; }
 
-  // Pictures from the image cache, which keeps them: the view never frees
-  // its image. A failed load leaves no picture and a size of 0 x 0.
+  // Pictures from the image source (view_image_source.h), which keeps
+  // them: the view never frees its image. A failed load leaves no picture
+  // and a size of 0 x 0.
   void SetImageByPath(const CHAR16 *path);
   void SetImageById(const EFI_GUID *packageGuid, UINT32 imageId);
   void SetImageFromMemory(const void *data, UINTN length, const CHAR16 *name);
@@ -335,7 +338,7 @@ class CView {
   bool GetKeepInsideClip() const { return keepInsideClip_; }
   void SetKeepInsideClip(bool keep) { keepInsideClip_ = keep; }
   bool GetColorMatrixEnabled() const { return colorMatrixEnabled_; }
-  void SetColorMatrixEnabled(bool enabled) { colorMatrixEnabled_ = enabled; }
+  void SetColorMatrixEnabled(bool enabled);
   float GetScale() const { return scale_; }
   void SetScale(float scale);
   bool GetKeepCacheContents() const { return keepCacheContents_; }
@@ -366,6 +369,9 @@ class CView {
  private:
   friend class CViewComposer;
 
+  // Invalidates this view and every descendant: children may lie outside
+  // their parent, and a parent's alpha, visibility or order reaches them.
+  void InvalidateSubtree();
   void FreeCacheSurface();
   void FreeFlattenedBitmap();
   void ForgetLinksInto(CView *subtreeRoot);
@@ -385,7 +391,7 @@ class CView {
   INT32 absX_ = 0;
   INT32 absY_ = 0;
   CLayout *layout_ = nullptr;
-  void *userData_ = nullptr;
+  CView *userData_ = nullptr;
   UINT32 id_ = 0;
   INT32 x_ = 0;
   INT32 y_ = 0;

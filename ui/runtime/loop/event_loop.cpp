@@ -191,6 +191,7 @@ INT32 CEventLoop::PollPointer() {
   PointerX = sample.X;
   PointerY = sample.Y;
   RunButtonStep(sample);
+  if (Cursor != nullptr) Cursor->MoveCursor(static_cast<INT32>(PointerX), static_cast<INT32>(PointerY));
   return 0;
 }
 

@@ -59,6 +59,7 @@ class CEventLoop {
   std::array<EventCallback, kEventCallbackSlots> EventCallbacks{};
   PointerState Pointer{};
   CPointerSource *PointerSource = nullptr;
+  CCursorMover *Cursor = nullptr;
   // Showing a page whose refresh was requested, and the replay of the
   // queued HII package notifications: set by their owners.
   TurnStep PageRefreshStep = nullptr;

@@ -59,6 +59,13 @@ class CPointerListener {
   virtual void CancelPress() {}
 };
 
+// What follows the pointer on the screen: the redraw manager's cursor view.
+class CCursorMover {
+ public:
+  virtual ~CCursorMover() = default;
+  virtual void MoveCursor(INT32 x, INT32 y) = 0;
+};
+
 class CTickListener {
  public:
   virtual ~CTickListener() = default;

@@ -11,7 +11,7 @@
 #include "ui/runtime/views/panel.h"
 
 struct PropertyRecord;
-class CValueAnimation;
+struct ControlSlide;
 
 // The condition state of the control's question.
 enum class ControlState : UINT32 {
@@ -137,6 +137,8 @@ class CControl : public CPanel {
 
   // The slide receiver's step: places slideView at value (0..1) of the way.
   void SlideStep(UINT32 id, double value);
+  // Runs the 100 ms slide from the slide start to the slide end.
+  void StartSlide();
 
   bool IsHovered() const { return hover_; }
   bool HasFocus() const { return focus_; }
@@ -219,7 +221,7 @@ class CControl : public CPanel {
   void *payload_ = nullptr;
   const PropertyRecord *properties_ = nullptr;
   CView *lastNotified_ = nullptr;
-  CValueAnimation *slideAnimation_ = nullptr;
+  ControlSlide *slide_ = nullptr;  // the slide animation and its receiver
 };
 
 // Image data of a control's normal, focus and hover states: a package GUID

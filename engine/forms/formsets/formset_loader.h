@@ -32,16 +32,9 @@ EFI_STATUS LoadAllHiiFormSets();
 // Frees what a load built and points the tables back at the setup data's own.
 EFI_STATUS FreeHiiFormData();
 
-EFI_STATUS ProcessPendingPackageNotifications();
-void ReplayPackageNotifications();
-UINT64 PendingPackageNotificationCount();
-
-EFI_STATUS AddDynamicFormSet(EFI_HII_HANDLE handle, UINT8 *package);
-EFI_STATUS RemoveDynamicFormSet(EFI_HII_HANDLE handle);
-
-// The n-th package list whose GUID is the board pages' list GUID; n is
-// incremented on success. (EFI_HII_HANDLE)-1 when there is none.
-EFI_HII_HANDLE GetNthHiiHandleByPackageGuid(void *ignored, UINT16 *n);
+// A pool copy of the handle's first forms package when it opens with
+// FORM_SET, with the size of the exported list; NULL otherwise.
+UINT8 *GetFormPackageFromHiiHandle(EFI_HII_HANDLE handle, UINT64 *listSize);
 
 // Totals of the tables now loaded, for the debug trace.
 struct FormTableTotals {

@@ -18,6 +18,8 @@ class GrowBuffer {
   // Makes room for at least size bytes in all.
   bool Reserve(UINTN size);
   void Free();
+  // Drops the bytes past size.
+  void Truncate(UINTN size) { size_ = size < size_ ? size : size_; }
   // Hands the block over; the buffer is then empty.
   UINT8 *Release();
 

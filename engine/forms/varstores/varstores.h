@@ -27,11 +27,6 @@ UINT16 FindPageOfForm(UINT16 formId);
 UINT16 FindParentOfPage(UINT16 pageIndex);
 void FreeRefTable();
 
-// Creates the refresh event of a control with a REFRESH_ID (event group guid).
-EFI_STATUS CreateRefreshIdEvent(const ControlInfo &control, const EFI_GUID &group);
-// Closes the refresh events of the handle's controls (all when handle is NULL).
-void CloseRefreshEvents(EFI_HII_HANDLE handle);
-
 // Link targets, settled once all pages are merged.
 EFI_STATUS ResolveRefTarget(PageInfo &page, ControlInfo &control);
 EFI_STATUS FindPageOfFormSetForm(const EFI_GUID &guid, UINT16 formId, UINT16 *pageIndex);

@@ -1,0 +1,292 @@
+#include "engine/forms/formsets/formset_loader.h"
+
+#include "engine/core/util/debug.h"
+#include "engine/core/variable_cache.h"
+#include "engine/forms/hii_strings.h"
+#include "engine/forms/ifr/ifr_parser.h"
+#include "engine/forms/ifr/ifr_reader.h"
+#include "engine/forms/ifr/working_tables.h"
+#include "platform/byte_reader.h"
+#include "platform/memory.h"
+#include "platform/pool.h"
+#include "platform/services.h"
+
+UINT8 gPackagesChanged = 0;
+UINT8 gDynamicUpdatePending = 0;
+EFI_HII_HANDLE gWithdrawnHiiHandle = nullptr;
+UINT8 gReopenPageRequest = 0;
+EFI_HII_HANDLE gReopenPageHandle = nullptr;
+UINT16 gReopenPageFormId = 0;
+UINT64 gDynamicPageCount = 0;
+UINT32 gRootLinkCount = 0;
+UINT16 gDynamicFormSetParentPage = 0;
+UINT16 gCurrentPageId = 0;
+
+namespace {
+
+constexpr EFI_GUID kDynamicPageCountGuid = {
+    0xB63BF800, 0xF267, 0x4F55, {0x92, 0x17, 0xE9, 0x7F, 0xB3, 0xB6, 0x98, 0x46}};
+constexpr UINT32 kDynamicPageCountAttributes = EFI_VARIABLE_BOOTSERVICE_ACCESS;
+constexpr UINT32 kPackageLengthMask = 0x00FFFFFF;
+constexpr UINTN kPackageListHeaderSize = sizeof(EFI_HII_PACKAGE_LIST_HEADER);
+constexpr EFI_HII_DATABASE_NOTIFY_TYPE kNotifyTypes[] = {EFI_HII_DATABASE_NOTIFY_NEW_PACK,
+                                                        EFI_HII_DATABASE_NOTIFY_REMOVE_PACK,
+                                                        EFI_HII_DATABASE_NOTIFY_ADD_PACK};
+
+EFI_HANDLE gNotifyHandles[3] = {};
+
+struct PackageNotifyNode {
+  EFI_HII_HANDLE Handle = nullptr;
+  UINT64 Type = 0;
+  UINT8 *Package = nullptr;  // owned until handed to a formset entry
+  UINT64 PackageListSize = 0;
+  PackageNotifyNode *Older = nullptr;
+  PackageNotifyNode *Newer = nullptr;
+};
+
+struct PendingNotifyQueue {
+  UINT64 Count = 0;
+  PackageNotifyNode *Oldest = nullptr;
+  PackageNotifyNode *Newest = nullptr;
+};
+PendingNotifyQueue gPendingPackageNotifications;
+
+void Unlink(PackageNotifyNode *node, bool freePackage) {
+  PendingNotifyQueue &queue = gPendingPackageNotifications;
+  (node->Older != nullptr ? node->Older->Newer : queue.Oldest) = node->Newer;
+  (node->Newer != nullptr ? node->Newer->Older : queue.Newest) = node->Older;
+  --queue.Count;
+  if (freePackage) FreePoolAndNull(node->Package);
+  delete node;
+}
+
+UINT32 PackageLength(const UINT8 *package) {
+  UINT32 header = 0;
+  CopyMem(&header, package, sizeof(header));
+  return header & kPackageLengthMask;
+}
+
+void WriteDynamicPageCount() {
+  if (gRT != nullptr)
+    gRT->SetVariable(const_cast<CHAR16 *>(u"DynamicPageCount"), const_cast<EFI_GUID *>(&kDynamicPageCountGuid),
+                     kDynamicPageCountAttributes, sizeof(gDynamicPageCount), &gDynamicPageCount);
+  RefreshCachedVariable(setup_index::kDynamicPageCount);
+}
+
+// Copies the blob's own pages and variables into fresh working tables.
+EFI_STATUS StartFromSetupData() {
+  gWorkingTables.Free();
+  for (UINT32 i = 0; i < SetupVariableCount(); ++i) {
+    const VariableInfo *info = SetupVariableInfo(i);
+    VariableInfo empty{};
+    if (!gWorkingTables.Variables.Append(info != nullptr ? info : &empty, sizeof(VariableInfo)))
+      return EFI_OUT_OF_RESOURCES;
+  }
+  for (UINT32 i = 0; i < GetFormSetRecordCount(); ++i)
+    if (!gWorkingTables.FormSets.Append(GetFormSetRecord(i), sizeof(SetupDataFormSetRecord)))
+      return EFI_OUT_OF_RESOURCES;
+  PageInfo root{};
+  PageInfo *blobRoot = nullptr;
+  if (!EFI_ERROR(GetPageInfo(0, &blobRoot))) root = *blobRoot;
+  root.HiiHandle = 0;
+  const UINT32 count = root.ControlCount;
+  root.ControlCount = 0;
+  PoolPtr<UINT32> controls = PoolPtr<UINT32>::AllocateZero(sizeof(UINT32) * (UINTN{count} + 1));
+  if (!controls) return EFI_OUT_OF_RESOURCES;
+  // The blob's root entries keep their places; only empty entries are prebuilt so far.
+  root.ControlCount = count;
+  return AppendPageInfo(root, controls.get()) ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+}
+
+}  // namespace
+
+UINT8 *GetFormPackageFromHiiHandle(EFI_HII_HANDLE handle, UINT64 *listSize) {
+  *listSize = 0;
+  if (gHiiDatabase == nullptr) return nullptr;
+  UINTN size = 0;
+  if (gHiiDatabase->ExportPackageLists(gHiiDatabase, handle, &size, nullptr) != EFI_BUFFER_TOO_SMALL) return nullptr;
+  PoolPtr<UINT8> list = PoolPtr<UINT8>::AllocateZero(size);
+  if (!list ||
+      EFI_ERROR(gHiiDatabase->ExportPackageLists(gHiiDatabase, handle, &size,
+                                                 reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER *>(list.get()))))
+    return nullptr;
+  ByteReader header(list.get(), size);
+  header.Skip(sizeof(EFI_GUID));
+  UINT32 length = header.U32();
+  if (!header.Ok() || length > size) return nullptr;
+  for (UINTN offset = kPackageListHeaderSize; offset + sizeof(EFI_HII_PACKAGE_HEADER) <= length;) {
+    const UINT32 packageLength = PackageLength(list.get() + offset);
+    const UINT8 type = list.get()[offset + 3];
+    if (type == EFI_HII_PACKAGE_END || packageLength < sizeof(EFI_HII_PACKAGE_HEADER) ||
+        packageLength > length - offset)
+      return nullptr;
+    if (type == EFI_HII_PACKAGE_FORMS) {
+      const IfrOpcode first(std::span<const UINT8>(list.get() + offset, packageLength), sizeof(UINT32));
+      if (!first.Valid() || first.Op() != IfrOp::FormSet) return nullptr;
+      *listSize = size;
+      return static_cast<UINT8 *>(AllocateCopyPool(packageLength, list.get() + offset));
+    }
+    offset += packageLength;
+  }
+  return nullptr;
+}
+
+namespace {
+
+void ParseFormSetHeader(FormSetEntry &entry) {
+  entry.Class = entry.SubClass = 0;
+  const std::span<const UINT8> package = entry.PackageBytes();
+  UINTN depth = 0;
+  for (IfrOpcode op(package, sizeof(UINT32)); op.Valid(); op = op.Next()) {
+    if (op.Op() == IfrOp::Guid && op.U8(offsetof(IfrGuidOp, ExtendOpCode)) == kIfrGuidExtendClass)
+      entry.Class = op.U16(offsetof(IfrGuidOp, Value));
+    if (op.Op() == IfrOp::Guid && op.U8(offsetof(IfrGuidOp, ExtendOpCode)) == kIfrGuidExtendSubClass) {
+      entry.SubClass = op.U16(offsetof(IfrGuidOp, Value));
+      return;
+    }
+    if (op.Scope()) ++depth;
+    if (op.Op() == IfrOp::End && (depth == 0 || --depth == 0)) return;
+  }
+}
+
+EFI_HII_HANDLE *ListPackageListHandles(UINTN *count) {
+  *count = 0;
+  UINTN size = 0;
+  if (gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, nullptr) !=
+          EFI_BUFFER_TOO_SMALL ||
+      size == 0)
+    return nullptr;
+  auto *handles = static_cast<EFI_HII_HANDLE *>(AllocateZeroPool(size));
+  if (handles == nullptr) return nullptr;
+  if (EFI_ERROR(gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, handles))) {
+    FreePool(handles);
+    return nullptr;
+  }
+  *count = size / sizeof(EFI_HII_HANDLE);
+  return handles;
+}
+
+EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID *, const EFI_HII_PACKAGE_HEADER *, EFI_HII_HANDLE handle,
+                                     EFI_HII_DATABASE_NOTIFY_TYPE type) {
+  auto *node = new PackageNotifyNode;
+  if (node == nullptr) return EFI_OUT_OF_RESOURCES;
+  node->Handle = handle;
+  node->Type = type;
+  if (type == package_notify::kNew || type == package_notify::kAdd)
+    node->Package = GetFormPackageFromHiiHandle(handle, &node->PackageListSize);
+  PendingNotifyQueue &queue = gPendingPackageNotifications;
+  node->Older = queue.Newest;
+  (queue.Newest != nullptr ? queue.Newest->Newer : queue.Oldest) = node;
+  queue.Newest = node;
+  ++queue.Count;
+  gPackagesChanged = 1;
+  return EFI_SUCCESS;
+}
+
+void UnregisterNotifications() {
+  for (EFI_HANDLE &handle : gNotifyHandles) {
+    if (handle != nullptr && gHiiDatabase != nullptr) gHiiDatabase->UnregisterPackageNotify(gHiiDatabase, handle);
+    handle = nullptr;
+  }
+}
+
+}  // namespace
+
+EFI_STATUS FreeHiiFormData() {
+  for (UINT32 i = 0; gFormSetList != nullptr && i < gFormSetCount; ++i)
+    if (gFormSetList[i].PackageListSize != 0 || i + 1 == gFormSetCount) FreePoolAndNull(gFormSetList[i].Package);
+  delete[] gFormSetList;
+  gFormSetList = nullptr;
+  gFormSetCount = 0;
+  FreePoolAndNull(gHiiHandleList);
+  FreeMergedTables();
+  // The blob keeps its own base; only the merged buffers were freed.
+  gSetupDataBlob = gSetupDataSection != nullptr ? gSetupDataSection + sizeof(EFI_GUID) : nullptr;
+  if (gSetupDataSection != nullptr) {
+    ParseSetupDataHeader();
+  } else {
+    gVariableInfoTable = gFormSetGuidList = nullptr;
+    gVariableInfoTableSize = 0;
+    gFirstFormSetRecord = nullptr;
+  }
+  gRootLinkCount = 0;
+  UnregisterNotifications();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS LoadAllHiiFormSets() {
+  if (gPageList != nullptr || !gWorkingTables.Empty()) FreeHiiFormData();
+  if (gHiiDatabase == nullptr) return EFI_NOT_READY;
+  for (UINTN i = 0; i < 3; ++i) {
+    const EFI_STATUS status = gHiiDatabase->RegisterPackageNotify(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr,
+                                                                  OnHiiPackageNotify, kNotifyTypes[i],
+                                                                  &gNotifyHandles[i]);
+    if (EFI_ERROR(status)) return status;
+  }
+  UINTN listed = 0;
+  PoolPtr<EFI_HII_HANDLE> handles(ListPackageListHandles(&listed));
+  gFormSetList = new FormSetEntry[listed + 1];
+  gHiiHandleList = static_cast<EFI_HII_HANDLE *>(AllocateZeroPool(sizeof(EFI_HII_HANDLE) * (listed + 1)));
+  if (gFormSetList == nullptr || gHiiHandleList == nullptr) return EFI_OUT_OF_RESOURCES;
+  gFormSetCount = 0;
+  for (UINTN i = 0; i < listed; ++i) {
+    UINT64 size = 0;
+    UINT8 *package = GetFormPackageFromHiiHandle(handles[i], &size);
+    if (package == nullptr) continue;
+    FormSetEntry &entry = gFormSetList[gFormSetCount];
+    entry.Package = package;
+    entry.PackageListSize = size;
+    entry.HiiHandle = handles[i];
+    ParseFormSetHeader(entry);
+    gHiiHandleList[gFormSetCount++] = handles[i];
+  }
+  ++gFormSetCount;  // the root slot
+  gFormSetList[gFormSetCount - 1].HiiHandle = gFormSetCount > 1 ? gFormSetList[0].HiiHandle : nullptr;
+
+  EFI_STATUS status = StartFromSetupData();
+  if (EFI_ERROR(status)) return status;
+  UINT64 parsed = 0;
+  for (UINT32 i = 0; i + 1 < gFormSetCount; ++i) {
+    FormSetEntry &entry = gFormSetList[i];
+    if (entry.Package == nullptr || entry.Parsed) continue;
+    const UINTN pages = gWorkingTables.PageOffsets.Size();
+    const UINTN variables = gWorkingTables.Variables.Size();
+    const UINTN rootLinks = gWorkingTables.RootControls.Size();
+    status = ParseFormSet(entry);
+    if (status == EFI_SUCCESS) {
+      ++parsed;
+    } else if (status == EFI_VOLUME_CORRUPTED) {
+      // A malformed package is dropped whole; the others still load.
+      DebugTrace(0, "Foyer: malformed forms package skipped\n");
+      gWorkingTables.PageOffsets.Truncate(pages);
+      gWorkingTables.Variables.Truncate(variables);
+      gWorkingTables.RootControls.Truncate(rootLinks);
+    }
+  }
+  gDynamicPageCount = parsed;
+  WriteDynamicPageCount();
+  status = MergeWorkingTables();
+  const FormTableTotals totals = CountLoadedForms();
+  DebugTrace(0, "Foyer: forms loaded: %d formsets, %d pages, %d questions\n", totals.FormSets, totals.Pages,
+             totals.Questions);
+  return status;
+}
+
+FormTableTotals CountLoadedForms() {
+  FormTableTotals totals;
+  for (UINT32 i = 0; gFormSetList != nullptr && i + 1 < gFormSetCount; ++i)
+    if (gFormSetList[i].Package != nullptr) ++totals.FormSets;
+  for (UINT32 p = 0; p < GetPageCount(); ++p) {
+    PageInfo *page = nullptr;
+    if (EFI_ERROR(GetPageInfo(p, &page)) || !page->HasHandle()) continue;
+    ++totals.Pages;
+    for (UINT32 c = 0; c < page->ControlCount; ++c) {
+      const ControlInfo *control = GetControlAtOffset(page->ControlOffsets()[c]);
+      if (control == nullptr || control->QuestionOpcode == nullptr) continue;
+      const std::span<const UINT8> package = FindPackageOfOpcode(control->QuestionOpcode);
+      if (package.empty()) continue;
+      if (IfrOpcode(package, static_cast<UINTN>(control->Question() - package.data())).IsQuestion()) ++totals.Questions;
+    }
+  }
+  return totals;
+}

@@ -11,6 +11,7 @@
 #include "tests/firmware/firmware_test.h"
 #include "ui/runtime/focus/focus_manager.h"
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/redraw/redraw_manager.h"
 #include "ui/runtime/views/controller.h"
 #include "ui/runtime/views/view.h"
 
@@ -229,7 +230,7 @@ TEST_F(FocusTest, RunsStayLinkedWhereverTheyAreInsertedOrRemoved) {
   EXPECT_EQ(Ask(FocusNavigation::Newest), "b");
   EXPECT_EQ(Ask(FocusNavigation::Current), "none");
   EXPECT_EQ(gLog, (std::vector<std::string>{"r29 blur"}));
-  focus.OnKey(KeyAction::Down);  // no focus, nothing called
+  focus.OnKey(KeyAction::Down);  // no focus and no page: nothing called
   EXPECT_EQ(gLog.size(), 1u);
 
   // A run reaching the oldest entry.
@@ -300,9 +301,15 @@ TEST_F(FocusTest, AViewThatDiesLeavesTheListEvenFromItsOwnKeyHandler) {
   focus.SetFocus(other);
   page->RemoveChild(other);
   EXPECT_EQ(Order(), "");
-  focus.OnKey(KeyAction::Down);
   focus.FocusFirst();
   EXPECT_EQ(Ask(FocusNavigation::Current), "none");
+
+  // With nothing focused, the shown page gets the key.
+  gLog.clear();
+  GetRedrawManager()->SetPageView(page);
+  focus.OnKey(KeyAction::Down);
+  GetRedrawManager()->SetPageView(nullptr);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"page key 4"}));
 }
 
 }  // namespace

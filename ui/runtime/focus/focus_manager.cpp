@@ -2,6 +2,7 @@
 #include "ui/runtime/focus/focus_manager.h"
 
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/redraw/redraw_manager.h"
 #include "ui/runtime/views/ref.h"
 #include "ui/runtime/views/view.h"
 
@@ -76,7 +77,13 @@ CView *CFocusManager::KeyTarget() const {
 
 void CFocusManager::OnKey(KeyAction action) {
   const FocusEntry *current = list_.Current();
-  if (current == nullptr || current->View == nullptr) return;
+  if (current == nullptr || current->View == nullptr) {
+    if (CView *page = GetRedrawManager()->PageView()) {
+      Ref<CView> held(page);
+      held->OnKey(static_cast<UINT32>(action));
+    }
+    return;
+  }
   // A handler may close the page and free the views it was called on.
   Ref<CView> focused(current->View);
   Ref<CView> target(KeyTarget());

@@ -18,7 +18,8 @@ class CFocusManager : public CKeyListener, public CViewLifetimeObserver {
 
   // Sends the action to the focused view, then up its ancestors until one
   // handles it. A focused view that passes its keys on gives them to the
-  // next entry, or keeps them when it is the last.
+  // next entry, or keeps them when it is the last. Without a focus the
+  // shown page's view gets the key.
   void OnKey(KeyAction action) override;
   void AddFocusable(CView *view, bool enabled) override;
   void FocusFirst() override;

@@ -274,6 +274,9 @@ function(foyer_images)
     foyer__picture_files(picture_files)
     list(APPEND volume_files ${picture_files})
   endif()
+  # Data files that other folders add (fonts, the board's image package).
+  get_property(extra_files GLOBAL PROPERTY FOYER_EXTRA_VOLUME_FILES)
+  list(APPEND volume_files ${extra_files})
 
   set(volume ${FOYER_OUTPUT_DIR}/board.fv)
   add_custom_command(

@@ -2,6 +2,8 @@
 #include "tests/firmware/file_volume.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/uefi/device_path.h"
@@ -23,6 +25,8 @@ class FileVolume::Impl {
   std::vector<UINT8> devicePath;
   std::map<std::u16string, std::vector<UINT8>> files;
   size_t open = 0;
+  std::u16string label;
+  size_t readLimit = SIZE_MAX;
 
   explicit Impl(Machine &m) : machine(m) {}
 };
@@ -72,7 +76,8 @@ EFI_STATUS EFIAPI FileRead(EFI_FILE_PROTOCOL *self, UINTN *size, void *buffer) {
   if (file->Name.empty()) return EFI_UNSUPPORTED;
   const std::vector<UINT8> &bytes = file->Volume->files[file->Name];
   const UINT64 start = std::min<UINT64>(file->Position, bytes.size());
-  const UINTN take = static_cast<UINTN>(std::min<UINT64>(*size, bytes.size() - start));
+  const UINTN take = static_cast<UINTN>(
+      std::min<UINT64>(std::min<UINT64>(*size, file->Volume->readLimit), bytes.size() - start));
   std::memcpy(buffer, bytes.data() + start, take);
   file->Position = start + take;
   *size = take;
@@ -102,6 +107,20 @@ EFI_STATUS EFIAPI FileSetPosition(EFI_FILE_PROTOCOL *self, UINT64 position) {
 
 EFI_STATUS EFIAPI FileGetInfo(EFI_FILE_PROTOCOL *self, const EFI_GUID *type, UINTN *size, void *buffer) {
   OpenFile *file = Self(self);
+  if (std::memcmp(type, &gEfiFileSystemInfoGuid, sizeof(EFI_GUID)) == 0) {
+    const std::u16string &label = file->Volume->label;
+    const UINTN needed = offsetof(EFI_FILE_SYSTEM_INFO, VolumeLabel) + (label.size() + 1) * sizeof(CHAR16);
+    if (*size < needed || buffer == nullptr) {
+      *size = needed;
+      return EFI_BUFFER_TOO_SMALL;
+    }
+    auto *info = static_cast<EFI_FILE_SYSTEM_INFO *>(buffer);
+    std::memset(info, 0, needed);
+    info->Size = needed;
+    info->BlockSize = 512;
+    std::memcpy(info->VolumeLabel, label.c_str(), (label.size() + 1) * sizeof(CHAR16));
+    return EFI_SUCCESS;
+  }
   if (std::memcmp(type, &gEfiFileInfoGuid, sizeof(EFI_GUID)) != 0) return EFI_UNSUPPORTED;
   const UINTN needed = sizeof(EFI_FILE_INFO) + file->Name.size() * sizeof(CHAR16);
   if (*size < needed || buffer == nullptr) {
@@ -198,6 +217,8 @@ FileVolume::~FileVolume() = default;
 
 EFI_HANDLE FileVolume::Handle() const { return impl_->handle; }
 std::map<std::u16string, std::vector<UINT8>> &FileVolume::Files() { return impl_->files; }
+void FileVolume::SetLabel(std::u16string label) { impl_->label = std::move(label); }
+void FileVolume::LimitReads(size_t bytes) { impl_->readLimit = bytes; }
 size_t FileVolume::OpenFiles() const { return impl_->open; }
 
 }  // namespace sim

@@ -26,6 +26,10 @@ class FileVolume {
   EFI_HANDLE Handle() const;
   std::map<std::u16string, std::vector<UINT8>> &Files();
   size_t OpenFiles() const;  // file handles not yet closed, the root included
+  // The label that File System Info reports (empty by default).
+  void SetLabel(std::u16string label);
+  // Each Read returns at most this many bytes, as a slow device may.
+  void LimitReads(size_t bytes);
 
   class Impl;
 

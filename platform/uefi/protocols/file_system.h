@@ -7,6 +7,9 @@
 inline constexpr EFI_GUID gEfiFileInfoGuid = {
     0x09576E92, 0x6D3F, 0x11D2, {0x8E, 0x39, 0x00, 0xA0, 0xC9, 0x69, 0x72, 0x3B}};
 
+inline constexpr EFI_GUID gEfiFileSystemInfoGuid = {
+    0x09576E93, 0x6D3F, 0x11D2, {0x8E, 0x39, 0x00, 0xA0, 0xC9, 0x69, 0x72, 0x3B}};
+
 inline constexpr UINT64 EFI_FILE_MODE_READ = 0x0000000000000001ULL;
 inline constexpr UINT64 EFI_FILE_MODE_WRITE = 0x0000000000000002ULL;
 inline constexpr UINT64 EFI_FILE_MODE_CREATE = 0x8000000000000000ULL;
@@ -24,6 +27,15 @@ struct EFI_FILE_INFO {
   EFI_TIME ModificationTime;
   UINT64 Attribute;
   CHAR16 FileName[1];
+};
+
+struct EFI_FILE_SYSTEM_INFO {
+  UINT64 Size;  // of this record, with the label and its terminator
+  BOOLEAN ReadOnly;
+  UINT64 VolumeSize;
+  UINT64 FreeSpace;
+  UINT32 BlockSize;
+  CHAR16 VolumeLabel[1];
 };
 
 struct EFI_FILE_IO_TOKEN {

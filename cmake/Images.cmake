@@ -275,7 +275,9 @@ function(foyer_images)
     list(APPEND volume_files ${picture_files})
   endif()
   # Data files that other folders add (fonts, the board's image package).
+  # Each comes with the target that makes it, in its own folder.
   get_property(extra_files GLOBAL PROPERTY FOYER_EXTRA_VOLUME_FILES)
+  get_property(extra_targets GLOBAL PROPERTY FOYER_EXTRA_VOLUME_TARGETS)
   list(APPEND volume_files ${extra_files})
 
   set(volume ${FOYER_OUTPUT_DIR}/board.fv)
@@ -283,7 +285,7 @@ function(foyer_images)
     OUTPUT ${volume}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${FOYER_OUTPUT_DIR}
     COMMAND ${FOYER_PYTHON} ${FOYER_MAKE_FV} -o ${volume} ${volume_files}
-    DEPENDS ${volume_files} ${FOYER_MAKE_FV}
+    DEPENDS ${volume_files} ${extra_targets} ${FOYER_MAKE_FV}
     COMMENT "Building the board's firmware volume"
     VERBATIM)
   list(APPEND outputs ${volume})

@@ -5,23 +5,11 @@
 namespace board {
 namespace {
 
-// Offsets are the board's layout of "Setup"; the engine and the board's
-// pages read these bytes by offset.
+// Every "Setup" question of the board's forms with a default other than
+// zero, generated from their description (reference_board/setup_forms), so
+// the stores of defaults and the forms agree.
 constexpr SetupDefaultField kFields[] = {
-    // Ask before entering setup when the platform reports a start-up error.
-    {"setup on error prompt", 38, 1, 1, 1},
-    // Keep the secure-erase page: 0 lists the drives.
-    {"secure erase hidden", 242, 1, 0, 0},
-    // Compatibility support: 0 follows the secure-boot state.
-    {"compatibility override", 592, 1, 0, 0},
-    // 1 UEFI boot only, 2 with secure boot.
-    {"compatibility mode", 593, 1, 1, 1},
-    // The network stack starts only when asked for.
-    {"network stack", 600, 1, 0, 0},
-    // Open the advanced pages, not the easy mode, at setup entry.
-    {"easy mode at entry", 606, 1, 0, 0},
-    // Page transitions: the fail-safe defaults switch them off.
-    {"page transitions off", 608, 1, 0, 1},
+#include "reference_board/setup_forms/board_setup_defaults.inc"
 };
 
 static_assert([] {

@@ -18,6 +18,8 @@ constexpr size_t kSetupSize = 621;
 constexpr size_t kPageTransitionsOff = 608;
 // Ask before setup on a start-up error: on in both sets.
 constexpr size_t kSetupOnErrorPrompt = 38;
+// A byte that no setting of the board names.
+constexpr size_t kUnnamedByte = 620;
 const std::vector<UINT8> kThreeSeconds = {3, 0};
 
 class SetupStoreTest : public VarsTest {
@@ -46,8 +48,10 @@ TEST_F(SetupStoreTest, ANewStoreGetsSetupTimeoutAndDefaultsThatTheEngineReads) {
 
   ASSERT_EQ(LoadDefaultsTables(), EFI_SUCCESS);
   EXPECT_EQ(Entry(gStdDefaultsCache, kSetupIndex), setup);
-  std::vector<UINT8> failSafe = setup;
-  failSafe[kPageTransitionsOff] = 1;
+  std::vector<UINT8> failSafe(kSetupSize);
+  board::FillSetupDefaults(board::DefaultsKind::Manufacturing,
+                           std::span<UINT8, kSetupSize>(failSafe.data(), kSetupSize));
+  EXPECT_EQ(failSafe[kPageTransitionsOff], 1);
   EXPECT_EQ(Entry(gMfgDefaultsCache, kSetupIndex), failSafe);
   EXPECT_EQ(Entry(gStdDefaultsCache, kTimeoutIndex), kThreeSeconds);
   EXPECT_EQ(Entry(gMfgDefaultsCache, kTimeoutIndex), kThreeSeconds);
@@ -70,7 +74,7 @@ TEST_F(SetupStoreTest, ValuesAlreadyStoredStayAndTheDefaultsStillComeFromTheStor
   const std::vector<UINT8> standard = Entry(gStdDefaultsCache, kSetupIndex);
   ASSERT_EQ(standard.size(), kSetupSize);
   EXPECT_EQ(standard[kSetupOnErrorPrompt], 1);
-  EXPECT_EQ(standard[0], 0);
+  EXPECT_EQ(standard[kUnnamedByte], 0);
   EXPECT_EQ(Entry(gMfgDefaultsCache, kSetupIndex)[kPageTransitionsOff], 1);
   EXPECT_EQ(Entry(gStdDefaultsCache, kTimeoutIndex), kThreeSeconds);
 }

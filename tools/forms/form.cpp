@@ -120,6 +120,11 @@ void Form::QuestionOpcode(Op op, const Question &q, const Bytes &tail, uint16_t 
     if ((option.Flags & option_flags::kDefaultManufacturing) && !record.ManufacturingDefault)
       record.ManufacturingDefault = option.Value;
   }
+  if (!extras.DefaultBuffer.empty() && extras.DefaultBuffer.size() <= sizeof(uint64_t)) {
+    uint64_t order = 0;
+    for (size_t i = 0; i < extras.DefaultBuffer.size(); ++i) order |= uint64_t{extras.DefaultBuffer[i]} << (8 * i);
+    record.StandardDefault = record.ManufacturingDefault = order;
+  }
   formSet_->Register(record);
 
   Bytes payload;

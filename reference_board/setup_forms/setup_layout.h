@@ -1,0 +1,152 @@
+// The board's setup formset as the rest of the firmware sees it: its GUID
+// and forms, the varstores its questions live in, and where each setting
+// sits in those variables. The form description, the driver that serves
+// the variables and the board's own pages all read these names.
+#pragma once
+
+#include "platform/uefi/types.h"
+
+namespace board::setup_forms {
+
+inline constexpr EFI_GUID kFormSetGuid = {0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
+inline constexpr EFI_GUID kSetupGuid = {0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
+inline constexpr EFI_GUID kOverclockGuid = {
+    0xC05FBA7D, 0x7A92, 0x49E0, {0xBC, 0xEE, 0x23, 0x3B, 0x14, 0xDC, 0xA8, 0x03}};
+// Vendor GUID of the device path node that names the driver's handle.
+inline constexpr EFI_GUID kDevicePathGuid = {
+    0x5E3E0E31, 0x6D2B, 0x4C5A, {0x9A, 0x41, 0x3C, 0x70, 0x5B, 0x2E, 0x88, 0x14}};
+
+inline constexpr UINT16 kFormSetClass = 1;  // platform setup
+inline constexpr UINT16 kFormSetSubClass = 0;
+
+namespace form {
+inline constexpr EFI_FORM_ID kRoot = 10001;
+inline constexpr EFI_FORM_ID kFavourites = 10002;
+inline constexpr EFI_FORM_ID kMain = 10003;
+inline constexpr EFI_FORM_ID kEngineering = 10004;  // never linked
+inline constexpr EFI_FORM_ID kOcTweaker = 10008;
+inline constexpr EFI_FORM_ID kAdvanced = 10009;
+inline constexpr EFI_FORM_ID kTool = 10012;
+inline constexpr EFI_FORM_ID kHardwareMonitor = 10014;
+inline constexpr EFI_FORM_ID kSecurity = 10016;
+inline constexpr EFI_FORM_ID kBoot = 10017;
+inline constexpr EFI_FORM_ID kCpuConfiguration = 10036;
+inline constexpr EFI_FORM_ID kStorage = 10045;
+inline constexpr EFI_FORM_ID kOnboardDevices = 10046;
+inline constexpr EFI_FORM_ID kAcpi = 10047;
+inline constexpr EFI_FORM_ID kUsb = 10048;
+inline constexpr EFI_FORM_ID kNetwork = 10049;
+inline constexpr EFI_FORM_ID kDramTiming = 10367;
+inline constexpr EFI_FORM_ID kVoltage = 10426;
+inline constexpr EFI_FORM_ID kSlots = 10558;
+}  // namespace form
+
+// Varstore ids within the formset.
+namespace store {
+inline constexpr EFI_VARSTORE_ID kSetup = 1;
+inline constexpr EFI_VARSTORE_ID kFans = 2;
+inline constexpr EFI_VARSTORE_ID kFanCurves = 3;
+inline constexpr EFI_VARSTORE_ID kOverclock = 4;
+}  // namespace store
+
+inline constexpr CHAR16 kSetupName[] = u"Setup";
+inline constexpr CHAR16 kFansName[] = u"Zephy";
+inline constexpr CHAR16 kFanCurvesName[] = u"ZephyConfig";
+inline constexpr CHAR16 kOverclockName[] = u"VARSTORE_OCMR_SETTINGS_NAME";
+inline constexpr UINT16 kSetupSize = 621;
+inline constexpr UINT16 kFansSize = 120;
+inline constexpr UINT16 kFanCurvesSize = 110;
+inline constexpr UINT16 kOverclockSize = 64;
+
+// Bytes of "Setup". Those the engine and the board's pages read by offset
+// keep their place: 38, 74, 242, 592, 593, 600, 606, 607, 608, 610, 611.
+namespace setup {
+inline constexpr UINT16 kSvm = 0;
+inline constexpr UINT16 kSmt = 1;
+inline constexpr UINT16 kCoreBoost = 2;
+inline constexpr UINT16 kGlobalCState = 3;
+inline constexpr UINT16 kPowerStates = 4;
+inline constexpr UINT16 kActiveCores = 5;
+inline constexpr UINT16 kCpuTemperatureLimit = 6;
+inline constexpr UINT16 kSetupOnErrorPrompt = 38;
+inline constexpr UINT16 kHdAudio = 40;
+inline constexpr UINT16 kOnboardLan = 41;
+inline constexpr UINT16 kWireless = 42;
+inline constexpr UINT16 kBluetooth = 43;
+inline constexpr UINT16 kDeepSleep = 44;
+inline constexpr UINT16 kWakeOnLan = 45;
+inline constexpr UINT16 kAcPowerLoss = 46;
+inline constexpr UINT16 kRtcAlarm = 47;
+inline constexpr UINT16 kAlarmDay = 48;
+inline constexpr UINT16 kAlarmHour = 49;
+inline constexpr UINT16 kAlarmMinute = 50;
+inline constexpr UINT16 kSerialPort = 52;
+inline constexpr UINT16 kPcieLinkSpeed = 53;
+inline constexpr UINT16 kAbove4G = 54;
+inline constexpr UINT16 kResizableBar = 55;
+inline constexpr UINT16 kSrIov = 56;
+inline constexpr UINT16 kIommu = 57;
+inline constexpr UINT16 kRgbLights = 58;
+inline constexpr UINT16 kSkipEncryptionNotice = 74;
+inline constexpr UINT16 kLegacyUsb = 80;
+inline constexpr UINT16 kXhciHandoff = 81;
+inline constexpr UINT16 kRearUsbPorts = 82;  // one byte per port, four ports
+inline constexpr UINT16 kUsbPortCount = 4;
+inline constexpr UINT16 kFastBoot = 100;
+inline constexpr UINT16 kBootLogo = 101;
+inline constexpr UINT16 kNumLock = 102;
+inline constexpr UINT16 kBootBeep = 103;
+inline constexpr UINT16 kSetupPromptTimeout = 104;  // u16 seconds
+inline constexpr UINT16 kBootFailureGuard = 106;
+inline constexpr UINT16 kBootFailureCount = 107;
+inline constexpr UINT16 kTpm = 141;
+inline constexpr UINT16 kChassisIntrusion = 142;
+inline constexpr UINT16 kAssetTag = 160;  // CHAR16[20]
+inline constexpr UINT16 kAssetTagChars = 20;
+inline constexpr UINT16 kSataMode = 242;  // 0 AHCI, which the secure-erase page needs
+inline constexpr UINT16 kLinkPowerManagement = 243;
+inline constexpr UINT16 kSataHotPlug = 244;  // one byte per port, four ports
+inline constexpr UINT16 kSataPortCount = 4;
+inline constexpr UINT16 kSataController = 250;
+inline constexpr UINT16 kNvmeRaid = 251;
+inline constexpr UINT16 kAdministratorPassword = 300;  // CHAR16[20], encoded
+inline constexpr UINT16 kUserPassword = 340;           // CHAR16[20], encoded
+inline constexpr UINT16 kPasswordChars = 20;
+inline constexpr UINT16 kBootGroupOrder = 400;  // u8[4]
+inline constexpr UINT16 kBootGroupCount = 4;
+inline constexpr UINT16 kErpReady = 420;
+inline constexpr UINT16 kPcieWake = 421;
+inline constexpr UINT16 kKeyboardWake = 422;
+inline constexpr UINT16 kCompatibilityOverride = 592;
+inline constexpr UINT16 kCompatibilityMode = 593;  // 1 UEFI boot only, 2 with secure boot
+inline constexpr UINT16 kNetworkStack = 600;
+inline constexpr UINT16 kIpv4Pxe = 601;
+inline constexpr UINT16 kIpv6Pxe = 602;
+inline constexpr UINT16 kEasyModeAtEntry = 606;
+inline constexpr UINT16 kPerformanceMode = 607;  // 0-3
+inline constexpr UINT16 kPageTransitionsOff = 608;
+inline constexpr UINT16 kTuningScenario = 610;
+inline constexpr UINT16 kTuningCooler = 611;
+}  // namespace setup
+
+// "Zephy": five 24-byte fan records, CPU fan first.
+namespace fans {
+inline constexpr UINT16 kRecordSize = 24;
+inline constexpr UINT16 kCount = 5;
+inline constexpr UINT16 kControl = 0;  // 0 full speed, 1 automatic, 2 DC, 3 PWM
+inline constexpr UINT16 kMode = 1;     // 0 standard, 1 silent, 2 turbo, 3 manual
+inline constexpr UINT16 kLowerLimit = 8;
+}  // namespace fans
+
+// "VARSTORE_OCMR_SETTINGS_NAME": the overclocking settings.
+namespace overclock {
+inline constexpr UINT16 kCpuRatioMode = 0;
+inline constexpr UINT16 kCpuFrequency = 2;  // u16 MHz
+inline constexpr UINT16 kDramFrequency = 10;
+inline constexpr UINT16 kTimings = 20;   // one byte per timing row
+inline constexpr UINT16 kVoltages = 36;  // one byte per voltage row
+inline constexpr UINT16 kDramProfile = 54;
+inline constexpr UINT16 kEcoMode = 60;
+}  // namespace overclock
+
+}  // namespace board::setup_forms

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "ui/runtime/drag/drag_tracker.h"
 #include "ui/runtime/pointer/input_panel_bridge.h"
 #include "ui/runtime/pointer/panel_picture_copy.h"
 #include "ui/runtime/views/root_controller.h"
@@ -25,7 +26,13 @@ void SetIfDifferent(CView *view, INT32 (CView::*get)() const, void (CView::*set)
 CInputPanelWindow::CInputPanelWindow(CView *parentView) : CControl(parentView) {
   CView *content = CPanel::GetContentView();
   if (content != nullptr) innerView_ = new (std::nothrow) CView(content);
-  if (CView *view = GetView()) view->SetVisible(false);
+  // The title strip and frame take the pointer; the picture's points go to
+  // the panel before any view sees them.
+  SetDragTracker(new (std::nothrow) CDragTracker(DragAxes::Both));
+  if (CView *view = GetView()) {
+    view->SetAcceptsInput(true);
+    view->SetVisible(false);
+  }
 }
 
 CInputPanelWindow::~CInputPanelWindow() = default;

@@ -6,6 +6,7 @@
 
 extern UINT8 gInGraphicalSetup;
 
-// Runs the graphical setup; EFI_NOT_FOUND while the build has none, so
-// that the handshake goes on to boot.
+// Runs the graphical setup until the user leaves it; EFI_NOT_FOUND when
+// the machine has no graphics output or no core pointer, so that the
+// handshake goes on to boot.
 EFI_STATUS LaunchGraphicalSetup();

@@ -1,0 +1,113 @@
+#include "ui/runtime/setup_main/graphical_setup_main.h"
+
+#include "engine/core/boot/handshake.h"
+#include "engine/core/post_state.h"
+#include "engine/core/util/platform_tables.h"
+#include "engine/core/util/variables.h"
+#include "platform/byte_reader.h"
+#include "platform/pool.h"
+#include "platform/services.h"
+#include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/loop/input_dispatcher.h"
+#include "ui/runtime/redraw/redraw_manager.h"
+#include "ui/runtime/setup_main/graphical_setup_run.h"
+#include "ui/runtime/setup_main/setup_content.h"
+#include "ui/runtime/views/root_controller.h"
+#include "ui/runtime/views/view.h"
+
+namespace {
+
+constexpr EFI_GUID kEnterUpdateGuid = {0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
+constexpr UINT8 kEnterUpdateRequested = 1;
+
+// Boot modes of the hand-off HOB that open the flash tool instead of the pages.
+enum class BootMode : UINT32 {
+  FlashUpdate = 18,
+  Recovery = 32,
+};
+// The hand-off HOB: the generic header, its version, then the boot mode.
+constexpr UINTN kHandoffBootModeOffset = 12;
+
+CView *gRootView = nullptr;
+CView *gPageLayer = nullptr;
+
+void SizeToScreen(CView *view) {
+  view->SetWidth(static_cast<INT32>(gScreenWidth));
+  view->SetHeight(static_cast<INT32>(gScreenHeight));
+}
+
+// Made on the first run; a later run resizes them to its mode.
+void PrepareRootViews() {
+  CRootController *rootController = GetRootController();
+  if (gRootView == nullptr) {
+    gRootView = new CView(nullptr);
+    gPageLayer = new CView(gRootView);
+    gPageLayer->SetController(rootController);
+  }
+  SizeToScreen(gRootView);
+  SizeToScreen(gPageLayer);
+  gRootView->SetRenderRequest(false);
+  rootController->RootView = gRootView;
+  rootController->ScreenWidth = gScreenWidth;
+  rootController->ScreenHeight = gScreenHeight;
+}
+
+void PrepareRedraw() {
+  CRedrawManager *redraw = GetRedrawManager();
+  redraw->Attach(gRootView);
+  redraw->MoveCursor(static_cast<INT32>(gScreenWidth / 2), static_cast<INT32>(gScreenHeight / 2));
+}
+
+void PrepareHitRoot() {
+  CInputDispatcher *dispatcher = GetInputDispatcher();
+  if (dispatcher->HitRoot() != gPageLayer) dispatcher->PushHitRoot(gPageLayer);
+}
+
+bool FlashToolBoot() {
+  void *hob = GetEfiConfigurationTable(nullptr, &gEfiHobListGuid);
+  if (hob == nullptr) return false;
+  const auto *header = static_cast<const EFI_HOB_GENERIC_HEADER *>(hob);
+  if (header->HobType != EFI_HOB_TYPE_HANDOFF) return false;
+  ByteReader in(hob, header->HobLength);
+  in.Seek(kHandoffBootModeOffset);
+  const auto mode = static_cast<BootMode>(in.U32());
+  return in.Ok() && (mode == BootMode::FlashUpdate || mode == BootMode::Recovery);
+}
+
+bool UpdateRequested() {
+  UINT32 attributes = 0;
+  UINTN size = 0;
+  PoolPtr<UINT8> value(
+      static_cast<UINT8 *>(ReadVariableAlloc(u"EnterLumoUpdate", &kEnterUpdateGuid, &attributes, &size)));
+  return value && size == sizeof(UINT8) && value[0] == kEnterUpdateRequested;
+}
+
+}  // namespace
+
+CView *GetSetupRootView() { return gRootView; }
+
+CView *GetSetupPageLayer() { return gPageLayer; }
+
+void GraphicalSetupMain() {
+  PrepareRootViews();
+  PrepareRedraw();
+  PrepareHitRoot();
+  CSetupContent *content = GetSetupContent();
+  if (content != nullptr) content->BuildStaticPages(gPageLayer);
+  if (content == nullptr) return;
+
+  if (gPostState == PostState::BootMenuRequested) {
+    gEnterSetup = 0;
+    content->RunBootMenu();
+    gEnterSetup = 1;
+  }
+  gPostState = PostState::GraphicalSetup;
+  if (FlashToolBoot())
+    content->EnterFlashTool();
+  else
+    content->EnterSetupPages();
+  if (UpdateRequested()) content->EnterFlashTool();
+
+  GetEventLoop()->Run();
+  content->OnSetupEnded();
+}

@@ -166,6 +166,26 @@ EFI_STATUS ExpressionEvaluator::ReadOpcode(std::span<const UINT8> bytes, UINTN o
   return EFI_SUCCESS;
 }
 
+ExpressionEvaluator::Extent ExpressionEvaluator::ExpressionExtent(std::span<const UINT8> bytes) {
+  Extent extent;
+  Opcode opcode;
+  if (ReadOpcode(bytes, 0, opcode) != EFI_SUCCESS) return extent;
+  UINTN offset = opcode.Bytes.size();
+  for (;;) {
+    if (ReadOpcode(bytes, offset, opcode) != EFI_SUCCESS) return extent;
+    if (opcode.Code == Op::End) {
+      offset += opcode.Bytes.size();
+      extent.ClosedScope = true;
+      break;
+    }
+    if (!IsExpressionOpcode(opcode.Code)) break;
+    offset += opcode.Bytes.size();
+  }
+  extent.End = offset;
+  extent.Ok = true;
+  return extent;
+}
+
 EFI_STATUS ExpressionEvaluator::Evaluate(std::span<const UINT8> bytes, ExpressionValue &result, UINT64 &length) {
   result = ExpressionValue::Of(ExpressionType::Other);
   length = 0;

@@ -32,6 +32,17 @@ class ExpressionEvaluator {
   EFI_STATUS EvaluateValue(std::span<const UINT8> bytes, ExpressionValue &result);
 
   static bool IsConditionOpener(UINT8 opcode);
+  // Where the expression after the opener at the start of bytes ends: the
+  // offset past it (past the END that closes the opener when the
+  // expression runs into it), whether it ran into that END, and false when
+  // an opcode does not fit in bytes. Whether or not the expression can be
+  // evaluated.
+  struct Extent {
+    UINTN End = 0;
+    bool ClosedScope = false;
+    bool Ok = false;
+  };
+  static Extent ExpressionExtent(std::span<const UINT8> bytes);
 
  private:
   struct Opcode {

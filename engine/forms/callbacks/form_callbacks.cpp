@@ -1,0 +1,325 @@
+#include "engine/forms/callbacks/form_callbacks.h"
+
+#include "engine/core/cached_values.h"
+#include "engine/core/password_value.h"
+#include "engine/forms/callback_context.h"
+#include "engine/forms/callbacks/browser_actions.h"
+#include "engine/forms/hii_strings.h"
+#include "engine/forms/questions/package_strings.h"
+#include "engine/forms/questions/question_accessors.h"
+#include "platform/memory.h"
+#include "platform/pool.h"
+#include "platform/services.h"
+#include "platform/strings.h"
+
+bool gCallingAllCallbacks = false;
+bool gDiscardRequested = false;
+EFI_BROWSER_ACTION gCurrentBrowserAction = 0;
+UINT16 gOrderedListItemCount = 0;
+
+namespace {
+
+constexpr UINT16 kQuestionSkippedOnRetrieve = 0x3812;
+constexpr UINTN kActionQuestionConfig = sizeof(IfrOpHeader) + sizeof(IfrQuestionHeader);
+constexpr UINT32 kEnginePasswordVariables[] = {5, 6};
+constexpr UINTN kValueSize = sizeof(EFI_IFR_TYPE_VALUE);
+
+enum class IfrValueType : UINT8 {
+  Boolean = 4,
+  Time = 5,
+  Date = 6,
+  String = 7,
+  Other = 8,
+  Undefined = 9,
+  Buffer = 11,
+  Ref = 12,
+};
+
+// A kept question value: its bytes and how many.
+struct KeptValue {
+  UINT8 *Bytes = nullptr;
+  UINTN Size = 0;
+  const ControlInfo *Control = nullptr;
+};
+KeptValue gControlOldValue;
+KeptValue gControlNewValue;
+
+void Forget(KeptValue &kept) {
+  if (kept.Bytes != nullptr) ZeroMem(kept.Bytes, kept.Size);
+  FreePoolAndNull(kept.Bytes);
+  kept.Size = 0;
+  kept.Control = nullptr;
+}
+
+bool IsInteractive(const ControlInfo &control) { return (control.Flags & control_flags::kInteractive) != 0; }
+
+bool IsTextQuestion(IfrOp op) { return op == IfrOp::String || op == IfrOp::Password; }
+
+// The question's bytes in storage; ordered lists as the question sizes them.
+UINT16 StorageWidth(const ControlInfo &control, const IfrOpcode &question) {
+  if (question.Op() != IfrOp::OrderedList) return GetQuestionWidth(question);
+  UINT64 type = 0;
+  UINT32 size = 1;
+  GetOrderedListElementType(control, &type, &size);
+  UINT32 items = gOrderedListItemCount != 0 ? gOrderedListItemCount : question.U8(offsetof(IfrOrderedList, MaxContainers));
+  UINT32 width = items * size;
+  const UINT32 maxWidth = question.U8(offsetof(IfrOrderedList, MaxContainers)) * size;
+  if (width > maxWidth) width = maxWidth;
+  if (width > kValueSize) width = kValueSize;
+  return static_cast<UINT16>(width);
+}
+
+bool SendsChanged(IfrOp op) {
+  switch (op) {
+    case IfrOp::OneOf:
+    case IfrOp::CheckBox:
+    case IfrOp::Numeric:
+    case IfrOp::Password:
+    case IfrOp::Action:
+    case IfrOp::Date:
+    case IfrOp::Time:
+    case IfrOp::String:
+    case IfrOp::OrderedList:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsBoardFormSet(EFI_HII_HANDLE handle) {
+  const FormSetEntry *entry = FindFormSetEntry(handle);
+  if (entry == nullptr) return false;
+  const std::span<const UINT8> package = entry->PackageBytes();
+  const IfrOpcode formSet(package, sizeof(EFI_HII_PACKAGE_HEADER));
+  return formSet.Op() == IfrOp::FormSet && formSet.Guid(offsetof(IfrFormSet, Guid)) == kBoardSetupFormSetGuid;
+}
+
+bool MapAction(EngineAction action, EFI_BROWSER_ACTION &browserAction) {
+  switch (action) {
+    case EngineAction::Changing: browserAction = EFI_BROWSER_ACTION_CHANGING; return true;
+    case EngineAction::Retrieve: browserAction = EFI_BROWSER_ACTION_RETRIEVE; return true;
+    case EngineAction::FormOpen: browserAction = EFI_BROWSER_ACTION_FORM_OPEN; return true;
+    case EngineAction::FormClose: browserAction = EFI_BROWSER_ACTION_FORM_CLOSE; return true;
+    case EngineAction::DefaultStandard: browserAction = EFI_BROWSER_ACTION_DEFAULT_STANDARD; return true;
+    case EngineAction::DefaultManufacturing: browserAction = EFI_BROWSER_ACTION_DEFAULT_MANUFACTURING; return true;
+  }
+  return false;
+}
+
+EFI_STATUS CallInContext(const ControlInfo &control, UINT16 questionId, UINT8 type, EFI_IFR_TYPE_VALUE &value,
+                         EFI_BROWSER_ACTION action) {
+  const bool pushed = PushCallbackContext(control.Handle(), control.VariableIndex);
+  gDiscardRequested = false;
+  const EFI_STATUS status = InvokeConfigAccessCallback(control.Handle(), questionId, type, &value, action, control.PageIndex);
+  if (pushed) PopCallbackContext();
+  return status;
+}
+
+// The returned text into the question's storage, encoded when the
+// question's text is kept encoded and the text is new.
+void StoreReturnedText(const ControlInfo &control, UINT16 offset, UINT16 width, EFI_STRING_ID returned, bool isNew) {
+  PoolPtr<CHAR16> text(GetHiiStringCopy(control.Handle(), returned, nullptr));
+  if (!text) return;
+  const UINTN size = UINTN{width} + sizeof(CHAR16);
+  PoolPtr<CHAR16> buffer(static_cast<CHAR16 *>(AllocateZeroPool(size)));
+  if (buffer) {
+    const UINTN characters = width / sizeof(CHAR16);
+    for (UINTN i = 0; i < characters && text[i] != 0; ++i) buffer[i] = text[i];
+    if (isNew && IsPasswordEncoded(control)) {
+      CHAR16 *encoded = CopyAndEncodePassword(buffer.get(), width);
+      if (encoded != nullptr) {
+        SetVariableValue(control.VariableIndex, offset, width, encoded);
+        if (encoded != buffer.get()) {
+          ZeroMem(encoded, width);
+          FreePool(encoded);
+        }
+      }
+    } else {
+      SetVariableValue(control.VariableIndex, offset, width, buffer.get());
+    }
+    ZeroMem(buffer.get(), size);
+  }
+  ZeroMem(text.get(), StrSize(text.get()));
+}
+
+}  // namespace
+
+EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, UINT16 questionId, UINT8 type, EFI_IFR_TYPE_VALUE *value,
+                                      EFI_BROWSER_ACTION action, UINT16 pageIndex) {
+  if (gHiiDatabase == nullptr) return EFI_NOT_READY;
+  EFI_HANDLE driver = nullptr;
+  EFI_STATUS status = gHiiDatabase->GetPackageListHandle(gHiiDatabase, handle, &driver);
+  if (EFI_ERROR(status)) return status;
+  EFI_HII_CONFIG_ACCESS_PROTOCOL *access = nullptr;
+  status = gBS->HandleProtocol(driver, &gEfiHiiConfigAccessProtocolGuid, reinterpret_cast<void **>(&access));
+  if (EFI_ERROR(status)) return status;
+
+  EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
+  {
+    InFormCallbackScope inCallback;
+    gCallingAllCallbacks = true;
+    gCurrentBrowserAction = action;
+    status = access->Callback(access, action, questionId, type, value, &request);
+    gCurrentBrowserAction = 0;
+    gCallingAllCallbacks = false;
+  }
+  if (EFI_ERROR(status)) return status;
+  if (request != EFI_BROWSER_ACTION_REQUEST_NONE) return HandleFormActionRequest(request, pageIndex);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS CallFormCallback(const ControlInfo &control, UINT16 questionId, const void *, EngineAction action) {
+  EFI_BROWSER_ACTION browserAction = 0;
+  if (!MapAction(action, browserAction)) return EFI_UNSUPPORTED;
+  if (control.HiiHandle == ~UINT64{0}) return EFI_SUCCESS;
+
+  const IfrOpcode question = QuestionOf(control);
+  const IfrOp kind = question.Op();
+  EFI_IFR_TYPE_VALUE value{};
+  UINT8 type = static_cast<UINT8>(IfrValueType::Undefined);
+  const UINT16 offset = GetQuestionVarOffset(control);
+  UINT16 width = 0;
+  PoolPtr<UINT8> buffer;
+  UINTN bufferSize = 0;
+  EFI_STRING_ID sentText = 0;
+  bool sentTypedText = false;
+  const bool hasStorage = browserAction != EFI_BROWSER_ACTION_FORM_OPEN && kind != IfrOp::Action && kind != IfrOp::Ref;
+
+  if (browserAction == EFI_BROWSER_ACTION_FORM_OPEN) {
+    // Undefined and zero: the driver fills in what it has.
+  } else if (kind == IfrOp::Action) {
+    type = static_cast<UINT8>(IfrValueType::Other);
+    const UINT16 config = question.U16(kActionQuestionConfig);
+    CopyMem(value.Bytes, &config, sizeof(config));
+  } else if (kind == IfrOp::Ref) {
+    type = static_cast<UINT8>(IfrValueType::Ref);
+  } else {
+    width = StorageWidth(control, question);
+    bufferSize = UINTN{width} + (IsTextQuestion(kind) ? sizeof(CHAR16) : 0);
+    buffer.reset(static_cast<UINT8 *>(AllocateZeroPool(bufferSize == 0 ? 1 : bufferSize)));
+    if (!buffer) return EFI_OUT_OF_RESOURCES;
+    if (kind == IfrOp::Password && gControlNewValue.Bytes != nullptr && gControlNewValue.Control == &control) {
+      CopyMem(buffer.get(), gControlNewValue.Bytes, gControlNewValue.Size < width ? gControlNewValue.Size : width);
+      sentTypedText = true;
+    } else {
+      GetVariableValue(control.VariableIndex, offset, width, buffer.get(), FALSE);
+    }
+    // The driver sees the old value in the browser's storage and the new one as argument.
+    if (gControlOldValue.Bytes != nullptr && gControlOldValue.Control == &control)
+      SetVariableValue(control.VariableIndex, offset, gControlOldValue.Size, gControlOldValue.Bytes);
+
+    switch (kind) {
+      case IfrOp::OneOf:
+      case IfrOp::Numeric: type = question.U8(ifr_offset::kKindFlags) & kIfrNumericSizeMask; break;
+      case IfrOp::CheckBox: type = static_cast<UINT8>(IfrValueType::Boolean); break;
+      case IfrOp::Date: type = static_cast<UINT8>(IfrValueType::Date); break;
+      case IfrOp::Time: type = static_cast<UINT8>(IfrValueType::Time); break;
+      case IfrOp::OrderedList: type = static_cast<UINT8>(IfrValueType::Buffer); break;
+      case IfrOp::String:
+      case IfrOp::Password: type = static_cast<UINT8>(IfrValueType::String); break;
+      default: type = static_cast<UINT8>(IfrValueType::Undefined); break;
+    }
+    if (IsTextQuestion(kind)) {
+      sentText = AddStringInEveryLanguage(control.Handle(), reinterpret_cast<const CHAR16 *>(buffer.get()));
+      CopyMem(value.Bytes, &sentText, sizeof(sentText));
+    } else {
+      CopyMem(value.Bytes, buffer.get(), width < kValueSize ? width : kValueSize);
+    }
+  }
+
+  EFI_IFR_TYPE_VALUE sent = value;
+  EFI_STATUS status = CallInContext(control, questionId, type, value, browserAction);
+  if (status == EFI_UNSUPPORTED && browserAction == EFI_BROWSER_ACTION_CHANGING && hasStorage &&
+      !IsBoardFormSet(control.Handle())) {
+    // "Not handled": the edit stands as the user made it.
+    value = sent;
+    status = EFI_SUCCESS;
+  }
+
+  if (control.Type() != control_type::kLink && status == EFI_SUCCESS && hasStorage && !gDiscardRequested) {
+    if (IsTextQuestion(kind)) {
+      EFI_STRING_ID returned = 0;
+      CopyMem(&returned, value.Bytes, sizeof(returned));
+      if (returned != 0) StoreReturnedText(control, offset, width, returned, sentTypedText || returned != sentText);
+      // A password the driver handed back must not stay readable either.
+      if (kind == IfrOp::Password && returned != sentText) WipeStringInEveryLanguage(control.Handle(), returned);
+    } else if (width != 0) {
+      SetVariableValue(control.VariableIndex, offset, width < kValueSize ? width : kValueSize, value.Bytes);
+    }
+  }
+
+  if (browserAction == EFI_BROWSER_ACTION_CHANGING && status == EFI_SUCCESS && SendsChanged(kind)) {
+    EFI_IFR_TYPE_VALUE changed = value;
+    CallInContext(control, questionId, type, changed, EFI_BROWSER_ACTION_CHANGED);
+    ZeroMem(&changed, sizeof(changed));
+  }
+
+  if (sentText != 0) WipeStringInEveryLanguage(control.Handle(), sentText);
+  if (buffer) ZeroMem(buffer.get(), bufferSize);
+  ZeroMem(&value, sizeof(value));
+  ZeroMem(&sent, sizeof(sent));
+  Forget(gControlOldValue);
+  Forget(gControlNewValue);
+  return status;
+}
+
+EFI_STATUS CallFormCallbackChanged(EFI_HII_HANDLE handle, UINT16 questionId, UINT64 number) {
+  EFI_IFR_TYPE_VALUE value{};
+  CopyMem(value.Bytes, &number, sizeof(number));
+  const UINT8 numberType = 3;  // NUM_SIZE_64
+  InvokeConfigAccessCallback(handle, questionId, numberType, &value, EFI_BROWSER_ACTION_CHANGED, 0);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS CallFormCallbackRefresh(const ControlInfo &control, UINT16 questionId) {
+  EFI_IFR_TYPE_VALUE value{};
+  const UINT16 prompt = GetPromptToken(QuestionOf(control));
+  CopyMem(value.Bytes, &prompt, sizeof(prompt));
+  return CallInContext(control, questionId, static_cast<UINT8>(IfrValueType::Other), value, EFI_BROWSER_ACTION_CHANGING);
+}
+
+void SaveControlOldValue(const ControlInfo *control) {
+  Forget(gControlOldValue);
+  if (control == nullptr || !IsInteractive(*control)) return;
+  const IfrOpcode question = QuestionOf(*control);
+  const UINT16 width = StorageWidth(*control, question);
+  if (width == 0) return;
+  gControlOldValue.Bytes = static_cast<UINT8 *>(AllocateZeroPool(width));
+  if (gControlOldValue.Bytes == nullptr) return;
+  gControlOldValue.Size = width;
+  gControlOldValue.Control = control;
+  GetVariableValue(control->VariableIndex, GetQuestionVarOffset(*control), width, gControlOldValue.Bytes, FALSE);
+}
+
+void SaveControlNewValue(const ControlInfo &control, const void *value) {
+  Forget(gControlNewValue);
+  if (!IsInteractive(control) || value == nullptr) return;
+  const UINT16 width = StorageWidth(control, QuestionOf(control));
+  if (width == 0) return;
+  gControlNewValue.Bytes = static_cast<UINT8 *>(AllocateCopyPool(width, value));
+  if (gControlNewValue.Bytes == nullptr) return;
+  gControlNewValue.Size = width;
+  gControlNewValue.Control = &control;
+}
+
+void CallAllFormCallbacks(EngineAction action) {
+  gCallingAllCallbacks = true;
+  for (UINT32 pageIndex = 0; pageIndex < GetPageCount(); ++pageIndex) {
+    PageInfo *page = nullptr;
+    if (EFI_ERROR(GetPageInfo(pageIndex, &page)) || !page->HasHandle()) continue;
+    for (UINT32 i = 0; i < page->ControlCount; ++i) {
+      const ControlInfo *control = GetControlAtOffset(page->ControlOffsets()[i]);
+      if (control == nullptr || !IsInteractive(*control) || control->QuestionOpcode == nullptr) continue;
+      if (action == EngineAction::Retrieve && control->QuestionId == kQuestionSkippedOnRetrieve) continue;
+      SaveControlOldValue(nullptr);
+      CallFormCallback(*control, control->QuestionId, nullptr, action);
+    }
+  }
+  gCallingAllCallbacks = false;
+}
+
+bool IsPasswordEncoded(const ControlInfo &control) {
+  for (UINT32 index : kEnginePasswordVariables)
+    if (control.VariableIndex == index) return true;
+  return false;
+}

@@ -1,0 +1,46 @@
+#include "engine/forms/questions/package_strings.h"
+
+#include "engine/core/util/hii_strings.h"
+#include "engine/forms/hii_strings.h"
+#include "platform/pool.h"
+
+namespace {
+
+// Enough for the nine languages of the setup and a few more.
+constexpr UINTN kMaxLanguages = 32;
+
+// Splits the ';'-separated list in place.
+UINTN SplitLanguages(CHAR8 *list, const CHAR8 *(&languages)[kMaxLanguages]) {
+  UINTN count = 0;
+  CHAR8 *start = list;
+  for (CHAR8 *at = list;; ++at) {
+    if (*at != ';' && *at != '\0') continue;
+    const bool last = *at == '\0';
+    *at = '\0';
+    if (*start != '\0' && count < kMaxLanguages) languages[count++] = start;
+    if (last) break;
+    start = at + 1;
+  }
+  return count;
+}
+
+}  // namespace
+
+EFI_STRING_ID AddStringInEveryLanguage(EFI_HII_HANDLE handle, const CHAR16 *text) {
+  if (gHiiString == nullptr || text == nullptr) return 0;
+  PoolPtr<CHAR8> list(GetSupportedLanguages(handle));
+  if (!list) return 0;
+  const CHAR8 *languages[kMaxLanguages] = {};
+  const UINTN count = SplitLanguages(list.get(), languages);
+  const EFI_STRING_ID id = HiiAddStringAllLanguages(handle, text, languages, count);
+  return id == kInvalidStringId ? 0 : id;
+}
+
+void WipeStringInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+  if (gHiiString == nullptr || id == 0) return;
+  PoolPtr<CHAR8> list(GetSupportedLanguages(handle));
+  if (!list) return;
+  const CHAR8 *languages[kMaxLanguages] = {};
+  const UINTN count = SplitLanguages(list.get(), languages);
+  for (UINTN i = 0; i < count; ++i) gHiiString->SetString(gHiiString, handle, id, languages[i], u"", nullptr);
+}

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/boot/legacy_order_edit.h"
+#include "engine/core/boot/priority_order_move.h"
 #include "engine/core/hook_table.h"
 #include "engine/core/language_table.h"
 #include "platform/memory.h"
@@ -46,6 +47,22 @@ EFI_STATUS ConvertToStoredForm(UINT32 index, UINT32 offset, UINT64 size, const v
     form->Converted = std::move(stored);
     form->Offset = storedOffset;
     form->Size = storedSize;
+    return EFI_SUCCESS;
+  }
+  if (index == setup_index::kBootOrder || index == setup_index::kDriverOrder) {
+    // A priority question's position: the whole order is rewritten.
+    UINT16 number = 0;
+    if (size != sizeof(number)) return EFI_SUCCESS;
+    CopyMem(&number, value, sizeof(number));
+    PoolPtr<UINT8> order;
+    UINT64 orderSize = 0;
+    const EFI_STATUS moved = index == setup_index::kBootOrder
+                                 ? MoveBootOrderEntry(number, offset, &order, &orderSize)
+                                 : MoveDriverOrderEntry(number, offset, &order, &orderSize);
+    if (EFI_ERROR(moved)) return EFI_SUCCESS;
+    form->Converted = std::move(order);
+    form->Offset = 0;
+    form->Size = orderSize;
     return EFI_SUCCESS;
   }
   if (index != setup_index::kPlatformLanguage) return EFI_SUCCESS;

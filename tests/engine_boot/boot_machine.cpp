@@ -138,7 +138,7 @@ std::vector<UINT8> U16s(std::initializer_list<UINT16> values) {
   return out;
 }
 
-BootBoard::BootBoard() {
+BootBoard::BootBoard(std::shared_ptr<sim::Store> store) : machine_(std::move(store)) {
   volume_ = ReadFile(FOYER_TEST_DRIVER_FV);
   hii_ = ReadFile(FOYER_ENGINE_HPK);
   EFI_HANDLE volume = machine_.AddFirmwareVolume(volume_);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ extern LegacyBiosStandIn *gLegacy;
 
 class BootBoard {
  public:
-  BootBoard();
+  // A board whose variables live in store: a later power-on of the same machine.
+  explicit BootBoard(std::shared_ptr<sim::Store> store = std::make_shared<sim::Store>());
   sim::Machine &Machine() { return machine_; }
   void SetVariable(const std::u16string &name, const EFI_GUID &guid, std::vector<UINT8> data, UINT32 attributes = 7);
   const sim::StoredVariable *Variable(const std::u16string &name, const EFI_GUID &guid) const;

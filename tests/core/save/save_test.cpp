@@ -1,0 +1,228 @@
+// Saving on the simulated board: the boot order's stored form and the next
+// boot, a refused write that the user is told of while the rest is still
+// written, the save question, the defaults-loaded mark, and the language
+// that discarding goes back to.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/boot/boot_option_list.h"
+#include "engine/core/cached_values.h"
+#include "engine/core/defaults/defaults_tables.h"
+#include "engine/core/language_table.h"
+#include "engine/core/order_markers.h"
+#include "engine/core/reset_request.h"
+#include "engine/core/save/previous_values.h"
+#include "engine/core/save/save_changes.h"
+#include "engine/core/save/save_prompts.h"
+#include "engine/core/variable_cache.h"
+#include "reference_board/key_code/key_code.h"
+#include "tests/core/save/store_file.h"
+#include "tests/engine_boot/boot_machine.h"
+
+using namespace boot_test;
+
+namespace {
+
+using Problems = std::vector<std::string>;
+
+constexpr EFI_GUID kSetupGuid = {0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
+constexpr EFI_GUID kEngineGuid = {0x2F41C101, 0x5E06, 0x43DE, {0xB4, 0x48, 0x8D, 0xEE, 0x97, 0x50, 0x1F, 0xFF}};
+constexpr UINT32 kSetupIndex = 0;
+constexpr size_t kSetupSize = 621;
+constexpr UINT16 kEsc = 0x17;
+
+std::vector<UINT16> Words(const sim::StoredVariable *v) {
+  std::vector<UINT16> out;
+  for (size_t i = 0; v != nullptr && i + 1 < v->Data.size(); i += 2)
+    out.push_back(static_cast<UINT16>(v->Data[i] | v->Data[i + 1] << 8));
+  return out;
+}
+
+std::vector<UINT16> CachedWords(UINT32 index) {
+  const VariableCacheEntry *entry = gVariableCache.Entry(index);
+  std::vector<UINT16> out;
+  for (UINT64 i = 0; entry != nullptr && entry->Buffer != nullptr && i + 1 < entry->Size; i += 2)
+    out.push_back(static_cast<UINT16>(entry->Buffer[i] | entry->Buffer[i + 1] << 8));
+  return out;
+}
+
+std::string Text(const std::vector<UINT16> &values) {
+  std::string text;
+  for (UINT16 v : values) text += std::to_string(v) + " ";
+  return text;
+}
+
+UINT32 OptionAttributes(BootBoard &board, const std::u16string &name) {
+  const sim::StoredVariable *v = board.Variable(name, gEfiGlobalVariableGuid);
+  if (v == nullptr || v->Data.size() < 4) return 0xFFFFFFFF;
+  return v->Data[0] | v->Data[1] << 8 | v->Data[2] << 16 | static_cast<UINT32>(v->Data[3]) << 24;
+}
+
+// Started with options 1, 2 and 3 in that order and the values of setup.
+void StartWithThreeOptions(BootBoard &board) {
+  for (UINT16 n : {1, 2, 3}) board.AddBootOption(n);
+  board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1, 2, 3}));
+  board.SetVariable(u"Setup", kSetupGuid, std::vector<UINT8>(kSetupSize, 0));
+  board.Start();
+  // The boxes read their keys through the board's key service.
+  board.Machine().StartImage(nullptr, KeyCodeEntry);
+  // A box left waiting fails the test instead of hanging it.
+  board.Machine().SetWaitLimit(600000000);
+  BuildBootOptionList();
+  InitVariableCache(gVariableCache, nullptr);
+}
+
+std::string StartedOrder() {
+  std::string text;
+  for (const StartedImage &image : gStarted) text += std::to_string(image.Number) + " ";
+  return text;
+}
+
+TEST(Save, DisablingTheFirstOfThreeOptionsStoresTwoThreeOneAndTheNextBootStartsTwo) {
+  const std::string storePath = testing::TempDir() + "core_save_boot_order.bin";
+  EXPECT_EQ(InFreshProcess([&] {
+              Problems problems;
+              BootBoard board;
+              StartWithThreeOptions(board);
+              const UINT16 disabled = gDisabledBootMarker;
+              SetVariableValue(setup_index::kBootOrder, 0, sizeof(disabled), &disabled);
+              if (CachedWords(setup_index::kBootOrder) != std::vector<UINT16>{2, 3, disabled})
+                problems.push_back("cached " + Text(CachedWords(setup_index::kBootOrder)));
+              SaveChangesWithoutPrompt();
+              const std::string stored = Text(Words(board.Variable(u"BootOrder", gEfiGlobalVariableGuid)));
+              if (stored != "2 3 1 ") problems.push_back("stored " + stored);
+              if ((OptionAttributes(board, u"Boot0001") & 1) != 0) problems.push_back("Boot0001 still active");
+              if ((OptionAttributes(board, u"Boot0002") & 1) != 1) problems.push_back("Boot0002 inactive");
+              if ((OptionAttributes(board, u"Boot0003") & 1) != 1) problems.push_back("Boot0003 inactive");
+              // The questions go on showing the disabled entry as such.
+              if (CachedWords(setup_index::kBootOrder) != std::vector<UINT16>{2, 3, disabled})
+                problems.push_back("cached after the save " + Text(CachedWords(setup_index::kBootOrder)));
+              WriteStoreFile(*board.Machine().GetStore(), storePath);
+              return problems;
+            }),
+            Problems{});
+
+  EXPECT_EQ(InFreshProcess([&] {
+              Problems problems;
+              BootBoard board(ReadStoreFile(storePath));
+              board.Start();
+              sim::Machine &m = board.Machine();
+              // Once every option has returned, the wait for a key ends the test.
+              m.SetIdleHandler([&] { m.RuntimeServices()->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr); });
+              board.Handshake();
+              if (StartedOrder() != "2 3 ") problems.push_back("started " + StartedOrder());
+              return problems;
+            }),
+            Problems{});
+}
+
+TEST(Save, ARefusedWriteIsReportedAndTheOtherVariablesAreStillWritten) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              StartWithThreeOptions(board);
+              board.Machine().WriteProtectVariable(u"Timeout", gEfiGlobalVariableGuid);
+              const UINT8 mode = 0x5A;
+              SetVariableValue(kSetupIndex, 10, sizeof(mode), &mode);
+              const UINT16 third = 3;
+              SetVariableValue(setup_index::kBootOrder, 0, sizeof(third), &third);
+              board.Machine().TypeKey(0, u'\r');  // closes the report
+              if (SaveChanges(nullptr)) problems.push_back("reported as saved");
+              if (board.Machine().ConsoleText().find(u"Some settings could not be saved.") == std::u16string::npos)
+                problems.push_back("the user was not told");
+              const sim::StoredVariable *setup = board.Variable(u"Setup", kSetupGuid);
+              if (setup == nullptr || setup->Data.size() != kSetupSize || setup->Data[10] != mode)
+                problems.push_back("Setup not written");
+              const std::string order = Text(Words(board.Variable(u"BootOrder", gEfiGlobalVariableGuid)));
+              if (order != "3 2 1 ") problems.push_back("BootOrder " + order);
+              return problems;
+            }),
+            Problems{});
+}
+
+TEST(Save, TheSaveQuestionDecidesWhetherAnythingIsWritten) {
+  struct Case {
+    const char *Name;
+    CHAR16 Character;
+    UINT16 ScanCode;
+    bool Saved;
+  };
+  for (const Case &c : {Case{"yes", u'\r', 0, true}, Case{"escape", 0, kEsc, false}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(InFreshProcess([c] {
+                Problems problems;
+                BootBoard board;
+                StartWithThreeOptions(board);
+                const UINT8 mode = 0x33;
+                SetVariableValue(kSetupIndex, 20, sizeof(mode), &mode);
+                board.Machine().TypeKey(c.ScanCode, c.Character);
+                const bool saved = SaveChanges(&kSaveSetupValuesBox) != FALSE;
+                if (saved != c.Saved) problems.push_back("answer ignored");
+                if (board.Machine().ConsoleText().find(u"Save configuration?") == std::u16string::npos)
+                  problems.push_back("not asked");
+                const sim::StoredVariable *setup = board.Variable(u"Setup", kSetupGuid);
+                const bool written = setup != nullptr && setup->Data.size() > 20 && setup->Data[20] == mode;
+                if (written != c.Saved) problems.push_back(written ? "written after a refusal" : "not written");
+                return problems;
+              }),
+              Problems{});
+  }
+}
+
+TEST(Save, TheDefaultsLoadedMarkIsWrittenOnlyWhileAResetIsStillRequested) {
+  struct Case {
+    const char *Name;
+    bool ChangesSavedBefore;  // a "Save & reset" happened earlier
+    bool DiscardFirst;        // "Load Previous Values" before the save
+    bool Marked;
+  };
+  for (const Case &c :
+       {Case{"after loading defaults", false, false, true}, Case{"defaults discarded again", false, true, false},
+        Case{"discarded after a save and reset", true, true, true}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(InFreshProcess([c] {
+                Problems problems;
+                BootBoard board;
+                StartWithThreeOptions(board);
+                gResetRequested = 1;  // as a defaults load leaves it
+                gChangesSaved = c.ChangesSavedBefore ? 1 : 0;
+                if (c.DiscardFirst) LoadPreviousValues(FALSE, 0);
+                SaveChangesWithoutPrompt();
+                const std::vector<UINT16> mark = Words(board.Variable(u"DefaultsLoaded", kEngineGuid));
+                const bool marked = !mark.empty() && mark[0] == 1;
+                if (marked != c.Marked) problems.push_back(marked ? "marked" : "not marked");
+                return problems;
+              }),
+              Problems{});
+  }
+}
+
+TEST(Save, DiscardingGoesBackToTheLanguageOfTheLastSave) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              board.SetVariable(
+                  u"PlatformLangCodes", gEfiGlobalVariableGuid,
+                  {'e', 'n', '-', 'U', 'S', ';', 'f', 'r', '-', 'F', 'R', ';', 'd', 'e', '-', 'D', 'E', 0}, 6);
+              board.SetVariable(u"PlatformLang", gEfiGlobalVariableGuid, {'e', 'n', '-', 'U', 'S', 0});
+              StartWithThreeOptions(board);
+              BuildLanguageTable();
+              LoadDefaultsTables();
+              if (gLanguageCount != 3) problems.push_back("languages " + std::to_string(gLanguageCount));
+              const UINT16 french = 1;
+              const UINT16 german = 2;
+              SetVariableValue(setup_index::kPlatformLanguage, 0, sizeof(french), &french);
+              SaveChangesWithoutPrompt();
+              SetVariableValue(setup_index::kPlatformLanguage, 0, sizeof(german), &german);
+              LoadPreviousValues(FALSE, 0);
+              const sim::StoredVariable *language = board.Variable(u"PlatformLang", gEfiGlobalVariableGuid);
+              const std::string stored =
+                  language != nullptr ? std::string(language->Data.begin(), language->Data.end()) : std::string("none");
+              if (stored != std::string("fr-FR", 6)) problems.push_back("language " + stored);
+              return problems;
+            }),
+            Problems{});
+}
+
+}  // namespace

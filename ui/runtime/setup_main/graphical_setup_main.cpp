@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/loop/input_dispatcher.h"
+#include "ui/runtime/pointer/cursor.h"
 #include "ui/runtime/redraw/redraw_manager.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/setup_main/setup_content.h"
@@ -43,6 +44,8 @@ void PrepareRootViews() {
     gRootView = new CView(nullptr);
     gPageLayer = new CView(gRootView);
     gPageLayer->SetController(rootController);
+    // Above the page layer, so that it stays on top of every page.
+    rootController->Cursor = CreateCursorView(gRootView);
   }
   SizeToScreen(gRootView);
   SizeToScreen(gPageLayer);
@@ -55,6 +58,8 @@ void PrepareRootViews() {
 void PrepareRedraw() {
   CRedrawManager *redraw = GetRedrawManager();
   redraw->Attach(gRootView);
+  CController *cursor = GetRootController()->Cursor;
+  redraw->SetCursorView(cursor != nullptr ? cursor->GetView() : nullptr);
   redraw->MoveCursor(static_cast<INT32>(gScreenWidth / 2), static_cast<INT32>(gScreenHeight / 2));
 }
 

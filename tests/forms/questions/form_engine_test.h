@@ -49,16 +49,6 @@ class FormEngineTest : public UtilMachineTest {
     ASSERT_EQ(BS()->InstallProtocolInterface(&driver_, &gEfiHiiConfigAccessProtocolGuid, EFI_NATIVE_INTERFACE,
                                              &access_.Protocol),
               EFI_SUCCESS);
-    // The engine's fixed variables come first, as the setup data lists
-    // them, so that the driver's stores get indices of their own.
-    engineVariables_.assign(sizeof(UINT32) * (1 + kEngineVariables) + sizeof(VariableInfo) * kEngineVariables, 0);
-    std::memcpy(engineVariables_.data(), &kEngineVariables, sizeof(UINT32));
-    for (UINT32 i = 0; i < kEngineVariables; ++i) {
-      const UINT32 offset = sizeof(UINT32) * (1 + kEngineVariables) + sizeof(VariableInfo) * i;
-      std::memcpy(engineVariables_.data() + sizeof(UINT32) * (1 + i), &offset, sizeof(offset));
-    }
-    gVariableInfoTable = engineVariables_.data();
-    gVariableInfoTableSize = engineVariables_.size();
     // The engine's own strings that its boxes and checkbox options use.
     gEngineHiiHandle = hii_packages::Register(
         BS(), hii_packages::SmallList({{"en-US", {{5, u"Enabled"}, {6, u"Disabled"}, {76, u"Inconsistency error"},
@@ -82,11 +72,23 @@ class FormEngineTest : public UtilMachineTest {
   // Registers the formset with the driver's handle, loads every formset
   // and builds the cache from storage.
   EFI_HII_HANDLE Load(const forms::FormSet &formSet) {
-    const forms::Bytes list = forms::PackageList(formSet.Describes().Guid, {formSet.Package(), strings_.Package("en-US")});
+    std::vector<forms::Bytes> packages{formSet.Package()};
+    for (const std::string &language : strings_.Languages()) packages.push_back(strings_.Package(language));
+    const forms::Bytes list = forms::PackageList(formSet.Describes().Guid, packages);
     EFI_HII_HANDLE handle = nullptr;
     EXPECT_EQ(gHiiDatabase->NewPackageList(gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()),
                                            driver_, &handle),
               EFI_SUCCESS);
+    // The engine's fixed variables come first, as the setup data lists
+    // them, so that the driver's stores get indices of their own.
+    engineVariables_.assign(sizeof(UINT32) * (1 + kEngineVariables) + sizeof(VariableInfo) * kEngineVariables, 0);
+    std::memcpy(engineVariables_.data(), &kEngineVariables, sizeof(UINT32));
+    for (UINT32 i = 0; i < kEngineVariables; ++i) {
+      const UINT32 offset = sizeof(UINT32) * (1 + kEngineVariables) + sizeof(VariableInfo) * i;
+      std::memcpy(engineVariables_.data() + sizeof(UINT32) * (1 + i), &offset, sizeof(offset));
+    }
+    gVariableInfoTable = engineVariables_.data();
+    gVariableInfoTableSize = engineVariables_.size();
     EXPECT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
     EXPECT_EQ(InitVariableCache(gVariableCache, nullptr), EFI_SUCCESS);
     return handle;
@@ -176,9 +178,9 @@ class FormEngineTest : public UtilMachineTest {
 
  public:
   // The text of a string of the driver's package as the database holds it now.
-  std::u16string TextOf(EFI_STRING_ID id) {
+  std::u16string TextOf(EFI_STRING_ID id, const CHAR16 *language = u"en-US") {
     EFI_HII_HANDLE handle = gFormSetList != nullptr ? gFormSetList[0].HiiHandle : nullptr;
-    CHAR16 *text = GetHiiStringCopy(handle, id, u"en-US");
+    CHAR16 *text = GetHiiStringCopy(handle, id, language);
     if (text == nullptr) return u"<none>";
     std::u16string copy(text);
     FreePool(text);

@@ -13,6 +13,7 @@
 #include "ui/runtime/redraw/redraw_manager.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/setup_main/setup_content.h"
+#include "ui/runtime/setup_main/setup_fonts.h"
 #include "ui/runtime/views/root_controller.h"
 #include "ui/runtime/views/view.h"
 
@@ -99,6 +100,7 @@ void GraphicalSetupMain() {
   PrepareHitRoot();
   CSetupContent *content = GetSetupContent();
   if (content != nullptr) content->BuildStaticPages(gPageLayer);
+  LoadSetupFonts();
   if (content == nullptr) return;
 
   if (gPostState == PostState::BootMenuRequested) {

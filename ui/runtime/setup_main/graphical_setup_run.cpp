@@ -1,17 +1,18 @@
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 
-#include "SkGraphics.h"
 #include "engine/core/hook_table.h"
 #include "engine/core/reset_request.h"
 #include "engine/core/setup_engine_entry.h"
 #include "engine/core/util/debug.h"
 #include "platform/hardware.h"
 #include "platform/services.h"
+#include "platform/uefi/protocols/image_provider.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/loop/pointer_source.h"
 #include "ui/runtime/pointer/input_panel_bridge.h"
 #include "ui/runtime/redraw/screen.h"
 #include "ui/runtime/setup_main/graphical_setup_main.h"
+#include "ui/runtime/setup_main/setup_fonts.h"
 
 EFI_GRAPHICS_OUTPUT_PROTOCOL *gGraphicsOutput = nullptr;
 UINT32 gScreenWidth = 0;
@@ -67,6 +68,12 @@ bool StartPointer() {
   return true;
 }
 
+IMAGE_PROVIDER_PROTOCOL *LocateImageProvider() {
+  void *interface = nullptr;
+  if (EFI_ERROR(gBS->LocateProtocol(&gImageProviderProtocolGuid, nullptr, &interface))) return nullptr;
+  return static_cast<IMAGE_PROVIDER_PROTOCOL *>(interface);
+}
+
 // A requested reset does not come back: when the chipset's register does
 // not reset the platform, the firmware's reset does.
 [[noreturn]] void ResetAfterSetup() {
@@ -96,6 +103,7 @@ void SelectSetupGraphicsMode() {
 void StopGraphicalSetupInput() {
   if (gPointerProtocol != nullptr) gPointerProtocol->Hide(gPointerProtocol);
   CloseInputPanel();
+  FreeSetupFonts();
 }
 
 EFI_STATUS RunGraphicalSetup(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable) {
@@ -107,13 +115,16 @@ EFI_STATUS RunGraphicalSetup(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTab
   ReadScreenSize();
   GetScreen()->Attach(gGraphicsOutput, gScreenWidth, gScreenHeight);
   if (!StartPointer()) return EFI_NOT_FOUND;
-  DebugTrace(0, "Foyer: graphical setup at %ux%u\n", gScreenWidth, gScreenHeight);
+  DebugTrace(0, "Foyer: graphical setup at %dx%d\n", gScreenWidth, gScreenHeight);
 
+  // The board's pictures are served for the run.
+  IMAGE_PROVIDER_PROTOCOL *images = LocateImageProvider();
+  if (images != nullptr) images->RegisterPackage(images, &gBoardImagePackageGuid);
   GraphicalSetupMain();
+  if (images != nullptr) images->ReleasePackage(images, &gBoardImagePackageGuid);
 
   GetScreen()->Clear();
   StopGraphicalSetupInput();
-  SkGraphics::PurgeFontCache();
   if (gSetupPagesPrepared != 0) {
     SetupEngineStartCleanup(EFI_SUCCESS);
     gSetupPagesPrepared = 0;

@@ -3,6 +3,7 @@
 #include "engine/forms/boot_logo_table.h"
 
 #include "engine/core/board_requests.h"
+#include "engine/core/boot/boot_flow_message.h"
 #include "engine/core/boot/boot_flow_table.h"
 #include "engine/core/boot/boot_launch.h"
 #include "engine/core/boot/boot_option_list.h"
@@ -26,6 +27,7 @@
 #include "engine/forms/boot_logo_table.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/timer_events.h"
+#include "engine/forms/title_strings.h"
 #include "platform/byte_reader.h"
 #include "platform/hardware.h"
 #include "platform/pool.h"
@@ -459,6 +461,7 @@ EFI_STATUS HandleBootFlowRequest() {
   EFI_STATUS kept = record->Callback != nullptr ? record->Callback(*record) : EFI_SUCCESS;
   // A hot-key boot that failed leaves the machine to the normal boot.
   if (record->Value == static_cast<UINT32>(BootFlow::KeyOption) && EFI_ERROR(kept)) kept = EFI_SUCCESS;
+  if (record->MessageToken != 0) ShowBootFlowMessage(*record);
   if (record->GotoPage != 0 && record->PageClass != 0) SelectBootFlowPage(*record);
   if (record->SkipWait == 0) return record->Proceed != 0 ? kept : EFI_UNSUPPORTED;
   gEnterSetup = 0;
@@ -494,6 +497,7 @@ EFI_STATUS EFIAPI PostMgrHandshake() {
   RunAtApplicationLevel();
   BuildBootOptionList();
   BuildLanguageTable();
+  FillTitleAndVersionStrings();
   gPostState = PostState::Handshake;
   Timeout timeout = ReadTimeout();
   HookCheckPostKeys();

@@ -1,5 +1,6 @@
 #include "engine/core/boot/legacy_groups.h"
 
+#include "engine/core/boot/legacy_device_name.h"
 #include "engine/core/boot/legacy_order.h"
 #include "engine/core/boot/load_option.h"
 #include "engine/core/boot/option_variables.h"
@@ -19,16 +20,11 @@ namespace {
 constexpr UINT32 kNewLegacyOrderAttributes = kStoredOrderAttributes;
 constexpr UINT16 kBbsTypeEmbeddedNetwork = 6;
 constexpr UINTN kMaxGroups = 32;
-constexpr UINT8 MSG_ATAPI_DP = 0x01;
-constexpr UINT8 MSG_SCSI_DP = 0x02;
-constexpr UINT8 MSG_VENDOR_DP = 0x0A;
-constexpr UINT8 MSG_IPV4_DP = 0x0C;
-constexpr UINT8 MSG_IPV6_DP = 0x0D;
-constexpr UINTN kMacAddressBytes = 32;
 
 struct BbsInfo {
   BBS_TABLE *Table = nullptr;
   UINT16 Count = 0;
+  std::span<const HDD_INFO> Hdd;
 };
 
 BbsInfo ReadBbsInfo(EFI_LEGACY_BIOS_PROTOCOL *legacy) {
@@ -38,6 +34,7 @@ BbsInfo ReadBbsInfo(EFI_LEGACY_BIOS_PROTOCOL *legacy) {
   if (legacy == nullptr || EFI_ERROR(legacy->GetBbsInfo(legacy, &hddCount, &hddInfo, &info.Count, &info.Table)) ||
       info.Table == nullptr)
     return {};
+  if (hddInfo != nullptr) info.Hdd = std::span<const HDD_INFO>(static_cast<const HDD_INFO *>(hddInfo), hddCount);
   return info;
 }
 
@@ -86,106 +83,6 @@ bool DeviceBelongs(const BootOption &option, UINT32 groupType, const BBS_TABLE &
   const EFI_DEVICE_PATH_PROTOCOL *path = BbsDevicePath(entry);
   if (path == nullptr || SamePath(path, second)) return true;
   return path->Type == groupType || path->Type == option.LegacyType();
-}
-
-const CHAR16 *AppendString(CHAR16 *text, UINTN capacity, EngineString id) {
-  PoolPtr<CHAR16> string(GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(id), nullptr));
-  StrCatS(text, capacity, string ? string.get() : u"Unknown");
-  return text;
-}
-
-EngineString TypeText(UINT16 type) {
-  switch (type) {
-    case 1:
-      return EngineString::DeviceTypeFdd;
-    case 2:
-      return EngineString::DeviceTypeHdd;
-    case 3:
-      return EngineString::DeviceTypeCdDvdRom;
-    case 5:
-      return EngineString::DeviceTypeUsb;
-    case 6:
-      return EngineString::DeviceTypeEmbeddedNetwork;
-    case 0x80:
-      return EngineString::DeviceTypeBev;
-    default:
-      return EngineString{};
-  }
-}
-
-// The port text from the last messaging node of a kind named here.
-void PortText(const EFI_DEVICE_PATH_PROTOCOL *path, CHAR16 *port, UINTN capacity) {
-  StrCpyS(port, capacity, u"Unknown");
-  if (path == nullptr) return;
-  for (const EFI_DEVICE_PATH_PROTOCOL *node = path; !IsDevicePathEnd(node); node = NextDevicePathNode(node)) {
-    if (DevicePathNodeLength(node) < sizeof(EFI_DEVICE_PATH_PROTOCOL)) return;
-    if (node->Type != MESSAGING_DEVICE_PATH) continue;
-    ByteReader in(node, DevicePathNodeLength(node));
-    in.Skip(sizeof(EFI_DEVICE_PATH_PROTOCOL));
-    switch (node->SubType) {
-      case MSG_ATAPI_DP: {
-        const UINT8 secondary = in.U8();
-        const UINT8 slave = in.U8();
-        if (!in.Ok()) break;
-        const auto id = static_cast<UINT16>(static_cast<UINT16>(EngineString::PortPrimaryMaster) +
-                                            (secondary != 0 ? 2 : 0) + (slave != 0 ? 1 : 0));
-        port[0] = 0;
-        AppendString(port, capacity, static_cast<EngineString>(id));
-        break;
-      }
-      case MSG_SCSI_DP: {
-        const UINT16 target = in.U16();
-        const UINT16 lun = in.U16();
-        if (in.Ok()) UnicodeSPrint(port, capacity, u"SCSI %d LUN %d", target, lun);
-        break;
-      }
-      case MSG_USB_DP: {
-        const UINT8 parentPort = in.U8();
-        if (in.Ok()) UnicodeSPrint(port, capacity, u"USB %d", parentPort);
-        break;
-      }
-      case MSG_VENDOR_DP:
-        StrCpyS(port, capacity, u"Vendor Specific Device");
-        break;
-      case MSG_MAC_ADDR_DP: {
-        const std::span<const UINT8> mac = in.Take(kMacAddressBytes);
-        if (!in.Ok()) break;
-        StrCpyS(port, capacity, u"Mac: ");
-        for (UINT8 byte : mac) {
-          CHAR16 digits[3] = {};
-          UnicodeSPrint(digits, 3, u"%02x", byte);
-          StrCatS(port, capacity, digits);
-        }
-        break;
-      }
-      case MSG_IPV4_DP: {
-        in.Skip(8);
-        const UINT16 localPort = in.U16();
-        if (in.Ok()) UnicodeSPrint(port, capacity, u"Network IPv4 Device %d", localPort);
-        break;
-      }
-      case MSG_IPV6_DP: {
-        in.Skip(32);
-        const UINT16 localPort = in.U16();
-        if (in.Ok()) UnicodeSPrint(port, capacity, u"Network IPv6 Device %d", localPort);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-}
-
-void NameDevice(const BBS_TABLE &entry, LegacyDevice &device) {
-  constexpr UINTN kCapacity = kLegacyDeviceNameLength + 1;
-  CHAR16 port[kCapacity + 64] = {};
-  PortText(BbsDevicePath(entry), port, sizeof(port) / sizeof(port[0]));
-  CHAR16 type[kCapacity] = {};
-  if (TypeText(entry.DeviceType) == EngineString{})
-    StrCpyS(type, kCapacity, u"Unknown");
-  else
-    AppendString(type, kCapacity, TypeText(entry.DeviceType));
-  UnicodeSPrint(device.Name, kCapacity, u"%s %s", port, type);
 }
 
 struct StoredGroup {
@@ -286,7 +183,8 @@ void BuildLegacyGroups() {
       const UINT16 entry = d < enabledCount ? enabled[d] : disabledEntries[d - enabledCount];
       CopyMem(out + kLegacyGroupHeaderSize + d * sizeof(UINT16), &entry, sizeof(entry));
       option->Devices[d].BbsIndex = entry & kLegacyIndexMask;
-      NameDevice(bbs.Table[entry & kLegacyIndexMask], option->Devices[d]);
+      const UINT16 index = entry & kLegacyIndexMask;
+      LegacyDeviceName(bbs.Table[index], index, bbs.Hdd, option->Devices[d].Name, kLegacyDeviceNameLength + 1);
     }
     orderSize += kLegacyGroupLengthOffset + length;
     newBoot[bootCount++] = option->Number;

@@ -50,6 +50,22 @@ struct BBS_BBS_DEVICE_PATH {
   UINT16 StatusFlag;
 };
 static_assert(sizeof(BBS_BBS_DEVICE_PATH) == 8);
+
+// One IDE channel of the HDD information GetBbsInfo reports: its location
+// and the IDENTIFY data of its master and slave drive.
+inline constexpr UINTN kAtaIdentifyWords = 256;
+struct HDD_INFO {
+  UINT16 Status;
+  UINT32 Bus;
+  UINT32 Device;
+  UINT32 Function;
+  UINT16 CommandBaseAddress;
+  UINT16 ControlBaseAddress;
+  UINT16 BusMasterAddress;
+  UINT8 HddIrq;
+  UINT16 IdentifyDrive[2][kAtaIdentifyWords];
+};
+static_assert(sizeof(HDD_INFO) == 21 + 2 * 512);
 #pragma pack(pop)
 
 inline constexpr UINT8 BBS_BBS_DP = 0x01;

@@ -89,7 +89,8 @@ EFI_DRIVER_HEALTH_PROTOCOL *HealthDriverOf(EFI_HANDLE device) {
 
 }  // namespace
 
-EFI_STATUS RepairDeviceIfUnhealthy(const EFI_DEVICE_PATH_PROTOCOL *devicePath) {
+EFI_STATUS RepairDeviceIfUnhealthy(const EFI_DEVICE_PATH_PROTOCOL *devicePath, BOOLEAN *repaired) {
+  if (repaired != nullptr) *repaired = FALSE;
   if (devicePath == nullptr) return EFI_INVALID_PARAMETER;
   auto *remaining = const_cast<EFI_DEVICE_PATH_PROTOCOL *>(devicePath);
   EFI_HANDLE device = nullptr;
@@ -101,8 +102,10 @@ EFI_STATUS RepairDeviceIfUnhealthy(const EFI_DEVICE_PATH_PROTOCOL *devicePath) {
   EFI_DRIVER_HEALTH_STATUS state = EfiDriverHealthStatusHealthy;
   status = health->GetHealthStatus(health, device, nullptr, &state, nullptr, nullptr);
   if (EFI_ERROR(status)) return EFI_UNSUPPORTED;
-  if (state == EfiDriverHealthStatusRepairRequired && EFI_ERROR(health->Repair(health, device, nullptr, nullptr)))
-    return EFI_UNSUPPORTED;
+  const bool repairing = state == EfiDriverHealthStatusRepairRequired;
+  if (repairing && EFI_ERROR(health->Repair(health, device, nullptr, nullptr))) return EFI_UNSUPPORTED;
   status = health->GetHealthStatus(health, device, nullptr, &state, nullptr, nullptr);
-  return !EFI_ERROR(status) && state == EfiDriverHealthStatusHealthy ? EFI_SUCCESS : EFI_UNSUPPORTED;
+  if (EFI_ERROR(status) || state != EfiDriverHealthStatusHealthy) return EFI_UNSUPPORTED;
+  if (repaired != nullptr) *repaired = repairing ? TRUE : FALSE;
+  return EFI_SUCCESS;
 }

@@ -5,5 +5,7 @@
 
 // Finds the Driver Health driver that manages the device, repairs the
 // device when its driver asks for a repair, and succeeds only when the
-// driver then reports it healthy. EFI_UNSUPPORTED otherwise.
-EFI_STATUS RepairDeviceIfUnhealthy(const EFI_DEVICE_PATH_PROTOCOL *devicePath);
+// driver then reports it healthy. EFI_UNSUPPORTED otherwise. *repaired
+// (when given) tells whether a repair was performed, so that a device that
+// was healthy all along is not taken for one that has changed.
+EFI_STATUS RepairDeviceIfUnhealthy(const EFI_DEVICE_PATH_PROTOCOL *devicePath, BOOLEAN *repaired = nullptr);

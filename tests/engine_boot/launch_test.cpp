@@ -13,6 +13,7 @@
 #include "engine/core/post_manager_protocol.h"
 #include "engine/core/post_state.h"
 #include "platform/device_path.h"
+#include "platform/uefi/protocols/misc.h"
 #include "platform/uefi/protocols/storage.h"
 #include "tests/engine_boot/boot_machine.h"
 #include "tests/firmware/file_volume.h"
@@ -375,6 +376,89 @@ TEST(ShellStart, TheNotificationsLiveOnlyWhileTheImageRunsAndAShellGetsATextCons
                 if (m.ProtocolNotifications() != notifications) problems.push_back("notifications left");
                 if (m.OpenEvents() != events) problems.push_back("events left");
                 for (const std::string &violation : m.Violations()) problems.push_back(violation);
+                return problems;
+              }),
+              Problems{});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A Driver Health driver that manages one device and answers for it.
+struct HealthDriver {
+  EFI_DRIVER_HEALTH_PROTOCOL Protocol{};
+  EFI_DRIVER_HEALTH_STATUS State = EfiDriverHealthStatusHealthy;
+  EFI_STATUS RepairAnswer = EFI_SUCCESS;
+  size_t Repairs = 0;
+};
+HealthDriver gHealth;
+
+EFI_STATUS EFIAPI HealthOf(EFI_DRIVER_HEALTH_PROTOCOL *, EFI_HANDLE, EFI_HANDLE, EFI_DRIVER_HEALTH_STATUS *status,
+                           EFI_DRIVER_HEALTH_HII_MESSAGE **, EFI_HII_HANDLE *) {
+  *status = gHealth.State;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS EFIAPI RepairDevice(EFI_DRIVER_HEALTH_PROTOCOL *, EFI_HANDLE, EFI_HANDLE, EFI_DRIVER_HEALTH_REPAIR_NOTIFY) {
+  ++gHealth.Repairs;
+  if (!EFI_ERROR(gHealth.RepairAnswer)) gHealth.State = EfiDriverHealthStatusHealthy;
+  return gHealth.RepairAnswer;
+}
+
+constexpr EFI_GUID kControllerProtocol = {0x2A4C7F10, 0x6E21, 0x4B5D, {0x8C, 0x19, 0x3F, 0x02, 0x7A, 0x55, 0xE1, 0x90}};
+
+TEST(DeviceRepairOnBoot, ARefusedImageIsLoadedAgainOnlyAfterItsDeviceWasRepaired) {
+  struct Case {
+    const char *Name;
+    EFI_DRIVER_HEALTH_STATUS Before;
+    EFI_STATUS RepairAnswer;
+    const char *Started;
+    size_t Repairs;
+  };
+  const Case cases[] = {
+      {"healthy all along", EfiDriverHealthStatusHealthy, EFI_SUCCESS, "15 ", 0},
+      {"repaired", EfiDriverHealthStatusRepairRequired, EFI_SUCCESS, "1 15 ", 1},
+      {"repair fails", EfiDriverHealthStatusRepairRequired, EFI_DEVICE_ERROR, "15 ", 1},
+      {"failed, no repair offered", EfiDriverHealthStatusFailed, EFI_SUCCESS, "15 ", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(InFreshProcess([&c] {
+                Problems problems;
+                BootBoard board;
+                sim::Machine &m = board.Machine();
+                // The option's image lies behind a controller the driver manages.
+                const Bytes vendor = {0x01, 0x04, 20,   0,    0x31, 0x7D, 0x0E, 0x52, 0x9A, 0x44,
+                                      0x4F, 0x1B, 0x80, 0x6C, 0x21, 0x0D, 0x3E, 0x77, 0x19, 0xA4};
+                static Bytes controllerPath;
+                controllerPath = Path({vendor});
+                board.SetVariable(u"Boot0001", gEfiGlobalVariableGuid,
+                                  LoadOption(1, u"Behind a controller", Path({vendor, FileNode(1)})));
+                board.AddBootOption(kResettingImage);
+                board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1, kResettingImage}));
+                board.Start();
+                gHealth.Protocol.GetHealthStatus = HealthOf;
+                gHealth.Protocol.Repair = RepairDevice;
+                gHealth.State = c.Before;
+                gHealth.RepairAnswer = c.RepairAnswer;
+                EFI_HANDLE driver = nullptr;
+                EFI_HANDLE controller = nullptr;
+                static UINT8 controllerInterface = 0;
+                m.BootServices()->InstallProtocolInterface(&driver, &gEfiDriverHealthProtocolGuid, EFI_NATIVE_INTERFACE,
+                                                           &gHealth.Protocol);
+                m.BootServices()->InstallMultipleProtocolInterfaces(&controller, &gEfiDevicePathProtocolGuid,
+                                                                    controllerPath.data(), &kControllerProtocol,
+                                                                    &controllerInterface, nullptr);
+                void *opened = nullptr;
+                m.BootServices()->OpenProtocol(controller, &kControllerProtocol, &opened, driver, controller,
+                                               EFI_OPEN_PROTOCOL_BY_DRIVER);
+                // The first load fails as on a device that needs its repair.
+                m.Inject({"LoadImage", 1, EFI_DEVICE_ERROR});
+                board.Handshake();
+                if (Order() != c.Started) problems.push_back("started " + Order());
+                if (gHealth.Repairs != c.Repairs) problems.push_back("repairs " + std::to_string(gHealth.Repairs));
                 return problems;
               }),
               Problems{});

@@ -200,7 +200,9 @@ EFI_STATUS LoadBootImage(const EFI_DEVICE_PATH_PROTOCOL *path, EFI_HANDLE *image
   EFI_STATUS status = gBS->LoadImage(TRUE, gImageHandle, mutablePath, nullptr, 0, image);
   if (!EFI_ERROR(status)) return status;
   if (IsViolation(status, ViolationSource::LoadImage)) ShowSecurityViolationBox(ViolationSource::LoadImage);
-  if (!EFI_ERROR(RepairDeviceIfUnhealthy(path))) {
+  // Only a device that has changed is worth a second load.
+  BOOLEAN repaired = FALSE;
+  if (!EFI_ERROR(RepairDeviceIfUnhealthy(path, &repaired)) && repaired) {
     status = gBS->LoadImage(TRUE, gImageHandle, mutablePath, nullptr, 0, image);
     if (!EFI_ERROR(status)) return status;
     if (IsViolation(status, ViolationSource::LoadImage)) ShowSecurityViolationBox(ViolationSource::LoadImage);

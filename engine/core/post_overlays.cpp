@@ -2,18 +2,16 @@
 
 #include "engine/core/engine_setup_variable.h"
 #include "engine/core/gop_modes.h"
+#include "engine/core/post_cpu_info.h"
 #include "engine/core/post_logo.h"
 #include "engine/core/util/variables.h"
 #include "platform/byte_reader.h"
 #include "platform/pool.h"
 #include "platform/services.h"
-
-CpuInfoOps gCpuInfoOps[3] = {};
+#include "platform/uefi/protocols/board_policy.h"
 
 namespace {
 
-constexpr EFI_GUID kBoardHardwareAccessGuid = {
-    0x9851740C, 0x22E0, 0x440D, {0x90, 0x90, 0xEF, 0x2D, 0x71, 0xC2, 0x51, 0xC9}};
 constexpr EFI_GUID kOverclockSettingsGuid = {
     0xC05FBA7D, 0x7A92, 0x49E0, {0xBC, 0xEE, 0x23, 0x3B, 0x14, 0xDC, 0xA8, 0x03}};
 constexpr CHAR16 kOverclockSettingsName[] = u"VARSTORE_OCMR_SETTINGS_NAME";
@@ -21,9 +19,8 @@ constexpr UINTN kOverclockSettingsSize = 6305;
 constexpr UINTN kOverclockEnabledOffset = 54;
 constexpr UINTN kClockScaleOffset = 2;
 
-enum class BoardRegister : UINT32 {
-  OverlaySuppress = 0x1278,
-  ProcessorKind = 0x1279,
+enum class BoardRegister : UINT16 {
+  OverlaySuppress = kBoardRegisterNoOverclockOverlay,
   ReferenceDivisor = 0x8328,
   ReferenceMultiplier = 0x8330,
 };
@@ -57,27 +54,21 @@ constexpr UINTN kHighResolutionHeight = 2160;
 
 enum class OverlaySlot : UINTN { Badge = 0, Tens = 1, Units = 2, Mark = 3 };
 
-// The board's register read: the member at offset 8.
-struct BOARD_HARDWARE_ACCESS_PROTOCOL {
-  void *Reserved0;
-  EFI_STATUS(EFIAPI *ReadRegister)(BOARD_HARDWARE_ACCESS_PROTOCOL *This, UINT32 Register, UINT8 *Value);
-};
-
-BOARD_HARDWARE_ACCESS_PROTOCOL *LocateBoardHardwareAccess() {
+BOARD_REGISTER_PROTOCOL *LocateBoardHardwareAccess() {
   void *interface = nullptr;
-  if (EFI_ERROR(gBS->LocateProtocol(&kBoardHardwareAccessGuid, nullptr, &interface))) return nullptr;
-  return static_cast<BOARD_HARDWARE_ACCESS_PROTOCOL *>(interface);
+  if (EFI_ERROR(gBS->LocateProtocol(&gBoardRegisterProtocolGuid, nullptr, &interface))) return nullptr;
+  return static_cast<BOARD_REGISTER_PROTOCOL *>(interface);
 }
 
-UINT8 ReadBoardRegister(BOARD_HARDWARE_ACCESS_PROTOCOL *board, BoardRegister reg) {
+UINT8 ReadBoardRegister(BOARD_REGISTER_PROTOCOL *board, BoardRegister reg) {
   UINT8 value = 0;
-  if (EFI_ERROR(board->ReadRegister(board, static_cast<UINT32>(reg), &value))) return 0;
+  if (EFI_ERROR(board->ReadRegister(board, static_cast<UINT16>(reg), &value))) return 0;
   return value;
 }
 
 // The percentage when every condition for the overlays holds; else 0.
 UINT32 OverlayPercent() {
-  BOARD_HARDWARE_ACCESS_PROTOCOL *board = LocateBoardHardwareAccess();
+  BOARD_REGISTER_PROTOCOL *board = LocateBoardHardwareAccess();
   if (board == nullptr || ReadBoardRegister(board, BoardRegister::OverlaySuppress) == kOverlaySuppressed) return 0;
   PoolPtr<UINT8> settings = PoolPtr<UINT8>::AllocateZero(kOverclockSettingsSize);
   if (!settings) return 0;
@@ -111,12 +102,14 @@ void DrawOverlayPicture(const EFI_GUID &file, OverlaySlot slot) {
 
 }  // namespace
 
+UINT64 ReferenceClock(const OverclockInputs &in) {
+  if (in.Kind == 1) return (UINT64{in.Multiplier} + 16) * 100 / (UINT64{1} << (in.Divisor & 31));
+  if (in.Kind >= 2 && in.Kind <= 4 && in.Divisor != 0) return UINT64{in.Multiplier} * 200 / in.Divisor;
+  return 0;
+}
+
 UINT32 ComputeOverclockPercent(const OverclockInputs &in) {
-  UINT64 reference = 0;
-  if (in.Kind == 1)
-    reference = (UINT64{in.Multiplier} + 16) * 100 / (UINT64{1} << (in.Divisor & 31));
-  else if (in.Kind >= 2 && in.Kind <= 4 && in.Divisor != 0)
-    reference = UINT64{in.Multiplier} * 200 / in.Divisor;
+  const UINT64 reference = ReferenceClock(in);
   if (reference == 0) return 0;
   const UINT64 base = reference * 10000;
   if (in.CurrentClock <= base) return 0;
@@ -124,20 +117,20 @@ UINT32 ComputeOverclockPercent(const OverclockInputs &in) {
 }
 
 UINT32 ReadOverclockPercent(const UINT8 *settings, UINTN settingsSize) {
-  BOARD_HARDWARE_ACCESS_PROTOCOL *board = LocateBoardHardwareAccess();
+  BOARD_REGISTER_PROTOCOL *board = LocateBoardHardwareAccess();
   if (board == nullptr) return 0;
+  if (!SetUpCpuInfoOps(&gCpuInfoOps) || gCpuInfoOps.GetP0CoreFrequency == nullptr) return 0;
   OverclockInputs inputs;
-  inputs.Kind = ReadBoardRegister(board, BoardRegister::ProcessorKind);
-  if (inputs.Kind < 1 || inputs.Kind > 3) return 0;
-  const CpuInfoOps &ops = gCpuInfoOps[inputs.Kind - 1];
-  if (ops.PState0Frequency == nullptr) return 0;
+  inputs.Kind = static_cast<UINT8>(gCpuInfoOps.Kind);
   inputs.Divisor = ReadBoardRegister(board, BoardRegister::ReferenceDivisor);
   inputs.Multiplier = ReadBoardRegister(board, BoardRegister::ReferenceMultiplier);
+  // Nothing to compare with: the processor need not be asked.
+  if (ReferenceClock(inputs) == 0) return 0;
   ByteReader in(std::span<const UINT8>(settings, settingsSize));
   in.Seek(kClockScaleOffset);
   const UINT32 scale = in.U32();
   const UINT64 divisor = (in.Ok() && scale != 0) ? 100 : 10000;
-  inputs.CurrentClock = ops.PState0Frequency(settings, settingsSize) * (in.Ok() ? scale : 0) / divisor;
+  inputs.CurrentClock = gCpuInfoOps.GetP0CoreFrequency() * (in.Ok() ? scale : 0) / divisor;
   return ComputeOverclockPercent(inputs);
 }
 

@@ -12,17 +12,9 @@ void DrawPostOverlayMark();
 void DrawHighResolutionBadge();
 
 // How far the processor runs above its reference clock, in percent; 0 when
-// it cannot be told.
+// it cannot be told: no board registers, a processor kind the engine does
+// not know, or a reference clock of 0.
 UINT32 ReadOverclockPercent(const UINT8 *settings, UINTN settingsSize);
-
-// The operations of the processor information of one processor kind that
-// the overlays use; filled by the board for the kinds it knows.
-struct CpuInfoOps {
-  // The P-state 0 frequency for the overclocking settings.
-  UINT64 (*PState0Frequency)(const UINT8 *settings, UINTN settingsSize) = nullptr;
-};
-// Kinds 1 to 3; an entry without operations gives no percentage.
-extern CpuInfoOps gCpuInfoOps[3];
 
 struct OverclockInputs {
   UINT8 Kind = 0;
@@ -30,6 +22,8 @@ struct OverclockInputs {
   UINT8 Multiplier = 0;  // register 0x8330
   UINT64 CurrentClock = 0;
 };
+// The reference clock the registers give for the kind; 0 for other kinds.
+UINT64 ReferenceClock(const OverclockInputs &inputs);
 UINT32 ComputeOverclockPercent(const OverclockInputs &inputs);
 
 // Where an overlay picture goes: its X offset and the row under the logo.

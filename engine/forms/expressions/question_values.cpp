@@ -234,7 +234,7 @@ std::span<const UINT8> EngineExpressionEnvironment::RuleExpression(const Express
   const UINT8 *start = rule->Condition();
   if (start == nullptr && rule->Question() != nullptr) start = rule->Question() + kRuleHeaderSize;
   if (start == nullptr) return {};
-  const std::span<const UINT8> package = FindPackageOfOpcode(start);
+  const std::span<const UINT8> package = OpcodeBytesOf(start);
   if (package.empty()) return {};
   return package.subspan(static_cast<UINTN>(start - package.data()));
 }
@@ -292,7 +292,7 @@ EFI_STATUS EngineExpressionEnvironment::WriteStore(const ExpressionSubject &subj
 EFI_STATUS EvaluateExpression(const ControlInfo &control, ExpressionValue &value, UINT64 &length) {
   value = ExpressionValue::Of(ExpressionType::Other);
   length = 0;
-  const std::span<const UINT8> package = FindPackageOfOpcode(control.ConditionOpcode);
+  const std::span<const UINT8> package = OpcodeBytesOf(control.ConditionOpcode);
   if (package.empty()) return EFI_INVALID_PARAMETER;
   EngineExpressionEnvironment environment;
   ExpressionEvaluator evaluator(environment, SubjectOf(control));
@@ -301,7 +301,7 @@ EFI_STATUS EvaluateExpression(const ControlInfo &control, ExpressionValue &value
 
 EFI_STATUS EvaluateValueExpression(const UINT8 *expression, const ControlInfo &control, ExpressionValue &value) {
   value = ExpressionValue::Of(ExpressionType::Undefined);
-  const std::span<const UINT8> package = FindPackageOfOpcode(expression);
+  const std::span<const UINT8> package = OpcodeBytesOf(expression);
   if (package.empty()) return EFI_INVALID_PARAMETER;
   EngineExpressionEnvironment environment;
   ExpressionEvaluator evaluator(environment, SubjectOf(control));

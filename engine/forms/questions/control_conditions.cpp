@@ -69,7 +69,7 @@ struct Verdict {
 
 Verdict WalkConditions(const ControlInfo &control) {
   Verdict verdict;
-  const std::span<const UINT8> package = FindPackageOfOpcode(control.ConditionOpcode);
+  const std::span<const UINT8> package = OpcodeBytesOf(control.ConditionOpcode);
   if (package.empty()) return verdict;
   const UINT8 *question = control.Question();
   State states[kMaxOpenScopes] = {};

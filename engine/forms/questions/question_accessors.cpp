@@ -4,6 +4,7 @@
 #include "engine/core/setup_data.h"
 #include "engine/forms/questions/question_options.h"
 #include "platform/memory.h"
+#include "platform/pool.h"
 #include "platform/services.h"
 
 namespace {
@@ -47,10 +48,54 @@ enum class DateTimeStorage : UINT8 { Variable = 0x00, RealTimeClock = 0x10, Wake
 
 }  // namespace
 
+namespace {
+
+struct OpcodeBlock {
+  const UINT8 *Base = nullptr;
+  UINTN Size = 0;
+};
+constexpr UINTN kBlockGrowth = 16;
+OpcodeBlock *gOpcodeBlocks = nullptr;
+UINTN gOpcodeBlockCount = 0;
+UINTN gOpcodeBlockCapacity = 0;
+
+}  // namespace
+
+std::span<const UINT8> OpcodeBytesOf(const void *opcode) {
+  const std::span<const UINT8> package = FindPackageOfOpcode(opcode);
+  if (!package.empty()) return package;
+  const auto *address = static_cast<const UINT8 *>(opcode);
+  for (UINTN i = 0; i < gOpcodeBlockCount; ++i) {
+    const OpcodeBlock &block = gOpcodeBlocks[i];
+    if (address >= block.Base && address < block.Base + block.Size) return {block.Base, block.Size};
+  }
+  return {};
+}
+
+void RememberOpcodeBlock(std::span<const UINT8> block) {
+  if (gOpcodeBlockCount == gOpcodeBlockCapacity) {
+    const UINTN capacity = gOpcodeBlockCapacity + kBlockGrowth;
+    auto *grown = static_cast<OpcodeBlock *>(ReallocatePoolCopy(gOpcodeBlocks, gOpcodeBlockCapacity * sizeof(OpcodeBlock),
+                                                                capacity * sizeof(OpcodeBlock)));
+    if (grown == nullptr) return;
+    gOpcodeBlocks = grown;
+    gOpcodeBlockCapacity = capacity;
+  }
+  gOpcodeBlocks[gOpcodeBlockCount++] = {block.data(), block.size()};
+}
+
+void ForgetOpcodeBlock(const void *block) {
+  for (UINTN i = 0; i < gOpcodeBlockCount; ++i) {
+    if (gOpcodeBlocks[i].Base != block) continue;
+    gOpcodeBlocks[i] = gOpcodeBlocks[--gOpcodeBlockCount];
+    return;
+  }
+}
+
 IfrOpcode OpcodeAt(const void *opcode) {
   if (opcode == nullptr) return {};
   const auto *address = static_cast<const UINT8 *>(opcode);
-  const std::span<const UINT8> package = FindPackageOfOpcode(opcode);
+  const std::span<const UINT8> package = OpcodeBytesOf(opcode);
   if (!package.empty()) return IfrOpcode(package, static_cast<UINTN>(address - package.data()));
   return IfrOpcode(std::span<const UINT8>(address, address[1] & kIfrLengthMask), 0);
 }

@@ -7,8 +7,15 @@
 #include "engine/forms/ifr/form_tables.h"
 #include "engine/forms/ifr/ifr_reader.h"
 
-// The opcode at an address, bounded by its forms package; an opcode the
-// engine copied out of a package is bounded by its own length.
+// The bytes an opcode may be read within: its forms package, or a block
+// of opcodes the engine made itself (CloneControlOpcodes). Empty for
+// neither.
+std::span<const UINT8> OpcodeBytesOf(const void *opcode);
+// Blocks of engine-made opcodes, known until forgotten.
+void RememberOpcodeBlock(std::span<const UINT8> block);
+void ForgetOpcodeBlock(const void *block);
+// The opcode at an address, bounded by OpcodeBytesOf; an opcode in
+// neither is bounded by its own length.
 IfrOpcode OpcodeAt(const void *opcode);
 // The control's question opcode; invalid when it has none.
 IfrOpcode QuestionOf(const ControlInfo &control);

@@ -3,6 +3,8 @@
 #include "engine/core/cached_values.h"
 #include "engine/core/order_entries.h"
 #include "engine/core/order_markers.h"
+#include "engine/core/save/legacy_order_save.h"
+#include "engine/core/save/option_order_save.h"
 #include "engine/core/setup_data.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/config_routing.h"
@@ -21,6 +23,11 @@ constexpr UINT32 kDefaultAttributes =
 UINT32 *gVisitedPages = nullptr;
 UINT32 gVisitedCount = 0;
 UINT32 gVisitedCapacity = 0;
+// The orders already written during this action: one write each, however
+// many questions show them.
+bool gBootOrderSaved = false;
+bool gLegacyOrderSaved = false;
+bool gDriverOrderSaved = false;
 
 bool IsLink(const ControlInfo &control) {
   return control.Type() == control_type::kLink || control.Type() == control_type::kBoardLink;
@@ -46,10 +53,23 @@ EFI_STATUS WriteStored(UINT32 index, const VariableInfo &info, const UINT8 *byte
   return gRT->SetVariable(name, &guid, attributes, size, const_cast<UINT8 *>(bytes));
 }
 
+// The orders go through the save's own conversion: markers become the
+// numbers of disabled options and the options' active flags follow.
+EFI_STATUS SaveOrder(UINT32 index) {
+  bool changed = false;
+  bool &saved = index == setup_index::kBootOrder     ? gBootOrderSaved
+                : index == setup_index::kDriverOrder ? gDriverOrderSaved
+                                                     : gLegacyOrderSaved;
+  if (saved) return EFI_SUCCESS;
+  saved = true;
+  return index == setup_index::kLegacyDevOrder ? SaveLegacyDevOrder(&changed) : SaveOptionOrder(index, &changed);
+}
+
 EFI_STATUS SaveQuestion(const ControlInfo &control) {
   const UINT32 index = control.VariableIndex;
+  if (IsOrderVariable(index)) return SaveOrder(index);
   const VariableInfo *info = SetupVariableInfo(index);
-  if (info == nullptr || IsOrderVariable(index)) return EFI_SUCCESS;
+  if (info == nullptr) return EFI_SUCCESS;
   if ((info->Flags & (variable_flags::kNeverWritten | variable_flags::kPrivateValue)) != 0) return EFI_SUCCESS;
   const UINT16 width = QuestionWidth(control);
   if (width == 0) return EFI_SUCCESS;
@@ -149,6 +169,7 @@ void MarkPageVisited(UINT32 pageIndex) {
 void ClearVisitedPages() {
   if (gVisitedPages != nullptr) ZeroMem(gVisitedPages, gVisitedCapacity * sizeof(UINT32));
   gVisitedCount = 0;
+  gBootOrderSaved = gLegacyOrderSaved = gDriverOrderSaved = false;
 }
 
 EFI_STATUS SavePageTreeToNvram(UINT32 pageIndex) {

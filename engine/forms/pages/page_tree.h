@@ -14,8 +14,9 @@ void ClearVisitedPages();
 // For every question of the tree, its current bytes over the stored
 // variable, which is written back (grown to hold them when storage had it
 // shorter or not at all) unless it is never written. The boot, legacy and
-// driver orders hold markers in the current values, never in storage, and
-// are left to the save of the whole setup.
+// driver orders hold markers in the current values, never in storage: they
+// are converted and written as the save of the whole setup writes them,
+// once per action.
 EFI_STATUS SavePageTreeToNvram(UINT32 pageIndex);
 // For every question of the tree, its stored bytes (as many as storage
 // holds) into the current values; the orders are read back with their

@@ -142,6 +142,14 @@ void StoreReturnedText(const ControlInfo &control, UINT16 offset, UINT16 width, 
   ZeroMem(text.get(), StrSize(text.get()));
 }
 
+bool TextChanged(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16 *sent) {
+  PoolPtr<CHAR16> text(GetHiiStringCopy(handle, id, nullptr));
+  if (!text) return false;
+  const bool changed = StrCmp(text.get(), sent) != 0;
+  ZeroMem(text.get(), StrSize(text.get()));
+  return changed;
+}
+
 }  // namespace
 
 EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, UINT16 questionId, UINT8 type, EFI_IFR_TYPE_VALUE *value,
@@ -240,7 +248,11 @@ EFI_STATUS CallFormCallback(const ControlInfo &control, UINT16 questionId, const
     if (IsTextQuestion(kind)) {
       EFI_STRING_ID returned = 0;
       CopyMem(&returned, value.Bytes, sizeof(returned));
-      if (returned != 0) StoreReturnedText(control, offset, width, returned, sentTypedText || returned != sentText);
+      // The same string with the same text holds what storage already has
+      // (an encoded text may hold characters a string cannot): nothing to write.
+      const bool isNew = sentTypedText || returned != sentText ||
+                         TextChanged(control.Handle(), returned, reinterpret_cast<const CHAR16 *>(buffer.get()));
+      if (returned != 0 && isNew) StoreReturnedText(control, offset, width, returned, isNew);
       // A password the driver handed back must not stay readable either.
       if (kind == IfrOp::Password && returned != sentText) WipeStringInEveryLanguage(control.Handle(), returned);
     } else if (width != 0) {

@@ -4,6 +4,7 @@
 // rows show.
 #include "engine/forms/callback_context.h"
 #include "engine/forms/callbacks/form_callbacks.h"
+#include "engine/core/password_value.h"
 #include "engine/forms/questions/control_conditions.h"
 #include "tests/forms/questions/form_engine_test.h"
 
@@ -18,6 +19,9 @@ constexpr UINT16 kLevel = 0x301;  // hidden while the mode is 0, at byte 1
 constexpr UINT16 kName = 0x302;   // interactive string at bytes 4-11
 constexpr UINT16 kLink = 0x303;
 constexpr UINT16 kSecret = 0x304;  // interactive password at bytes 4-11
+constexpr UINT16 kOrder = 0x305;   // interactive ordered list of three bytes at byte 0
+constexpr UINT8 kTypeBuffer = 11;
+constexpr UINT32 kEnginePasswordVariable = 5;
 constexpr UINT8 kNumSize8 = 0;
 constexpr UINT8 kTypeString = 7;
 
@@ -205,6 +209,63 @@ TEST_F(FormCallbacks, ATypedPasswordIsReadableInNoLanguageOnceTheCallbackReturns
   std::memcpy(&sent, calls_[0].Value.data(), sizeof(sent));
   EXPECT_EQ(TextOf(sent, u"en-US"), u"");
   EXPECT_EQ(TextOf(sent, u"fr-FR"), u"");
+}
+
+TEST_F(FormCallbacks, AnOrderedListIsSizedByItsQuestion) {
+  forms::FormSet formSet = NewFormSet();
+  forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
+  form.OrderedList({.Prompt = strings_.Add(u"Order"), .Id = kOrder, .VarStore = 1, .VarOffset = 0,
+                    .Flags = forms::question_flags::kCallback},
+                   3, NumericSize::U8, {{strings_.Add(u"A"), 1}, {strings_.Add(u"B"), 2}, {strings_.Add(u"C"), 3}});
+  Store({3, 1, 2, 0x55, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  Load(formSet);
+  respond_ = [](const CallbackCall &, EFI_IFR_TYPE_VALUE *value, EFI_BROWSER_ACTION_REQUEST *) {
+    value->Bytes[0] = 2;
+    value->Bytes[1] = 1;
+    value->Bytes[2] = 3;
+    value->Bytes[3] = 9;  // past the list: never stored
+    return EFI_SUCCESS;
+  };
+  gOrderedListItemCount = 40;  // more than the question holds
+  ASSERT_EQ(CallFormCallback(*Control(kOrder), kOrder, nullptr, EngineAction::Retrieve), EFI_SUCCESS);
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0].Type, kTypeBuffer);
+  EXPECT_EQ(calls_[0].Value[0], 3);
+  EXPECT_EQ(calls_[0].Value[2], 2);
+  EXPECT_EQ(calls_[0].Value[3], 0);
+  EXPECT_EQ(Current(*Control(kOrder), 0, 4), 0x55030102u);
+}
+
+TEST_F(FormCallbacks, AnEncodedPasswordIsEncodedOnceAndRetrieveLeavesIt) {
+  forms::FormSet formSet = NewFormSet();
+  forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
+  form.Password({.Prompt = strings_.Add(u"Secret"), .Id = kSecret, .VarStore = 1, .VarOffset = 4,
+                 .Flags = forms::question_flags::kCallback},
+                0, 4);
+  Store(std::vector<UINT8>(16, 0));
+  Load(formSet);
+  // Kept in the engine's password variable, whose text is stored encoded.
+  ControlInfo &secret = *Control(kSecret);
+  secret.VariableIndex = kEnginePasswordVariable;
+  auto cached = [&] {
+    std::u16string text;
+    for (UINT16 i = 0; i < 4; ++i) text.push_back(static_cast<char16_t>(Current(secret, 4 + 2 * i, 2)));
+    return text;
+  };
+
+  char16_t typed[4] = {u'p', u'w', u'1', u'2'};
+  SaveControlNewValue(secret, typed);
+  ASSERT_EQ(CallFormCallback(secret, kSecret, nullptr, EngineAction::Changing), EFI_SUCCESS);
+  CHAR16 plain[4] = {u'p', u'w', u'1', u'2'};
+  CHAR16 *encoded = CopyAndEncodePassword(plain, sizeof(plain));
+  ASSERT_NE(encoded, nullptr);
+  const std::u16string expected(encoded, encoded + 4);
+  if (encoded != plain) FreePool(encoded);
+  EXPECT_NE(expected, u"pw12");
+  EXPECT_EQ(cached(), expected);
+
+  ASSERT_EQ(CallFormCallback(secret, kSecret, nullptr, EngineAction::Retrieve), EFI_SUCCESS);
+  EXPECT_EQ(cached(), expected);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include "ui/runtime/loop/pointer_source.h"
 #include "ui/runtime/timing/deferred_queue.h"
 #include "ui/runtime/timing/millisecond_clock.h"
+#include "ui/runtime/views/surface.h"
 
 UINT8 gModalLeaveRequest = 0;
 
 namespace {
 
 constexpr UINT8 kModalLeave = 1;
+constexpr INT32 kScratchSurfaceSize = 200;
 
 CEventLoop *gEventLoop = nullptr;
 
@@ -64,6 +66,10 @@ void CEventLoop::ServeRequests() {
   if (RenderRequest) {
     RenderRequest = false;
     FireEvent(LoopEvent::Render);
+  } else {
+    // A scratch surface made and dropped on a turn without rendering; it
+    // draws nothing and reaches no screen.
+    CSurface scratch(kScratchSurfaceSize, kScratchSurfaceSize);
   }
   if (ComposeRequest) {
     ComposeRequest = false;

@@ -32,6 +32,7 @@ void CScreen::CaptureToBackBuffer() {
 void CScreen::Flush() {
   if (output_ == nullptr || !backBuffer_) return;
   output_->Blt(output_, backBuffer_.get(), EfiBltBufferToVideo, 0, 0, 0, 0, width_, height_, width_ * kPixelBytes);
+  pixelsSent_ += static_cast<UINT64>(width_) * height_;
 }
 
 void CScreen::FlushRects(INT32 count, const ViewRect *rects, const UINT32 *pixels) {
@@ -47,6 +48,7 @@ void CScreen::FlushRects(INT32 count, const ViewRect *rects, const UINT32 *pixel
     const auto height = static_cast<UINTN>(r.Bottom) - top;
     if (width == 0 || height == 0) continue;
     output_->Blt(output_, buffer, EfiBltBufferToVideo, left, top, left, top, width, height, width_ * kPixelBytes);
+    pixelsSent_ += static_cast<UINT64>(width) * height;
   }
 }
 
@@ -55,4 +57,5 @@ void CScreen::Clear() {
   // A fill of one pixel needs no full-screen buffer.
   EFI_GRAPHICS_OUTPUT_BLT_PIXEL black{};
   output_->Blt(output_, &black, EfiBltVideoFill, 0, 0, 0, 0, width_, height_, 0);
+  pixelsSent_ += static_cast<UINT64>(width_) * height_;
 }

@@ -26,6 +26,8 @@ class CScreen {
   UINT32 Width() const { return width_; }
   UINT32 Height() const { return height_; }
   bool HasBackBuffer() const { return static_cast<bool>(backBuffer_); }
+  // Pixels written to the screen since power-on, for measurements.
+  UINT64 PixelsSent() const { return pixelsSent_; }
 
  private:
   friend CScreen *GetScreen();
@@ -34,6 +36,7 @@ class CScreen {
   EFI_GRAPHICS_OUTPUT_PROTOCOL *output_ = nullptr;
   UINT32 width_ = 0;
   UINT32 height_ = 0;
+  UINT64 pixelsSent_ = 0;
   PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> backBuffer_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/hook_table.h"
 #include "engine/core/reset_request.h"
+#include "engine/core/save/password_keeper.h"
 #include "engine/core/setup_data.h"
 #include "engine/core/variable_cache.h"
 #include "platform/byte_reader.h"
@@ -88,6 +89,8 @@ void RestoreUserDefaults() {
   // A copy: restoring may replace the user defaults' own entry.
   PoolPtr<UINT8> blob(static_cast<UINT8 *>(AllocateCopyPool(own->Size, own->Buffer)));
   if (!blob) return;
+  // A restore never brings back a password that was changed since.
+  PasswordKeeper passwords;
   ByteReader reader(blob.get(), own->Size);
   const UINT32 records = reader.U32();
   for (UINT32 record = 0; record < records && reader.Ok() && reader.Remaining() != 0; ++record) {

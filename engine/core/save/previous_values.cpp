@@ -8,6 +8,7 @@
 #include "engine/core/save/save_prompts.h"
 #include "engine/core/util/named_event.h"
 #include "engine/core/variable_cache.h"
+#include "engine/forms/callbacks/form_callbacks.h"
 
 UINTN LoadPreviousValues(BOOLEAN confirm, UINTN) {
   if (confirm) {
@@ -24,5 +25,6 @@ UINTN LoadPreviousValues(BOOLEAN confirm, UINTN) {
   HookAfterLoadPreviousValues();
   RestoreLegacyGroup(group);
   if (gChangesSaved == 0) gResetRequested = 0;
+  CallAllFormCallbacks(EngineAction::Retrieve);
   return SignalNamedEvent(kPreviousValuesLoadedEventGuid);
 }

@@ -12,6 +12,7 @@
 #include "engine/core/setup_data.h"
 #include "engine/core/util/named_event.h"
 #include "engine/core/variable_cache.h"
+#include "engine/forms/questions/control_conditions.h"
 #include "platform/pool.h"
 
 UINT8 gChangesSaved = 0;
@@ -84,6 +85,8 @@ bool WriteAllVariables() {
 
 bool SaveAll() {
   if (!gVariableCache.Exists()) return false;
+  // The box of the condition that holds has told the user why.
+  if (CheckNoSubmitIf()) return false;
   SignalNamedEvent(kBeforeSaveEventGuid);
   if (gResetRequested != 0) MarkDefaultsLoaded();
   DeleteRemovedOptionVariables();

@@ -4,14 +4,18 @@
 // that discarding goes back to.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/core/boot/boot_option_list.h"
 #include "engine/core/cached_values.h"
 #include "engine/core/defaults/defaults_tables.h"
+#include "engine/core/defaults/user_defaults.h"
+#include "engine/core/engine_setup_variable.h"
 #include "engine/core/language_table.h"
 #include "engine/core/order_markers.h"
 #include "engine/core/reset_request.h"
+#include "engine/core/save/load_defaults.h"
 #include "engine/core/save/previous_values.h"
 #include "engine/core/save/save_changes.h"
 #include "engine/core/save/save_prompts.h"
@@ -220,6 +224,71 @@ TEST(Save, DiscardingGoesBackToTheLanguageOfTheLastSave) {
               const std::string stored =
                   language != nullptr ? std::string(language->Data.begin(), language->Data.end()) : std::string("none");
               if (stored != std::string("fr-FR", 6)) problems.push_back("language " + stored);
+              return problems;
+            }),
+            Problems{});
+}
+
+TEST(Defaults, AStaleOrShortDefaultOrderLosesNoOption) {
+  struct Case {
+    const char *Name;
+    std::vector<UINT16> Default;
+    std::vector<UINT16> Loaded;
+  };
+  const Case cases[] = {
+      {"short", {3}, {3, 1, 2, 4}},
+      {"unknown and repeated numbers", {9, 2, 2}, {2, 1, 3, 4}},
+      {"the hidden option first", {4, 1}, {1, 2, 3, 4}},
+      {"empty", {}, {1, 2, 3, 4}},
+  };
+  EXPECT_EQ(InFreshProcess([&] {
+              Problems problems;
+              BootBoard board;
+              for (UINT16 n : {1, 2, 3}) board.AddBootOption(n, n == 2 ? 0 : 1);
+              board.AddBootOption(4, 1 | 8);  // hidden
+              board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1, 2, 3, 4}));
+              board.Start();
+              BuildBootOptionList();
+              InitVariableCache(gVariableCache, nullptr);
+              for (const Case &c : cases) {
+                std::vector<UINT8> bytes;
+                for (UINT16 v : c.Default) bytes.insert(bytes.end(), {UINT8(v), UINT8(v >> 8)});
+                VariableCacheEntry defaults{bytes.data(), bytes.size()};
+                LoadDefaultOrder(setup_index::kBootOrder, defaults);
+                if (CachedWords(setup_index::kBootOrder) != c.Loaded)
+                  problems.push_back(std::string(c.Name) + ": " + Text(CachedWords(setup_index::kBootOrder)));
+              }
+              // Every option of a default order is enabled when saved.
+              SaveChangesWithoutPrompt();
+              for (const char16_t *name : {u"Boot0001", u"Boot0002", u"Boot0003"})
+                if ((OptionAttributes(board, name) & 1) == 0) problems.push_back("inactive after the defaults");
+              return problems;
+            }),
+            Problems{});
+}
+
+TEST(Defaults, RestoringUserDefaultsKeepsThePasswordsSetSince) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              StartWithThreeOptions(board);
+              EngineSetupVariable engine{};
+              std::memcpy(engine.AdminPassword, u"OLD", 6);
+              SetVariableValue(setup_index::kEngineSetup, 0, sizeof(engine), &engine);
+              const UINT8 before = 0x11;
+              SetVariableValue(kSetupIndex, 30, 1, &before);
+              SaveUserDefaults();
+              std::memcpy(engine.AdminPassword, u"NEW", 6);
+              SetVariableValue(setup_index::kEngineSetup, 0, sizeof(engine), &engine);
+              const UINT8 after = 0x22;
+              SetVariableValue(kSetupIndex, 30, 1, &after);
+              RestoreUserDefaults();
+              EngineSetupVariable now{};
+              GetVariableValue(setup_index::kEngineSetup, 0, sizeof(now), &now, FALSE);
+              if (std::u16string(now.AdminPassword, 3) != u"NEW") problems.push_back("an old password came back");
+              UINT8 value = 0;
+              GetVariableValue(kSetupIndex, 30, 1, &value, FALSE);
+              if (value != before) problems.push_back("the user defaults were not restored");
               return problems;
             }),
             Problems{});

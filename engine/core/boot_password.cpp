@@ -120,6 +120,7 @@ AccessLevel CheckPasswordAtBoot(UINTN, UINTN *tries) {
   UINTN x = 0;
   UINTN y = 0;
   DrawPasswordBox(static_cast<EFI_STRING_ID>(EngineString::EnterPassword), width, &x, &y);
+  DebugTrace(0, "Foyer: password prompt\n");
 
   const UINT32 installed = PasswordState();
   UINT32 match = 0;

@@ -21,6 +21,7 @@
 #include "engine/core/post_state.h"
 #include "engine/core/setup_data.h"
 #include "engine/core/setup_engine_entry.h"
+#include "engine/core/util/debug.h"
 #include "engine/core/util/named_event.h"
 #include "engine/core/util/variables.h"
 #include "engine/core/variable_cache.h"
@@ -268,6 +269,7 @@ EFI_STATUS EnterSetup() {
   gInGraphicalSetup = 1;
   if (gPostState != PostState::BootMenuRequested) gPostState = PostState::SetupEntered;
   if (gST->ConIn != nullptr) gST->ConIn->Reset(gST->ConIn, FALSE);
+  DebugTrace(0, "Foyer: entering setup%a\n", gPostState == PostState::BootMenuRequested ? " for the boot menu" : "");
   const EFI_STATUS status = LaunchGraphicalSetup();
   gInGraphicalSetup = 0;
   gPostMessagesEnabled = 1;

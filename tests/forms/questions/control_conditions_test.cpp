@@ -4,6 +4,7 @@
 // conditions, and the no-submit-if box.
 #include "engine/core/boot_password.h"
 #include "engine/core/post_manager_protocol.h"
+#include "engine/forms/ifr/ifr_opcodes.h"
 #include "engine/forms/questions/control_conditions.h"
 #include "engine/forms/questions/question_options.h"
 #include "tests/forms/questions/form_engine_test.h"
@@ -202,6 +203,38 @@ TEST_F(ControlConditions, ATrueNoSubmitIfShowsItsErrorAndAFalseOneNothing) {
   ASSERT_EQ(BoxRecorder::Shown.size(), 1u);
   EXPECT_EQ(BoxRecorder::Shown[0].first, u"Submit error");
   EXPECT_EQ(BoxRecorder::Shown[0].second, u"Level must not exceed 5");
+}
+
+TEST_F(ControlConditions, ThisInANoSubmitIfNamesTheQuestionItBelongsTo) {
+  forms::FormSet formSet = NewFormSet();
+  forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
+  const EFI_STRING_ID tooShort = strings_.Add(u"Name too short");
+  // NO_SUBMIT_IF LENGTH(THIS) < 2, written out opcode by opcode (the
+  // builder has no THIS or LENGTH of its own).
+  auto op = [](IfrOp code) { return static_cast<forms::Op>(code); };
+  forms::Bytes check = forms::Opcode(forms::Op::NoSubmitIf, {static_cast<UINT8>(tooShort), 0}, true);
+  for (const forms::Bytes &part :
+       {forms::Opcode(op(IfrOp::This), {}), forms::Opcode(op(IfrOp::Length), {}), forms::Opcode(forms::Op::Uint8, {2}),
+        forms::Opcode(forms::Op::LessThan, {}), forms::EndOpcode()})
+    check.insert(check.end(), part.begin(), part.end());
+  form.String({.Prompt = strings_.Add(u"Name"), .Id = kNameA, .VarStore = 1, .VarOffset = 4}, 0, 4, 0,
+              {.Opcodes = {check}});
+  Store(std::vector<UINT8>(16, 0));
+  Load(formSet);
+  const ControlInfo &record = *Record(control_type::kNoSubmitIf);
+  struct Case {
+    std::u16string name;
+    State expected;
+  };
+  const Case cases[] = {
+      {u"a", State::NoSubmitTrue},
+      {u"abc", State::Active},
+      {u"", State::Active},  // an empty text cannot be measured: the condition fails
+  };
+  for (const Case &c : cases) {
+    for (UINT16 i = 0; i < 4; ++i) SetCurrent(*Control(kNameA), 4 + 2 * i, 2, i < c.name.size() ? c.name[i] : 0);
+    EXPECT_EQ(CheckControlCondition(record), c.expected) << std::string(c.name.begin(), c.name.end());
+  }
 }
 
 }  // namespace

@@ -142,6 +142,11 @@ function(foyer_finish_product)
     if(module_libraries)
       target_link_libraries(board_${module} PUBLIC ${module_libraries})
     endif()
+    # Targets that make files the module's sources read (generated data).
+    get_property(module_depends GLOBAL PROPERTY FOYER_BOARD_${module}_DEPENDS)
+    if(module_depends)
+      add_dependencies(board_${module} ${module_depends})
+    endif()
   endforeach()
 
   if(COMMAND foyer_images)

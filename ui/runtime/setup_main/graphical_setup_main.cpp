@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/loop/input_dispatcher.h"
+#include "ui/runtime/pictures/view_pictures.h"
 #include "ui/runtime/pointer/cursor.h"
 #include "ui/runtime/redraw/redraw_manager.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
@@ -42,6 +43,7 @@ void SizeToScreen(CView *view) {
 void PrepareRootViews() {
   CRootController *rootController = GetRootController();
   if (gRootView == nullptr) {
+    UseImageCacheForViews();
     gRootView = new CView(nullptr);
     gPageLayer = new CView(gRootView);
     gPageLayer->SetController(rootController);

@@ -61,7 +61,8 @@ UINT16 StorageWidth(const ControlInfo &control, const IfrOpcode &question) {
   UINT64 type = 0;
   UINT32 size = 1;
   GetOrderedListElementType(control, &type, &size);
-  UINT32 items = gOrderedListItemCount != 0 ? gOrderedListItemCount : question.U8(offsetof(IfrOrderedList, MaxContainers));
+  UINT32 items =
+      gOrderedListItemCount != 0 ? gOrderedListItemCount : question.U8(offsetof(IfrOrderedList, MaxContainers));
   UINT32 width = items * size;
   const UINT32 maxWidth = question.U8(offsetof(IfrOrderedList, MaxContainers)) * size;
   if (width > maxWidth) width = maxWidth;
@@ -96,12 +97,24 @@ bool IsBoardFormSet(EFI_HII_HANDLE handle) {
 
 bool MapAction(EngineAction action, EFI_BROWSER_ACTION &browserAction) {
   switch (action) {
-    case EngineAction::Changing: browserAction = EFI_BROWSER_ACTION_CHANGING; return true;
-    case EngineAction::Retrieve: browserAction = EFI_BROWSER_ACTION_RETRIEVE; return true;
-    case EngineAction::FormOpen: browserAction = EFI_BROWSER_ACTION_FORM_OPEN; return true;
-    case EngineAction::FormClose: browserAction = EFI_BROWSER_ACTION_FORM_CLOSE; return true;
-    case EngineAction::DefaultStandard: browserAction = EFI_BROWSER_ACTION_DEFAULT_STANDARD; return true;
-    case EngineAction::DefaultManufacturing: browserAction = EFI_BROWSER_ACTION_DEFAULT_MANUFACTURING; return true;
+    case EngineAction::Changing:
+      browserAction = EFI_BROWSER_ACTION_CHANGING;
+      return true;
+    case EngineAction::Retrieve:
+      browserAction = EFI_BROWSER_ACTION_RETRIEVE;
+      return true;
+    case EngineAction::FormOpen:
+      browserAction = EFI_BROWSER_ACTION_FORM_OPEN;
+      return true;
+    case EngineAction::FormClose:
+      browserAction = EFI_BROWSER_ACTION_FORM_CLOSE;
+      return true;
+    case EngineAction::DefaultStandard:
+      browserAction = EFI_BROWSER_ACTION_DEFAULT_STANDARD;
+      return true;
+    case EngineAction::DefaultManufacturing:
+      browserAction = EFI_BROWSER_ACTION_DEFAULT_MANUFACTURING;
+      return true;
   }
   return false;
 }
@@ -110,7 +123,8 @@ EFI_STATUS CallInContext(const ControlInfo &control, UINT16 questionId, UINT8 ty
                          EFI_BROWSER_ACTION action) {
   const bool pushed = PushCallbackContext(control.Handle(), control.VariableIndex);
   gDiscardRequested = false;
-  const EFI_STATUS status = InvokeConfigAccessCallback(control.Handle(), questionId, type, &value, action, control.PageIndex);
+  const EFI_STATUS status =
+      InvokeConfigAccessCallback(control.Handle(), questionId, type, &value, action, control.PageIndex);
   if (pushed) PopCallbackContext();
   return status;
 }
@@ -218,14 +232,28 @@ EFI_STATUS CallFormCallback(const ControlInfo &control, UINT16 questionId, const
 
     switch (kind) {
       case IfrOp::OneOf:
-      case IfrOp::Numeric: type = question.U8(ifr_offset::kKindFlags) & kIfrNumericSizeMask; break;
-      case IfrOp::CheckBox: type = static_cast<UINT8>(IfrValueType::Boolean); break;
-      case IfrOp::Date: type = static_cast<UINT8>(IfrValueType::Date); break;
-      case IfrOp::Time: type = static_cast<UINT8>(IfrValueType::Time); break;
-      case IfrOp::OrderedList: type = static_cast<UINT8>(IfrValueType::Buffer); break;
+      case IfrOp::Numeric:
+        type = question.U8(ifr_offset::kKindFlags) & kIfrNumericSizeMask;
+        break;
+      case IfrOp::CheckBox:
+        type = static_cast<UINT8>(IfrValueType::Boolean);
+        break;
+      case IfrOp::Date:
+        type = static_cast<UINT8>(IfrValueType::Date);
+        break;
+      case IfrOp::Time:
+        type = static_cast<UINT8>(IfrValueType::Time);
+        break;
+      case IfrOp::OrderedList:
+        type = static_cast<UINT8>(IfrValueType::Buffer);
+        break;
       case IfrOp::String:
-      case IfrOp::Password: type = static_cast<UINT8>(IfrValueType::String); break;
-      default: type = static_cast<UINT8>(IfrValueType::Undefined); break;
+      case IfrOp::Password:
+        type = static_cast<UINT8>(IfrValueType::String);
+        break;
+      default:
+        type = static_cast<UINT8>(IfrValueType::Undefined);
+        break;
     }
     if (IsTextQuestion(kind)) {
       sentText = AddStringInEveryLanguage(control.Handle(), reinterpret_cast<const CHAR16 *>(buffer.get()));
@@ -287,7 +315,8 @@ EFI_STATUS CallFormCallbackRefresh(const ControlInfo &control, UINT16 questionId
   EFI_IFR_TYPE_VALUE value{};
   const UINT16 prompt = GetPromptToken(QuestionOf(control));
   CopyMem(value.Bytes, &prompt, sizeof(prompt));
-  return CallInContext(control, questionId, static_cast<UINT8>(IfrValueType::Other), value, EFI_BROWSER_ACTION_CHANGING);
+  return CallInContext(control, questionId, static_cast<UINT8>(IfrValueType::Other), value,
+                       EFI_BROWSER_ACTION_CHANGING);
 }
 
 void SaveControlOldValue(const ControlInfo *control) {

@@ -445,13 +445,27 @@ EFI_STATUS ExpressionEvaluator::Arithmetic(ExpressionOpcode code) {
   const UINT64 b = right.U64();
   UINT64 result = 0;
   switch (code) {
-    case Op::BitwiseAnd: result = a & b; break;
-    case Op::BitwiseOr: result = a | b; break;
-    case Op::ShiftLeft: result = a << (b & 63); break;
-    case Op::ShiftRight: result = a >> (b & 63); break;
-    case Op::Add: result = a + b; break;
-    case Op::Subtract: result = a - b; break;
-    case Op::Multiply: result = a * b; break;
+    case Op::BitwiseAnd:
+      result = a & b;
+      break;
+    case Op::BitwiseOr:
+      result = a | b;
+      break;
+    case Op::ShiftLeft:
+      result = a << (b & 63);
+      break;
+    case Op::ShiftRight:
+      result = a >> (b & 63);
+      break;
+    case Op::Add:
+      result = a + b;
+      break;
+    case Op::Subtract:
+      result = a - b;
+      break;
+    case Op::Multiply:
+      result = a * b;
+      break;
     case Op::Divide:
     case Op::Modulo:
       if (b == 0) return EFI_INVALID_PARAMETER;
@@ -474,13 +488,26 @@ EFI_STATUS ExpressionEvaluator::Comparison(ExpressionOpcode code) {
     return status;
   bool holds = false;
   switch (code) {
-    case Op::Equal: holds = order == 0; break;
-    case Op::NotEqual: holds = order != 0; break;
-    case Op::GreaterThan: holds = order > 0; break;
-    case Op::GreaterEqual: holds = order >= 0; break;
-    case Op::LessThan: holds = order < 0; break;
-    case Op::LessEqual: holds = order <= 0; break;
-    default: return EFI_UNSUPPORTED;
+    case Op::Equal:
+      holds = order == 0;
+      break;
+    case Op::NotEqual:
+      holds = order != 0;
+      break;
+    case Op::GreaterThan:
+      holds = order > 0;
+      break;
+    case Op::GreaterEqual:
+      holds = order >= 0;
+      break;
+    case Op::LessThan:
+      holds = order < 0;
+      break;
+    case Op::LessEqual:
+      holds = order <= 0;
+      break;
+    default:
+      return EFI_UNSUPPORTED;
   }
   return values_.Push(ExpressionValue::Boolean(holds));
 }
@@ -623,10 +650,17 @@ EFI_STATUS ExpressionEvaluator::ToString(UINT8 format) {
   const CHAR16 *pattern = nullptr;
   switch (static_cast<StringFormat>(format)) {
     case StringFormat::UnsignedDecimal:
-    case StringFormat::SignedDecimal: pattern = u"%ld"; break;
-    case StringFormat::LowerHex: pattern = u"%lx"; break;
-    case StringFormat::UpperHex: pattern = u"%lX"; break;
-    default: return EFI_UNSUPPORTED;
+    case StringFormat::SignedDecimal:
+      pattern = u"%ld";
+      break;
+    case StringFormat::LowerHex:
+      pattern = u"%lx";
+      break;
+    case StringFormat::UpperHex:
+      pattern = u"%lX";
+      break;
+    default:
+      return EFI_UNSUPPORTED;
   }
   CHAR16 text[kNumberTextSize] = {};
   UnicodeSPrint(text, kNumberTextSize, pattern, operand.U64());

@@ -65,9 +65,7 @@ EFI_STATUS ReadTypedValue(const ControlInfo &control, ExpressionValue &value) {
   const IfrOpcode question = QuestionOf(control);
   const UINT16 offset = GetQuestionVarOffset(control);
   UINT8 bytes[ExpressionValue::kValueSize] = {};
-  auto read = [&](UINTN width) {
-    return GetVariableValue(control.VariableIndex, offset, width, bytes, FALSE);
-  };
+  auto read = [&](UINTN width) { return GetVariableValue(control.VariableIndex, offset, width, bytes, FALSE); };
   auto number = [&](ExpressionType type, UINTN width) {
     EFI_STATUS status = read(width);
     if (EFI_ERROR(status)) return status;
@@ -169,8 +167,7 @@ ExpressionSubject SubjectOf(const ControlInfo &control) {
 
 }  // namespace
 
-EFI_STATUS GetQuestionValueById(UINT16 questionId, UINT16 pageIndex, ExpressionValue &value,
-                                const UINT8 *validation) {
+EFI_STATUS GetQuestionValueById(UINT16 questionId, UINT16 pageIndex, ExpressionValue &value, const UINT8 *validation) {
   PageInfo *page = nullptr;
   if (EFI_ERROR(GetPageInfo(pageIndex, &page)) || !page->HasHandle()) return EFI_NOT_FOUND;
   ControlInfo *record = FindOnPage(*page, [&](const ControlInfo &c) {
@@ -225,9 +222,8 @@ EFI_STRING_ID EngineExpressionEnvironment::AddString(const ExpressionSubject &su
 std::span<const UINT8> EngineExpressionEnvironment::RuleExpression(const ExpressionSubject &subject, UINT8 ruleId) {
   PageInfo *page = nullptr;
   if (EFI_ERROR(GetPageInfo(subject.PageIndex, &page))) return {};
-  const ControlInfo *rule = FindOnPage(*page, [ruleId](const ControlInfo &c) {
-    return c.Type() == control_type::kRule && c.QuestionId == ruleId;
-  });
+  const ControlInfo *rule = FindOnPage(
+      *page, [ruleId](const ControlInfo &c) { return c.Type() == control_type::kRule && c.QuestionId == ruleId; });
   if (rule == nullptr) return {};
   // The record's condition is the rule's first expression opcode; without
   // one, the expression follows the RULE header.
@@ -272,7 +268,9 @@ EFI_STATUS EngineExpressionEnvironment::ReadStore(const ExpressionSubject &subje
                                                   UINTN width, UINT64 &value) {
   for (UINT32 index = 0; index < SetupVariableCount(); ++index) {
     const VariableInfo *variable = SetupVariableInfo(index);
-    if (variable == nullptr || variable->VarStoreId != varStoreId || variable->HiiHandle != reinterpret_cast<UINT64>(subject.Handle)) continue;
+    if (variable == nullptr || variable->VarStoreId != varStoreId ||
+        variable->HiiHandle != reinterpret_cast<UINT64>(subject.Handle))
+      continue;
     value = 0;
     return GetVariableValue(index, offset, width, &value, FALSE);
   }
@@ -283,7 +281,9 @@ EFI_STATUS EngineExpressionEnvironment::WriteStore(const ExpressionSubject &subj
                                                    UINTN width, UINT64 value) {
   for (UINT32 index = 0; index < SetupVariableCount(); ++index) {
     const VariableInfo *variable = SetupVariableInfo(index);
-    if (variable == nullptr || variable->VarStoreId != varStoreId || variable->HiiHandle != reinterpret_cast<UINT64>(subject.Handle)) continue;
+    if (variable == nullptr || variable->VarStoreId != varStoreId ||
+        variable->HiiHandle != reinterpret_cast<UINT64>(subject.Handle))
+      continue;
     return SetVariableValue(index, offset, width, &value);
   }
   return EFI_NOT_FOUND;

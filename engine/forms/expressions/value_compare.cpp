@@ -3,8 +3,7 @@
 #include "platform/pool.h"
 
 EFI_STATUS CompareExpressionValues(const ExpressionValue &left, const ExpressionValue &right,
-                                   ExpressionEnvironment &environment, const ExpressionSubject &subject,
-                                   INTN &result) {
+                                   ExpressionEnvironment &environment, const ExpressionSubject &subject, INTN &result) {
   if (left.Type >= ExpressionType::Other || right.Type >= ExpressionType::Other) return EFI_INVALID_PARAMETER;
   if (!left.IsString() && !right.IsString()) {
     const UINT64 a = left.U64();

@@ -7,5 +7,4 @@
 // result < 0, 0 or > 0. EFI_INVALID_PARAMETER for a type of 8 or above, a
 // string against a non-string, a string id 0 or a string without text.
 EFI_STATUS CompareExpressionValues(const ExpressionValue &left, const ExpressionValue &right,
-                                   ExpressionEnvironment &environment, const ExpressionSubject &subject,
-                                   INTN &result);
+                                   ExpressionEnvironment &environment, const ExpressionSubject &subject, INTN &result);

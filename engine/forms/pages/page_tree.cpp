@@ -172,9 +172,7 @@ void ClearVisitedPages() {
   gBootOrderSaved = gLegacyOrderSaved = gDriverOrderSaved = false;
 }
 
-EFI_STATUS SavePageTreeToNvram(UINT32 pageIndex) {
-  return WalkPageTree(pageIndex, SaveQuestion, SavePageTreeToNvram);
-}
+EFI_STATUS SavePageTreeToNvram(UINT32 pageIndex) { return WalkPageTree(pageIndex, SaveQuestion, SavePageTreeToNvram); }
 
 EFI_STATUS ReloadPageTreeFromNvram(UINT32 pageIndex) {
   return WalkPageTree(pageIndex, ReloadQuestion, ReloadPageTreeFromNvram);

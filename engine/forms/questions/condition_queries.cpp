@@ -156,8 +156,9 @@ UINT8 *CloneControlOpcodes(UINTN optionCount, ControlInfo &control) {
   const IfrOpcode question = QuestionOf(control);
   if (!question.Valid()) return nullptr;
   const UINT8 *conditions = control.Condition();
-  const UINTN before =
-      conditions != nullptr && conditions < question.Address() ? static_cast<UINTN>(question.Address() - conditions) : 0;
+  const UINTN before = conditions != nullptr && conditions < question.Address()
+                           ? static_cast<UINTN>(question.Address() - conditions)
+                           : 0;
   const UINTN size = before + question.Length() + kClonedOptionSize * optionCount + sizeof(IfrOpHeader);
   auto *block = static_cast<UINT8 *>(AllocateZeroPool(size));
   if (block == nullptr) return nullptr;
@@ -198,7 +199,8 @@ EFI_STATUS LoadResetButtonDefaults(const ControlInfo &control, UINT16 defaultId)
     const UINT16 width = other->ValueWidthCopy;
     for (UINT32 entry = 0; entry < other->DefaultCount && width != 0; ++entry) {
       const UINT8 *bytes = other->DefaultEntry(entry);
-      if ((bytes[0] & kDefaultIdLowByte) == (defaultId & kDefaultIdLowByte)) StoreAt(*other, bytes + kEntryValue, width, false);
+      if ((bytes[0] & kDefaultIdLowByte) == (defaultId & kDefaultIdLowByte))
+        StoreAt(*other, bytes + kEntryValue, width, false);
     }
     if ((other->Flags & control_flags::kDefaultFromExpression) != 0) {
       UINT8 value[kExpressionValueBytes] = {};

@@ -27,11 +27,16 @@ enum class AccessMode : UINT32 { Conditions = 0, Grey = 2, Hide = 3 };
 State StateOfKind(IfrOp op) {
   switch (op) {
     case IfrOp::SuppressIf:
-    case IfrOp::DisableIf: return State::Hidden;
-    case IfrOp::GrayOutIf: return State::Greyed;
-    case IfrOp::InconsistentIf: return State::InconsistentTrue;
-    case IfrOp::NoSubmitIf: return State::NoSubmitTrue;
-    default: return State::Active;
+    case IfrOp::DisableIf:
+      return State::Hidden;
+    case IfrOp::GrayOutIf:
+      return State::Greyed;
+    case IfrOp::InconsistentIf:
+      return State::InconsistentTrue;
+    case IfrOp::NoSubmitIf:
+      return State::NoSubmitTrue;
+    default:
+      return State::Active;
   }
 }
 

@@ -37,10 +37,14 @@ UINT8 NumericSize(const IfrOpcode &opcode) { return opcode.U8(ifr_offset::kKindF
 
 UINT64 NumericField(const IfrOpcode &opcode, UINTN offset) {
   switch (NumericSize(opcode)) {
-    case 0: return opcode.U8(offset);
-    case 1: return opcode.U16(offset);
-    case 2: return opcode.U32(offset);
-    default: return opcode.U64(offset);
+    case 0:
+      return opcode.U8(offset);
+    case 1:
+      return opcode.U16(offset);
+    case 2:
+      return opcode.U32(offset);
+    default:
+      return opcode.U64(offset);
   }
 }
 
@@ -75,8 +79,8 @@ std::span<const UINT8> OpcodeBytesOf(const void *opcode) {
 void RememberOpcodeBlock(std::span<const UINT8> block) {
   if (gOpcodeBlockCount == gOpcodeBlockCapacity) {
     const UINTN capacity = gOpcodeBlockCapacity + kBlockGrowth;
-    auto *grown = static_cast<OpcodeBlock *>(ReallocatePoolCopy(gOpcodeBlocks, gOpcodeBlockCapacity * sizeof(OpcodeBlock),
-                                                                capacity * sizeof(OpcodeBlock)));
+    auto *grown = static_cast<OpcodeBlock *>(
+        ReallocatePoolCopy(gOpcodeBlocks, gOpcodeBlockCapacity * sizeof(OpcodeBlock), capacity * sizeof(OpcodeBlock)));
     if (grown == nullptr) return;
     gOpcodeBlocks = grown;
     gOpcodeBlockCapacity = capacity;
@@ -114,28 +118,40 @@ UINT16 GetPromptToken(const IfrOpcode &opcode) {
 
 UINT16 GetTitleToken(const IfrOpcode &opcode) {
   switch (opcode.Op()) {
-    case IfrOp::Form: return opcode.U16(kFormTitle);
-    case IfrOp::Subtitle: return opcode.U16(ifr_offset::kPrompt);
-    case IfrOp::FormSet: return opcode.U16(kFormSetTitle);
-    default: return 0;
+    case IfrOp::Form:
+      return opcode.U16(kFormTitle);
+    case IfrOp::Subtitle:
+      return opcode.U16(ifr_offset::kPrompt);
+    case IfrOp::FormSet:
+      return opcode.U16(kFormSetTitle);
+    default:
+      return 0;
   }
 }
 
 UINT64 GetQuestionMinimum(const IfrOpcode &opcode) {
   switch (opcode.Op()) {
-    case IfrOp::Numeric: return NumericField(opcode, kNumericLayouts[NumericSize(opcode)].Minimum);
-    case IfrOp::Password: return opcode.U16(kPasswordMinSize);
-    case IfrOp::String: return opcode.U8(kStringMinSize);
-    default: return 0;
+    case IfrOp::Numeric:
+      return NumericField(opcode, kNumericLayouts[NumericSize(opcode)].Minimum);
+    case IfrOp::Password:
+      return opcode.U16(kPasswordMinSize);
+    case IfrOp::String:
+      return opcode.U8(kStringMinSize);
+    default:
+      return 0;
   }
 }
 
 UINT64 GetQuestionMaximum(const IfrOpcode &opcode) {
   switch (opcode.Op()) {
-    case IfrOp::Numeric: return NumericField(opcode, kNumericLayouts[NumericSize(opcode)].Maximum);
-    case IfrOp::Password: return opcode.U16(kPasswordMaxSize);
-    case IfrOp::String: return opcode.U8(kStringMaxSize);
-    default: return 0;
+    case IfrOp::Numeric:
+      return NumericField(opcode, kNumericLayouts[NumericSize(opcode)].Maximum);
+    case IfrOp::Password:
+      return opcode.U16(kPasswordMaxSize);
+    case IfrOp::String:
+      return opcode.U8(kStringMaxSize);
+    default:
+      return 0;
   }
 }
 
@@ -148,13 +164,20 @@ UINT16 GetQuestionWidth(const IfrOpcode &opcode) {
   if (!opcode.Valid()) return 0;
   switch (opcode.Op()) {
     case IfrOp::OneOf:
-    case IfrOp::Numeric: return static_cast<UINT16>(1u << NumericSize(opcode));
-    case IfrOp::CheckBox: return 1;
-    case IfrOp::Password: return static_cast<UINT16>(opcode.U16(kPasswordMaxSize) * sizeof(CHAR16));
-    case IfrOp::String: return static_cast<UINT16>(opcode.U8(kStringMaxSize) * sizeof(CHAR16));
-    case IfrOp::Date: return kDateWidth;
-    case IfrOp::Time: return kTimeWidth;
-    default: return 0;
+    case IfrOp::Numeric:
+      return static_cast<UINT16>(1u << NumericSize(opcode));
+    case IfrOp::CheckBox:
+      return 1;
+    case IfrOp::Password:
+      return static_cast<UINT16>(opcode.U16(kPasswordMaxSize) * sizeof(CHAR16));
+    case IfrOp::String:
+      return static_cast<UINT16>(opcode.U8(kStringMaxSize) * sizeof(CHAR16));
+    case IfrOp::Date:
+      return kDateWidth;
+    case IfrOp::Time:
+      return kTimeWidth;
+    default:
+      return 0;
   }
 }
 
@@ -168,16 +191,22 @@ UINT16 GetQuestionVarOffset(const ControlInfo &control) {
 
 UINT16 GetControlValueWidth(const ControlInfo &control) {
   switch (control.Type()) {
-    case control_type::kText: return 2;
-    case control_type::kDate: return kDateWidth;
-    case control_type::kTime: return kTimeWidth;
+    case control_type::kText:
+      return 2;
+    case control_type::kDate:
+      return kDateWidth;
+    case control_type::kTime:
+      return kTimeWidth;
     case control_type::kOneOf:
     case control_type::kCheckBox:
     case control_type::kNumeric:
     case control_type::kPassword:
-    case control_type::kString: return GetQuestionWidth(QuestionOf(control));
-    case control_type::kOrderedList: return QuestionOf(control).U8(kOrderedListMaxContainers);
-    default: return 0;
+    case control_type::kString:
+      return GetQuestionWidth(QuestionOf(control));
+    case control_type::kOrderedList:
+      return QuestionOf(control).U8(kOrderedListMaxContainers);
+    default:
+      return 0;
   }
 }
 
@@ -185,10 +214,22 @@ bool GetOrderedListElementType(const ControlInfo &control, UINT64 *type, UINT32 
   UINT8 optionType = 0;
   if (!FirstOfferedOptionType(control, &optionType)) return false;
   switch (static_cast<IfrType>(optionType)) {
-    case IfrType::Uint16: *type = 1; *size = 2; break;
-    case IfrType::Uint32: *type = 2; *size = 4; break;
-    case IfrType::Uint64: *type = 3; *size = 8; break;
-    default: *type = 0; *size = 1; break;
+    case IfrType::Uint16:
+      *type = 1;
+      *size = 2;
+      break;
+    case IfrType::Uint32:
+      *type = 2;
+      *size = 4;
+      break;
+    case IfrType::Uint64:
+      *type = 3;
+      *size = 8;
+      break;
+    default:
+      *type = 0;
+      *size = 1;
+      break;
   }
   return true;
 }
@@ -206,14 +247,17 @@ EFI_STATUS GetDateTimeValue(const ControlInfo &control, EFI_TIME *time) {
   if (!question.Valid()) return gRT->GetTime(time, nullptr);
   const UINTN flagsAt = question.Op() == IfrOp::Ref ? ifr_offset::kQuestionFlags : ifr_offset::kKindFlags;
   switch (static_cast<DateTimeStorage>(question.U8(flagsAt) & kIfrDateTimeStorageMask)) {
-    case DateTimeStorage::RealTimeClock: return gRT->GetTime(time, nullptr);
+    case DateTimeStorage::RealTimeClock:
+      return gRT->GetTime(time, nullptr);
     case DateTimeStorage::WakeUp: {
       BOOLEAN enabled = FALSE;
       BOOLEAN pending = FALSE;
       return gRT->GetWakeupTime(&enabled, &pending, time);
     }
-    case DateTimeStorage::Unsupported: return EFI_UNSUPPORTED;
-    case DateTimeStorage::Variable: break;
+    case DateTimeStorage::Unsupported:
+      return EFI_UNSUPPORTED;
+    case DateTimeStorage::Variable:
+      break;
   }
   UINT8 bytes[kDateWidth] = {};
   const UINT16 width = control.Type() == control_type::kDate ? kDateWidth : kTimeWidth;

@@ -22,10 +22,14 @@ struct Option {
 
 UINT64 OptionValue(const IfrOpcode &option) {
   switch (static_cast<IfrType>(option.U8(kOptionType))) {
-    case IfrType::Uint16: return option.U16(kOptionValue);
-    case IfrType::Uint32: return option.U32(kOptionValue);
-    case IfrType::Uint64: return option.U64(kOptionValue);
-    default: return option.U8(kOptionValue);
+    case IfrType::Uint16:
+      return option.U16(kOptionValue);
+    case IfrType::Uint32:
+      return option.U32(kOptionValue);
+    case IfrType::Uint64:
+      return option.U64(kOptionValue);
+    default:
+      return option.U8(kOptionValue);
   }
 }
 
@@ -50,8 +54,9 @@ void ForEachOfferedOption(const ControlInfo &control, Visit visit) {
       conditionDepth = depth;
     }
     if (opcode.Op() == IfrOp::OneOfOption) {
-      const bool hidden = outerCondition != nullptr &&
-                          CheckOptionCondition(control, outerCondition, opcode.Address()) == ControlConditionState::Hidden;
+      const bool hidden =
+          outerCondition != nullptr &&
+          CheckOptionCondition(control, outerCondition, opcode.Address()) == ControlConditionState::Hidden;
       if (!hidden && !visit(Option{opcode.U16(kOptionText), OptionValue(opcode), opcode.U8(kOptionType)})) return;
     }
     if (opcode.Scope()) ++depth;
@@ -79,7 +84,8 @@ EFI_STATUS GetQuestionOptions(const ControlInfo &control, EFI_HII_HANDLE *textHa
   auto add = [&](UINT16 text, UINT64 value) {
     if (used == capacity) {
       const UINT16 grown = static_cast<UINT16>(capacity + kOptionGrowth);
-      auto *moreIds = static_cast<UINT16 *>(ReallocatePoolCopy(ids.get(), capacity * sizeof(UINT16), grown * sizeof(UINT16)));
+      auto *moreIds =
+          static_cast<UINT16 *>(ReallocatePoolCopy(ids.get(), capacity * sizeof(UINT16), grown * sizeof(UINT16)));
       if (moreIds == nullptr) return false;
       ids.release();
       ids.reset(moreIds);

@@ -2,9 +2,9 @@
 // the new one in the cache, then CHANGING and CHANGED to the driver; what
 // the driver answers decides what the cache keeps and what the dependent
 // rows show.
-#include "engine/forms/callback_context.h"
 #include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/core/password_value.h"
+#include "engine/forms/callback_context.h"
 #include "engine/forms/questions/control_conditions.h"
 #include "tests/forms/questions/form_engine_test.h"
 
@@ -30,14 +30,20 @@ class FormCallbacks : public FormEngineTest {
   void Build(const EFI_GUID &guid = kListGuid) {
     forms::FormSet formSet = NewFormSet(guid);
     forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
-    form.OneOf({.Prompt = strings_.Add(u"Mode"), .Id = kMode, .VarStore = 1, .VarOffset = 0,
+    form.OneOf({.Prompt = strings_.Add(u"Mode"),
+                .Id = kMode,
+                .VarStore = 1,
+                .VarOffset = 0,
                 .Flags = forms::question_flags::kCallback},
                NumericSize::U8, {{strings_.Add(u"Off"), 0}, {strings_.Add(u"On"), 1}, {strings_.Add(u"Fast"), 2}});
     form.SuppressIf(Expr::IdEquals(kMode, 0), [&] {
       form.Numeric({.Prompt = strings_.Add(u"Level"), .Id = kLevel, .VarStore = 1, .VarOffset = 1}, NumericSize::U8, 0,
                    9, 1);
     });
-    form.String({.Prompt = strings_.Add(u"Name"), .Id = kName, .VarStore = 1, .VarOffset = 4,
+    form.String({.Prompt = strings_.Add(u"Name"),
+                 .Id = kName,
+                 .VarStore = 1,
+                 .VarOffset = 4,
                  .Flags = forms::question_flags::kCallback},
                 0, 4);
     form.Ref({.Prompt = strings_.Add(u"More"), .Id = kLink, .Flags = forms::question_flags::kCallback}, 2);
@@ -103,11 +109,21 @@ TEST_F(FormCallbacks, WhatTheDriverAnswersDecidesTheValueKept) {
   };
   const Case cases[] = {
       {"refused", kListGuid, EFI_ACCESS_DENIED, 0, 0, 0, {EFI_BROWSER_ACTION_CHANGING}},
-      {"not handled by another driver", kListGuid, EFI_UNSUPPORTED, 0, 0, 1,
+      {"not handled by another driver",
+       kListGuid,
+       EFI_UNSUPPORTED,
+       0,
+       0,
+       1,
        {EFI_BROWSER_ACTION_CHANGING, EFI_BROWSER_ACTION_CHANGED}},
       {"not handled by the board", kBoardSetupFormSetGuid, EFI_UNSUPPORTED, 0, 0, 0, {EFI_BROWSER_ACTION_CHANGING}},
       {"replaced", kListGuid, EFI_SUCCESS, 2, 0, 2, {EFI_BROWSER_ACTION_CHANGING, EFI_BROWSER_ACTION_CHANGED}},
-      {"discarded", kListGuid, EFI_SUCCESS, 2, EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD, 0,
+      {"discarded",
+       kListGuid,
+       EFI_SUCCESS,
+       2,
+       EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD,
+       0,
        {EFI_BROWSER_ACTION_CHANGING, EFI_BROWSER_ACTION_CHANGED}},
   };
   for (const Case &c : cases) {
@@ -187,7 +203,10 @@ TEST_F(FormCallbacks, ATypedPasswordIsReadableInNoLanguageOnceTheCallbackReturns
   strings_.AddLanguage("fr-FR", u"Francais");
   forms::FormSet formSet = NewFormSet();
   forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
-  form.Password({.Prompt = strings_.Add(u"Secret"), .Id = kSecret, .VarStore = 1, .VarOffset = 4,
+  form.Password({.Prompt = strings_.Add(u"Secret"),
+                 .Id = kSecret,
+                 .VarStore = 1,
+                 .VarOffset = 4,
                  .Flags = forms::question_flags::kCallback},
                 0, 4);
   Store(std::vector<UINT8>(16, 0));
@@ -214,7 +233,10 @@ TEST_F(FormCallbacks, ATypedPasswordIsReadableInNoLanguageOnceTheCallbackReturns
 TEST_F(FormCallbacks, AnOrderedListIsSizedByItsQuestion) {
   forms::FormSet formSet = NewFormSet();
   forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
-  form.OrderedList({.Prompt = strings_.Add(u"Order"), .Id = kOrder, .VarStore = 1, .VarOffset = 0,
+  form.OrderedList({.Prompt = strings_.Add(u"Order"),
+                    .Id = kOrder,
+                    .VarStore = 1,
+                    .VarOffset = 0,
                     .Flags = forms::question_flags::kCallback},
                    3, NumericSize::U8, {{strings_.Add(u"A"), 1}, {strings_.Add(u"B"), 2}, {strings_.Add(u"C"), 3}});
   Store({3, 1, 2, 0x55, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -239,7 +261,10 @@ TEST_F(FormCallbacks, AnOrderedListIsSizedByItsQuestion) {
 TEST_F(FormCallbacks, AnEncodedPasswordIsEncodedOnceAndRetrieveLeavesIt) {
   forms::FormSet formSet = NewFormSet();
   forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
-  form.Password({.Prompt = strings_.Add(u"Secret"), .Id = kSecret, .VarStore = 1, .VarOffset = 4,
+  form.Password({.Prompt = strings_.Add(u"Secret"),
+                 .Id = kSecret,
+                 .VarStore = 1,
+                 .VarOffset = 4,
                  .Flags = forms::question_flags::kCallback},
                 0, 4);
   Store(std::vector<UINT8>(16, 0));

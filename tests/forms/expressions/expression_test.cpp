@@ -1,12 +1,12 @@
 // The condition evaluator on opcodes laid out by hand: where an expression
 // ends, typed question values, 64-bit arithmetic and comparison, the
 // string operations, rules and malformed input.
+#include "tools/forms/expression.h"
 #include "engine/forms/expressions/expression_evaluator.h"
 #include "platform/services.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/forms/expressions/expression_bytes.h"
 #include "tests/forms/expressions/fake_environment.h"
-#include "tools/forms/expression.h"
 
 namespace {
 
@@ -212,8 +212,7 @@ TEST_F(Expressions, StringOperations) {
       {u"abcabc", u"BC", 1, 0, 1}, {u"abc", u"a", 0, 3, none},  {u"abc", u"a", 0, 200, none},
   };
   for (const FindCase &c : finds)
-    EXPECT_EQ(Value(Join({Text(c.text), Text(c.needle), U8(c.start), Opcode(Op::Find, {c.format})})).U64(),
-              c.expected);
+    EXPECT_EQ(Value(Join({Text(c.text), Text(c.needle), U8(c.start), Opcode(Op::Find, {c.format})})).U64(), c.expected);
   EXPECT_EQ(StatusOf(Join({Text(u"a"), Text(u"a"), U8(0), Opcode(Op::Find, {2})})), EFI_UNSUPPORTED);
 
   EXPECT_EQ(TextOf(Value(Join({Text(u"firmware"), U8(4), U8(3), Simple(Op::Mid)}))), u"war");

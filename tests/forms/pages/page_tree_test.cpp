@@ -17,11 +17,12 @@ class PageTree : public FormEngineTest {
   void Build() {
     forms::FormSet formSet = NewFormSet();
     forms::Form &first = formSet.AddForm(1, strings_.Add(u"First"));
-    first.Numeric({.Prompt = strings_.Add(u"A"), .Id = kFirst, .VarStore = 1, .VarOffset = 0}, NumericSize::U8, 0, 200, 1);
+    first.Numeric({.Prompt = strings_.Add(u"A"), .Id = kFirst, .VarStore = 1, .VarOffset = 0}, NumericSize::U8, 0, 200,
+                  1);
     first.Ref({.Prompt = strings_.Add(u"To second"), .Id = 0x410}, 2);
     forms::Form &second = formSet.AddForm(2, strings_.Add(u"Second"));
-    second.Numeric({.Prompt = strings_.Add(u"B"), .Id = kSecond, .VarStore = 1, .VarOffset = 9}, NumericSize::U8, 0, 200,
-                   1);
+    second.Numeric({.Prompt = strings_.Add(u"B"), .Id = kSecond, .VarStore = 1, .VarOffset = 9}, NumericSize::U8, 0,
+                   200, 1);
     second.Numeric({.Prompt = strings_.Add(u"C"), .Id = kLocal}, NumericSize::U8, 0, 200, 1);
     second.Ref({.Prompt = strings_.Add(u"Back"), .Id = 0x411}, 1);
     Load(formSet);

@@ -30,8 +30,8 @@ class ConditionQueries : public FormEngineTest {
                {{strings_.Add(u"Off"), 0}, {strings_.Add(u"On"), 1}});
     form.SuppressIf(Expr::IdEquals(kMode, 11), [&] {
       form.SuppressIf(!Expr::IdEquals(kMode, 7), [&] {
-        form.Numeric({.Prompt = strings_.Add(u"Row"), .Id = kRow, .VarStore = 1, .VarOffset = 1}, NumericSize::U8, 0,
-                     9, 1);
+        form.Numeric({.Prompt = strings_.Add(u"Row"), .Id = kRow, .VarStore = 1, .VarOffset = 1}, NumericSize::U8, 0, 9,
+                     1);
       });
     });
     form.GrayOutIf(Expr::IdEquals(kMode, 1), [&] {
@@ -70,7 +70,8 @@ TEST_F(ConditionQueries, AClonedQuestionKeepsItsConditionsAndOffersTheOptionsAdd
   ASSERT_NE(question, nullptr);
   UINT8 *at = question + (question[1] & kIfrLengthMask);
   for (UINT8 value : {3, 4}) {
-    const forms::Bytes option = forms::Opcode(forms::Op::OneOfOption, {static_cast<UINT8>(0x40 + value), 0, 0, 0, value});
+    const forms::Bytes option =
+        forms::Opcode(forms::Op::OneOfOption, {static_cast<UINT8>(0x40 + value), 0, 0, 0, value});
     std::memcpy(at, option.data(), option.size());
     at += option.size();
   }

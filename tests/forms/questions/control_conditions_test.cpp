@@ -2,10 +2,10 @@
 // and grey-out-if, a condition that cannot be evaluated, typed question
 // values inside conditions, access modes, options hidden by their own
 // conditions, and the no-submit-if box.
+#include "engine/forms/questions/control_conditions.h"
 #include "engine/core/boot_password.h"
 #include "engine/core/post_manager_protocol.h"
 #include "engine/forms/ifr/ifr_opcodes.h"
-#include "engine/forms/questions/control_conditions.h"
 #include "engine/forms/questions/question_options.h"
 #include "tests/forms/questions/form_engine_test.h"
 
@@ -55,9 +55,10 @@ class ControlConditions : public FormEngineTest {
 
 TEST_F(ControlConditions, NestedSuppressAndGreyFoldFromTheInside) {
   Build([](forms::Form &form, const std::function<void()> &row) {
-    form.SuppressIf(Expr::IdEquals(kMode, 0), [&] { form.GrayOutIf(Expr::IdEquals(kMode, 2) || !Expr::Question(kSwitch), [&] {
-      form.SuppressIf(Expr::IdEquals(kMode, 1) && Expr::Question(kSwitch), row);
-    }); });
+    form.SuppressIf(Expr::IdEquals(kMode, 0), [&] {
+      form.GrayOutIf(Expr::IdEquals(kMode, 2) || !Expr::Question(kSwitch),
+                     [&] { form.SuppressIf(Expr::IdEquals(kMode, 1) && Expr::Question(kSwitch), row); });
+    });
   });
   struct Case {
     UINT8 mode;
@@ -108,10 +109,8 @@ TEST_F(ControlConditions, AnAccessModeOverridesTheConditionsAtTheUserLevelOnly) 
     State expected;
   };
   const Case cases[] = {
-      {2, AccessLevel::User, State::Greyed},
-      {3, AccessLevel::User, State::Hidden},
-      {1, AccessLevel::User, State::Active},
-      {2, AccessLevel::Administrator, State::Active},
+      {2, AccessLevel::User, State::Greyed}, {3, AccessLevel::User, State::Hidden},
+      {1, AccessLevel::User, State::Active}, {2, AccessLevel::Administrator, State::Active},
       {3, AccessLevel::None, State::Active},
   };
   for (const Case &c : cases) {
@@ -128,7 +127,8 @@ TEST_F(ControlConditions, OptionsHiddenByTheirSuppressIfAreNotOffered) {
   const EFI_STRING_ID hidden = strings_.Add(u"Hidden");
   const EFI_STRING_ID grey = strings_.Add(u"Grey");
   auto option = [](EFI_STRING_ID text, UINT8 value) {
-    return forms::Opcode(forms::Op::OneOfOption, {static_cast<UINT8>(text), static_cast<UINT8>(text >> 8), 0, 0, value});
+    return forms::Opcode(forms::Op::OneOfOption,
+                         {static_cast<UINT8>(text), static_cast<UINT8>(text >> 8), 0, 0, value});
   };
   // CONDITION(true) { option } END, in the one-of's scope.
   auto wrapped = [&](forms::Op condition, EFI_STRING_ID text, UINT8 value) {

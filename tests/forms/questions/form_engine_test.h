@@ -51,9 +51,9 @@ class FormEngineTest : public UtilMachineTest {
               EFI_SUCCESS);
     // The engine's own strings that its boxes and checkbox options use.
     gEngineHiiHandle = hii_packages::Register(
-        BS(), hii_packages::SmallList({{"en-US", {{5, u"Enabled"}, {6, u"Disabled"}, {76, u"Inconsistency error"},
-                                                  {77, u"Submit error"}}}},
-                                      0x7E));
+        BS(), hii_packages::SmallList(
+                  {{"en-US", {{5, u"Enabled"}, {6, u"Disabled"}, {76, u"Inconsistency error"}, {77, u"Submit error"}}}},
+                  0x7E));
   }
   void TearDown() override {
     FreeHiiFormData();
@@ -66,7 +66,9 @@ class FormEngineTest : public UtilMachineTest {
     formSet.VarStoreEfi(1, kStoreGuid, kStoreName, kStoreAttributes, storeSize);
     return formSet;
   }
-  void Store(std::vector<UINT8> bytes) { Machine().GetStore()->Set(u"DriverCfg", kStoreGuid, kStoreAttributes, std::move(bytes)); }
+  void Store(std::vector<UINT8> bytes) {
+    Machine().GetStore()->Set(u"DriverCfg", kStoreGuid, kStoreAttributes, std::move(bytes));
+  }
   std::vector<UINT8> Stored() { return UtilMachineTest::Stored(u"DriverCfg", kStoreGuid); }
 
   // Registers the formset with the driver's handle, loads every formset
@@ -76,8 +78,8 @@ class FormEngineTest : public UtilMachineTest {
     for (const std::string &language : strings_.Languages()) packages.push_back(strings_.Package(language));
     const forms::Bytes list = forms::PackageList(formSet.Describes().Guid, packages);
     EFI_HII_HANDLE handle = nullptr;
-    EXPECT_EQ(gHiiDatabase->NewPackageList(gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()),
-                                           driver_, &handle),
+    EXPECT_EQ(gHiiDatabase->NewPackageList(
+                  gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()), driver_, &handle),
               EFI_SUCCESS);
     // The engine's fixed variables come first, as the setup data lists
     // them, so that the driver's stores get indices of their own.
@@ -100,8 +102,8 @@ class FormEngineTest : public UtilMachineTest {
       if (GetPageControlCount(page, &count) != EFI_SUCCESS) continue;
       for (UINT32 i = 0; i < count; ++i) {
         ControlInfo *control = nullptr;
-        if (GetPageControl(page, i, &control) == EFI_SUCCESS && control != nullptr && control->QuestionId == questionId &&
-            control->QuestionOpcode != nullptr)
+        if (GetPageControl(page, i, &control) == EFI_SUCCESS && control != nullptr &&
+            control->QuestionId == questionId && control->QuestionOpcode != nullptr)
           return control;
       }
     }

@@ -64,8 +64,8 @@ TEST_F(QuestionAccessors, ANameValueQuestionHasNoByteOffsetWhateverPageIsCurrent
   formSet.NameValue(2, kNamesGuid);
   forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
   const EFI_STRING_ID name = strings_.Add(u"Speed");
-  form.Numeric({.Prompt = strings_.Add(u"Speed"), .Id = 0x620, .VarStore = 2, .VarOffset = name}, NumericSize::U8, 0,
-               9, 1);
+  form.Numeric({.Prompt = strings_.Add(u"Speed"), .Id = 0x620, .VarStore = 2, .VarOffset = name}, NumericSize::U8, 0, 9,
+               1);
   form.Numeric({.Prompt = strings_.Add(u"Width"), .Id = 0x621, .VarStore = 1, .VarOffset = 3}, NumericSize::U8, 0, 9,
                1);
   Load(formSet);

@@ -98,11 +98,13 @@ Verdict WalkConditions(const ControlInfo &control) {
       if (!extent.Ok || depth == kMaxOpenScopes) return {};
       states[depth++] = state;
       offset += extent.End;
-      if (extent.ClosedScope) --depth;
+      // The walk ends after a no-submit-if or inconsistent-if, whose state
+      // counts even when its expression ran into its END.
       if (IsValidationOpener(opcode.Op())) {
         verdict.Validation = opcode.Address();
         break;
       }
+      if (extent.ClosedScope) --depth;
       continue;
     }
     if (opcode.Op() == IfrOp::End) {

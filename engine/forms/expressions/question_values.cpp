@@ -55,7 +55,7 @@ EFI_STRING_ID StoredText(const ControlInfo &control, UINT16 width, EFI_STATUS &s
   }
   status = GetVariableValue(control.VariableIndex, GetQuestionVarOffset(control), width, text.get(), FALSE);
   if (EFI_ERROR(status) || text[0] == 0) return 0;
-  const EFI_STRING_ID id = AddStringInEveryLanguage(control.Handle(), text.get());
+  const EFI_STRING_ID id = ScratchString(control.Handle(), text.get());
   ZeroMem(text.get(), size);
   if (id == 0) status = EFI_OUT_OF_RESOURCES;
   return id;
@@ -109,7 +109,7 @@ EFI_STATUS ReadTypedValue(const ControlInfo &control, ExpressionValue &value) {
       EFI_STATUS status = EFI_SUCCESS;
       EFI_STRING_ID id = StoredText(control, GetQuestionWidth(question), status);
       if (EFI_ERROR(status)) return status;
-      if (id == 0) id = AddStringInEveryLanguage(control.Handle(), u"");
+      if (id == 0) id = ScratchString(control.Handle(), u"");
       value = ExpressionValue::String(id);
       return EFI_SUCCESS;
     }
@@ -216,7 +216,7 @@ CHAR16 *EngineExpressionEnvironment::StringText(const ExpressionSubject &subject
 }
 
 EFI_STRING_ID EngineExpressionEnvironment::AddString(const ExpressionSubject &subject, const CHAR16 *text) {
-  return AddStringInEveryLanguage(subject.Handle, text);
+  return ScratchString(subject.Handle, text);
 }
 
 std::span<const UINT8> EngineExpressionEnvironment::RuleExpression(const ExpressionSubject &subject, UINT8 ruleId) {
@@ -294,6 +294,7 @@ EFI_STATUS EvaluateExpression(const ControlInfo &control, ExpressionValue &value
   length = 0;
   const std::span<const UINT8> package = OpcodeBytesOf(control.ConditionOpcode);
   if (package.empty()) return EFI_INVALID_PARAMETER;
+  RecycleScratchStrings();
   EngineExpressionEnvironment environment;
   ExpressionEvaluator evaluator(environment, SubjectOf(control));
   return evaluator.Evaluate(package.subspan(static_cast<UINTN>(control.Condition() - package.data())), value, length);
@@ -303,6 +304,7 @@ EFI_STATUS EvaluateValueExpression(const UINT8 *expression, const ControlInfo &c
   value = ExpressionValue::Of(ExpressionType::Undefined);
   const std::span<const UINT8> package = OpcodeBytesOf(expression);
   if (package.empty()) return EFI_INVALID_PARAMETER;
+  RecycleScratchStrings();
   EngineExpressionEnvironment environment;
   ExpressionEvaluator evaluator(environment, SubjectOf(control));
   return evaluator.EvaluateValue(package.subspan(static_cast<UINTN>(expression - package.data())), value);

@@ -24,6 +24,25 @@ UINTN SplitLanguages(CHAR8 *list, const CHAR8 *(&languages)[kMaxLanguages]) {
   return count;
 }
 
+struct ScratchEntry {
+  EFI_HII_HANDLE Handle = nullptr;
+  EFI_STRING_ID Id = 0;
+  bool InUse = false;
+};
+constexpr UINTN kScratchStrings = 64;
+ScratchEntry gScratchStrings[kScratchStrings];
+
+bool SetInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16 *text) {
+  PoolPtr<CHAR8> list(GetSupportedLanguages(handle));
+  if (!list) return false;
+  const CHAR8 *languages[kMaxLanguages] = {};
+  const UINTN count = SplitLanguages(list.get(), languages);
+  bool set = false;
+  for (UINTN i = 0; i < count; ++i)
+    if (!EFI_ERROR(gHiiString->SetString(gHiiString, handle, id, languages[i], text, nullptr))) set = true;
+  return set;
+}
+
 }  // namespace
 
 EFI_STRING_ID AddStringInEveryLanguage(EFI_HII_HANDLE handle, const CHAR16 *text) {
@@ -43,4 +62,33 @@ void WipeStringInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
   const CHAR8 *languages[kMaxLanguages] = {};
   const UINTN count = SplitLanguages(list.get(), languages);
   for (UINTN i = 0; i < count; ++i) gHiiString->SetString(gHiiString, handle, id, languages[i], u"", nullptr);
+}
+
+EFI_STRING_ID ScratchString(EFI_HII_HANDLE handle, const CHAR16 *text) {
+  if (gHiiString == nullptr || text == nullptr) return 0;
+  ScratchEntry *free = nullptr;
+  for (ScratchEntry &entry : gScratchStrings) {
+    if (entry.Id == 0) {
+      if (free == nullptr) free = &entry;
+      continue;
+    }
+    if (entry.InUse || entry.Handle != handle) continue;
+    if (SetInEveryLanguage(handle, entry.Id, text)) {
+      entry.InUse = true;
+      return entry.Id;
+    }
+    entry = ScratchEntry{};  // the package is gone
+    if (free == nullptr) free = &entry;
+  }
+  const EFI_STRING_ID id = AddStringInEveryLanguage(handle, text);
+  if (id != 0 && free != nullptr) *free = ScratchEntry{handle, id, true};
+  return id;
+}
+
+void RecycleScratchStrings() {
+  for (ScratchEntry &entry : gScratchStrings) {
+    // A question's text (a password's too) stays readable no longer than this.
+    if (entry.InUse) SetInEveryLanguage(entry.Handle, entry.Id, u"");
+    entry.InUse = false;
+  }
 }

@@ -10,3 +10,13 @@
 EFI_STRING_ID AddStringInEveryLanguage(EFI_HII_HANDLE handle, const CHAR16 *text);
 // Overwrites the string with an empty text in every language of the package.
 void WipeStringInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id);
+
+// Strings that one evaluation makes and then drops (texts of string
+// questions, results of string operations): reused by the evaluations
+// that follow, so that conditions evaluated on every redraw do not grow
+// the package without end. A scratch string's text lasts until the next
+// evaluation starts.
+EFI_STRING_ID ScratchString(EFI_HII_HANDLE handle, const CHAR16 *text);
+// Called as an evaluation starts: the texts of the last one are emptied
+// and every scratch string may be reused.
+void RecycleScratchStrings();

@@ -97,6 +97,17 @@ TEST_F(ControlConditions, StringQuestionsCompareByTheirText) {
   EXPECT_EQ(TargetState(), State::Greyed);
   Values(0, 0, u"ab", u"ac");
   EXPECT_EQ(TargetState(), State::Active);
+
+  // Evaluated again and again, the texts it reads do not pile up in the package.
+  auto strings = [this] {
+    UINTN count = 0;
+    for (EFI_STRING_ID id = 1; id < 400; ++id)
+      if (TextOf(id) != u"<none>") ++count;
+    return count;
+  };
+  const UINTN before = strings();
+  for (int i = 0; i < 50; ++i) TargetState();
+  EXPECT_EQ(strings(), before);
 }
 
 TEST_F(ControlConditions, AnAccessModeOverridesTheConditionsAtTheUserLevelOnly) {

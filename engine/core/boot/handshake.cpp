@@ -26,6 +26,7 @@
 #include "engine/core/util/variables.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/boot_logo_table.h"
+#include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/timer_events.h"
 #include "engine/forms/title_strings.h"
@@ -270,6 +271,9 @@ EFI_STATUS EnterSetup() {
   if (gPostState != PostState::BootMenuRequested) gPostState = PostState::SetupEntered;
   if (gST->ConIn != nullptr) gST->ConIn->Reset(gST->ConIn, FALSE);
   DebugTrace(0, "Foyer: entering setup%a\n", gPostState == PostState::BootMenuRequested ? " for the boot menu" : "");
+  // Every formset's pages, questions and current values, before the setup shows them.
+  if (!gVariableCache.Exists()) InitVariableCache(gVariableCache, nullptr);
+  if (!EFI_ERROR(LocateHiiProtocols())) LoadAllHiiFormSets();
   const EFI_STATUS status = LaunchGraphicalSetup();
   gInGraphicalSetup = 0;
   gPostMessagesEnabled = 1;

@@ -2,25 +2,23 @@
 
 #include "engine/core/util/debug.h"
 #include "engine/core/variable_cache.h"
+#include "engine/core/variable_growth.h"
+#include "engine/forms/formsets/dynamic_formsets.h"
+#include "engine/forms/formsets/package_notifications.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/ifr/ifr_parser.h"
 #include "engine/forms/ifr/ifr_reader.h"
 #include "engine/forms/ifr/working_tables.h"
+#include "engine/forms/varstores/refresh_events.h"
+#include "engine/forms/varstores/varstores.h"
 #include "platform/byte_reader.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/services.h"
 
-UINT8 gPackagesChanged = 0;
-UINT8 gDynamicUpdatePending = 0;
-EFI_HII_HANDLE gWithdrawnHiiHandle = nullptr;
-UINT8 gReopenPageRequest = 0;
-EFI_HII_HANDLE gReopenPageHandle = nullptr;
-UINT16 gReopenPageFormId = 0;
 UINT64 gDynamicPageCount = 0;
 UINT32 gRootLinkCount = 0;
 UINT16 gDynamicFormSetParentPage = 0;
-UINT16 gCurrentPageId = 0;
 
 namespace {
 
@@ -29,42 +27,13 @@ constexpr EFI_GUID kDynamicPageCountGuid = {
 constexpr UINT32 kDynamicPageCountAttributes = EFI_VARIABLE_BOOTSERVICE_ACCESS;
 constexpr UINT32 kPackageLengthMask = 0x00FFFFFF;
 constexpr UINTN kPackageListHeaderSize = sizeof(EFI_HII_PACKAGE_LIST_HEADER);
-constexpr EFI_HII_DATABASE_NOTIFY_TYPE kNotifyTypes[] = {EFI_HII_DATABASE_NOTIFY_NEW_PACK,
-                                                        EFI_HII_DATABASE_NOTIFY_REMOVE_PACK,
-                                                        EFI_HII_DATABASE_NOTIFY_ADD_PACK};
-
-EFI_HANDLE gNotifyHandles[3] = {};
-
-struct PackageNotifyNode {
-  EFI_HII_HANDLE Handle = nullptr;
-  UINT64 Type = 0;
-  UINT8 *Package = nullptr;  // owned until handed to a formset entry
-  UINT64 PackageListSize = 0;
-  PackageNotifyNode *Older = nullptr;
-  PackageNotifyNode *Newer = nullptr;
-};
-
-struct PendingNotifyQueue {
-  UINT64 Count = 0;
-  PackageNotifyNode *Oldest = nullptr;
-  PackageNotifyNode *Newest = nullptr;
-};
-PendingNotifyQueue gPendingPackageNotifications;
-
-void Unlink(PackageNotifyNode *node, bool freePackage) {
-  PendingNotifyQueue &queue = gPendingPackageNotifications;
-  (node->Older != nullptr ? node->Older->Newer : queue.Oldest) = node->Newer;
-  (node->Newer != nullptr ? node->Newer->Older : queue.Newest) = node->Older;
-  --queue.Count;
-  if (freePackage) FreePoolAndNull(node->Package);
-  delete node;
-}
-
 UINT32 PackageLength(const UINT8 *package) {
   UINT32 header = 0;
   CopyMem(&header, package, sizeof(header));
   return header & kPackageLengthMask;
 }
+
+}  // namespace
 
 void WriteDynamicPageCount() {
   if (gRT != nullptr)
@@ -72,6 +41,8 @@ void WriteDynamicPageCount() {
                      kDynamicPageCountAttributes, sizeof(gDynamicPageCount), &gDynamicPageCount);
   RefreshCachedVariable(setup_index::kDynamicPageCount);
 }
+
+namespace {
 
 // Copies the blob's own pages and variables into fresh working tables.
 EFI_STATUS StartFromSetupData() {
@@ -106,9 +77,8 @@ UINT8 *GetFormPackageFromHiiHandle(EFI_HII_HANDLE handle, UINT64 *listSize) {
   UINTN size = 0;
   if (gHiiDatabase->ExportPackageLists(gHiiDatabase, handle, &size, nullptr) != EFI_BUFFER_TOO_SMALL) return nullptr;
   PoolPtr<UINT8> list = PoolPtr<UINT8>::AllocateZero(size);
-  if (!list ||
-      EFI_ERROR(gHiiDatabase->ExportPackageLists(gHiiDatabase, handle, &size,
-                                                 reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER *>(list.get()))))
+  if (!list || EFI_ERROR(gHiiDatabase->ExportPackageLists(gHiiDatabase, handle, &size,
+                                                          reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER *>(list.get()))))
     return nullptr;
   ByteReader header(list.get(), size);
   header.Skip(sizeof(EFI_GUID));
@@ -131,8 +101,6 @@ UINT8 *GetFormPackageFromHiiHandle(EFI_HII_HANDLE handle, UINT64 *listSize) {
   return nullptr;
 }
 
-namespace {
-
 void ParseFormSetHeader(FormSetEntry &entry) {
   entry.Class = entry.SubClass = 0;
   const std::span<const UINT8> package = entry.PackageBytes();
@@ -149,6 +117,23 @@ void ParseFormSetHeader(FormSetEntry &entry) {
   }
 }
 
+EFI_STATUS ParseFormSetIntoTables(FormSetEntry &entry) {
+  const UINTN pages = gWorkingTables.PageOffsets.Size();
+  const UINTN variables = gWorkingTables.Variables.Size();
+  const UINTN rootLinks = gWorkingTables.RootControls.Size();
+  const EFI_STATUS status = ParseFormSet(entry);
+  if (status == EFI_VOLUME_CORRUPTED) {
+    // A malformed package is dropped whole; the others still load.
+    DebugTrace(0, "Foyer: malformed forms package skipped\n");
+    gWorkingTables.PageOffsets.Truncate(pages);
+    gWorkingTables.Variables.Truncate(variables);
+    gWorkingTables.RootControls.Truncate(rootLinks);
+  }
+  return status;
+}
+
+namespace {
+
 EFI_HII_HANDLE *ListPackageListHandles(UINTN *count) {
   *count = 0;
   UINTN size = 0;
@@ -164,30 +149,6 @@ EFI_HII_HANDLE *ListPackageListHandles(UINTN *count) {
   }
   *count = size / sizeof(EFI_HII_HANDLE);
   return handles;
-}
-
-EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID *, const EFI_HII_PACKAGE_HEADER *, EFI_HII_HANDLE handle,
-                                     EFI_HII_DATABASE_NOTIFY_TYPE type) {
-  auto *node = new PackageNotifyNode;
-  if (node == nullptr) return EFI_OUT_OF_RESOURCES;
-  node->Handle = handle;
-  node->Type = type;
-  if (type == package_notify::kNew || type == package_notify::kAdd)
-    node->Package = GetFormPackageFromHiiHandle(handle, &node->PackageListSize);
-  PendingNotifyQueue &queue = gPendingPackageNotifications;
-  node->Older = queue.Newest;
-  (queue.Newest != nullptr ? queue.Newest->Newer : queue.Oldest) = node;
-  queue.Newest = node;
-  ++queue.Count;
-  gPackagesChanged = 1;
-  return EFI_SUCCESS;
-}
-
-void UnregisterNotifications() {
-  for (EFI_HANDLE &handle : gNotifyHandles) {
-    if (handle != nullptr && gHiiDatabase != nullptr) gHiiDatabase->UnregisterPackageNotify(gHiiDatabase, handle);
-    handle = nullptr;
-  }
 }
 
 }  // namespace
@@ -210,19 +171,20 @@ EFI_STATUS FreeHiiFormData() {
     gFirstFormSetRecord = nullptr;
   }
   gRootLinkCount = 0;
-  UnregisterNotifications();
+  gDynamicUpdatePending = 0;
+  gWithdrawnHiiHandle = nullptr;
+  CloseAllRefreshIdEvents();
+  UnregisterPackageNotifications();
   return EFI_SUCCESS;
 }
 
 EFI_STATUS LoadAllHiiFormSets() {
   if (gPageList != nullptr || !gWorkingTables.Empty()) FreeHiiFormData();
   if (gHiiDatabase == nullptr) return EFI_NOT_READY;
-  for (UINTN i = 0; i < 3; ++i) {
-    const EFI_STATUS status = gHiiDatabase->RegisterPackageNotify(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr,
-                                                                  OnHiiPackageNotify, kNotifyTypes[i],
-                                                                  &gNotifyHandles[i]);
-    if (EFI_ERROR(status)) return status;
-  }
+  // What was queued before this load is in the lists it reads now.
+  DiscardPendingPackageNotifications();
+  EFI_STATUS status = RegisterPackageNotifications();
+  if (EFI_ERROR(status)) return status;
   UINTN listed = 0;
   PoolPtr<EFI_HII_HANDLE> handles(ListPackageListHandles(&listed));
   gFormSetList = new FormSetEntry[listed + 1];
@@ -243,50 +205,82 @@ EFI_STATUS LoadAllHiiFormSets() {
   ++gFormSetCount;  // the root slot
   gFormSetList[gFormSetCount - 1].HiiHandle = gFormSetCount > 1 ? gFormSetList[0].HiiHandle : nullptr;
 
-  EFI_STATUS status = StartFromSetupData();
+  status = StartFromSetupData();
   if (EFI_ERROR(status)) return status;
   UINT64 parsed = 0;
   for (UINT32 i = 0; i + 1 < gFormSetCount; ++i) {
     FormSetEntry &entry = gFormSetList[i];
     if (entry.Package == nullptr || entry.Parsed) continue;
-    const UINTN pages = gWorkingTables.PageOffsets.Size();
-    const UINTN variables = gWorkingTables.Variables.Size();
-    const UINTN rootLinks = gWorkingTables.RootControls.Size();
-    status = ParseFormSet(entry);
-    if (status == EFI_SUCCESS) {
-      ++parsed;
-    } else if (status == EFI_VOLUME_CORRUPTED) {
-      // A malformed package is dropped whole; the others still load.
-      DebugTrace(0, "Foyer: malformed forms package skipped\n");
-      gWorkingTables.PageOffsets.Truncate(pages);
-      gWorkingTables.Variables.Truncate(variables);
-      gWorkingTables.RootControls.Truncate(rootLinks);
-    }
+    if (ParseFormSetIntoTables(entry) == EFI_SUCCESS) ++parsed;
   }
   gDynamicPageCount = parsed;
   WriteDynamicPageCount();
+  const UINT32 oldVariableCount = SetupVariableCount();
   status = MergeWorkingTables();
-  const FormTableTotals totals = CountLoadedForms();
-  DebugTrace(0, "Foyer: forms loaded: %d formsets, %d pages, %d questions\n", totals.FormSets, totals.Pages,
-             totals.Questions);
+  // The formsets' own stores get their current values.
+  if (!EFI_ERROR(status) && gVariableCache.Exists()) GrowVariableCaches(oldVariableCount);
+  TraceLoadedForms();
   return status;
 }
 
-FormTableTotals CountLoadedForms() {
+namespace {
+
+bool IsQuestionControl(const ControlInfo &control, IfrOpcode *question) {
+  if (control.QuestionOpcode == nullptr) return false;
+  const std::span<const UINT8> package = FindPackageOfOpcode(control.QuestionOpcode);
+  if (package.empty()) return false;
+  *question = IfrOpcode(package, static_cast<UINTN>(control.Question() - package.data()));
+  return question->IsQuestion();
+}
+
+// Whether the current cache holds the question's bytes.
+bool HasCurrentValue(const ControlInfo &control, const IfrOpcode &question) {
+  const VariableInfo *info = SetupVariableInfo(control.VariableIndex);
+  const VariableCacheEntry *entry = gVariableCache.Entry(control.VariableIndex);
+  if (info == nullptr || entry == nullptr || entry->Buffer == nullptr || entry->Size == 0) return false;
+  if ((info->Flags & variable_flags::kNameValue) != 0) return true;
+  return entry->Size > question.U16(ifr_offset::kVarStoreInfo);
+}
+
+}  // namespace
+
+FormTableTotals CountLoadedForms(EFI_HII_HANDLE handle) {
   FormTableTotals totals;
   for (UINT32 i = 0; gFormSetList != nullptr && i + 1 < gFormSetCount; ++i)
-    if (gFormSetList[i].Package != nullptr) ++totals.FormSets;
+    if (gFormSetList[i].Package != nullptr && (handle == nullptr || gFormSetList[i].HiiHandle == handle))
+      ++totals.FormSets;
   for (UINT32 p = 0; p < GetPageCount(); ++p) {
     PageInfo *page = nullptr;
-    if (EFI_ERROR(GetPageInfo(p, &page)) || !page->HasHandle()) continue;
+    if (EFI_ERROR(GetPageInfo(p, &page)) || !page->HasHandle() || (handle != nullptr && page->Handle() != handle))
+      continue;
     ++totals.Pages;
     for (UINT32 c = 0; c < page->ControlCount; ++c) {
       const ControlInfo *control = GetControlAtOffset(page->ControlOffsets()[c]);
-      if (control == nullptr || control->QuestionOpcode == nullptr) continue;
-      const std::span<const UINT8> package = FindPackageOfOpcode(control->QuestionOpcode);
-      if (package.empty()) continue;
-      if (IfrOpcode(package, static_cast<UINTN>(control->Question() - package.data())).IsQuestion()) ++totals.Questions;
+      IfrOpcode question;
+      if (control == nullptr || !IsQuestionControl(*control, &question)) continue;
+      ++totals.Questions;
+      const VariableInfo *info = SetupVariableInfo(control->VariableIndex);
+      if (control->VariableIndex == kNoVariable || info == nullptr ||
+          (info->Flags & variable_flags::kPrivateValue) != 0)
+        continue;
+      ++totals.Stored;
+      if (HasCurrentValue(*control, question)) ++totals.WithValues;
     }
   }
   return totals;
+}
+
+void TraceLoadedForms() {
+  for (UINT32 i = 0; gFormSetList != nullptr && i + 1 < gFormSetCount; ++i) {
+    const FormSetEntry &entry = gFormSetList[i];
+    if (entry.Package == nullptr) continue;
+    const IfrOpcode formSet(entry.PackageBytes(), sizeof(UINT32));
+    const EFI_GUID guid = formSet.Guid(offsetof(IfrFormSet, Guid));
+    const FormTableTotals totals = CountLoadedForms(entry.HiiHandle);
+    DebugTrace(0, "Foyer: formset %g class %d: %d pages, %d questions, %d stored, %d with values\n", &guid, entry.Class,
+               totals.Pages, totals.Questions, totals.Stored, totals.WithValues);
+  }
+  const FormTableTotals totals = CountLoadedForms();
+  DebugTrace(0, "Foyer: forms loaded: %d formsets, %d pages, %d questions\n", totals.FormSets, totals.Pages,
+             totals.Questions);
 }

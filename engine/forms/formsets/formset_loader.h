@@ -8,25 +8,12 @@
 
 #include "engine/forms/ifr/form_tables.h"
 
-// Notify types of the HII database.
-namespace package_notify {
-inline constexpr UINT64 kNew = 1;
-inline constexpr UINT64 kRemove = 2;
-inline constexpr UINT64 kAdd = 8;
-}  // namespace package_notify
-
-extern UINT8 gPackagesChanged;
-extern UINT8 gDynamicUpdatePending;
-extern EFI_HII_HANDLE gWithdrawnHiiHandle;
-extern UINT8 gReopenPageRequest;
-extern EFI_HII_HANDLE gReopenPageHandle;
-extern UINT16 gReopenPageFormId;
+// Formsets parsed from IFR rather than taken from the setup data, as
+// "DynamicPageCount" holds it.
 extern UINT64 gDynamicPageCount;
 extern UINT32 gRootLinkCount;
 // The page under which formsets the setup data does not cover are placed.
 extern UINT16 gDynamicFormSetParentPage;
-// The page shown now (set by the setup); a withdrawn current page is reopened.
-extern UINT16 gCurrentPageId;
 
 EFI_STATUS LoadAllHiiFormSets();
 // Frees what a load built and points the tables back at the setup data's own.
@@ -36,10 +23,23 @@ EFI_STATUS FreeHiiFormData();
 // FORM_SET, with the size of the exported list; NULL otherwise.
 UINT8 *GetFormPackageFromHiiHandle(EFI_HII_HANDLE handle, UINT64 *listSize);
 
+// Class and subclass from the formset's GUID opcodes.
+void ParseFormSetHeader(FormSetEntry &entry);
+// Parses the entry into the working tables; a malformed package leaves
+// nothing behind (EFI_VOLUME_CORRUPTED).
+EFI_STATUS ParseFormSetIntoTables(FormSetEntry &entry);
+// Writes gDynamicPageCount to "DynamicPageCount" and refreshes its cached copy.
+void WriteDynamicPageCount();
+
 // Totals of the tables now loaded, for the debug trace.
 struct FormTableTotals {
   UINT32 FormSets = 0;
   UINT32 Pages = 0;
   UINT32 Questions = 0;
+  UINT32 Stored = 0;      // questions whose value lives in a store
+  UINT32 WithValues = 0;  // of those, the ones the current cache holds
 };
-FormTableTotals CountLoadedForms();
+// Of one formset, or of all when handle is NULL.
+FormTableTotals CountLoadedForms(EFI_HII_HANDLE handle = nullptr);
+// One trace line per loaded formset and one of the totals.
+void TraceLoadedForms();

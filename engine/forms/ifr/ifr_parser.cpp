@@ -1,11 +1,13 @@
 #include "engine/forms/ifr/ifr_parser.h"
 
+#include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/ifr/grow_buffer.h"
 #include "engine/forms/ifr/ifr_reader.h"
 #include "engine/forms/ifr/working_tables.h"
 #include "engine/forms/text/post_boxes.h"
+#include "engine/forms/varstores/refresh_events.h"
 #include "engine/forms/varstores/varstores.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
@@ -204,7 +206,8 @@ void ReadDefaultValue(EFI_HII_HANDLE handle, UINT8 type, std::span<const UINT8> 
 void FormSetParser::ReadDefault(const IfrOpcode &op, UINT8 type, UINTN valueOffset, DefaultValue &out,
                                 UINT16 questionWidth) {
   const std::span<const UINT8> bytes = op.Bytes();
-  const std::span<const UINT8> value = valueOffset < bytes.size() ? bytes.subspan(valueOffset) : std::span<const UINT8>{};
+  const std::span<const UINT8> value =
+      valueOffset < bytes.size() ? bytes.subspan(valueOffset) : std::span<const UINT8>{};
   UINT16 width = static_cast<UINT16>(value.size());
   if (static_cast<IfrType>(type) == IfrType::Other && op.Scope()) {
     // A VALUE scope holding one constant.
@@ -213,11 +216,20 @@ void FormSetParser::ReadDefault(const IfrOpcode &op, UINT8 type, UINTN valueOffs
     UINTN size = 0;
     if (inner.Op() == IfrOp::Value && inner.Scope()) {
       switch (constant.Op()) {
-        case IfrOp::Uint8: size = 1; break;
-        case IfrOp::Uint16: size = 2; break;
-        case IfrOp::Uint32: size = 4; break;
-        case IfrOp::Uint64: size = 8; break;
-        default: break;
+        case IfrOp::Uint8:
+          size = 1;
+          break;
+        case IfrOp::Uint16:
+          size = 2;
+          break;
+        case IfrOp::Uint32:
+          size = 4;
+          break;
+        case IfrOp::Uint64:
+          size = 8;
+          break;
+        default:
+          break;
       }
     }
     out.Width = 0;
@@ -229,7 +241,8 @@ void FormSetParser::ReadDefault(const IfrOpcode &op, UINT8 type, UINTN valueOffs
   }
   ReadDefaultValue(entry_.HiiHandle, type, value, &width, out.Bytes, sizeof(out.Bytes));
   out.Width = width;
-  if (questionWidth != 0 && out.Width != 0) out.Width = questionWidth > kMaximumValueWidth ? kMaximumValueWidth : questionWidth;
+  if (questionWidth != 0 && out.Width != 0)
+    out.Width = questionWidth > kMaximumValueWidth ? kMaximumValueWidth : questionWidth;
 }
 
 void FormSetParser::Gather(const IfrOpcode &question, QuestionFacts &facts, bool nested) {
@@ -256,8 +269,8 @@ void FormSetParser::Gather(const IfrOpcode &question, QuestionFacts &facts, bool
     case IfrOp::Date:
     case IfrOp::Time:
     case IfrOp::OrderedList:
-      facts.VariableIndex = BindQuestionVarStore(question.U16(ifr_offset::kVarStoreId), entry_.HiiHandle, question,
-                                                 facts.QuestionWidth);
+      facts.VariableIndex =
+          BindQuestionVarStore(question.U16(ifr_offset::kVarStoreId), entry_.HiiHandle, question, facts.QuestionWidth);
       break;
     case IfrOp::Action:
       facts.VariableIndex = BindQuestionVarStore(question.U16(ifr_offset::kVarStoreId), entry_.HiiHandle, question, 0);
@@ -412,7 +425,8 @@ bool FormSetParser::MakeRecord(const IfrOpcode &op, GrowBuffer &controls, UINT16
   header.PageIndex = pageIndex;
   header.DestinationPage = kNoDestinationPage;
   if (op.Op() == IfrOp::Ref) {
-    if (op.Has(offsetof(IfrRef, FormId), sizeof(UINT16))) header.DestinationPage = FindPageOfForm(op.U16(offsetof(IfrRef, FormId)));
+    if (op.Has(offsetof(IfrRef, FormId), sizeof(UINT16)))
+      header.DestinationPage = FindPageOfForm(op.U16(offsetof(IfrRef, FormId)));
     if (op.Length() > kIfrRef1Length + 1) header.TargetQuestion = op.U16(offsetof(IfrRef, QuestionId));
   }
   header.Flags = facts.Flags | (lockedForm_ ? control_flags::kReadOnly : 0);
@@ -447,6 +461,8 @@ bool FormSetParser::MakeRecord(const IfrOpcode &op, GrowBuffer &controls, UINT16
       CopyMem(slot + sizeof(UINT16), entries[i].Bytes, width);
     }
   }
+  // A refresh event that cannot be made ends the form here.
+  if ((header.Flags & control_flags::kRefreshId) != 0 && EFI_ERROR(CreateRefreshIdEvent(*control))) return false;
   const UINT32 offset = AppendControlInfo(record.get(), size);
   if (offset == 0) return false;
   return controls.Append(&offset, sizeof(offset));
@@ -465,7 +481,8 @@ bool FormSetParser::WalkForm(UINTN begin, UINTN end, bool nested, GrowBuffer &co
       corrupted_ = true;
       return false;
     }
-    const UINT8 *condition = formSetCondition != nullptr ? formSetCondition : (chainFirst != nullptr ? chainFirst : ruleCondition);
+    const UINT8 *condition =
+        formSetCondition != nullptr ? formSetCondition : (chainFirst != nullptr ? chainFirst : ruleCondition);
     if (op.IsStatement()) {
       QuestionFacts *facts = new QuestionFacts;
       if (facts == nullptr) return false;
@@ -657,7 +674,8 @@ EFI_STATUS FormSetParser::Run() {
       case IfrOp::Guid:
         if (op.U8(offsetof(IfrGuidOp, ExtendOpCode)) == kIfrGuidExtendClass && op.Has(offsetof(IfrGuidOp, Value), 2))
           class_ = op.U16(offsetof(IfrGuidOp, Value));
-        else if (op.U8(offsetof(IfrGuidOp, ExtendOpCode)) == kIfrGuidExtendSubClass && op.Has(offsetof(IfrGuidOp, Value), 2))
+        else if (op.U8(offsetof(IfrGuidOp, ExtendOpCode)) == kIfrGuidExtendSubClass &&
+                 op.Has(offsetof(IfrGuidOp, Value), 2))
           subClass_ = op.U16(offsetof(IfrGuidOp, Value));
         break;
       case IfrOp::Form:

@@ -1,6 +1,7 @@
 #include "engine/forms/ifr/working_tables.h"
 
 #include "engine/core/variable_cache.h"
+#include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/ifr/ifr_parser.h"
 #include "engine/forms/varstores/varstores.h"
@@ -25,8 +26,7 @@ void SyncControlData() {
 
 // A table of u32 count, count u32 offsets from the table start, then the
 // records; returns the pool block and its size.
-UINT8 *BuildOffsetTable(const GrowBuffer &records, UINT32 count, UINTN recordSize, const UINT32 *offsets,
-                        UINTN *size) {
+UINT8 *BuildOffsetTable(const GrowBuffer &records, UINT32 count, UINTN recordSize, const UINT32 *offsets, UINTN *size) {
   const UINTN head = sizeof(UINT32) * (1 + UINTN{count});
   const UINTN aligned = (head + 7) / 8 * 8;
   *size = aligned + records.Size();

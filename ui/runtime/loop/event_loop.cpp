@@ -1,6 +1,7 @@
 #include "ui/runtime/loop/event_loop.h"
 
 #include "engine/core/hook_table.h"
+#include "engine/forms/formsets/package_notifications.h"
 #include "platform/services.h"
 #include "ui/runtime/loop/pointer_source.h"
 #include "ui/runtime/timing/deferred_queue.h"
@@ -37,6 +38,8 @@ CEventLoop *GetEventLoop() {
   if (gEventLoop == nullptr) {
     gEventLoop = new CEventLoop();
     gEventLoop->OpenInputs();
+    // Forms packages that changed are applied between two turns, never inside one.
+    gEventLoop->PackageReplayStep = RunPackageReplayStep;
   }
   return gEventLoop;
 }

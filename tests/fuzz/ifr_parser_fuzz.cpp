@@ -1,0 +1,74 @@
+// Fuzz entry for the forms loader as the setup runs it: the input is the
+// body of one forms package (opcodes after the package header), published
+// beside an intact formset. Loading must not read outside the package (the
+// address sanitizer's to catch), must keep the intact formset's page and
+// question, and must give back every pool block once the forms are freed.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/variable_cache.h"
+#include "engine/forms/formsets/formset_loader.h"
+#include "engine/forms/formsets/package_notifications.h"
+#include "engine/forms/hii_strings.h"
+#include "platform/services.h"
+#include "tests/firmware/machine.h"
+#include "tests/fuzz/ifr_fuzz_packages.h"
+
+namespace {
+
+sim::Machine &FuzzMachine() {
+  static sim::Machine machine;
+  gImageHandle = machine.FirmwareImage();
+  gST = machine.SystemTable();
+  gBS = machine.BootServices();
+  gRT = machine.RuntimeServices();
+  return machine;
+}
+
+void Require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+EFI_HII_HANDLE Publish(const std::vector<uint8_t> &list) {
+  EFI_HII_HANDLE handle = nullptr;
+  gHiiDatabase->NewPackageList(gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()),
+                               nullptr, &handle);
+  return handle;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size + ifr_fuzz::kWrapperBytes > ifr_fuzz::kLargestPackage) return 0;
+  sim::Machine &machine = FuzzMachine();
+  Require(LocateHiiProtocols() == EFI_SUCCESS);
+  static const std::vector<uint8_t> intact = ifr_fuzz::IntactList();
+  const EFI_HII_HANDLE good = Publish(intact);
+  Require(good != nullptr);
+  const size_t blocksBefore = machine.LivePoolBlocks();
+
+  const EFI_HII_HANDLE fuzzed = Publish(ifr_fuzz::WrapOpcodes(data, size));
+  LoadAllHiiFormSets();
+  const FormTableTotals intactTotals = CountLoadedForms(good);
+  Require(intactTotals.Pages == ifr_fuzz::kIntactPages && intactTotals.Questions == ifr_fuzz::kIntactQuestions);
+  CountLoadedForms();
+  // The same package withdrawn and published again while the setup runs.
+  if (fuzzed != nullptr) {
+    gHiiDatabase->RemovePackageList(gHiiDatabase, fuzzed);
+    RunPackageReplayStep();
+    const EFI_HII_HANDLE again = Publish(ifr_fuzz::WrapOpcodes(data, size));
+    RunPackageReplayStep();
+    Require(CountLoadedForms(good).Questions == ifr_fuzz::kIntactQuestions);
+    if (again != nullptr) gHiiDatabase->RemovePackageList(gHiiDatabase, again);
+  }
+  FreeHiiFormData();
+  // The page count's refresh may have made caches; they are the load's too.
+  for (VariableCache *cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache}) FreeVariableCache(*cache);
+  FreeNvramSnapshot();
+  gHiiDatabase->RemovePackageList(gHiiDatabase, good);
+  Require(machine.LivePoolBlocks() <= blocksBefore);
+  Require(machine.Violations().empty());
+  return 0;
+}

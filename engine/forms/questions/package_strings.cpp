@@ -55,6 +55,11 @@ EFI_STRING_ID AddStringInEveryLanguage(EFI_HII_HANDLE handle, const CHAR16 *text
   return id == kInvalidStringId ? 0 : id;
 }
 
+void SetStringInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16 *text) {
+  if (gHiiString == nullptr || id == 0 || text == nullptr) return;
+  SetInEveryLanguage(handle, id, text);
+}
+
 void WipeStringInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
   if (gHiiString == nullptr || id == 0) return;
   PoolPtr<CHAR8> list(GetSupportedLanguages(handle));

@@ -8,6 +8,8 @@
 // A new string with the text in every language of the package; 0 when
 // none of them takes it.
 EFI_STRING_ID AddStringInEveryLanguage(EFI_HII_HANDLE handle, const CHAR16 *text);
+// Sets the string's text in every language of the package.
+void SetStringInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16 *text);
 // Overwrites the string with an empty text in every language of the package.
 void WipeStringInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id);
 

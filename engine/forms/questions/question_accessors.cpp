@@ -88,6 +88,13 @@ void RememberOpcodeBlock(std::span<const UINT8> block) {
   gOpcodeBlocks[gOpcodeBlockCount++] = {block.data(), block.size()};
 }
 
+void ReleaseOpcodeBlocks() {
+  for (UINTN i = 0; i < gOpcodeBlockCount; ++i) FreePool(const_cast<UINT8 *>(gOpcodeBlocks[i].Base));
+  FreePoolAndNull(gOpcodeBlocks);
+  gOpcodeBlockCount = 0;
+  gOpcodeBlockCapacity = 0;
+}
+
 void ForgetOpcodeBlock(const void *block) {
   for (UINTN i = 0; i < gOpcodeBlockCount; ++i) {
     if (gOpcodeBlocks[i].Base != block) continue;

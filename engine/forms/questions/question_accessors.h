@@ -14,6 +14,8 @@ std::span<const UINT8> OpcodeBytesOf(const void *opcode);
 // Blocks of engine-made opcodes, known until forgotten.
 void RememberOpcodeBlock(std::span<const UINT8> block);
 void ForgetOpcodeBlock(const void *block);
+// Frees every block still known, and the list of them.
+void ReleaseOpcodeBlocks();
 // The opcode at an address, bounded by OpcodeBytesOf; an opcode in
 // neither is bounded by its own length.
 IfrOpcode OpcodeAt(const void *opcode);

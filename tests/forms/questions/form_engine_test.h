@@ -16,6 +16,7 @@
 #include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/ifr/form_tables.h"
+#include "engine/forms/questions/question_accessors.h"
 #include "platform/pool.h"
 #include "platform/uefi/protocols/hii.h"
 #include "tests/engine_util/hii_packages.h"
@@ -58,6 +59,10 @@ class FormEngineTest : public UtilMachineTest {
   void TearDown() override {
     FreeHiiFormData();
     FreeVariableCache(gVariableCache);
+    // The snapshot and the copied opcodes belong to this machine; the next
+    // test has another.
+    FreeNvramSnapshot();
+    ReleaseOpcodeBlocks();
     UtilMachineTest::TearDown();
   }
 

@@ -59,8 +59,10 @@ class FormEngineTest : public UtilMachineTest {
   void TearDown() override {
     FreeHiiFormData();
     FreeVariableCache(gVariableCache);
-    // The snapshot and the copied opcodes belong to this machine; the next
-    // test has another.
+    FreeVariableCache(gStdDefaultsCache);
+    FreeVariableCache(gMfgDefaultsCache);
+    // The caches, the snapshot and the copied opcodes belong to this
+    // machine; the next test has another.
     FreeNvramSnapshot();
     ReleaseOpcodeBlocks();
     UtilMachineTest::TearDown();

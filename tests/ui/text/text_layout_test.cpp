@@ -98,3 +98,20 @@ TEST_F(TextLayoutTest, HitTestsFindCharacterEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextLayoutTest, ATextEditedInPlaceIsDrawnAsItIsNow) {
+  const SkPaint paint = Paint(20);
+  char16_t buffer[] = u"iiii";
+  TextLayout layout;
+  layout.Box = TextBox{0, 0, 400, 100};
+  CSurface surface(400, 100);
+  TextLayoutDraw(layout, surface.Canvas(), C(buffer), 4, paint);
+  buffer[0] = u'W';
+  TextLayoutDraw(layout, surface.Canvas(), C(buffer), 4, paint);
+  const INT32 wide = MeasureTextWidth(C(u"W"), C(u"W") + 1, paint);
+  EXPECT_EQ(TextLayoutHitTestLine(layout, 3, 0, wide), 1u) << "measured with the W, not the old i";
+}
+
+}  // namespace

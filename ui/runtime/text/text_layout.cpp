@@ -204,8 +204,8 @@ float TextLayoutHeight(const TextLayout &layout) {
 }
 
 void TextLayoutDraw(TextLayout &layout, SkCanvas *canvas, const CHAR16 *source, UINTN length, const SkPaint &paint) {
-  if (source != layout.Source || length != layout.SourceLength || !layout.Text) TextLayoutSetText(layout, source, length, &paint);
-  layout.Paint = &paint;
+  // Stripped again on every draw: an entry box edits its text in place.
+  TextLayoutSetText(layout, source, length, &paint);
   layout.LineCount = 0;
   if (canvas == nullptr || BoxWidth(layout) <= 0 || layout.Length == 0) return;
   LineDrawer(layout, canvas, paint).Run();

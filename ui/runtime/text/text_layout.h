@@ -80,7 +80,7 @@ UINTN TextLayoutCountLines(const TextLayout &layout);
 float TextLayoutLineHeight(const TextLayout &layout);
 // Lines x line height.
 float TextLayoutHeight(const TextLayout &layout);
-// Draws source (re-stripping it when it is not the stored text) with paint
+// Draws source (stripped anew, as it may have changed in place) with paint
 // onto canvas; nothing when the box has no width or the text no length.
 void TextLayoutDraw(TextLayout &layout, SkCanvas *canvas, const CHAR16 *source, UINTN length, const SkPaint &paint);
 // The offset in the stripped text reached on a recorded line at x pixels

@@ -293,4 +293,26 @@ TEST_F(FormCallbacks, AnEncodedPasswordIsEncodedOnceAndRetrieveLeavesIt) {
   EXPECT_EQ(cached(), expected);
 }
 
+TEST_F(FormCallbacks, RetrieveForAllQuestionsPassesOverQuestion3812) {
+  constexpr UINT16 kPassedOver = 0x3812;
+  forms::FormSet formSet = NewFormSet();
+  forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
+  for (UINT16 id : {kPassedOver, kMode})
+    form.OneOf({.Prompt = strings_.Add(u"Q"),
+                .Id = id,
+                .VarStore = 1,
+                .VarOffset = static_cast<UINT16>(id & 1),
+                .Flags = forms::question_flags::kCallback},
+               NumericSize::U8, {{strings_.Add(u"Off"), 0}, {strings_.Add(u"On"), 1}});
+  Store(std::vector<UINT8>(16, 0));
+  Load(formSet);
+
+  CallAllFormCallbacks(EngineAction::Retrieve);
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0].Question, kMode);
+  calls_.clear();
+  CallAllFormCallbacks(EngineAction::FormClose);
+  EXPECT_EQ(calls_.size(), 2u);
+}
+
 }  // namespace

@@ -13,3 +13,6 @@ UINTN CheckUserPasswordHook();
 void RecordBootPopupUse();
 // Right before the reset that ends setup.
 void ClearCmosFlagBeforeReset();
+// Setup entry: shows the board's sample page instead of the setup pages
+// when the board's variable asks for it.
+void OpenSamplePageWhenAsked();

@@ -15,9 +15,7 @@ std::span<const UINT8> ListBytes() {
   return {gSetupDataGuidRecords, static_cast<UINTN>(end - gSetupDataGuidRecords)};
 }
 
-CHAR16 CharAt(std::span<const UINT8> text, UINTN i) {
-  return static_cast<CHAR16>(text[2 * i] | text[2 * i + 1] << 8);
-}
+CHAR16 CharAt(std::span<const UINT8> text, UINTN i) { return static_cast<CHAR16>(text[2 * i] | text[2 * i + 1] << 8); }
 
 }  // namespace
 

@@ -51,21 +51,21 @@ enum class SpecialKind : UINT16 {
 };
 
 namespace special_flags {
-inline constexpr UINT16 kAction = 0x0001;          // choosing an entry runs Action
-inline constexpr UINT16 kBootFile = 0x0002;        // choosing boots FileGuid from a firmware volume
-inline constexpr UINT16 kBootFilePaths = 0x0004;   // choosing boots the first path that starts
+inline constexpr UINT16 kAction = 0x0001;             // choosing an entry runs Action
+inline constexpr UINT16 kBootFile = 0x0002;           // choosing boots FileGuid from a firmware volume
+inline constexpr UINT16 kBootFilePaths = 0x0004;      // choosing boots the first path that starts
 inline constexpr UINT16 kAnnounceExpansion = 0x0008;  // the formset hears of each expansion (question 0xFFFE)
 }  // namespace special_flags
 
 enum class SpecialAction : UINT16 {
   None = 0,
-  BootEntry = 1,           // boot entry n
-  MenuAction = 2,          // the menu action numbered n
-  FormCallback = 3,        // the formset's callback, CHANGED with n
-  SelectLegacyGroup = 7,   // show the devices of legacy group n
-  RewriteVariable6 = 8,    // write setup variable 6 again with its cached value
-  DriverHealthList = 16,   // rebuild the controller list of driver n
-  DriverHealthRepair = 17, // process controller n
+  BootEntry = 1,            // boot entry n
+  MenuAction = 2,           // the menu action numbered n
+  FormCallback = 3,         // the formset's callback, CHANGED with n
+  SelectLegacyGroup = 7,    // show the devices of legacy group n
+  RewriteVariable6 = 8,     // write setup variable 6 again with its cached value
+  DriverHealthList = 16,    // rebuild the controller list of driver n
+  DriverHealthRepair = 17,  // process controller n
 };
 
 // The compare value of a template question and of no entry at all.

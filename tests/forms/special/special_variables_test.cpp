@@ -23,7 +23,10 @@ void Put(std::vector<UINT8> &out, const void *data, size_t size) {
 
 std::vector<UINT8> Record(const EFI_GUID &variable, SpecialKind kind, UINT16 flags, SpecialAction action,
                           const std::u16string &paths, UINT16 claimedPathsSize = 0xFFFF) {
-  SpecialVariableRecord record{variable, static_cast<UINT16>(kind), flags, static_cast<UINT16>(action),
+  SpecialVariableRecord record{variable,
+                               static_cast<UINT16>(kind),
+                               flags,
+                               static_cast<UINT16>(action),
                                static_cast<UINT16>(claimedPathsSize != 0xFFFF ? claimedPathsSize : paths.size() * 2),
                                kShellFile};
   std::vector<UINT8> out;

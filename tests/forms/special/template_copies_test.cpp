@@ -1,0 +1,83 @@
+// A template question of a driver's form expanded into its copies: one per
+// entry of the count its condition tests, each comparing with its entry,
+// storing into its entry's u16 and numbered in its prompt, and the formset
+// told of the expansion when its record asks for that.
+#include "engine/forms/special/template_copies.h"
+#include "engine/core/setup_data.h"
+#include "engine/forms/questions/condition_queries.h"
+#include "engine/forms/questions/question_accessors.h"
+#include "tests/forms/questions/form_engine_test.h"
+
+namespace {
+
+using forms::Expr;
+using forms::NumericSize;
+
+constexpr UINT16 kCount = 0x300;     // u16 at byte 0: the number of entries
+constexpr UINT16 kTemplate = 0x301;  // one-of over the u16 entries from byte 8
+
+class TemplateCopies : public FormEngineTest {
+ protected:
+  void SetUp() override {
+    FormEngineTest::SetUp();
+    forms::FormSet formSet = NewFormSet(kListGuid, 32);
+    forms::Form &form = formSet.AddForm(1, strings_.Add(u"Menu"));
+    form.Numeric({.Prompt = strings_.Add(u"Count"), .Id = kCount, .VarStore = 1, .VarOffset = 0}, NumericSize::U16, 0,
+                 9, 1);
+    form.SuppressIf(Expr::IdEquals(kCount, kTemplateCompareValue), [&] {
+      form.OneOf({.Prompt = strings_.Add(u"Entry %d"), .Id = kTemplate, .VarStore = 1, .VarOffset = 8},
+                 NumericSize::U16, {{strings_.Add(u"Template"), 0}});
+    });
+    std::vector<UINT8> stored(32, 0);
+    stored[0] = 3;
+    Store(stored);
+    Load(formSet);
+    // The driver's store is a special variable of the setup data.
+    const SpecialVariableRecord record{
+        kStoreGuid, static_cast<UINT16>(SpecialKind::MenuEntries), special_flags::kAnnounceExpansion, 0, 0, {}};
+    list_.assign(sizeof(EFI_GUID), 0);
+    const UINT32 header[2] = {1, 8};
+    const auto *bytes = reinterpret_cast<const UINT8 *>(header);
+    list_.insert(list_.end(), bytes, bytes + sizeof(header));
+    bytes = reinterpret_cast<const UINT8 *>(&record);
+    list_.insert(list_.end(), bytes, bytes + sizeof(record));
+    gSetupDataSection = list_.data();
+    gSetupDataSectionSize = list_.size();
+    gSetupDataGuidRecords = list_.data() + sizeof(EFI_GUID);
+  }
+  void TearDown() override {
+    gSetupDataSection = nullptr;
+    gSetupDataSectionSize = 0;
+    gSetupDataGuidRecords = nullptr;
+    FormEngineTest::TearDown();
+  }
+  std::vector<UINT8> list_;
+};
+
+TEST_F(TemplateCopies, OneCopyPerEntryComparingStoringAndNumberedByIt) {
+  const ControlInfo &pattern = *Control(kTemplate);
+  const std::optional<SpecialVariable> record = TemplateRecord(pattern);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Kind, SpecialKind::MenuEntries);
+  EXPECT_FALSE(TemplateRecord(*Control(kCount))) << "an ordinary question";
+  ASSERT_EQ(TemplateEntryCount(pattern), 3);
+
+  for (UINT16 entry = 0; entry < 3; ++entry) {
+    SCOPED_TRACE(entry);
+    TemplateCopy copy = CopyTemplateForEntry(pattern, *record, entry, static_cast<UINT16>(entry + 1));
+    ASSERT_NE(copy.Control, nullptr);
+    EXPECT_EQ(GetConditionCompareValue(*copy.Control, nullptr), entry);
+    EXPECT_EQ(GetQuestionVarOffset(*copy.Control), entry * 2);
+    EXPECT_EQ(TextOf(copy.Control->Prompt), u"Entry " + std::u16string(1, char16_t(u'1' + entry)));
+    FreeTemplateCopy(copy);
+  }
+  EXPECT_EQ(GetConditionCompareValue(pattern, nullptr), kTemplateCompareValue) << "the template itself is unchanged";
+
+  calls_.clear();
+  AnnounceTemplateExpansion(pattern, *record);
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0].Action, EFI_BROWSER_ACTION_CHANGED);
+  EXPECT_EQ(calls_[0].Question, kExpansionQuestionId);
+}
+
+}  // namespace

@@ -29,13 +29,18 @@ add_custom_command(
   COMMENT "Compiling the engine strings"
   VERBATIM)
 
+# The board's setup package list, written by reference_board/setup_forms;
+# its forms are prebuilt into the setup data.
+set(FOYER_BOARD_FORMS_HPK ${FOYER_RESOURCES_DIR}/board_forms.hpk)
 set(foyer_setup_data_source ${PROJECT_SOURCE_DIR}/resources/setup_data/foundation.toml)
 set(foyer_setup_data_tool ${PROJECT_SOURCE_DIR}/tools/setupdata/compile_setup_data.py)
 add_custom_command(
   OUTPUT ${FOYER_SETUP_DATA_BIN} ${FOYER_GENERATED_RESOURCES_DIR}/setup_variables.h
   COMMAND ${FOYER_PYTHON} ${foyer_setup_data_tool} ${foyer_setup_data_source}
           --output ${FOYER_SETUP_DATA_BIN} --header ${FOYER_GENERATED_RESOURCES_DIR}/setup_variables.h
-  DEPENDS ${foyer_setup_data_tool} ${foyer_setup_data_source}
+          --forms ${FOYER_BOARD_FORMS_HPK}
+  DEPENDS ${foyer_setup_data_tool} ${PROJECT_SOURCE_DIR}/tools/setupdata/prebuilt_forms.py
+          ${foyer_setup_data_source} ${FOYER_BOARD_FORMS_HPK} board_forms_generated
   COMMENT "Compiling the setup data"
   VERBATIM)
 
@@ -65,6 +70,7 @@ function(foyer_resource_tests)
              COMMAND ${FOYER_PYTHON} -m unittest -v test_${test_name}
              WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/tools)
   endforeach()
+  set_tests_properties(tools.setup_data PROPERTIES ENVIRONMENT "FOYER_BOARD_FORMS=${FOYER_BOARD_FORMS_HPK}")
   set_tests_properties(tools.generated_headers PROPERTIES
                        ENVIRONMENT "FOYER_GENERATED_DIR=${PROJECT_BINARY_DIR}/generated;CXX=${CMAKE_CXX_COMPILER}")
 endfunction()

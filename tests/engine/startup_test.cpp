@@ -18,6 +18,7 @@
 #include "engine/core/post_state.h"
 #include "engine/core/setup_engine_entry.h"
 #include "platform/uefi/protocols/hii.h"
+#include "resources/setup_variables.h"
 #include "tests/firmware/machine.h"
 
 namespace {
@@ -119,7 +120,9 @@ TEST(Startup, InstallsTheEngineProtocolsOnOneHandleAndReportsTheSetupData) {
               expect(m.HiiPackageLists() >= 1, "engine strings registered");
               expect(Traced(m, "Foyer: driver entry"), "entry trace");
               expect(Traced(m, "Foyer: engine strings registered: EFI_SUCCESS"), "strings trace");
-              expect(Traced(m, "Foyer: setup data loaded: 1 pages, 55 variables"), "setup data trace");
+              // The root page and one page for each of the board's 19 forms.
+              const std::string loaded = "Foyer: setup data loaded: 20 pages, ";
+              expect(Traced(m, loaded + std::to_string(kSetupVariableCount) + " variables"), "setup data trace");
               expect(Traced(m, "Foyer: start-up finished: EFI_SUCCESS"), "finish trace");
               expect(m.Violations().empty(), "firmware rule broken");
               return problems;

@@ -21,7 +21,8 @@ static_assert(kEngineStringPackageListGuid.Data1 == 0x68D00AA5);
 static_assert(static_cast<UINT32>(SetupVariableIndex::Setup) == 0);
 static_assert(static_cast<UINT32>(SetupVariableIndex::EngineSetup) == 5);
 static_assert(static_cast<UINT32>(SetupVariableIndex::DriverOrder) == 23);
-static_assert(kSetupVariableCount == 55);
+static_assert(static_cast<UINT32>(SetupVariableIndex::BoardOverclock) == 57);
+static_assert(kSetupVariableCount > 57);  // the private values of the board's questions follow
 static_assert(kSetupDataSectionGuid.Data1 == 0xFE612B72 && kSetupDataSectionGuid.Data4[7] == 0x71);
 static_assert(sizeof(build_settings::kPasswordSalt) == build_settings::kPasswordSaltSize);
 static_assert(build_settings::kPasswordDigestIterations > 0);

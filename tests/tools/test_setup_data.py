@@ -1,6 +1,7 @@
 """The setup-data compiler: the blob read back through a reader of its own,
 the board's variable table, and the faults that stop a build."""
 
+import os
 import re
 import struct
 import sys
@@ -19,6 +20,7 @@ EFI_GLOBAL = uuid.UUID("8BE4DF61-93CA-11D2-AA0D-00E098032B8C")
 BOARD_SETUP_FORMSET = uuid.UUID("7B59104A-C00D-4158-87FF-F04D6396A915")
 VARSTORE_EFI_FLAG = 0x1000
 DEFAULTS_LOADED_ID = 0xF017
+PRIVATE_VALUE_FLAG = 0x4000
 
 
 class Blob:
@@ -207,10 +209,14 @@ class BoardSetupData(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
+        forms = os.environ.get("FOYER_BOARD_FORMS")
+        if forms is None:
+            raise unittest.SkipTest("FOYER_BOARD_FORMS names the board's built package list")
         section, cls.header = compile_setup_data.compile_description(
-            ROOT / "resources" / "setup_data" / "foundation.toml")
+            ROOT / "resources" / "setup_data" / "foundation.toml", forms)
         cls.blob = Blob(section)
         cls.variables = cls.blob.variables()
+        cls.named = [r for r in cls.variables if not r["flags"] & PRIVATE_VALUE_FLAG]
 
     def test_fixed_indices(self):
         # (index, name, GUID, size, needs the UEFI-variable flag)
@@ -226,8 +232,12 @@ class BoardSetupData(unittest.TestCase):
             (18, "DynamicPageCount", uuid.UUID("B63BF800-F267-4F55-9217-E97FB3B69846"), 8, True),
             (22, "DriverManager", uuid.UUID("C0B4FB05-15E5-4588-9FE9-B3D39C067715"), 2, False),
             (23, "DriverOrder", EFI_GLOBAL, None, False),
+            (55, "Zephy", uuid.UUID("EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"), 120, False),
+            (56, "ZephyConfig", uuid.UUID("EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"), 110, False),
+            (57, "VARSTORE_OCMR_SETTINGS_NAME", uuid.UUID("C05FBA7D-7A92-49E0-BCEE-233B14DCA803"), 64, False),
         ]
-        self.assertEqual(len(self.variables), 55)
+        self.assertEqual(len(self.named), 58)
+        self.assertEqual(self.named, self.variables[:58], "questions' private values follow the listed records")
         for index, name, guid, size, efi_flag in expected:
             with self.subTest(index=index):
                 record = self.variables[index]
@@ -239,20 +249,21 @@ class BoardSetupData(unittest.TestCase):
 
     def test_records_are_well_formed_and_unique(self):
         offsets = [r["offset"] for r in self.variables]
-        self.assertEqual(len(set(offsets)), 55)
+        self.assertEqual(len(set(offsets)), len(self.variables))
         self.assertTrue(all(b - a >= 128 for a, b in zip(offsets, offsets[1:])))
-        self.assertTrue(all(r["name"] for r in self.variables), "every name is NUL-terminated and non-empty")
-        identities = {(r["name"], r["guid"]) for r in self.variables}
-        self.assertEqual(len(identities), 55)
+        self.assertTrue(all(r["name"] for r in self.named), "every name is NUL-terminated and non-empty")
+        identities = {(r["name"], r["guid"]) for r in self.named}
+        self.assertEqual(len(identities), 58)
         self.assertTrue(all(r["handle"] == bytes(8) for r in self.variables))
         marked = [r for r in self.variables if r["varstore_id"] == DEFAULTS_LOADED_ID]
         self.assertEqual([r["size"] for r in marked], [2])
 
     def test_root_page_and_formset(self):
-        self.assertEqual(self.blob.formsets(), [(BOARD_SETUP_FORMSET, 1, 0)])
+        self.assertEqual(self.blob.formsets(), [(BOARD_SETUP_FORMSET, 1, 0)] * 2)
         pages = self.blob.pages()
-        self.assertEqual(len(pages), 1)
-        self.assertEqual((pages[0]["index"], pages[0]["controls"]), (0, [0]))
+        self.assertGreater(len(pages), 1)
+        self.assertEqual((pages[0]["index"], pages[0]["controls"][0], len(pages[0]["controls"])), (0, 0, 2))
+        self.assertEqual((pages[1]["form_id"], pages[1]["formset"]), (10001, 1))
         screen = self.blob.header_offset(40)
         self.assertEqual((self.blob.u16(screen + 8), self.blob.u16(screen + 10)), (3, 4))
 
@@ -261,7 +272,8 @@ class BoardSetupData(unittest.TestCase):
         self.assertEqual(named["Setup"], "0")
         self.assertEqual(named["EngineSetup"], "5")
         self.assertEqual(named["DriverOrder"], "23")
-        self.assertIn("kSetupVariableCount = 55;", self.header)
+        self.assertEqual(named["BoardOverclock"], "57")
+        self.assertIn(f"kSetupVariableCount = {len(self.variables)};", self.header)
 
 
 if __name__ == "__main__":

@@ -2,8 +2,10 @@
 """Compiles a readable setup-data description into the engine's setup-data blob.
 
 Input: a TOML file (see resources/setup_data/) with the screen header, the
-formset records, the prebuilt pages and the variable table. Output: the
-section content (the 16-byte sub-type GUID, then the blob) and the header
+formset records, the pages it lists itself and the variable table, and the
+package list of the formset marked `prebuilt`, whose forms become pages and
+controls after the listed pages (prebuilt_forms.py). Output: the section
+content (the 16-byte sub-type GUID, then the blob) and the header
 `setup_variables.h` with the named variable indices.
 
 Blob layout (every field little-endian; offsets are u32):
@@ -24,9 +26,13 @@ Blob layout (every field little-endian; offsets are u32):
     64   4  offset of the formset list: count, offsets          (offsets from list start)
   screen header (16 bytes): u16 title string at +8, u16 version string at +10
   formset record (20 bytes): GUID, u16 class, u16 subclass
-  page record (32 + 4 x count bytes, at least 40): u64 handle, u16 formset,
+  page record (36 + 4 x max(count, 1) bytes): u64 handle, u16 formset,
       u16 form id, u16 0, u16 title, u16 page index, u16 parent, u32 flags,
-      u32 0, u32 count, u32 control offsets
+      u32 0, u32 count, u32 control offsets (from the control table; 0 is
+      an empty entry), zero padding
+  control record (64 bytes and the value area, on 8-byte boundaries): the
+      engine's control record with handle 0 and its two opcode fields as
+      offsets (see prebuilt_forms.py)
   variable record (128 bytes): GUID, CHAR16[40] name, u32 attributes,
       u32 varstore id, u32 flags, u16 name string, u16 0, u64 handle,
       u16 size, 6 bytes 0
@@ -40,6 +46,8 @@ import tomllib
 import uuid
 from pathlib import Path
 
+import prebuilt_forms
+
 SECTION_GUID = uuid.UUID("FE612B72-203C-47B1-8560-A66D946EB371")
 SIGNATURE = b"FOYER-SETUPDATA\0"
 FORMAT_VERSION = 1
@@ -48,13 +56,14 @@ HEADER_SIZE = 68
 SCREEN_HEADER_SIZE = 16
 FORMSET_RECORD_SIZE = 20
 PAGE_HEADER_SIZE = 32
-PAGE_RECORD_MIN_SIZE = 40
 CONTROL_HEADER_SIZE = 64
 VARIABLE_RECORD_SIZE = 128
 VARIABLE_NAME_CHARS = 40
 RECORD_ALIGNMENT = 8
 
 EMPTY_CONTROL = "empty"
+# A root-page link to the page of a prebuilt form: "link:<form id>".
+LINK_CONTROL = "link:"
 
 VARIABLE_FLAGS = {
     "no_write": 0x2,
@@ -144,8 +153,6 @@ def read_variables(description, aliases):
     if reserved is not None:
         check_keys(reserved, {"last_index", "attributes"}, "[reserved]")
         last_index = u32(reserved.get("last_index", last), "[reserved] last_index")
-        if last_index < last:
-            raise SetupDataError(f"[reserved] last_index {last_index} is below listed index {last}")
         if "reserved" not in aliases:
             raise SetupDataError("[reserved]: [guids] needs a 'reserved' GUID")
         for index in range(last_index + 1):
@@ -156,7 +163,7 @@ def read_variables(description, aliases):
                     "attributes": u32(reserved.get("attributes", 7), "[reserved] attributes"),
                     "varstore_id": 0, "flags": 0, "name_string": 0,
                 }
-        last = last_index
+        last = max(last, last_index)
     missing = [i for i in range(last + 1) if i not in listed]
     if missing:
         raise SetupDataError(f"variable table has gaps at {missing}: list them or add [reserved]")
@@ -193,10 +200,16 @@ def read_formsets(description):
     formsets = []
     for number, entry in enumerate(description.get("formset", [])):
         where = f"formset {number}"
-        check_keys(entry, {"guid", "class", "subclass", "forms_package_length"}, where)
+        check_keys(entry, {"guid", "class", "subclass", "forms_package_length", "prebuilt"}, where)
         if "guid" not in entry:
             raise SetupDataError(f"{where}: missing guid")
+        prebuilt = entry.get("prebuilt", False)
+        if not isinstance(prebuilt, bool):
+            raise SetupDataError(f"{where}: prebuilt is true or false")
+        if prebuilt and (number == 0 or "forms_package_length" in entry):
+            raise SetupDataError(f"{where}: a prebuilt formset is not the first and takes its length from its package")
         formsets.append({
+            "prebuilt": prebuilt,
             "guid": parse_guid(entry["guid"], {}, where),
             "class": u16(entry.get("class", 0), f"{where} class"),
             "subclass": u16(entry.get("subclass", 0), f"{where} subclass"),
@@ -221,26 +234,74 @@ def read_pages(description, formset_count):
             raise SetupDataError(f"{where}: parent page {parent} does not exist")
         controls = entry.get("controls", [])
         for control in controls:
-            if control != EMPTY_CONTROL:
-                raise SetupDataError(f"{where}: control {control!r} is unknown (only {EMPTY_CONTROL!r} so far)")
+            if control != EMPTY_CONTROL and not (isinstance(control, str) and control.startswith(LINK_CONTROL)):
+                raise SetupDataError(
+                    f"{where}: control {control!r} is unknown ({EMPTY_CONTROL!r} or '{LINK_CONTROL}<form id>')")
         pages.append({
             "formset": formset,
             "form_id": u16(entry.get("form_id", 0), f"{where} form_id"),
             "title": u16(entry.get("title_string", 0), f"{where} title_string"),
             "parent": parent,
             "flags": flag_bits(entry.get("flags", []), PAGE_FLAGS, where),
-            "controls": [0 for _ in controls],
+            "controls": list(controls),
         })
     if not pages:
         raise SetupDataError("at least the root page is needed")
     return pages
 
 
-def page_record(index, page):
+def page_record(index, page, offsets):
     record = struct.pack("<QHHHHHHIII", 0, page["formset"], page["form_id"], 0, page["title"], index,
-                         page["parent"], page["flags"], 0, len(page["controls"]))
-    record += b"".join(struct.pack("<I", offset) for offset in page["controls"])
-    return record + b"\0" * max(0, PAGE_RECORD_MIN_SIZE - len(record))
+                         page["parent"], page["flags"], 0, len(offsets))
+    record += b"".join(struct.pack("<I", offset) for offset in offsets)
+    # The loader copies 36 + 4 x max(count, 1) bytes of a page.
+    return record + b"\0" * (PAGE_HEADER_SIZE + 4 * max(len(offsets), 1) + 4 - len(record))
+
+
+def add_prebuilt_pages(formsets, pages, variables, forms):
+    """Appends the pages of the prebuilt formset; returns the private
+    variables its questions need and the pages of its forms."""
+    marked = [i for i, formset in enumerate(formsets) if formset["prebuilt"]]
+    if len(marked) > 1:
+        raise SetupDataError("only one formset can be prebuilt")
+    if not marked:
+        if forms is not None:
+            raise SetupDataError("a forms package was given but no formset is prebuilt")
+        return [], {}, None
+    if forms is None:
+        raise SetupDataError(f"formset {marked[0]} is prebuilt: the compiler needs its package list (--forms)")
+    table = prebuilt_forms.Variables(variables)
+    try:
+        built = prebuilt_forms.prebuild(forms, marked[0], len(pages), table)
+    except prebuilt_forms.FormsError as error:
+        raise SetupDataError(f"the prebuilt formset: {error}") from None
+    formset = formsets[marked[0]]
+    if built["guid"] != formset["guid"]:
+        raise SetupDataError(f"formset {marked[0]} is {formset['guid']} but its package holds {built['guid']}")
+    formset["forms_package_length"] = built["forms_package_length"]
+    pages.extend(built["pages"])
+    return table.private, built["form_pages"], built
+
+
+def resolve_links(pages, form_pages, built):
+    """Turns "link:<form id>" entries into root-link control records."""
+    below_root = [i for i, page in enumerate(pages) if i > 0 and page["parent"] == 0]
+    for number, page in enumerate(pages):
+        for place, control in enumerate(page["controls"]):
+            if not isinstance(control, str) or not control.startswith(LINK_CONTROL):
+                continue
+            where = f"page {number}"
+            try:
+                form_id = int(control[len(LINK_CONTROL):], 0)
+            except ValueError:
+                raise SetupDataError(f"{where}: {control!r} does not name a form id") from None
+            if form_id not in form_pages:
+                raise SetupDataError(f"{where}: {control!r} names a form the prebuilt formset lacks")
+            target = form_pages[form_id]
+            if target not in below_root:
+                raise SetupDataError(f"{where}: {control!r} names a page that has a parent")
+            page["controls"][place] = prebuilt_forms.root_link(target, below_root.index(target), built["title"],
+                                                               built["help"])
 
 
 def variable_record(variable):
@@ -260,12 +321,15 @@ def offset_list(count, first_record, record_size):
         struct.pack("<I", first_record + i * record_size) for i in range(count))
 
 
-def build_blob(description):
+def build_blob(description, forms=None):
     check_keys(description, {"screen", "formset", "page", "guids", "variable", "reserved"}, "description")
     aliases = {k: v for k, v in description.get("guids", {}).items()}
     formsets = read_formsets(description)
     pages = read_pages(description, len(formsets))
     variables = read_variables(description, aliases)
+    private, form_pages, built = add_prebuilt_pages(formsets, pages, variables, forms)
+    resolve_links(pages, form_pages, built)
+    variables = variables + private
     screen = description.get("screen", {})
     check_keys(screen, {"title_string", "version_string"}, "[screen]")
 
@@ -294,7 +358,21 @@ def build_blob(description):
     blob += struct.pack("<I", 0)
     align(blob)
 
-    records = [page_record(i, page) for i, page in enumerate(pages)]
+    # Control records first, so that pages know their offsets; offset 0 is
+    # the empty entry, which the table's 64 zero bytes keep free.
+    controls = bytearray(CONTROL_HEADER_SIZE)
+    page_controls = []
+    for page in pages:
+        placed = []
+        for control in page["controls"]:
+            if control == EMPTY_CONTROL or control == 0:
+                placed.append(0)
+                continue
+            placed.append(len(controls))
+            controls += control
+        page_controls.append(placed)
+
+    records = [page_record(i, page, page_controls[i]) for i, page in enumerate(pages)]
     offsets["pages"] = len(blob)
     table_size = 4 + 4 * len(pages)
     first = offsets["pages"] + table_size + (-(offsets["pages"] + table_size) % RECORD_ALIGNMENT)
@@ -309,7 +387,8 @@ def build_blob(description):
         align(blob)
 
     offsets["controls"] = len(blob)
-    blob += bytes(CONTROL_HEADER_SIZE)
+    blob += controls
+    align(blob)
 
     offsets["variables"] = len(blob)
     list_size = 4 + 4 * len(variables)
@@ -355,15 +434,20 @@ def header_text(variables):
     return "\n".join(lines)
 
 
-def compile_description(path):
-    """Returns (section content, header text) for a description file."""
+def compile_description(path, forms_path=None):
+    """Returns (section content, header text) for a description file and
+    the package list of its prebuilt formset."""
     try:
         with open(path, "rb") as source:
             description = tomllib.load(source)
     except tomllib.TOMLDecodeError as error:
         raise SetupDataError(f"{path}: {error}") from None
     try:
-        blob, variables = build_blob(description)
+        forms = Path(forms_path).read_bytes() if forms_path is not None else None
+    except OSError as error:
+        raise SetupDataError(f"{forms_path}: {error.strerror}") from None
+    try:
+        blob, variables = build_blob(description, forms)
     except SetupDataError as error:
         raise SetupDataError(f"{path}: {error}") from None
     return SECTION_GUID.bytes_le + blob, header_text(variables)
@@ -382,9 +466,10 @@ def main(argv=None):
     parser.add_argument("description", help="TOML description")
     parser.add_argument("--output", required=True, help="section content to write (setup_data.bin)")
     parser.add_argument("--header", required=True, help="C++ header to write")
+    parser.add_argument("--forms", help="package list of the prebuilt formset")
     args = parser.parse_args(argv)
     try:
-        content, header = compile_description(args.description)
+        content, header = compile_description(args.description, args.forms)
     except (SetupDataError, OSError) as error:
         print(f"error: {error}", file=sys.stderr)
         return 1

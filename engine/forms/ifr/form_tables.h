@@ -18,10 +18,13 @@
 //   control = SetupDataControlRecord: a ControlInfo whose two opcode fields
 //             hold offsets: the question's from the start of its formset's
 //             forms package (package header included), the condition's
-//             from the question opcode (from the package start when there
-//             is no question); 0 means none. The value area follows as in
-//             ControlInfo. The control table opens with 64 zero bytes so
-//             that offset 0 stays the empty entry.
+//             as the signed distance from the question opcode (condition
+//             minus question, two's complement, so mostly negative; from
+//             the package start when there is no question); 0 means none.
+//             The value area follows as in ControlInfo. The control table
+//             opens with 64 zero bytes so that offset 0 stays the empty
+//             entry. A root-page link (type 30) holds, as its question, the
+//             offset of its REF in the loader's package of root links.
 #pragma once
 
 #include <span>

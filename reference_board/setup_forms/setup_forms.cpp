@@ -1,10 +1,12 @@
 #include "reference_board/setup_forms/setup_forms.h"
 
 #include "platform/pool.h"
+#include "platform/print.h"
 #include "platform/services.h"
 #include "platform/strings.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/protocols/hii.h"
+#include "reference_board/common/debug_port.h"
 #include "reference_board/setup_forms/board_forms_package.h"
 #include "reference_board/setup_forms/config_header.h"
 #include "reference_board/setup_forms/setup_layout.h"
@@ -157,12 +159,17 @@ EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, EFI_BROWSER_A
 
 EFI_HII_CONFIG_ACCESS_PROTOCOL gConfigAccess = {ExtractConfig, RouteConfig, Callback};
 
-}  // namespace
-}  // namespace board::setup_forms
+// "Board: setup forms registered: <status>" on the debug port.
+void TraceRegistration(EFI_STATUS status) {
+  CHAR8 line[80];
+  const CHAR8 *name = StatusToName(status);
+  const UINTN length = name != nullptr
+                           ? AsciiSPrint(line, sizeof(line), "Board: setup forms registered: %a", name)
+                           : AsciiSPrint(line, sizeof(line), "Board: setup forms registered: 0x%lx", status);
+  WriteDebugLine(std::string_view(line, length < sizeof(line) ? length : AsciiStrLen(line)));
+}
 
-EFI_STATUS EFIAPI SetupFormsEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable) {
-  using namespace board::setup_forms;
-  RecordImageServices(imageHandle, systemTable);
+EFI_STATUS Register() {
   EFI_HII_DATABASE_PROTOCOL *database = nullptr;
   EFI_STATUS status = gBS->LocateProtocol(&gEfiHiiDatabaseProtocolGuid, nullptr, reinterpret_cast<void **>(&database));
   if (EFI_ERROR(status)) return status;
@@ -180,5 +187,16 @@ EFI_STATUS EFIAPI SetupFormsEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *syst
   if (EFI_ERROR(status))
     gBS->UninstallMultipleProtocolInterfaces(gDriverHandle, &gEfiDevicePathProtocolGuid, &gDevicePath,
                                              &gEfiHiiConfigAccessProtocolGuid, &gConfigAccess, nullptr);
+  return status;
+}
+
+}  // namespace
+}  // namespace board::setup_forms
+
+EFI_STATUS EFIAPI SetupFormsEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable) {
+  using namespace board::setup_forms;
+  RecordImageServices(imageHandle, systemTable);
+  const EFI_STATUS status = Register();
+  TraceRegistration(status);
   return status;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/password_value.h"
 #include "engine/forms/callback_context.h"
 #include "engine/forms/callbacks/browser_actions.h"
+#include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/questions/package_strings.h"
 #include "engine/forms/questions/question_accessors.h"
@@ -186,8 +187,11 @@ EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, UINT16 questionId, 
     gCallingAllCallbacks = false;
   }
   if (EFI_ERROR(status)) return status;
+  // Packages the driver added or removed meanwhile may have been replayed.
+  const EFI_STATUS finished = FinishDynamicPageUpdate();
   if (request != EFI_BROWSER_ACTION_REQUEST_NONE) return HandleFormActionRequest(request, pageIndex);
-  return EFI_SUCCESS;
+  // Without pages there was nothing to finish; that is no failure of the driver's.
+  return finished == EFI_UNSUPPORTED ? EFI_SUCCESS : finished;
 }
 
 EFI_STATUS CallFormCallback(const ControlInfo &control, UINT16 questionId, const void *, EngineAction action) {
@@ -308,7 +312,7 @@ EFI_STATUS CallFormCallbackChanged(EFI_HII_HANDLE handle, UINT16 questionId, UIN
   CopyMem(value.Bytes, &number, sizeof(number));
   const UINT8 numberType = 3;  // NUM_SIZE_64
   InvokeConfigAccessCallback(handle, questionId, numberType, &value, EFI_BROWSER_ACTION_CHANGED, 0);
-  return EFI_SUCCESS;
+  return FinishDynamicPageUpdate();
 }
 
 EFI_STATUS CallFormCallbackRefresh(const ControlInfo &control, UINT16 questionId) {

@@ -37,7 +37,9 @@ extern UINT16 gOrderedListItemCount;
 // driver of another formset answers with EFI_UNSUPPORTED) is followed by
 // CHANGED with the same value, except for links.
 EFI_STATUS CallFormCallback(const ControlInfo &control, UINT16 questionId, const void *ignored, EngineAction action);
-// CHANGED with a 64-bit number, for questions the setup changes itself.
+// CHANGED with a 64-bit number, for questions the setup changes itself;
+// the driver's answer is not looked at. The status of ending a pending
+// page update.
 EFI_STATUS CallFormCallbackChanged(EFI_HII_HANDLE handle, UINT16 questionId, UINT64 value);
 // CHANGING with the question's prompt as an OTHER value, for refreshing actions.
 EFI_STATUS CallFormCallbackRefresh(const ControlInfo &control, UINT16 questionId);

@@ -1,0 +1,87 @@
+"""A damaged "invalid.png" on the USB stick, the picture every failed load
+falls back to, leaves the graphical setup usable: the board's sample page
+opens at 1024 x 768 with all its rows of text, the arrow cursor from the
+board's image package is drawn and follows the mouse, and keys still move
+the focus."""
+
+import os
+import shutil
+import time
+import unittest
+
+from test_graphical_runtime import (PAGE, ROWS, SAMPLE_PAGE, SCREEN,
+                                    differs_from_page, focused_rows,
+                                    row_box, text_pixels)
+from vmtest import BOOT_TIMEOUT, BOARD_EFI, Vm, require
+from vmlib.machine import OVMF_VARS
+
+# A PNG signature and a header chunk with a wrong CRC, then nothing.
+DAMAGED_PNG = (b"\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR"
+               b"\x00\x00\x00\x10\x00\x00\x00\x10\x08\x06\x00\x00\x00"
+               b"\xde\xad\xbe\xef")
+# The arrow's fill (resources/pictures/cursor_arrow.svg).
+CURSOR_FILL = (0xF2, 0xF5, 0xF8)
+SETTLE = 15.0
+
+
+def cursor_pixels(screen, x, y):
+    """Pixels of the arrow's light fill just below and right of its tip."""
+    region = screen.crop((x, y, x + 20, y + 24))
+    return sum(1 for pixel in region.getdata()
+               if all(abs(a - b) <= 12 for a, b in zip(pixel, CURSOR_FILL)))
+
+
+class DamagedFallbackPicture(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        require(BOARD_EFI)
+        cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI, fresh_vars=False,
+                    stick_files={"invalid.png": DAMAGED_PNG})
+        os.makedirs(cls.vm.folder, exist_ok=True)
+        shutil.copyfile(OVMF_VARS, cls.vm.vars_path)
+        cls.vm.set_variable(*SAMPLE_PAGE, b"\x01")
+        cls.vm.start()
+        cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
+        deadline = time.monotonic() + BOOT_TIMEOUT
+        while "Foyer: sample page shown" not in cls.vm.trace():
+            if time.monotonic() > deadline:
+                raise TimeoutError("the sample page was not shown:\n"
+                                   + cls.vm.trace()[-2000:])
+            cls.vm.key("F2")
+            time.sleep(0.5)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.vm.stop()
+
+    def wait_for(self, label, condition):
+        deadline = time.monotonic() + SETTLE
+        while True:
+            screen = self.vm.screen()
+            screen.save(os.path.join(self.vm.folder, f"{label}.png"), "PNG")
+            if condition(screen) or time.monotonic() > deadline:
+                return screen
+            time.sleep(0.3)
+
+    def test_the_page_and_the_cursor_are_drawn_and_answer(self):
+        self.assertIn("Foyer: graphical setup at 1024x768", self.vm.trace())
+        screen = self.wait_for("opened", lambda s: focused_rows(s) == [0])
+        self.assertEqual(screen.size, SCREEN)
+        for i in range(ROWS):
+            left, top, right, bottom = row_box(i)
+            self.assertGreater(text_pixels(screen, (left + 8, top, right, bottom)), 150, i)
+
+        for x, y in [(120, 90), (780, 660)]:
+            self.vm.mouse_move(x, y, SCREEN)
+            screen = self.wait_for(f"cursor-{x}-{y}", lambda s: cursor_pixels(s, x, y) > 30)
+            self.assertGreater(cursor_pixels(screen, x, y), 30, (x, y))
+        self.assertEqual(differs_from_page(screen, (120, 90, 152, 122)), 0, "left its old place")
+
+        self.vm.key("Down")
+        screen = self.wait_for("focus-moved", lambda s: focused_rows(s) == [1])
+        self.assertEqual(focused_rows(screen), [1])
+        self.assertTrue(self.vm.running())
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -28,11 +28,7 @@ constexpr INT32 kTitleSize = 22;
 // The language names of the setup's strings, each in its own script, with
 // the word for "enabled" or the setup's name in that language.
 constexpr const CHAR16 *kRowTexts[] = {
-    u"English - Enabled",
-    u"Русский - Включено",
-    u"简体中文 - 启用",
-    u"日本語 - セットアップ",
-    u"한국어 - 사용",
+    u"English - Enabled", u"Русский - Включено", u"简体中文 - 启用", u"日本語 - セットアップ", u"한국어 - 사용",
 };
 constexpr INT32 kRows = sizeof(kRowTexts) / sizeof(kRowTexts[0]);
 

@@ -35,8 +35,8 @@ EFI_STATUS EFIAPI CountingBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL *self, EFI_GRAPHICS_O
                               UINTN destinationX, UINTN destinationY, UINTN width, UINTN height, UINTN delta) {
   if (operation == EfiBltBufferToVideo || operation == EfiBltVideoFill || operation == EfiBltVideoToVideo)
     gOutput.Pixels += static_cast<UINT64>(width) * height;
-  return gOutput.Real->Blt(gOutput.Real, buffer, operation, sourceX, sourceY, destinationX, destinationY, width,
-                           height, delta);
+  return gOutput.Real->Blt(gOutput.Real, buffer, operation, sourceX, sourceY, destinationX, destinationY, width, height,
+                           delta);
 }
 
 // Ends the event loop's turn in which it runs.

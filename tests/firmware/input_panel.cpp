@@ -88,8 +88,7 @@ EFI_STATUS EFIAPI SimulatedInputPanel::SetPosition(INPUT_PANEL_PROTOCOL *self, U
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI SimulatedInputPanel::GetPosition(INPUT_PANEL_PROTOCOL *self, UINT32 index, INT32 *top,
-                                                   INT32 *left) {
+EFI_STATUS EFIAPI SimulatedInputPanel::GetPosition(INPUT_PANEL_PROTOCOL *self, UINT32 index, INT32 *top, INT32 *left) {
   if (top == nullptr || left == nullptr) return EFI_INVALID_PARAMETER;
   *top = Of(self).Top;
   *left = Of(self).Left;

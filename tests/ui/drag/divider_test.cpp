@@ -102,8 +102,7 @@ TEST_F(DividerTest, AFadeToTheTransparentColourKeepsItsHueWhereOthersDarken) {
 
 TEST_F(DividerTest, OtherStylesDrawNothing) {
   for (INT32 style : {2, 3, 7, -1}) {
-    const std::vector<UINT32> alpha =
-        Draw(static_cast<DividerStyle>(style), DividerOrientation::Horizontal, 8, 8);
+    const std::vector<UINT32> alpha = Draw(static_cast<DividerStyle>(style), DividerOrientation::Horizontal, 8, 8);
     for (UINT32 a : alpha) EXPECT_EQ(a, 0u) << style;
   }
 }

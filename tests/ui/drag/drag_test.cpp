@@ -41,7 +41,8 @@ class DragTest : public FirmwareTest {
       AdvanceMs(10);
       PointerAt(static_cast<INT32>(loop->PointerX) + dx, static_cast<INT32>(loop->PointerY) + dy);
       for (CPointerListener *listener : loop->PointerListeners)
-        if (listener != nullptr) listener->OnMove(static_cast<INT32>(loop->PointerX), static_cast<INT32>(loop->PointerY), 0);
+        if (listener != nullptr)
+          listener->OnMove(static_cast<INT32>(loop->PointerX), static_cast<INT32>(loop->PointerY), 0);
     }
   }
   bool Listening(const CPointerListener *listener) const {

@@ -21,11 +21,11 @@ struct GlideCase {
 
 TEST(Fling, StopsWhereConstantDecelerationStops) {
   const GlideCase cases[] = {
-      {2800, 0, 2800, 2000},    // v^2/2a = 2800, v/a = 2 s
-      {2800, 100, 2900, 2000},  // from where the view stood
-      {-2800, 3000, 200, 2000}, // leftwards
-      {700, 0, 175, 500},       // 0.5 s is already the shortest glide
-      {350, 0, 43, 500},        // stops after 0.25 s at 43.75 px; the glide still lasts 0.5 s
+      {2800, 0, 2800, 2000},     // v^2/2a = 2800, v/a = 2 s
+      {2800, 100, 2900, 2000},   // from where the view stood
+      {-2800, 3000, 200, 2000},  // leftwards
+      {700, 0, 175, 500},        // 0.5 s is already the shortest glide
+      {350, 0, 43, 500},         // stops after 0.25 s at 43.75 px; the glide still lasts 0.5 s
   };
   for (const GlideCase &c : cases) {
     const FlingPlan plan = PlanFling(Horizontal(c.Velocity, c.Start));
@@ -49,8 +49,8 @@ TEST(Fling, NoGlideWithoutVelocityAlongTheMovedAxes) {
 }
 
 TEST(Fling, TheSlowerAxisGlidesAsLongAsTheFasterOne) {
-  const FlingPlan plan = PlanFling(
-      {.Axes = DragAxes::Both, .VelocityX = 2800, .VelocityY = 1400, .Deceleration = kDeceleration});
+  const FlingPlan plan =
+      PlanFling({.Axes = DragAxes::Both, .VelocityX = 2800, .VelocityY = 1400, .Deceleration = kDeceleration});
   EXPECT_EQ(plan.DurationMs, 2000u);
   EXPECT_EQ(plan.EndX, 2800);
   EXPECT_EQ(plan.EndY, 700);  // stopped after 1 s, then holds

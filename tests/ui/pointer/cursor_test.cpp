@@ -34,10 +34,10 @@ TEST_F(CursorTest, WithoutItsPictureTheCursorDrawsAnArrowAtItsTopLeft) {
   surface.Erase(0);
   cursor->Draw(&surface);
   auto alpha = [&](INT32 x, INT32 y) { return surface.Pixels()[y * kCursorSize + x] >> 24; };
-  EXPECT_EQ(alpha(3, 8), 0xFFu);    // inside the arrow, near its point
-  EXPECT_EQ(alpha(28, 4), 0u);      // right of it
-  EXPECT_EQ(alpha(4, 30), 0u);      // below it
-  cursor->Release();  // the caller's reference; the view keeps its own
+  EXPECT_EQ(alpha(3, 8), 0xFFu);  // inside the arrow, near its point
+  EXPECT_EQ(alpha(28, 4), 0u);    // right of it
+  EXPECT_EQ(alpha(4, 30), 0u);    // below it
+  cursor->Release();              // the caller's reference; the view keeps its own
 }
 
 }  // namespace

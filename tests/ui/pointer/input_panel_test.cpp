@@ -210,17 +210,18 @@ TEST_F(InputPanelTest, BlockTransfersLandInThePictureClippedToIt) {
   std::vector<UINT32> buffer(8 * 6, 0x0000FF00);
   buffer[1 * 8 + 2] = 0x000000FF;
   ASSERT_EQ(gInputPanelGop.Blt(&gInputPanelGop, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL *>(buffer.data()),
-                          EfiBltBufferToVideo, 2, 1, kPanelLeft + kPanelWidth - 2, kPanelTop + kPanelHeight - 3, 6, 5,
-                          8 * sizeof(UINT32)),
+                               EfiBltBufferToVideo, 2, 1, kPanelLeft + kPanelWidth - 2, kPanelTop + kPanelHeight - 3, 6,
+                               5, 8 * sizeof(UINT32)),
             EFI_SUCCESS);
   EXPECT_EQ(WindowPixel(kPanelWidth - 2, kPanelHeight - 3), 0xFF0000FFu);
   EXPECT_EQ(WindowPixel(kPanelWidth - 1, kPanelHeight - 1), 0xFF00FF00u);
-  EXPECT_EQ(WindowPixel(kPanelWidth - 3, kPanelHeight - 1), first[(kPanelHeight - 1) * kPanelWidth + kPanelWidth - 3] | kOpaque);
+  EXPECT_EQ(WindowPixel(kPanelWidth - 3, kPanelHeight - 1),
+            first[(kPanelHeight - 1) * kPanelWidth + kPanelWidth - 3] | kOpaque);
 
   // Reading back into a buffer at an offset, with its own row length.
   std::vector<UINT32> back(10 * 4, 0);
   ASSERT_EQ(gInputPanelGop.Blt(&gInputPanelGop, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL *>(back.data()),
-                          EfiBltVideoToBltBuffer, kPanelLeft + 29, kPanelTop + 9, 1, 1, 3, 2, 10 * sizeof(UINT32)),
+                               EfiBltVideoToBltBuffer, kPanelLeft + 29, kPanelTop + 9, 1, 1, 3, 2, 10 * sizeof(UINT32)),
             EFI_SUCCESS);
   EXPECT_EQ(back[1 * 10 + 1], first[9 * kPanelWidth + 29] | kOpaque);
   EXPECT_EQ(back[2 * 10 + 2], 0xFFFF0000u);

@@ -31,8 +31,8 @@ TEST(PanelPictureCopy, HonoursBufferOffsetsAndRowLength) {
   Picture picture;
   const std::vector<UINT32> buffer = NumberedBuffer(10, 10);
   // A 3x2 rectangle taken from (4, 5) of a buffer 10 pixels wide, to (1, 2).
-  const PanelBltRect rect{.PictureX = 1, .PictureY = 2, .BufferX = 4, .BufferY = 5, .Width = 3, .Height = 2,
-                          .Delta = 10 * 4};
+  const PanelBltRect rect{
+      .PictureX = 1, .PictureY = 2, .BufferX = 4, .BufferY = 5, .Width = 3, .Height = 2, .Delta = 10 * 4};
   EXPECT_EQ(CopyIntoPanelPicture(picture.View(), buffer.data(), rect), 6u);
   EXPECT_EQ(picture.At(1, 2), 504u);
   EXPECT_EQ(picture.At(3, 2), 506u);
@@ -44,8 +44,8 @@ TEST(PanelPictureCopy, HonoursBufferOffsetsAndRowLength) {
 
   // And back, into another place of a 12-pixel-wide buffer.
   std::vector<UINT32> out(12 * 4, 0);
-  const PanelBltRect back{.PictureX = 1, .PictureY = 2, .BufferX = 2, .BufferY = 1, .Width = 3, .Height = 2,
-                          .Delta = 12 * 4};
+  const PanelBltRect back{
+      .PictureX = 1, .PictureY = 2, .BufferX = 2, .BufferY = 1, .Width = 3, .Height = 2, .Delta = 12 * 4};
   EXPECT_EQ(CopyFromPanelPicture(picture.View(), out.data(), back), 6u);
   EXPECT_EQ(out[1 * 12 + 2], 504u);
   EXPECT_EQ(out[2 * 12 + 4], 606u);
@@ -68,20 +68,20 @@ TEST(PanelPictureCopy, ClipsRectanglesThatReachOutsideThePicture) {
     INT64 Left, Top, Right, Bottom;  // the picture pixels that change; right and bottom exclusive
   };
   const ClipCase cases[] = {
-      {-2, -1, 4, 3, 0, 0, 2, 2},                                      // over the top-left corner
-      {6, 4, 5, 5, 6, 4, kWidth, kHeight},                             // over the bottom-right corner
-      {-3, 1, kWidth + 6, 1, 0, 1, kWidth, 2},                         // wider than the picture both ways
-      {-1, -1, ~UINTN{0}, ~UINTN{0}, 0, 0, kWidth, kHeight},           // absurd sizes
-      {kWidth, 0, 2, 2, 0, 0, 0, 0},                                   // right of it
-      {0, -5, 2, 5, 0, 0, 0, 0},                                       // above it
-      {0, 0, 0, 3, 0, 0, 0, 0},                                        // empty
+      {-2, -1, 4, 3, 0, 0, 2, 2},                             // over the top-left corner
+      {6, 4, 5, 5, 6, 4, kWidth, kHeight},                    // over the bottom-right corner
+      {-3, 1, kWidth + 6, 1, 0, 1, kWidth, 2},                // wider than the picture both ways
+      {-1, -1, ~UINTN{0}, ~UINTN{0}, 0, 0, kWidth, kHeight},  // absurd sizes
+      {kWidth, 0, 2, 2, 0, 0, 0, 0},                          // right of it
+      {0, -5, 2, 5, 0, 0, 0, 0},                              // above it
+      {0, 0, 0, 3, 0, 0, 0, 0},                               // empty
   };
   constexpr UINTN kRowPixels = 64;
   const std::vector<UINT32> buffer = NumberedBuffer(kRowPixels, 64);
   for (const ClipCase &c : cases) {
     Picture picture;
-    const PanelBltRect rect{.PictureX = c.X, .PictureY = c.Y, .Width = c.Width, .Height = c.Height,
-                            .Delta = kRowPixels * 4};
+    const PanelBltRect rect{
+        .PictureX = c.X, .PictureY = c.Y, .Width = c.Width, .Height = c.Height, .Delta = kRowPixels * 4};
     const UINTN expected = static_cast<UINTN>((c.Right - c.Left) * (c.Bottom - c.Top));
     EXPECT_EQ(CopyIntoPanelPicture(picture.View(), buffer.data(), rect), expected) << c.X << "," << c.Y;
     for (INT64 y = 0; y < kHeight; y++) {

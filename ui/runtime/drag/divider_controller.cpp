@@ -62,8 +62,10 @@ void CDividerController::Draw(CSurface *surface) {
 
   switch (Style) {
     case DividerStyle::Hairline:
-      if (horizontal) canvas->drawLine(0, height - 1, width, height - 1, paint);
-      else canvas->drawLine(width - 1, 0, width - 1, height, paint);
+      if (horizontal)
+        canvas->drawLine(0, height - 1, width, height - 1, paint);
+      else
+        canvas->drawLine(width - 1, 0, width - 1, height, paint);
       return;
     case DividerStyle::Bar:
     case DividerStyle::FadeFromRight:
@@ -78,8 +80,8 @@ void CDividerController::Draw(CSurface *surface) {
     const Fade fade = FadeOf(Style, width, height, foreground);
     if (fade.Radius > 0) {
       const SkColor colours[] = {foreground, fade.Outer};
-      paint.setShader(SkGradientShader::MakeRadial(fade.Centre, fade.Radius, colours, nullptr, 2,
-                                                   SkShader::kClamp_TileMode));
+      paint.setShader(
+          SkGradientShader::MakeRadial(fade.Centre, fade.Radius, colours, nullptr, 2, SkShader::kClamp_TileMode));
     }
   }
   const Line line = MiddleLine(horizontal, width, height);

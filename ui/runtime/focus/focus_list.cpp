@@ -12,10 +12,14 @@ FocusEntry *CFocusList::Find(const CView *view) const {
 }
 
 void CFocusList::Unlink(FocusEntry *entry) {
-  if (entry->Older != nullptr) entry->Older->Newer = entry->Newer;
-  else oldest_ = entry->Newer;
-  if (entry->Newer != nullptr) entry->Newer->Older = entry->Older;
-  else newest_ = entry->Older;
+  if (entry->Older != nullptr)
+    entry->Older->Newer = entry->Newer;
+  else
+    oldest_ = entry->Newer;
+  if (entry->Newer != nullptr)
+    entry->Newer->Older = entry->Older;
+  else
+    newest_ = entry->Older;
   entry->Newer = entry->Older = nullptr;
   count_--;
 }
@@ -23,10 +27,14 @@ void CFocusList::Unlink(FocusEntry *entry) {
 void CFocusList::LinkAfter(FocusEntry *position, FocusEntry *entry) {
   entry->Older = position;
   entry->Newer = position != nullptr ? position->Newer : oldest_;
-  if (entry->Older != nullptr) entry->Older->Newer = entry;
-  else oldest_ = entry;
-  if (entry->Newer != nullptr) entry->Newer->Older = entry;
-  else newest_ = entry;
+  if (entry->Older != nullptr)
+    entry->Older->Newer = entry;
+  else
+    oldest_ = entry;
+  if (entry->Newer != nullptr)
+    entry->Newer->Older = entry;
+  else
+    newest_ = entry;
   count_++;
 }
 

@@ -25,7 +25,7 @@ extern CORE_POINTER_PROTOCOL gInputPanelPointer;
 
 // What an entry box asks for when it gains the focus.
 enum class PointerModeKind : UINT32 {
-  Keep = 0,     // leave the panel's layout as it is
+  Keep = 0,  // leave the panel's layout as it is
   Text = 1,
   Numeric = 2,
   Password = 3,

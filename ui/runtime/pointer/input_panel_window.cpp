@@ -68,8 +68,7 @@ void CInputPanelWindow::Refresh(bool reload) {
   SetIfDifferent(view, &CView::GetX, &CView::SetX, place.Left - contentInsetX_ - kFrameWidth);
   SetIfDifferent(view, &CView::GetY, &CView::SetY, place.Top - contentInsetY_ - titleHeight_);
   SetIfDifferent(view, &CView::GetWidth, &CView::SetWidth, width + 2 * contentInsetX_ + 2 * kFrameWidth);
-  SetIfDifferent(view, &CView::GetHeight, &CView::SetHeight,
-                 titleHeight_ + 2 * contentInsetY_ + height + kFrameWidth);
+  SetIfDifferent(view, &CView::GetHeight, &CView::SetHeight, titleHeight_ + 2 * contentInsetY_ + height + kFrameWidth);
 
   if (reload && gInputPanel != nullptr && EnsurePicture(place.Width, place.Height))
     gInputPanel->ReadPicture(gInputPanel, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL *>(picture_.get()));

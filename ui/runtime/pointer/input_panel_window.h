@@ -23,8 +23,8 @@ class CInputPanelWindow : public CControl {
   void Refresh(bool reload);
   // Block transfers of the panel, in screen coordinates; clipped to the
   // picture.
-  void CopyIn(const UINT32 *buffer, UINTN sourceX, UINTN sourceY, UINTN destinationX, UINTN destinationY,
-              UINTN width, UINTN height, UINTN delta);
+  void CopyIn(const UINT32 *buffer, UINTN sourceX, UINTN sourceY, UINTN destinationX, UINTN destinationY, UINTN width,
+              UINTN height, UINTN delta);
   void CopyOut(UINT32 *buffer, UINTN sourceX, UINTN sourceY, UINTN destinationX, UINTN destinationY, UINTN width,
                UINTN height, UINTN delta) const;
 

@@ -1,7 +1,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/boot/handshake.h"
 #include "engine/core/graphical_setup.h"
+#include "engine/core/post_state.h"
 #include "engine/core/reset_request.h"
 #include "platform/services.h"
 #include "tests/firmware/firmware_test.h"
@@ -156,6 +158,56 @@ TEST_F(SetupRun, IdleTurnsSendNoPixels) {
   EXPECT_EQ(LaunchGraphicalSetup(), EFI_SUCCESS);
   SetSetupContent(nullptr);
   EXPECT_GT(bltsAfterFirstFrame, 0u);
+}
+
+// A boot menu that paints the screen while it shows, as the real one does.
+class BootMenuContent : public CSetupContent {
+ public:
+  std::vector<UINT8> EnterSetupDuringMenu;
+  UINT32 ScreenWhenPagesOpen = 0;
+  std::function<void(UINT32 colour)> Paint;
+  std::function<UINT32()> Sample;
+
+  // Setting the mode cleared the screen: this stands for what was on it.
+  void BuildStaticPages(CView *) override { Paint(0x123456); }
+  void RunBootMenu() override {
+    EnterSetupDuringMenu.push_back(gEnterSetup);
+    Paint(0xFF6B6B);
+  }
+  void EnterSetupPages() override {
+    ScreenWhenPagesOpen = Sample();
+    leave_ = new TurnHook();
+    leave_->Post();
+  }
+  void OnSetupEnded() override {
+    leave_->Release();
+    leave_ = nullptr;
+  }
+
+ private:
+  TurnHook *leave_ = nullptr;
+};
+
+TEST_F(SetupRun, BootMenuAskedForAtPostRunsFirstAndGivesTheScreenBack) {
+  Attach(1024, 768);
+  auto *gop = static_cast<EFI_GRAPHICS_OUTPUT_PROTOCOL *>(
+      Machine().Interface(Machine().HandlesWith(gEfiGraphicsOutputProtocolGuid)[0], gEfiGraphicsOutputProtocolGuid));
+  BootMenuContent content;
+  content.Paint = [&](UINT32 colour) {
+    EFI_GRAPHICS_OUTPUT_BLT_PIXEL pixel{static_cast<UINT8>(colour), static_cast<UINT8>(colour >> 8),
+                                        static_cast<UINT8>(colour >> 16), 0};
+    gop->Blt(gop, &pixel, EfiBltVideoFill, 0, 0, 0, 0, 1024, 768, 0);
+  };
+  content.Sample = [&] { return ScreenAt(500, 500); };
+  SetSetupContent(&content);
+  gPostState = PostState::BootMenuRequested;
+  gEnterSetup = 1;
+  EXPECT_EQ(LaunchGraphicalSetup(), EFI_SUCCESS);
+  SetSetupContent(nullptr);
+  EXPECT_EQ(content.EnterSetupDuringMenu, std::vector<UINT8>{0});
+  EXPECT_EQ(gEnterSetup, 1);
+  EXPECT_EQ(gPostState, PostState::GraphicalSetup);
+  EXPECT_EQ(content.ScreenWhenPagesOpen, 0x123456u) << "the screen before the menu is back";
 }
 
 }  // namespace

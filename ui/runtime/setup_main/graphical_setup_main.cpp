@@ -12,6 +12,7 @@
 #include "ui/runtime/pictures/view_pictures.h"
 #include "ui/runtime/pointer/cursor.h"
 #include "ui/runtime/redraw/redraw_manager.h"
+#include "ui/runtime/setup_main/boot_menu.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/setup_main/setup_content.h"
 #include "ui/runtime/setup_main/setup_fonts.h"
@@ -107,7 +108,7 @@ void GraphicalSetupMain() {
 
   if (gPostState == PostState::BootMenuRequested) {
     gEnterSetup = 0;
-    content->RunBootMenu();
+    RunBootMenuFromSetup(*content);
     gEnterSetup = 1;
   }
   gPostState = PostState::GraphicalSetup;

@@ -17,7 +17,8 @@ class CSetupContent {
   // dispatcher are ready: builds (or, on a later run, refreshes) the static
   // pages and pop-ups under the page layer.
   virtual void BuildStaticPages(CView *pageLayer) {}
-  // Runs the boot menu POST asked for; returns when it was left.
+  // Shows the boot menu POST asked for and records the choice; returns
+  // when it was left. The boot itself follows by the boot-menu hook.
   virtual void RunBootMenu() {}
   // Opens the first page of the setup.
   virtual void EnterSetupPages() = 0;

@@ -121,7 +121,10 @@ EFI_STATUS ParseAndMergeFormSet(UINT32 entryIndex) {
   if (gDynamicUpdatePending && !ReusePageSlots(first)) return EFI_OUT_OF_RESOURCES;
   status = MergeWorkingTables();
   if (EFI_ERROR(status)) return status;
-  if (gVariableCache.Exists()) GrowVariableCaches(oldVariableCount);
+  if (gVariableCache.Exists()) {
+    GrowVariableCaches(oldVariableCount);
+    ApplyLoadedControlDefaults(oldVariableCount);
+  }
   return parsed;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/forms/ifr/ifr_parser.h"
 #include "engine/forms/ifr/ifr_reader.h"
 #include "engine/forms/ifr/working_tables.h"
+#include "engine/forms/questions/question_accessors.h"
 #include "engine/forms/varstores/refresh_events.h"
 #include "engine/forms/varstores/varstores.h"
 #include "platform/byte_reader.h"
@@ -218,7 +219,10 @@ EFI_STATUS LoadAllHiiFormSets() {
   const UINT32 oldVariableCount = SetupVariableCount();
   status = MergeWorkingTables();
   // The formsets' own stores get their current values.
-  if (!EFI_ERROR(status) && gVariableCache.Exists()) GrowVariableCaches(oldVariableCount);
+  if (!EFI_ERROR(status) && gVariableCache.Exists()) {
+    GrowVariableCaches(oldVariableCount);
+    ApplyLoadedControlDefaults(oldVariableCount);
+  }
   TraceLoadedForms();
   return status;
 }
@@ -270,12 +274,44 @@ FormTableTotals CountLoadedForms(EFI_HII_HANDLE handle) {
   return totals;
 }
 
+bool IsSetupClassFormSet(const FormSetEntry &entry) {
+  const IfrOpcode formSet(entry.PackageBytes(), sizeof(UINT32));
+  return (formSet.U8(offsetof(IfrFormSet, Flags)) & kIfrFormSetClassCountMask) != 0 &&
+         formSet.Guid(ifr_offset::kFormSetClassGuids) == kHiiPlatformSetupFormSetGuid &&
+         !(formSet.Guid(offsetof(IfrFormSet, Guid)) == kHiiDriverHealthFormSetGuid);
+}
+
+void ApplyLoadedControlDefaults(UINT32 oldVariableCount) {
+  if (!gVariableCache.Exists()) return;
+  GrowBuffer defaults;
+  for (UINT32 p = 0; p < GetPageCount(); ++p) {
+    PageInfo *page = nullptr;
+    if (EFI_ERROR(GetPageInfo(p, &page)) || !page->HasHandle()) continue;
+    for (UINT32 c = 0; c < page->ControlCount; ++c) {
+      const ControlInfo *control = GetControlAtOffset(page->ControlOffsets()[c]);
+      if (control == nullptr || control->QuestionOpcode == nullptr || control->ValueWidthCopy == 0 ||
+          control->VariableIndex == kNoVariable)
+        continue;
+      const ControlDefault entry{control->VariableIndex, GetQuestionVarOffset(*control), control->ValueWidthCopy,
+                                 control->ManufacturingDefault(), control->StandardDefault()};
+      if (!defaults.Append(&entry, sizeof(entry))) return;
+    }
+  }
+  ApplyPageControlDefaults(std::span<const ControlDefault>(reinterpret_cast<const ControlDefault *>(defaults.Data()),
+                                                           defaults.Size() / sizeof(ControlDefault)),
+                           oldVariableCount);
+}
+
 void TraceLoadedForms() {
   for (UINT32 i = 0; gFormSetList != nullptr && i + 1 < gFormSetCount; ++i) {
     const FormSetEntry &entry = gFormSetList[i];
     if (entry.Package == nullptr) continue;
     const IfrOpcode formSet(entry.PackageBytes(), sizeof(UINT32));
     const EFI_GUID guid = formSet.Guid(offsetof(IfrFormSet, Guid));
+    if (!IsSetupClassFormSet(entry)) {
+      DebugTrace(0, "Foyer: formset %g passed over: not of the setup class\n", &guid);
+      continue;
+    }
     const FormTableTotals totals = CountLoadedForms(entry.HiiHandle);
     DebugTrace(0, "Foyer: formset %g class %d: %d pages, %d questions, %d stored, %d with values\n", &guid, entry.Class,
                totals.Pages, totals.Questions, totals.Stored, totals.WithValues);

@@ -28,6 +28,13 @@ void ParseFormSetHeader(FormSetEntry &entry);
 // Parses the entry into the working tables; a malformed package leaves
 // nothing behind (EFI_VOLUME_CORRUPTED).
 EFI_STATUS ParseFormSetIntoTables(FormSetEntry &entry);
+// Whether the formset is one the parser takes: of the platform-setup class
+// and not the driver-health formset.
+bool IsSetupClassFormSet(const FormSetEntry &entry);
+// Current values of stores new since oldVariableCount that storage lacks
+// start at their questions' standard defaults; the default caches take
+// every control's defaults.
+void ApplyLoadedControlDefaults(UINT32 oldVariableCount);
 // Writes gDynamicPageCount to "DynamicPageCount" and refreshes its cached copy.
 void WriteDynamicPageCount();
 

@@ -33,10 +33,10 @@
 #include "platform/uefi/types.h"
 
 namespace page_flags {
-inline constexpr UINT32 kNotTopLevel = 0x01;      // not offered as a top-level page
-inline constexpr UINT32 kModal = 0x10;            // MODAL_TAG in the form
-inline constexpr UINT32 kDynamicTop = 0x20;       // top page of a formset the blob does not cover
-inline constexpr UINT32 kStandardMethod = 0x40;   // FORM_MAP with the standard form method
+inline constexpr UINT32 kNotTopLevel = 0x01;     // not offered as a top-level page
+inline constexpr UINT32 kModal = 0x10;           // MODAL_TAG in the form
+inline constexpr UINT32 kDynamicTop = 0x20;      // top page of a formset the blob does not cover
+inline constexpr UINT32 kStandardMethod = 0x40;  // FORM_MAP with the standard form method
 }  // namespace page_flags
 
 // The page handle of a withdrawn page whose slot waits for reuse.
@@ -72,7 +72,7 @@ constexpr UINTN PageRecordSize(UINT32 count) { return sizeof(PageInfo) + 4 * UIN
 
 // ControlType values.
 namespace control_type {
-inline constexpr UINT16 kLink = 1;  // REF
+inline constexpr UINT16 kLink = 1;          // REF
 inline constexpr UINT16 kSpecialValue = 2;  // from the blob only
 inline constexpr UINT16 kText = 3;
 inline constexpr UINT16 kDate = 4;

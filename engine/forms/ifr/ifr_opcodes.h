@@ -404,6 +404,9 @@ inline constexpr UINTN kKindFlags = offsetof(IfrFlaggedQuestion, Flags);
 inline constexpr UINTN kFormSetClassGuids = sizeof(IfrFormSet);
 }  // namespace ifr_offset
 
+// FORM_SET flags: the number of class GUIDs that follow the opcode's fields.
+inline constexpr UINT8 kIfrFormSetClassCountMask = 0x03;
+
 // Formset class GUIDs that the engine shows.
 inline constexpr EFI_GUID kHiiPlatformSetupFormSetGuid = {
     0x93039971, 0x8545, 0x4B04, {0xB4, 0x5E, 0x32, 0xEB, 0x83, 0x26, 0x04, 0x0E}};

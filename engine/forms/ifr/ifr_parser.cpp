@@ -87,6 +87,7 @@ class FormSetParser {
   bool MakeRecord(const IfrOpcode &op, GrowBuffer &controls, UINT16 pageIndex, bool standardMethod,
                   const UINT8 *condition, bool nested, QuestionFacts &facts);
   void Gather(const IfrOpcode &question, QuestionFacts &facts, bool nested);
+  void NameBoundVariable(const IfrOpcode &question, const QuestionFacts &facts);
   void ReadDefault(const IfrOpcode &op, UINT8 type, UINTN valueOffset, DefaultValue &out, UINT16 questionWidth);
   bool AddRootLink();
 
@@ -245,6 +246,22 @@ void FormSetParser::ReadDefault(const IfrOpcode &op, UINT8 type, UINTN valueOffs
     out.Width = questionWidth > kMaximumValueWidth ? kMaximumValueWidth : questionWidth;
 }
 
+// A store with any flag records the name string of its last question; a
+// name/value store still unnamed takes that string's text as its name.
+void FormSetParser::NameBoundVariable(const IfrOpcode &question, const QuestionFacts &facts) {
+  VariableInfo *variable = gWorkingTables.Variable(facts.VariableIndex);
+  if (variable != nullptr && facts.VariableIndex != kNoVariable && variable->Flags != 0 &&
+      (variable->Flags & variable_flags::kPrivateValue) == 0) {
+    const UINT16 nameId = question.U16(ifr_offset::kVarStoreInfo);
+    variable->NameStringId = nameId;
+    if (variable->Name[0] == 0 && (variable->Flags & variable_flags::kNameValue) != 0) {
+      PoolPtr<CHAR16> name(GetHiiStringCopy(entry_.HiiHandle, nameId, nullptr));
+      for (UINTN i = 0; name && i + 1 < sizeof(variable->Name) / sizeof(CHAR16) && name.get()[i] != 0; ++i)
+        variable->Name[i] = name.get()[i];
+    }
+  }
+}
+
 void FormSetParser::Gather(const IfrOpcode &question, QuestionFacts &facts, bool nested) {
   const IfrOp kind = question.Op();
   facts.QuestionWidth = QuestionWidthOf(question);
@@ -297,7 +314,10 @@ void FormSetParser::Gather(const IfrOpcode &question, QuestionFacts &facts, bool
     if ((questionFlags & ifr_question_flags::kCallback) != 0) facts.Flags |= control_flags::kInteractive;
     if ((questionFlags & ifr_question_flags::kResetRequired) != 0) facts.Flags |= control_flags::kResetRequired;
   }
-  if (!question.Scope()) return;
+  if (!question.Scope()) {
+    NameBoundVariable(question, facts);
+    return;
+  }
 
   const UINTN end = IfrScopeEnd(package_, question.Offset());
   UINTN depth = 1;
@@ -398,17 +418,7 @@ void FormSetParser::Gather(const IfrOpcode &question, QuestionFacts &facts, bool
   if (facts.Width != 0 && facts.QuestionWidth != 0) facts.Width = facts.QuestionWidth;
   if (facts.Width > kMaximumValueWidth) facts.Width = kMaximumValueWidth;
 
-  VariableInfo *variable = gWorkingTables.Variable(facts.VariableIndex);
-  if (variable != nullptr && facts.VariableIndex != kNoVariable && variable->Flags != 0 &&
-      (variable->Flags & variable_flags::kPrivateValue) == 0) {
-    const UINT16 nameId = question.U16(ifr_offset::kVarStoreInfo);
-    variable->NameStringId = nameId;
-    if (variable->Name[0] == 0 && (variable->Flags & variable_flags::kNameValue) != 0) {
-      PoolPtr<CHAR16> name(GetHiiStringCopy(entry_.HiiHandle, nameId, nullptr));
-      for (UINTN i = 0; name && i + 1 < sizeof(variable->Name) / sizeof(CHAR16) && name.get()[i] != 0; ++i)
-        variable->Name[i] = name.get()[i];
-    }
-  }
+  NameBoundVariable(question, facts);
 }
 
 bool FormSetParser::MakeRecord(const IfrOpcode &op, GrowBuffer &controls, UINT16 pageIndex, bool standardMethod,
@@ -636,7 +646,7 @@ EFI_STATUS FormSetParser::Run() {
         }
         break;
       case IfrOp::FormSet: {
-        const UINT8 classCount = op.U8(offsetof(IfrFormSet, Flags)) & 3;
+        const UINT8 classCount = op.U8(offsetof(IfrFormSet, Flags)) & kIfrFormSetClassCountMask;
         if (classCount == 0 || !op.Has(ifr_offset::kFormSetClassGuids, sizeof(EFI_GUID))) {
           status = EFI_ABORTED;
           break;

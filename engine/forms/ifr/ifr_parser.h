@@ -20,8 +20,8 @@ EFI_STATUS ParseFormSet(FormSetEntry &entry);
 // Reads a default value of an IFR type into out (at least 8 bytes, more
 // for buffers): width is the value's width in bytes on return. STRING
 // defaults give the string's text from the formset's package list.
-void ReadDefaultValue(EFI_HII_HANDLE handle, UINT8 type, std::span<const UINT8> value, UINT16 *width,
-                      UINT8 *out, UINTN outSize);
+void ReadDefaultValue(EFI_HII_HANDLE handle, UINT8 type, std::span<const UINT8> value, UINT16 *width, UINT8 *out,
+                      UINTN outSize);
 
 // Shows the text as an unrecoverable-error box and returns; parsing goes on.
 EFI_STATUS ReportUnrecoverableError(const CHAR16 *text);

@@ -23,7 +23,9 @@ class IfrOpcode {
   UINTN NextOffset() const { return offset_ + length_; }
   IfrOpcode Next() const { return IfrOpcode(package_, NextOffset()); }
   std::span<const UINT8> Package() const { return package_; }
-  std::span<const UINT8> Bytes() const { return Valid() ? package_.subspan(offset_, length_) : std::span<const UINT8>{}; }
+  std::span<const UINT8> Bytes() const {
+    return Valid() ? package_.subspan(offset_, length_) : std::span<const UINT8>{};
+  }
 
   // True when size bytes at offset lie inside the opcode.
   bool Has(UINTN offset, UINTN size) const { return Valid() && offset + size <= length_; }

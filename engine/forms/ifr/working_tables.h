@@ -8,10 +8,10 @@
 #include "engine/forms/ifr/grow_buffer.h"
 
 struct WorkingTables {
-  GrowBuffer FormSets;     // SetupDataFormSetRecord, back to back
-  GrowBuffer Pages;        // page records, back to back
-  GrowBuffer PageOffsets;  // u32 offset into Pages per page index
-  GrowBuffer Variables;    // VariableInfo, back to back
+  GrowBuffer FormSets;      // SetupDataFormSetRecord, back to back
+  GrowBuffer Pages;         // page records, back to back
+  GrowBuffer PageOffsets;   // u32 offset into Pages per page index
+  GrowBuffer Variables;     // VariableInfo, back to back
   GrowBuffer RootControls;  // control offsets added to the root page by this load
 
   UINT32 PageCount() const { return static_cast<UINT32>(PageOffsets.Size() / sizeof(UINT32)); }

@@ -15,6 +15,7 @@
 #include "engine/forms/varstores/refresh_events.h"
 #include "tests/engine_util/util_machine_test.h"
 #include "tools/forms/form_builder.h"
+#include "tools/forms/string_table.h"
 
 namespace {
 
@@ -252,6 +253,44 @@ TEST_F(DynamicFormSets, QueuedNotificationsOfAFormSetNotYetLoadedCollapse) {
   EXPECT_EQ(CountLoadedForms().Pages, before.Pages + 2);
   EXPECT_EQ(StoredDynamicPageCount(), 2u);
   EXPECT_EQ(CachedByte(mode.Control->VariableIndex, 0), 3);  // a new store is read from storage
+}
+
+TEST_F(DynamicFormSets, NameValueStoreGivesEachQuestionItsOwnNamedVariable) {
+  // Questions with and without a scope of their own name their value.
+  forms::StringTable strings;
+  const EFI_STRING_ID mtu = strings.Add(u"mtu");
+  const EFI_STRING_ID gateway = strings.Add(u"gateway");
+  const EFI_STRING_ID retries = strings.Add(u"retries");
+  forms::FormSet formSet({.Guid = kOtherGuid, .Title = 2, .Help = 3});
+  formSet.NameValue(1, kStoreGuid);
+  forms::Form &form = formSet.AddForm(1, 4);
+  form.Numeric({.Prompt = 10, .Help = 11, .Id = 0x51, .VarStore = 1, .VarOffset = mtu}, forms::NumericSize::U16, 0,
+               9000, 1);
+  form.String({.Prompt = 12, .Help = 13, .Id = 0x52, .VarStore = 1, .VarOffset = gateway}, 1, 15);
+  form.Numeric({.Prompt = 14, .Help = 15, .Id = 0x53, .VarStore = 1, .VarOffset = retries}, forms::NumericSize::U8,
+               0, 9, 1, 0, {.StandardDefault = 3});
+  Publish(forms::PackageList(kOtherGuid, {formSet.Package(), strings.Package("en-US")}));
+  ASSERT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
+
+  const struct {
+    UINT16 Question;
+    std::u16string Name;
+    UINT16 Size;
+  } expected[] = {{0x51, u"mtu", 2}, {0x52, u"gateway", 30}, {0x53, u"retries", 1}};
+  std::vector<UINT32> seen;
+  for (const auto &e : expected) {
+    SCOPED_TRACE(e.Question);
+    const Found found = Shown(e.Question);
+    ASSERT_NE(found.Control, nullptr);
+    const VariableInfo *info = SetupVariableInfo(found.Control->VariableIndex);
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(info->Flags & variable_flags::kNameValue, 0u);
+    EXPECT_TRUE(info->VendorGuid == kStoreGuid);
+    EXPECT_EQ(std::u16string(info->Name), e.Name);
+    EXPECT_EQ(info->Size, e.Size);
+    for (UINT32 other : seen) EXPECT_NE(other, found.Control->VariableIndex);
+    seen.push_back(found.Control->VariableIndex);
+  }
 }
 
 }  // namespace

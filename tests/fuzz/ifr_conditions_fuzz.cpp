@@ -1,0 +1,93 @@
+// Fuzz entry for the readers of loaded questions: the input is the body of
+// one forms package, loaded beside an intact formset as the setup loads it;
+// then every control's conditions are evaluated and its options, offsets
+// and enclosing suppress-if read. None of it may read outside the package
+// (the address sanitizer's to catch), loop without end, or keep a pool
+// block.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/variable_cache.h"
+#include "engine/forms/formsets/formset_loader.h"
+#include "engine/forms/hii_strings.h"
+#include "engine/forms/questions/condition_queries.h"
+#include "engine/forms/questions/control_conditions.h"
+#include "engine/forms/questions/question_accessors.h"
+#include "engine/forms/questions/question_options.h"
+#include "platform/pool.h"
+#include "platform/services.h"
+#include "tests/firmware/machine.h"
+#include "tests/fuzz/ifr_fuzz_packages.h"
+
+namespace {
+
+sim::Machine &FuzzMachine() {
+  static sim::Machine machine;
+  gImageHandle = machine.FirmwareImage();
+  gST = machine.SystemTable();
+  gBS = machine.BootServices();
+  gRT = machine.RuntimeServices();
+  return machine;
+}
+
+void Require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+EFI_HII_HANDLE Publish(const std::vector<uint8_t> &list) {
+  EFI_HII_HANDLE handle = nullptr;
+  gHiiDatabase->NewPackageList(gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()),
+                               nullptr, &handle);
+  return handle;
+}
+
+void ReadEveryControl() {
+  for (UINT32 page = 0; page < GetPageCount(); ++page) {
+    UINT32 count = 0;
+    if (GetPageControlCount(page, &count) != EFI_SUCCESS) continue;
+    for (UINT32 i = 0; i < count; ++i) {
+      ControlInfo *control = nullptr;
+      if (GetPageControl(page, i, &control) != EFI_SUCCESS || control == nullptr) continue;
+      CheckControlCondition(*control);
+      GetQuestionVarOffset(*control);
+      GetControlValueWidth(*control);
+      GetEnclosingSuppressIfValue(control->ConditionOpcode, control->QuestionOpcode);
+      GetConditionCompareValue(*control, nullptr);
+      UINT16 *ids = nullptr;
+      UINT64 *values = nullptr;
+      UINT16 options = 0;
+      if (GetQuestionOptions(*control, nullptr, &ids, &values, &options, nullptr, nullptr) == EFI_SUCCESS) {
+        FreePool(ids);
+        FreePool(values);
+      }
+    }
+  }
+  CheckNoSubmitIf();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size + ifr_fuzz::kWrapperBytes > ifr_fuzz::kLargestPackage) return 0;
+  sim::Machine &machine = FuzzMachine();
+  Require(LocateHiiProtocols() == EFI_SUCCESS);
+  static const std::vector<uint8_t> intact = ifr_fuzz::IntactList();
+  const EFI_HII_HANDLE good = Publish(intact);
+  Require(good != nullptr);
+  const size_t blocksBefore = machine.LivePoolBlocks();
+
+  const EFI_HII_HANDLE fuzzed = Publish(ifr_fuzz::WrapOpcodes(data, size));
+  LoadAllHiiFormSets();
+  InitVariableCache(gVariableCache, nullptr);
+  ReadEveryControl();
+
+  FreeHiiFormData();
+  for (VariableCache *cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache}) FreeVariableCache(*cache);
+  FreeNvramSnapshot();
+  if (fuzzed != nullptr) gHiiDatabase->RemovePackageList(gHiiDatabase, fuzzed);
+  gHiiDatabase->RemovePackageList(gHiiDatabase, good);
+  Require(machine.LivePoolBlocks() <= blocksBefore);
+  Require(machine.Violations().empty());
+  return 0;
+}

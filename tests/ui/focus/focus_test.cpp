@@ -218,7 +218,7 @@ TEST_F(FocusTest, RunsStayLinkedWhereverTheyAreInsertedOrRemoved) {
 
   // In the middle, and a view already listed moves rather than doubles.
   CView *x = Make(&root, "x");
-  CView *inserted[] = {x, c};
+  CView *inserted[] = {x, c, c};
   focus.InsertFocusables(a, inserted);
   EXPECT_EQ(Order().substr(0, 11), "a x c b r0 ");
 

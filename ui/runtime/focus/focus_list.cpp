@@ -64,6 +64,8 @@ void CFocusList::Insert(const CView *anchor, std::span<CView *const> views) {
   for (CView *view : views) {
     if (view == nullptr || view == anchor) continue;
     FocusEntry *entry = Find(view);
+    // Listed twice: it already stands right here.
+    if (entry == position) continue;
     if (entry != nullptr) {
       Unlink(entry);
       entry->Enabled = true;

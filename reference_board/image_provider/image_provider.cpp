@@ -18,7 +18,9 @@ struct ImageProvider {
 
 ImageProvider gProvider;
 
-bool IsBoardPackage(const EFI_GUID *package) { return package != nullptr && CompareGuid(*package, gBoardImagePackageGuid); }
+bool IsBoardPackage(const EFI_GUID *package) {
+  return package != nullptr && CompareGuid(*package, gBoardImagePackageGuid);
+}
 
 EFI_STATUS EFIAPI PlatformMember() { return EFI_UNSUPPORTED; }
 

@@ -26,16 +26,16 @@ struct IMAGE_PROVIDER_PROTOCOL;
 using IMAGE_PROVIDER_PACKAGE = EFI_STATUS(EFIAPI *)(IMAGE_PROVIDER_PROTOCOL *This, const EFI_GUID *Package);
 // *Data points to the provider's bytes, which stay its own.
 using IMAGE_PROVIDER_GET_IMAGE = EFI_STATUS(EFIAPI *)(IMAGE_PROVIDER_PROTOCOL *This, const EFI_GUID *Package,
-                                                     UINT16 ImageId, const void **Data, UINT64 *Size);
+                                                      UINT16 ImageId, const void **Data, UINT64 *Size);
 using IMAGE_PROVIDER_GET_SET_IMAGE = EFI_STATUS(EFIAPI *)(IMAGE_PROVIDER_PROTOCOL *This, const EFI_GUID *Package,
-                                                         UINT16 ImageId, UINT32 Kind, UINT32 Index,
-                                                         const void **Data, UINT64 *Size);
+                                                          UINT16 ImageId, UINT32 Kind, UINT32 Index, const void **Data,
+                                                          UINT64 *Size);
 
 struct IMAGE_PROVIDER_PROTOCOL {
   void *PlatformMembers[16];
-  IMAGE_PROVIDER_PACKAGE RegisterPackage;     // member 16
-  IMAGE_PROVIDER_GET_IMAGE GetImage;          // member 17
-  IMAGE_PROVIDER_PACKAGE ReleasePackage;      // member 18
-  IMAGE_PROVIDER_GET_SET_IMAGE GetSetImage;   // member 19
+  IMAGE_PROVIDER_PACKAGE RegisterPackage;    // member 16
+  IMAGE_PROVIDER_GET_IMAGE GetImage;         // member 17
+  IMAGE_PROVIDER_PACKAGE ReleasePackage;     // member 18
+  IMAGE_PROVIDER_GET_SET_IMAGE GetSetImage;  // member 19
 };
 static_assert(sizeof(IMAGE_PROVIDER_PROTOCOL) == 20 * sizeof(void *));

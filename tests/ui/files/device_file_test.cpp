@@ -81,12 +81,9 @@ TEST_F(DeviceFiles, MemoryRangesAndSeekRules) {
     UINT64 Position;
   };
   const SeekCase cases[] = {
-      {7, SeekOrigin::Start, EFI_SUCCESS, 7},
-      {-2, SeekOrigin::Current, EFI_SUCCESS, 5},
-      {0, SeekOrigin::End, EFI_SUCCESS, 12},
-      {1, SeekOrigin::End, EFI_UNSUPPORTED, 12},
-      {13, SeekOrigin::Start, EFI_ACCESS_DENIED, 12},
-      {0, static_cast<SeekOrigin>(3), EFI_ACCESS_DENIED, 12},
+      {7, SeekOrigin::Start, EFI_SUCCESS, 7},         {-2, SeekOrigin::Current, EFI_SUCCESS, 5},
+      {0, SeekOrigin::End, EFI_SUCCESS, 12},          {1, SeekOrigin::End, EFI_UNSUPPORTED, 12},
+      {13, SeekOrigin::Start, EFI_ACCESS_DENIED, 12}, {0, static_cast<SeekOrigin>(3), EFI_ACCESS_DENIED, 12},
   };
   for (const SeekCase &c : cases) {
     EXPECT_EQ(FileHandleSeek(file, c.Offset, c.Whence, 0), c.Status) << c.Offset;

@@ -28,7 +28,8 @@ std::string ReadAll(FileStream *stream) {
 class FilePort : public FirmwareTest {
  protected:
   sim::FileVolume &AddVolume() {
-    volumes_.push_back(std::make_unique<sim::FileVolume>(Machine(), sim::UsbVolumePath(static_cast<int>(volumes_.size()))));
+    volumes_.push_back(
+        std::make_unique<sim::FileVolume>(Machine(), sim::UsbVolumePath(static_cast<int>(volumes_.size()))));
     return *volumes_.back();
   }
   // The driver as loaded from a device handle (a volume, or none).

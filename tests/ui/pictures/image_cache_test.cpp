@@ -72,9 +72,9 @@ class ImageCache : public FirmwareTest {
     provider_.Picture = Made("alpha_6x4.png");
     gProvider = &provider_;
     EFI_HANDLE handle = nullptr;
-    ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gImageProviderProtocolGuid, EFI_NATIVE_INTERFACE,
-                                             &provider_.Protocol),
-              EFI_SUCCESS);
+    ASSERT_EQ(
+        BS()->InstallProtocolInterface(&handle, &gImageProviderProtocolGuid, EFI_NATIVE_INTERFACE, &provider_.Protocol),
+        EFI_SUCCESS);
   }
   void AddFirmwareVolume() {
     std::ifstream in(PICTURE_VOLUME, std::ios::binary);

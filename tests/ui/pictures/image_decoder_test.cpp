@@ -102,12 +102,9 @@ TEST_F(Decoders, UntrustedOrUnsupportedJpegsAreRefused) {
     std::vector<unsigned char> Bytes;
   };
   const Case cases[] = {
-      {"Exif without a JFIF mark", Made("exif_only.jpg")},
-      {"frame of 9000 x 9000", Made("oversize.jpg")},
-      {"chroma at 2x1", Engine("half_chroma_32x16.jpg")},
-      {"one component", Engine("grey_16x16.jpg")},
-      {"progressive", Engine("progressive_32x32.jpg")},
-      {"truncated", truncated},
+      {"Exif without a JFIF mark", Made("exif_only.jpg")}, {"frame of 9000 x 9000", Made("oversize.jpg")},
+      {"chroma at 2x1", Engine("half_chroma_32x16.jpg")},  {"one component", Engine("grey_16x16.jpg")},
+      {"progressive", Engine("progressive_32x32.jpg")},    {"truncated", truncated},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);

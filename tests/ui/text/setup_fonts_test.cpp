@@ -15,7 +15,8 @@ namespace {
 using SetupFaces = TextTest;
 
 sk_sp<SkTypeface> Face(const char *file) {
-  return sk_sp<SkTypeface>(SkTypeface::CreateFromStream(SkStream::NewFromFile((std::string(SETUP_FONTS) + "/" + file).c_str()), 0));
+  return sk_sp<SkTypeface>(
+      SkTypeface::CreateFromStream(SkStream::NewFromFile((std::string(SETUP_FONTS) + "/" + file).c_str()), 0));
 }
 
 int MissingGlyphs(const sk_sp<SkTypeface> &face, const std::string &utf8) {

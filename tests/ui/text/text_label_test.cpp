@@ -54,8 +54,8 @@ TEST_F(Labels, VerticalPlacementIsMeasuredInTheCurrentBox) {
     int LowestTop;
     int HighestBottom;
   };
-  for (const Case c : {Case{LabelVAlign::Top, 0, 40}, Case{LabelVAlign::Centre, 80, 120},
-                       Case{LabelVAlign::Bottom, 160, 199}}) {
+  for (const Case c :
+       {Case{LabelVAlign::Top, 0, 40}, Case{LabelVAlign::Centre, 80, 120}, Case{LabelVAlign::Bottom, 160, 199}}) {
     label->vAlign = c.Align;
     const Ink ink = Drawn(label, surface);
     ASSERT_FALSE(ink.Empty());
@@ -75,17 +75,20 @@ TEST_F(Labels, ColourSequencesChangeTheColourOfWhatFollows) {
   label->SetText(u"HH\x1b[0;31;0mHH");
   CSurface surface(300, 60);
   Drawn(label, surface);
-  const INT32 split = MeasureTextWidth(reinterpret_cast<const CHAR16 *>(u"HH"),
-                                       reinterpret_cast<const CHAR16 *>(u"HH") + 2, Paint(30));
+  const INT32 split =
+      MeasureTextWidth(reinterpret_cast<const CHAR16 *>(u"HH"), reinterpret_cast<const CHAR16 *>(u"HH") + 2, Paint(30));
   int blue = 0, red = 0, other = 0;
   for (int y = 0; y < 60; ++y) {
     for (int x = 0; x < 300; ++x) {
       const SkColor c = surface.Bitmap().getColor(x, y);
       if (SkColorGetA(c) < 250) continue;
       const bool left = x < split;
-      if (left && c == SkColorSetARGB(255, 0, 0, 255)) ++blue;
-      else if (!left && c == SkColorSetARGB(255, 0xFF, 0x00, 0x37)) ++red;
-      else ++other;
+      if (left && c == SkColorSetARGB(255, 0, 0, 255))
+        ++blue;
+      else if (!left && c == SkColorSetARGB(255, 0xFF, 0x00, 0x37))
+        ++red;
+      else
+        ++other;
     }
   }
   EXPECT_GT(blue, 50);

@@ -60,7 +60,8 @@ TEST_F(TextLayoutTest, DrawsEveryLineOfALongTextWithoutTouchingIt) {
   CSurface surface(200, 1000);
   TextLayoutDraw(layout, surface.Canvas(), C(kText), Len(kText), paint);
   ASSERT_EQ(layout.LineCount, 60u);
-  EXPECT_EQ(layout.Lines[0].End - layout.Lines[0].Start, 6u) << "the tab and return are drawn as spaces, the line feed not";
+  EXPECT_EQ(layout.Lines[0].End - layout.Lines[0].Start, 6u)
+      << "the tab and return are drawn as spaces, the line feed not";
   EXPECT_EQ(layout.Lines[59].Baseline - layout.Lines[0].Baseline, 59 * 10);
   EXPECT_EQ(TextLayoutCountLines(layout), 60u);
 }
@@ -112,6 +113,29 @@ TEST_F(TextLayoutTest, ATextEditedInPlaceIsDrawnAsItIsNow) {
   TextLayoutDraw(layout, surface.Canvas(), C(buffer), 4, paint);
   const INT32 wide = MeasureTextWidth(C(u"W"), C(u"W") + 1, paint);
   EXPECT_EQ(TextLayoutHitTestLine(layout, 3, 0, wide), 1u) << "measured with the W, not the old i";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextLayoutTest, AShadowIsDrawnInOneColourWhateverTheSequences) {
+  SkPaint paint = Paint(30);
+  paint.setColor(0xFF00FF00);
+  TextLayout layout;
+  layout.Box = TextBox{0, 0, 300, 60};
+  layout.IgnoreColours = true;
+  CSurface surface(300, 60);
+  surface.Erase(0);
+  TextLayoutDraw(layout, surface.Canvas(), C(u"HH\x1b[0;31;0mHH"), 13, paint);
+  int inked = 0;
+  for (int i = 0; i < 300 * 60; ++i) {
+    const UINT32 pixel = surface.Pixels()[i];
+    if ((pixel >> 24) == 0) continue;
+    ++inked;
+    EXPECT_EQ((pixel >> 16) & 0xFF, 0u) << "no red in the shadow";
+  }
+  EXPECT_GT(inked, 100);
 }
 
 }  // namespace

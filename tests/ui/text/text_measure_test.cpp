@@ -20,7 +20,8 @@ const CHAR16 *End(const std::u16string &s) { return Begin(s) + s.size(); }
 TEST_F(TextMeasure, WidthsMatchTheLibrarysKernedMeasure) {
   const SkPaint paint = Paint(20);
   for (const std::u16string text : {u"abc", u"AVAWAY To", u"Boot Priority", u"iiiiWWWW", u"x"}) {
-    EXPECT_EQ(MeasureTextWidth(Begin(text), End(text), paint), Reference(paint, text)) << std::string(text.begin(), text.end());
+    EXPECT_EQ(MeasureTextWidth(Begin(text), End(text), paint), Reference(paint, text))
+        << std::string(text.begin(), text.end());
   }
   EXPECT_EQ(MeasureTextWidth(nullptr, nullptr, paint), 0);
   const std::u16string empty;

@@ -63,9 +63,12 @@ bool ParseHex(const CHAR8 *&text, UINT64 &value) {
   for (; *text != '\0' && *text != ':'; ++text, ++digits) {
     const CHAR8 c = Lower(*text);
     UINT64 digit = 0;
-    if (IsDigit(c)) digit = static_cast<UINT64>(c - '0');
-    else if (c >= 'a' && c <= 'f') digit = static_cast<UINT64>(c - 'a' + 10);
-    else return false;
+    if (IsDigit(c))
+      digit = static_cast<UINT64>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<UINT64>(c - 'a' + 10);
+    else
+      return false;
     if (digits >= 16) return false;
     value = value << 4 | digit;
   }
@@ -188,14 +191,13 @@ EFI_STATUS OpenFirmwareVolumeFile(DeviceFile &file, const CHAR8 *path, EFI_SECTI
   EFI_GUID found{};
   EFI_FV_FILE_ATTRIBUTES attributes = 0;
   UINTN size = 0;
-  while (file.FirmwareVolume->GetNextFile(file.FirmwareVolume, key, &type, &found, &attributes, &size) ==
-         EFI_SUCCESS) {
+  while (file.FirmwareVolume->GetNextFile(file.FirmwareVolume, key, &type, &found, &attributes, &size) == EFI_SUCCESS) {
     if (!GuidMatches(found, name) && !UiNameMatches(file.FirmwareVolume, found, name)) continue;
     void *data = nullptr;
     UINTN dataSize = 0;
     UINT32 authentication = 0;
-    const EFI_STATUS status =
-        file.FirmwareVolume->ReadSection(file.FirmwareVolume, &found, sectionType, 0, &data, &dataSize, &authentication);
+    const EFI_STATUS status = file.FirmwareVolume->ReadSection(file.FirmwareVolume, &found, sectionType, 0, &data,
+                                                               &dataSize, &authentication);
     if (status != EFI_SUCCESS) return status;
     file.FileName = found;
     file.SectionType = sectionType;
@@ -244,8 +246,8 @@ EFI_STATUS OpenLoadFile(DeviceFile &file) {
 }
 
 // Opens the source that the text before the ":" names.
-EFI_STATUS OpenSource(DeviceFile &file, const VolumeMaps &maps, const CHAR8 *name, UINTN nameLength,
-                      const CHAR8 *rest, UINT64 mode, EFI_SECTION_TYPE sectionType) {
+EFI_STATUS OpenSource(DeviceFile &file, const VolumeMaps &maps, const CHAR8 *name, UINTN nameLength, const CHAR8 *rest,
+                      UINT64 mode, EFI_SECTION_TYPE sectionType) {
   // "fsN" is always the N-th volume, whatever a stick's label says.
   if (StartsWith(name, nameLength, "fs") && SourceIndex(name, nameLength, 2) >= 0) {
     file.Kind = DeviceFileKind::VolumeFile;

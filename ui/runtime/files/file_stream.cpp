@@ -76,7 +76,8 @@ DeviceFile *OpenAcrossVolumes(const CHAR8 *rest, UINT64 mode) {
 FileStream *FileOpen(const CHAR8 *path, UINT16 flags) {
   if (path == nullptr) return nullptr;
   if (AsciiStrLen(path) >= kFileSchemeLength && HasScheme(path)) {
-    const UINT64 mode = (flags & kFileOpenRead ? EFI_FILE_MODE_READ : 0) | (flags & kFileOpenWrite ? EFI_FILE_MODE_WRITE : 0);
+    const UINT64 mode =
+        (flags & kFileOpenRead ? EFI_FILE_MODE_READ : 0) | (flags & kFileOpenWrite ? EFI_FILE_MODE_WRITE : 0);
     DeviceFile *device = OpenAcrossVolumes(path + kFileSchemeLength, mode);
     if (device == nullptr) return nullptr;
     const UINT64 size = GetDeviceFileSize(device);

@@ -34,8 +34,8 @@ PoolPtr<CHAR16> ReadLabel(EFI_HANDLE handle) {
     if (buffer && root->GetInfo(root, &gEfiFileSystemInfoGuid, &size, buffer.get()) == EFI_SUCCESS) {
       const UINTN characters = (size - offsetof(EFI_FILE_SYSTEM_INFO, VolumeLabel)) / sizeof(CHAR16);
       label = PoolPtr<CHAR16>::AllocateZero((characters + 1) * sizeof(CHAR16));
-      if (label) CopyMem(label.get(), buffer.get() + offsetof(EFI_FILE_SYSTEM_INFO, VolumeLabel),
-                         characters * sizeof(CHAR16));
+      if (label)
+        CopyMem(label.get(), buffer.get() + offsetof(EFI_FILE_SYSTEM_INFO, VolumeLabel), characters * sizeof(CHAR16));
     }
   }
   root->Close(root);

@@ -11,8 +11,7 @@ bool CBmpImageDecoder::OnDecode(SkStream *stream, SkBitmap *bitmap, DecodeMode m
   UINTN bltSize = 0;
   UINTN height = 0;
   UINTN width = 0;
-  if (ConvertBmpToBltBuffer(bytes.Data.get(), bytes.Size, &blt, &bltSize, &height, &width) != EFI_SUCCESS)
-    return false;
+  if (ConvertBmpToBltBuffer(bytes.Data.get(), bytes.Size, &blt, &bltSize, &height, &width) != EFI_SUCCESS) return false;
   PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> pixels(blt);
   return BltToBitmap(pixels.get(), width, width, height, SampleSize, bitmap);
 }

@@ -115,8 +115,7 @@ SkBitmap *CImageCache::LoadFromFvFile(const EFI_GUID &fileGuid) {
 
 SkBitmap *CImageCache::LoadFromProvider(const EFI_GUID *package, UINT16 imageId) {
   IMAGE_PROVIDER_PROTOCOL *provider = nullptr;
-  if (gBS->LocateProtocol(&gImageProviderProtocolGuid, nullptr, reinterpret_cast<void **>(&provider)) !=
-          EFI_SUCCESS ||
+  if (gBS->LocateProtocol(&gImageProviderProtocolGuid, nullptr, reinterpret_cast<void **>(&provider)) != EFI_SUCCESS ||
       provider == nullptr)
     return nullptr;
   const void *data = nullptr;

@@ -15,7 +15,8 @@ constexpr UINT8 kJfifIdentifier[] = {'J', 'F', 'I', 'F', 0};
 constexpr UINT16 kLengthFieldSize = 2;
 
 bool IsJfifSegment(std::span<const UINT8> body) {
-  return body.size() >= sizeof(kJfifIdentifier) && CompareMem(body.data(), kJfifIdentifier, sizeof(kJfifIdentifier)) == 0;
+  return body.size() >= sizeof(kJfifIdentifier) &&
+         CompareMem(body.data(), kJfifIdentifier, sizeof(kJfifIdentifier)) == 0;
 }
 
 }  // namespace

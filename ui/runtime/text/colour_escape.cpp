@@ -27,8 +27,8 @@ constexpr UINT32 kOtherColour = 0xFF000000;
 // written-out escape and "["; 0 for none.
 UINTN IntroducerLength(const CHAR16 *text, UINTN remaining) {
   if (remaining >= 2 && text[0] == kEscape && text[1] == u'[') return 2;
-  if (remaining >= kWrittenOutLength + 1 && CompareMem(text, kWrittenOutEscape, kWrittenOutLength * sizeof(CHAR16)) == 0 &&
-      text[kWrittenOutLength] == u'[')
+  if (remaining >= kWrittenOutLength + 1 &&
+      CompareMem(text, kWrittenOutEscape, kWrittenOutLength * sizeof(CHAR16)) == 0 && text[kWrittenOutLength] == u'[')
     return kWrittenOutLength + 1;
   return 0;
 }

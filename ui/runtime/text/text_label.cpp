@@ -30,7 +30,9 @@ SkBlurStyle BlurStyleOf(ShadowStyle style) {
   return kNormal_SkBlurStyle;
 }
 
-SkScalar Sigma(INT32 radius) { return SkBlurMaskFilter::ConvertRadiusToSigma(static_cast<SkScalar>(radius > 0 ? radius : 0)); }
+SkScalar Sigma(INT32 radius) {
+  return SkBlurMaskFilter::ConvertRadiusToSigma(static_cast<SkScalar>(radius > 0 ? radius : 0));
+}
 
 }  // namespace
 
@@ -139,8 +141,10 @@ void CTextLabel::Draw(CSurface *surface) {
     const float shift = static_cast<float>(shadowOffset - kShadowBlurInset);
     const bool caret = caretShown;
     caretShown = false;
+    layout_.IgnoreColours = true;
     DrawText(canvas, TextBox{area.Left + shift, area.Top + shift, area.Right + shift, area.Bottom + shift}, shadow);
     caretShown = caret;
+    layout_.IgnoreColours = false;
   }
   SkPaint text = paint_;
   if (softText) text.setMaskFilter(SkBlurMaskFilter::Make(BlurStyleOf(view->GetShadowStyle()), Sigma(softRadius)));

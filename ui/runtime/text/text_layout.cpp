@@ -40,7 +40,8 @@ bool RecordLine(TextLayout &layout, UINTN start, UINTN end, INT32 baseline) {
   if (layout.LineCount == layout.LineCapacity) {
     if (layout.LineCapacity >= kMaxTextLines) return false;
     const UINTN capacity = layout.LineCapacity == 0 ? 16 : layout.LineCapacity * 2;
-    void *grown = ReallocatePoolCopy(layout.Lines.get(), layout.LineCapacity * sizeof(TextLine), capacity * sizeof(TextLine));
+    void *grown =
+        ReallocatePoolCopy(layout.Lines.get(), layout.LineCapacity * sizeof(TextLine), capacity * sizeof(TextLine));
     if (grown == nullptr) return false;
     layout.Lines.release();
     layout.Lines.reset(static_cast<TextLine *>(grown));
@@ -61,7 +62,8 @@ class LineDrawer {
   void Run() {
     const float lineHeight = TextLayoutLineHeight(layout_);
     const float boxHeight = layout_.Box.Bottom - layout_.Box.Top;
-    const float block = Multiline(layout_.Wrap) ? lineHeight * static_cast<float>(TextLayoutCountLines(layout_)) : lineHeight;
+    const float block =
+        Multiline(layout_.Wrap) ? lineHeight * static_cast<float>(TextLayoutCountLines(layout_)) : lineHeight;
     float drop = 0;
     if (layout_.Block == BlockAlign::Bottom) drop = boxHeight - block;
     if (layout_.Block == BlockAlign::Centre) drop = (boxHeight - block) * 0.5f;
@@ -87,7 +89,8 @@ class LineDrawer {
 
  private:
   float LineStartX(UINTN start, UINTN end) const {
-    const float width = static_cast<float>(MeasureTextWidth(layout_.Text.get() + start, layout_.Text.get() + end, paint_));
+    const float width =
+        static_cast<float>(MeasureTextWidth(layout_.Text.get() + start, layout_.Text.get() + end, paint_));
     const float boxWidth = layout_.Box.Right - layout_.Box.Left;
     if (layout_.Align == LineAlign::Centre) return layout_.Box.Left + (boxWidth - width) * 0.5f;
     if (layout_.Align == LineAlign::Right) return layout_.Box.Left + boxWidth - width;
@@ -95,15 +98,14 @@ class LineDrawer {
   }
 
   void ApplyColoursUpTo(UINTN index) {
+    if (layout_.IgnoreColours) return;
     while (colour_ < layout_.ColourCount && layout_.Colours[colour_].At <= index) {
       paint_.setColor(layout_.Colours[colour_].Colour);
       ++colour_;
     }
   }
 
-  void DrawCaret(float x, float baseline) {
-    canvas_->drawLine(x, baseline, x, baseline - kCaretHeight, caretPaint_);
-  }
+  void DrawCaret(float x, float baseline) { canvas_->drawLine(x, baseline, x, baseline - kCaretHeight, caretPaint_); }
 
   bool CaretOnLine(UINTN pos, UINTN lineEnd) const {
     if (!layout_.CaretShown) return false;
@@ -190,7 +192,8 @@ void TextLayoutSetText(TextLayout &layout, const CHAR16 *source, UINTN length, c
 UINTN TextLayoutCountLines(const TextLayout &layout) {
   if (BoxWidth(layout) <= 0 || layout.Length == 0 || layout.Paint == nullptr) return 0;
   UINTN lines = 0;
-  for (UINTN pos = 0; pos < layout.Length && lines < kMaxTextLines; ++lines) pos += NextLineLength(layout, *layout.Paint, pos);
+  for (UINTN pos = 0; pos < layout.Length && lines < kMaxTextLines; ++lines)
+    pos += NextLineLength(layout, *layout.Paint, pos);
   return lines;
 }
 

@@ -57,6 +57,8 @@ struct TextLayout {
   LineAlign Align = LineAlign::Left;
   bool CaretShown = false;
   UINT16 CaretIndex = 0;
+  // Draws everything in the paint's colour (a text's shadow).
+  bool IgnoreColours = false;
 
   // The text without its colour sequences (owned), and where they were.
   PoolPtr<CHAR16> Text;

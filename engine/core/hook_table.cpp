@@ -9,6 +9,7 @@
 #include "engine/core/hook_defaults/csm_policy.h"
 #include "engine/core/hook_defaults/key_actions.h"
 #include "engine/core/hook_defaults/legacy_region.h"
+#include "engine/core/hook_defaults/load_defaults_hook.h"
 #include "engine/core/hook_defaults/post_key_policy.h"
 #include "engine/core/hook_defaults/secure_boot_keys.h"
 #include "engine/core/hook_defaults/start_image_notify.h"
@@ -62,7 +63,7 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::ValueChanged, HookValueChanged),
     MakeHookGroup<HookFunction>(HookId::BootDevicePopup, nullptr),
     MakeHookGroup<HookFunction>(HookId::BootMenuSelection, nullptr, RecordBootPopupUse),
-    MakeHookGroup<HookLoadDefaultsFunction>(HookId::LoadDefaults, nullptr),
+    MakeHookGroup<HookLoadDefaultsFunction>(HookId::LoadDefaults, HookLoadDefaults, LoadDefaultsHookDefault),
     MakeHookGroup<HookFunction>(HookId::BeforeSetupReset, HookBeforeSetupReset, ClearCmosFlagBeforeReset),
     MakeHookGroup<HookClickFunction>(HookId::TranslateClick, HookTranslateClick, ClickKindToAction),
     MakeHookGroup<HookFunction>(HookId::BeforeBootEntry, HookBeforeBootEntry),
@@ -110,6 +111,9 @@ void HookEncodePassword(CHAR16 *buffer, UINTN size) {
   InvokeHookWithArgs(kHookTable, HookId::EncodePassword, EncodePassword, buffer, size);
 }
 void HookBeep() { InvokeHook(HookId::Beep, EmptyStub); }
+void HookLoadDefaults(VariableCache *defaults, const MessageBoxRecord *box) {
+  InvokeHookWithArgs(kHookTable, HookId::LoadDefaults, LoadDefaultsHookDefault, defaults, box);
+}
 void HookAfterRestoreUserDefaults() { InvokeHook(HookId::AfterRestoreUserDefaults, EmptyStub); }
 void HookAfterLoadDefaultsTables() { InvokeHook(HookId::AfterLoadDefaultsTables, EmptyStub); }
 void HookAfterLoadPreviousValues() { InvokeHook(HookId::AfterLoadPreviousValues, EmptyStub); }

@@ -37,6 +37,8 @@ UINTN HookReserved13(void *context);
 void HookEncodePassword(CHAR16 *buffer, UINTN size);
 UINTN HookGetColorScheme(const ColorSchemeTargets &targets);
 void HookBeep();
+// The platform's defaults: loads defaults after the question of box.
+void HookLoadDefaults(VariableCache *defaults, const MessageBoxRecord *box);
 void HookAfterRestoreUserDefaults();
 void HookAfterLoadDefaultsTables();
 void HookAfterLoadPreviousValues();

@@ -3,6 +3,7 @@
 // left alone, a password keeps its text, and "Load Previous Values" brings
 // back what storage holds.
 #include "engine/core/defaults/defaults_tables.h"
+#include "engine/core/hook_table.h"
 #include "engine/core/reset_request.h"
 #include "engine/core/save/load_defaults.h"
 #include "engine/core/save/previous_values.h"
@@ -120,7 +121,8 @@ TEST_F(LoadDefaults, ADriverThatDoesNotHandleTheDefaultGetsTheSetsValue) {
 }
 
 TEST_F(LoadDefaults, PreviousValuesComeBackFromStorageAndTheResetRequestGoes) {
-  LoadDefaultValues(&gStdDefaultsCache, nullptr);
+  // Through the platform's defaults hook, as the exit page loads them.
+  HookLoadDefaults(&gStdDefaultsCache, nullptr);
   ASSERT_EQ(Values().Mode, 2);
   LoadPreviousValues(FALSE, 0);
   const Settings now = Values();

@@ -24,7 +24,10 @@ class Probe : public CController {
  public:
   explicit Probe(std::string name) : name_(std::move(name)) {}
   void OnFocus() override { gLog.push_back(name_ + " focus"); }
-  void OnBlur() override { gLog.push_back(name_ + " blur"); }
+  void OnBlur() override {
+    gLog.push_back(name_ + " blur");
+    if (removeOnBlur_ != nullptr) removeOnBlur_->GetParent()->RemoveChild(removeOnBlur_);
+  }
   bool OnKey(UINT32 action) override {
     gLog.push_back(name_ + " key " + std::to_string(action));
     if (removeOnKey_ != nullptr) removeOnKey_->GetParent()->RemoveChild(removeOnKey_);
@@ -32,6 +35,7 @@ class Probe : public CController {
   }
   bool handles_ = false;
   CView *removeOnKey_ = nullptr;
+  CView *removeOnBlur_ = nullptr;
 
  private:
   std::string name_;
@@ -303,6 +307,19 @@ TEST_F(FocusTest, AViewThatDiesLeavesTheListEvenFromItsOwnKeyHandler) {
   EXPECT_EQ(Order(), "");
   focus.FocusFirst();
   EXPECT_EQ(Ask(FocusNavigation::Current), "none");
+
+  // A pop-up that closes itself when it loses the focus.
+  CView *popup = Make(page, "popup");
+  CView *back = Make(page, "back");
+  focus.AddFocusable(popup, true);
+  focus.AddFocusable(back, true);
+  focus.SetFocus(popup);
+  ProbeOf(popup)->removeOnBlur_ = popup;
+  gLog.clear();
+  focus.SetFocus(back);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"popup blur", "back focus"}));
+  EXPECT_EQ(Order(), "back");
+  focus.Reset();
 
   // With nothing focused, the shown page gets the key.
   gLog.clear();

@@ -6,6 +6,16 @@
 #include "ui/runtime/views/ref.h"
 #include "ui/runtime/views/view.h"
 
+namespace {
+
+// A blur handler may remove the view it is called on.
+void Blur(CView *view) {
+  Ref<CView> held(view);
+  held->OnBlur();
+}
+
+}  // namespace
+
 CFocusManager::CFocusManager() { AddViewLifetimeObserver(this); }
 
 CFocusManager::~CFocusManager() { RemoveViewLifetimeObserver(this); }
@@ -27,26 +37,28 @@ void CFocusManager::SetFocus(CView *view) {
   if (entry == nullptr || !entry->Enabled) return;
   if (FocusEntry *current = list_.Current()) {
     list_.SetCurrent(nullptr);
-    if (current->View != nullptr) current->View->OnBlur();
+    if (current->View != nullptr) Blur(current->View);
   }
   // The blur may have changed the list: look the entry up again.
   entry = list_.Find(view);
   if (entry == nullptr || !entry->Enabled) return;
   list_.SetCurrent(entry);
-  view->OnFocus();
+  // A handler may remove the view it is called on.
+  Ref<CView> held(view);
+  held->OnFocus();
 }
 
 void CFocusManager::DropFocus(CView *view) {
   FocusEntry *current = list_.Current();
   if (view == nullptr || current == nullptr || list_.Find(view) != current) return;
   list_.SetCurrent(nullptr);
-  view->OnBlur();
+  Blur(view);
 }
 
 void CFocusManager::Reset() {
   FocusEntry *current = list_.Current();
   list_.SetCurrent(nullptr);
-  if (current != nullptr && current->View != nullptr && !GetEventLoop()->Quit) current->View->OnBlur();
+  if (current != nullptr && current->View != nullptr && !GetEventLoop()->Quit) Blur(current->View);
   list_.Clear();
 }
 
@@ -56,8 +68,10 @@ void CFocusManager::InsertFocusables(CView *anchor, std::span<CView *const> view
 
 void CFocusManager::RemoveFocusables(CView *anchor, std::span<CView *const> views) {
   CView *focused = list_.Navigate(FocusNavigation::Current);
-  // A removed view that held the focus is told it lost it.
-  if (list_.Remove(anchor, views) && focused != nullptr) focused->OnBlur();
+  // A removed view that held the focus is told it lost it, once the list
+  // is right again.
+  Ref<CView> held(focused);
+  if (list_.Remove(anchor, views) && held) Blur(held.get());
 }
 
 void CFocusManager::Navigate(FocusNavigation kind, CView **out) {

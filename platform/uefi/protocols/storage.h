@@ -31,3 +31,12 @@ struct EFI_BLOCK_IO_PROTOCOL {
                                   const void *Buffer);
   EFI_STATUS(EFIAPI *FlushBlocks)(EFI_BLOCK_IO_PROTOCOL *This);
 };
+
+// Disk I/O over a Block I/O device: reads at any byte offset.
+struct EFI_DISK_IO_PROTOCOL {
+  UINT64 Revision;
+  EFI_STATUS(EFIAPI *ReadDisk)(EFI_DISK_IO_PROTOCOL *This, UINT32 MediaId, UINT64 Offset, UINTN BufferSize,
+                               void *Buffer);
+  EFI_STATUS(EFIAPI *WriteDisk)(EFI_DISK_IO_PROTOCOL *This, UINT32 MediaId, UINT64 Offset, UINTN BufferSize,
+                                const void *Buffer);
+};

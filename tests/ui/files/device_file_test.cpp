@@ -2,12 +2,14 @@
 // GUID or name, memory ranges, seeking, and the guard signatures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/services.h"
+#include "platform/uefi/protocols/misc.h"
 #include "tests/firmware/file_volume.h"
 #include "tests/firmware/firmware_test.h"
 #include "ui/runtime/files/device_file.h"
@@ -49,7 +51,7 @@ TEST_F(DeviceFiles, SourcesAreNamedByIndexOrLabel) {
   EXPECT_EQ(Open("fs0:\\missing.txt"), "<none>");
   EXPECT_EQ(Open("fs0"), "<none>") << "no current directory";
   EXPECT_EQ(Open(""), "<none>");
-  EXPECT_EQ(Open("b0:0:10"), "<none>") << "raw disks are not read";
+  EXPECT_EQ(Open("b0:0:10"), "<none>") << "no disk";
   EXPECT_EQ(first.OpenFiles() + second.OpenFiles(), 0u);
 }
 
@@ -110,6 +112,63 @@ TEST_F(DeviceFiles, RecordsWithoutTheirSignaturesAreRefused) {
   EXPECT_EQ(GetDeviceFileSize(bogus), 0u);
   EXPECT_EQ(CloseDeviceFile(bogus), EFI_INVALID_PARAMETER);
   EXPECT_EQ(CloseDeviceFile(nullptr), EFI_INVALID_PARAMETER);
+}
+
+}  // namespace
+
+namespace {
+
+// A disk of 8 blocks of 512 bytes, each byte its offset's low byte.
+struct ScriptedDisk {
+  EFI_BLOCK_IO_MEDIA Media{7, false, true, false, false, false, 512, 0, 7};
+  EFI_BLOCK_IO_PROTOCOL BlockIo{};
+  EFI_DISK_IO_PROTOCOL DiskIo{};
+  std::vector<UINT8> Bytes = std::vector<UINT8>(8 * 512);
+  UINT32 LastMediaId = 0;
+};
+
+ScriptedDisk *gDisk = nullptr;
+
+EFI_STATUS EFIAPI ReadDisk(EFI_DISK_IO_PROTOCOL *, UINT32 mediaId, UINT64 offset, UINTN size, void *buffer) {
+  gDisk->LastMediaId = mediaId;
+  if (offset + size > gDisk->Bytes.size()) return EFI_INVALID_PARAMETER;
+  std::copy_n(gDisk->Bytes.begin() + static_cast<std::ptrdiff_t>(offset), size, static_cast<UINT8 *>(buffer));
+  return EFI_SUCCESS;
+}
+
+TEST_F(DeviceFiles, RawDiskRangesReadThroughDiskIo) {
+  ScriptedDisk disk;
+  gDisk = &disk;
+  for (size_t i = 0; i < disk.Bytes.size(); ++i) disk.Bytes[i] = static_cast<UINT8>(i);
+  disk.BlockIo.Media = &disk.Media;
+  disk.DiskIo.ReadDisk = ReadDisk;
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gEfiBlockIoProtocolGuid, EFI_NATIVE_INTERFACE, &disk.BlockIo),
+            EFI_SUCCESS);
+  ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gEfiDiskIoProtocolGuid, EFI_NATIVE_INTERFACE, &disk.DiskIo),
+            EFI_SUCCESS);
+
+  DeviceFile *range = OpenDeviceFile("b0:204:10", EFI_FILE_MODE_READ, EFI_SECTION_RAW);
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(GetDeviceFileSize(range), 0x10u);
+  ASSERT_EQ(FileHandleSeek(range, 2, SeekOrigin::Start, 0), EFI_SUCCESS);
+  UINT8 bytes[4] = {};
+  UINTN count = 4;
+  ASSERT_EQ(ReadDeviceFile(range, bytes, &count), EFI_SUCCESS);
+  EXPECT_EQ(bytes[0], 0x06) << "offset 0x206";
+  EXPECT_EQ(bytes[3], 0x09);
+  EXPECT_EQ(disk.LastMediaId, 7u);
+  count = 11;
+  EXPECT_EQ(ReadDeviceFile(range, bytes, &count), EFI_END_OF_FILE);
+  EXPECT_EQ(CloseDeviceFile(range), EFI_SUCCESS);
+
+  DeviceFile *rest = OpenDeviceFile("b0:e00", EFI_FILE_MODE_READ, EFI_SECTION_RAW);
+  ASSERT_NE(rest, nullptr);
+  EXPECT_EQ(GetDeviceFileSize(rest), 0x200u) << "to the end of the disk";
+  EXPECT_EQ(CloseDeviceFile(rest), EFI_SUCCESS);
+  EXPECT_EQ(OpenDeviceFile("b0:1001", EFI_FILE_MODE_READ, EFI_SECTION_RAW), nullptr) << "beyond the disk";
+  EXPECT_EQ(OpenDeviceFile("b1:0", EFI_FILE_MODE_READ, EFI_SECTION_RAW), nullptr);
+  gDisk = nullptr;
 }
 
 }  // namespace

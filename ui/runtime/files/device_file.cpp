@@ -245,6 +245,36 @@ EFI_STATUS OpenLoadFile(DeviceFile &file) {
   return EFI_SUCCESS;
 }
 
+// "START:LENGTH" of a Block I/O device; a missing or zero length reaches
+// the end of the disk.
+EFI_STATUS OpenRawDisk(DeviceFile &file, const CHAR8 *rest) {
+  EFI_BLOCK_IO_PROTOCOL *blockIo = nullptr;
+  if (gBS->HandleProtocol(file.Handle, &gEfiBlockIoProtocolGuid, reinterpret_cast<void **>(&blockIo)) != EFI_SUCCESS ||
+      blockIo == nullptr || blockIo->Media == nullptr)
+    return EFI_NOT_FOUND;
+  if (gBS->HandleProtocol(file.Handle, &gEfiDiskIoProtocolGuid, reinterpret_cast<void **>(&file.DiskIo)) !=
+          EFI_SUCCESS ||
+      file.DiskIo == nullptr)
+    return EFI_NOT_FOUND;
+  file.Media = *blockIo->Media;
+  const UINT64 diskSize = static_cast<UINT64>(file.Media.BlockSize) * (file.Media.LastBlock + 1);
+  UINT64 start = 0;
+  UINT64 length = 0;
+  if (!ParseHex(rest, start)) return EFI_INVALID_PARAMETER;
+  if (*rest == ':') {
+    ++rest;
+    if (!ParseHex(rest, length)) return EFI_INVALID_PARAMETER;
+  }
+  if (start > diskSize) return EFI_INVALID_PARAMETER;
+  if (length == 0 || length > diskSize - start) length = diskSize - start;
+  static const CHAR16 kWholeDevice[] = {0};
+  file.DevicePath = PathWithFileNode(file.Handle, kWholeDevice);
+  file.DiskStart = start;
+  file.DataSize = diskSize;
+  file.Size = length;
+  return EFI_SUCCESS;
+}
+
 // Opens the source that the text before the ":" names.
 EFI_STATUS OpenSource(DeviceFile &file, const VolumeMaps &maps, const CHAR8 *name, UINTN nameLength, const CHAR8 *rest,
                       UINT64 mode, EFI_SECTION_TYPE sectionType) {
@@ -281,7 +311,11 @@ EFI_STATUS OpenSource(DeviceFile &file, const VolumeMaps &maps, const CHAR8 *nam
     CopyMem(range + nameLength, rest, restLength);
     return OpenMemoryRange(file, range);
   }
-  // Raw disks ("bN:") and anything else: nothing this driver reads.
+  if (nameLength >= 1 && Lower(name[0]) == 'b' && SourceIndex(name, nameLength, 1) >= 0) {
+    file.Kind = DeviceFileKind::RawDisk;
+    file.Handle = maps.BlockIo.At(static_cast<UINTN>(SourceIndex(name, nameLength, 1)));
+    return file.Handle == nullptr ? EFI_NOT_FOUND : OpenRawDisk(file, rest);
+  }
   return EFI_UNSUPPORTED;
 }
 
@@ -340,8 +374,12 @@ EFI_STATUS ReadDeviceFile(DeviceFile *handle, void *buffer, UINTN *count) {
       CopyMem(buffer, file.Data + file.Position, *count);
       break;
     }
-    case DeviceFileKind::RawDisk:
-      return EFI_UNSUPPORTED;
+    case DeviceFileKind::RawDisk: {
+      const EFI_STATUS status =
+          file.DiskIo->ReadDisk(file.DiskIo, file.Media.MediaId, file.DiskStart + file.Position, *count, buffer);
+      if (status != EFI_SUCCESS) return status;
+      break;
+    }
   }
   file.Position += *count;
   return EFI_SUCCESS;

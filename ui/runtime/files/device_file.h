@@ -9,6 +9,8 @@
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/protocols/file_system.h"
 #include "platform/uefi/protocols/image.h"
+#include "platform/uefi/protocols/misc.h"
+#include "platform/uefi/protocols/storage.h"
 
 enum class DeviceFileKind : UINT32 {
   LoadFile = 0,
@@ -34,6 +36,9 @@ struct DeviceFile {
   EFI_FILE_PROTOCOL *File = nullptr;
   EFI_FIRMWARE_VOLUME2_PROTOCOL *FirmwareVolume = nullptr;
   EFI_LOAD_FILE_PROTOCOL *LoadFile = nullptr;
+  EFI_DISK_IO_PROTOCOL *DiskIo = nullptr;
+  EFI_BLOCK_IO_MEDIA Media{};  // raw disks
+  UINT64 DiskStart = 0;        // raw disks: where the range starts
   EFI_GUID FileName{};
   EFI_SECTION_TYPE SectionType = EFI_SECTION_RAW;
 };

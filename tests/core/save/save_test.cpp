@@ -20,7 +20,9 @@
 #include "engine/core/save/save_changes.h"
 #include "engine/core/save/save_prompts.h"
 #include "engine/core/variable_cache.h"
+#include "engine/forms/formsets/formset_loader.h"
 #include "reference_board/key_code/key_code.h"
+#include "reference_board/setup_forms/setup_forms.h"
 #include "tests/core/save/store_file.h"
 #include "tests/engine_boot/boot_machine.h"
 
@@ -35,6 +37,10 @@ constexpr EFI_GUID kEngineGuid = {0x2F41C101, 0x5E06, 0x43DE, {0xB4, 0x48, 0x8D,
 constexpr UINT32 kSetupIndex = 0;
 constexpr size_t kSetupSize = 621;
 constexpr UINT16 kEsc = 0x17;
+// The board's fan store, another buffer store of its setup driver.
+constexpr UINT32 kFansIndex = static_cast<UINT32>(SetupVariableIndex::BoardFans);
+constexpr size_t kFansSize = 120;
+constexpr UINT32 kFanByte = 30;
 
 std::vector<UINT16> Words(const sim::StoredVariable *v) {
   std::vector<UINT16> out;
@@ -289,6 +295,34 @@ TEST(Defaults, RestoringUserDefaultsKeepsThePasswordsSetSince) {
               UINT8 value = 0;
               GetVariableValue(kSetupIndex, 30, 1, &value, FALSE);
               if (value != before) problems.push_back("the user defaults were not restored");
+              return problems;
+            }),
+            Problems{});
+}
+
+TEST(Save, OnlyTheOwnerOfChangedBytesSeesNewBytesAndSetupIsLeftAsItWas) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              std::vector<UINT8> setup(kSetupSize), fans(kFansSize);
+              for (size_t i = 0; i < setup.size(); ++i) setup[i] = static_cast<UINT8>(i * 5 + 1);
+              for (size_t i = 0; i < fans.size(); ++i) fans[i] = static_cast<UINT8>(i * 3 + 2);
+              board.SetVariable(u"Setup", kSetupGuid, setup);
+              board.SetVariable(u"Zephy", kSetupGuid, fans);
+              board.Start();
+              // The board's setup driver serves "Setup" and "Zephy" through config routing.
+              board.Machine().StartImage(nullptr, SetupFormsEntry);
+              if (LoadAllHiiFormSets() != EFI_SUCCESS) problems.push_back("forms not loaded");
+              InitVariableCache(gVariableCache, nullptr);
+              const UINT8 speed = 0xC3;
+              SetVariableValue(kFansIndex, kFanByte, sizeof(speed), &speed);
+              SaveChangesWithoutPrompt();
+              fans[kFanByte] = speed;
+              const sim::StoredVariable *storedFans = board.Variable(u"Zephy", kSetupGuid);
+              if (storedFans == nullptr || storedFans->Data != fans)
+                problems.push_back("the fan store lacks the change");
+              const sim::StoredVariable *storedSetup = board.Variable(u"Setup", kSetupGuid);
+              if (storedSetup == nullptr || storedSetup->Data != setup) problems.push_back("Setup changed");
               return problems;
             }),
             Problems{});

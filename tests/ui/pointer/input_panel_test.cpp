@@ -102,6 +102,26 @@ TEST_F(InputPanelTest, ToggleShowsThePanelInAWindowAroundItsPictureAndHidesItAga
   EXPECT_EQ(pageLayer->GetFirstChild(), window);
 }
 
+TEST_F(InputPanelTest, TheEndOfARunHandsThePanelBackAndTheNextRunReusesTheWindow) {
+  InstallPanel();
+  ASSERT_EQ(ToggleInputPanel(), EFI_SUCCESS);
+  CView *window = gInputPanelView;
+  CloseInputPanel();
+  EXPECT_EQ(gInputPanel, nullptr);
+  EXPECT_FALSE(panel.Active());
+  EXPECT_EQ(panel.PointerGiven, nullptr);
+  EXPECT_EQ(panel.Output, nullptr);
+  EXPECT_FALSE(window->IsVisible());
+  EXPECT_FALSE(RouteInputPanelPointer(kPanelLeft + 10, kPanelTop + 10));
+
+  ASSERT_EQ(ToggleInputPanel(), EFI_SUCCESS);
+  EXPECT_EQ(gInputPanelView, window);
+  EXPECT_EQ(pageLayer->GetFirstChild(), pageLayer->GetLastChild());  // one window
+  EXPECT_EQ(panel.CallCount("Start"), 2u);
+  EXPECT_TRUE(panel.Active());
+  EXPECT_TRUE(window->IsVisible());
+}
+
 TEST_F(InputPanelTest, AnEntryBoxShowsThePanelForAsLongAsItHasTheFocus) {
   InstallPanel();
   struct Case {

@@ -165,6 +165,127 @@ bool TextChanged(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16 *sent) {
   return changed;
 }
 
+// The value a callback is given, and what is needed to store its answer.
+// Texts and bytes are wiped when it goes.
+struct OutgoingValue {
+  EFI_IFR_TYPE_VALUE Value{};
+  UINT8 Type = static_cast<UINT8>(IfrValueType::Undefined);
+  bool HasStorage = false;
+  UINT16 Offset = 0;
+  UINT16 Width = 0;
+  PoolPtr<UINT8> Buffer;  // the question's bytes, NUL-terminated for texts
+  UINTN BufferSize = 0;
+  EFI_HII_HANDLE Handle = nullptr;
+  EFI_STRING_ID SentText = 0;
+  bool SentTypedText = false;
+
+  OutgoingValue() = default;
+  OutgoingValue(const OutgoingValue &) = delete;
+  OutgoingValue &operator=(const OutgoingValue &) = delete;
+  ~OutgoingValue() {
+    if (SentText != 0) WipeStringInEveryLanguage(Handle, SentText);
+    if (Buffer) ZeroMem(Buffer.get(), BufferSize);
+    ZeroMem(&Value, sizeof(Value));
+  }
+};
+
+// The kept old and new values go with every callback, whatever its end.
+struct KeptValuesGuard {
+  KeptValuesGuard() = default;
+  KeptValuesGuard(const KeptValuesGuard &) = delete;
+  KeptValuesGuard &operator=(const KeptValuesGuard &) = delete;
+  ~KeptValuesGuard() {
+    Forget(gControlOldValue);
+    Forget(gControlNewValue);
+  }
+};
+
+UINT8 ValueTypeOf(const IfrOpcode &question) {
+  switch (question.Op()) {
+    case IfrOp::OneOf:
+    case IfrOp::Numeric:
+      return question.U8(ifr_offset::kKindFlags) & kIfrNumericSizeMask;
+    case IfrOp::CheckBox:
+      return static_cast<UINT8>(IfrValueType::Boolean);
+    case IfrOp::Date:
+      return static_cast<UINT8>(IfrValueType::Date);
+    case IfrOp::Time:
+      return static_cast<UINT8>(IfrValueType::Time);
+    case IfrOp::OrderedList:
+      return static_cast<UINT8>(IfrValueType::Buffer);
+    case IfrOp::String:
+    case IfrOp::Password:
+      return static_cast<UINT8>(IfrValueType::String);
+    default:
+      return static_cast<UINT8>(IfrValueType::Undefined);
+  }
+}
+
+// FORM_OPEN passes nothing; ACTION its configuration string and REF
+// nothing, neither read from storage; every other question its new value,
+// while the browser's storage shows the driver the old one.
+EFI_STATUS PrepareValue(const ControlInfo &control, EFI_BROWSER_ACTION action, OutgoingValue &out) {
+  const IfrOpcode question = QuestionOf(control);
+  const IfrOp kind = question.Op();
+  out.Handle = control.Handle();
+  if (action == EFI_BROWSER_ACTION_FORM_OPEN) return EFI_SUCCESS;
+  if (kind == IfrOp::Action) {
+    out.Type = static_cast<UINT8>(IfrValueType::Other);
+    const UINT16 config = question.U16(kActionQuestionConfig);
+    CopyMem(out.Value.Bytes, &config, sizeof(config));
+    return EFI_SUCCESS;
+  }
+  if (kind == IfrOp::Ref) {
+    out.Type = static_cast<UINT8>(IfrValueType::Ref);
+    return EFI_SUCCESS;
+  }
+
+  out.HasStorage = true;
+  out.Offset = GetQuestionVarOffset(control);
+  out.Width = StorageWidth(control, question);
+  out.BufferSize = UINTN{out.Width} + (IsTextQuestion(kind) ? sizeof(CHAR16) : 0);
+  out.Buffer.reset(static_cast<UINT8 *>(AllocateZeroPool(out.BufferSize == 0 ? 1 : out.BufferSize)));
+  if (!out.Buffer) return EFI_OUT_OF_RESOURCES;
+  if (kind == IfrOp::Password && gControlNewValue.Bytes != nullptr && gControlNewValue.Control == &control) {
+    CopyMem(out.Buffer.get(), gControlNewValue.Bytes,
+            gControlNewValue.Size < out.Width ? gControlNewValue.Size : out.Width);
+    out.SentTypedText = true;
+  } else {
+    GetVariableValue(control.VariableIndex, out.Offset, out.Width, out.Buffer.get(), FALSE);
+  }
+  if (gControlOldValue.Bytes != nullptr && gControlOldValue.Control == &control)
+    SetVariableValue(control.VariableIndex, out.Offset, gControlOldValue.Size, gControlOldValue.Bytes);
+
+  out.Type = ValueTypeOf(question);
+  if (IsTextQuestion(kind)) {
+    out.SentText = AddStringInEveryLanguage(control.Handle(), reinterpret_cast<const CHAR16 *>(out.Buffer.get()));
+    CopyMem(out.Value.Bytes, &out.SentText, sizeof(out.SentText));
+  } else {
+    CopyMem(out.Value.Bytes, out.Buffer.get(), out.Width < kValueSize ? out.Width : kValueSize);
+  }
+  return EFI_SUCCESS;
+}
+
+// The driver's answer into the current values.
+void WriteBack(const ControlInfo &control, const OutgoingValue &sent, const EFI_IFR_TYPE_VALUE &answer) {
+  const IfrOp kind = QuestionOf(control).Op();
+  if (!IsTextQuestion(kind)) {
+    if (sent.Width != 0)
+      SetVariableValue(control.VariableIndex, sent.Offset, sent.Width < kValueSize ? sent.Width : kValueSize,
+                       answer.Bytes);
+    return;
+  }
+  EFI_STRING_ID returned = 0;
+  CopyMem(&returned, answer.Bytes, sizeof(returned));
+  // The same string with the same text holds what storage already has
+  // (an encoded text may hold characters a string cannot): nothing to write.
+  const bool isNew = sent.SentTypedText || returned != sent.SentText ||
+                     TextChanged(control.Handle(), returned, reinterpret_cast<const CHAR16 *>(sent.Buffer.get()));
+  if (returned != 0 && isNew) StoreReturnedText(control, sent.Offset, sent.Width, returned, isNew);
+  // A password the driver handed back must not stay readable either.
+  if (kind == IfrOp::Password && returned != sent.SentText) WipeStringInEveryLanguage(control.Handle(), returned);
+}
+
 }  // namespace
 
 EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, UINT16 questionId, UINT8 type, EFI_IFR_TYPE_VALUE *value,
@@ -198,112 +319,29 @@ EFI_STATUS CallFormCallback(const ControlInfo &control, UINT16 questionId, const
   EFI_BROWSER_ACTION browserAction = 0;
   if (!MapAction(action, browserAction)) return EFI_UNSUPPORTED;
   if (control.HiiHandle == ~UINT64{0}) return EFI_SUCCESS;
+  KeptValuesGuard forgetKeptValues;
 
-  const IfrOpcode question = QuestionOf(control);
-  const IfrOp kind = question.Op();
-  EFI_IFR_TYPE_VALUE value{};
-  UINT8 type = static_cast<UINT8>(IfrValueType::Undefined);
-  const UINT16 offset = GetQuestionVarOffset(control);
-  UINT16 width = 0;
-  PoolPtr<UINT8> buffer;
-  UINTN bufferSize = 0;
-  EFI_STRING_ID sentText = 0;
-  bool sentTypedText = false;
-  const bool hasStorage = browserAction != EFI_BROWSER_ACTION_FORM_OPEN && kind != IfrOp::Action && kind != IfrOp::Ref;
+  const IfrOp kind = QuestionOf(control).Op();
+  OutgoingValue outgoing;
+  if (EFI_STATUS status = PrepareValue(control, browserAction, outgoing); EFI_ERROR(status)) return status;
 
-  if (browserAction == EFI_BROWSER_ACTION_FORM_OPEN) {
-    // Undefined and zero: the driver fills in what it has.
-  } else if (kind == IfrOp::Action) {
-    type = static_cast<UINT8>(IfrValueType::Other);
-    const UINT16 config = question.U16(kActionQuestionConfig);
-    CopyMem(value.Bytes, &config, sizeof(config));
-  } else if (kind == IfrOp::Ref) {
-    type = static_cast<UINT8>(IfrValueType::Ref);
-  } else {
-    width = StorageWidth(control, question);
-    bufferSize = UINTN{width} + (IsTextQuestion(kind) ? sizeof(CHAR16) : 0);
-    buffer.reset(static_cast<UINT8 *>(AllocateZeroPool(bufferSize == 0 ? 1 : bufferSize)));
-    if (!buffer) return EFI_OUT_OF_RESOURCES;
-    if (kind == IfrOp::Password && gControlNewValue.Bytes != nullptr && gControlNewValue.Control == &control) {
-      CopyMem(buffer.get(), gControlNewValue.Bytes, gControlNewValue.Size < width ? gControlNewValue.Size : width);
-      sentTypedText = true;
-    } else {
-      GetVariableValue(control.VariableIndex, offset, width, buffer.get(), FALSE);
-    }
-    // The driver sees the old value in the browser's storage and the new one as argument.
-    if (gControlOldValue.Bytes != nullptr && gControlOldValue.Control == &control)
-      SetVariableValue(control.VariableIndex, offset, gControlOldValue.Size, gControlOldValue.Bytes);
-
-    switch (kind) {
-      case IfrOp::OneOf:
-      case IfrOp::Numeric:
-        type = question.U8(ifr_offset::kKindFlags) & kIfrNumericSizeMask;
-        break;
-      case IfrOp::CheckBox:
-        type = static_cast<UINT8>(IfrValueType::Boolean);
-        break;
-      case IfrOp::Date:
-        type = static_cast<UINT8>(IfrValueType::Date);
-        break;
-      case IfrOp::Time:
-        type = static_cast<UINT8>(IfrValueType::Time);
-        break;
-      case IfrOp::OrderedList:
-        type = static_cast<UINT8>(IfrValueType::Buffer);
-        break;
-      case IfrOp::String:
-      case IfrOp::Password:
-        type = static_cast<UINT8>(IfrValueType::String);
-        break;
-      default:
-        type = static_cast<UINT8>(IfrValueType::Undefined);
-        break;
-    }
-    if (IsTextQuestion(kind)) {
-      sentText = AddStringInEveryLanguage(control.Handle(), reinterpret_cast<const CHAR16 *>(buffer.get()));
-      CopyMem(value.Bytes, &sentText, sizeof(sentText));
-    } else {
-      CopyMem(value.Bytes, buffer.get(), width < kValueSize ? width : kValueSize);
-    }
-  }
-
-  EFI_IFR_TYPE_VALUE sent = value;
-  EFI_STATUS status = CallInContext(control, questionId, type, value, browserAction);
-  if (status == EFI_UNSUPPORTED && browserAction == EFI_BROWSER_ACTION_CHANGING && hasStorage &&
+  EFI_IFR_TYPE_VALUE value = outgoing.Value;
+  EFI_STATUS status = CallInContext(control, questionId, outgoing.Type, value, browserAction);
+  if (status == EFI_UNSUPPORTED && browserAction == EFI_BROWSER_ACTION_CHANGING && outgoing.HasStorage &&
       !IsBoardFormSet(control.Handle())) {
     // "Not handled": the edit stands as the user made it.
-    value = sent;
+    value = outgoing.Value;
     status = EFI_SUCCESS;
   }
-
-  if (control.Type() != control_type::kLink && status == EFI_SUCCESS && hasStorage && !gDiscardRequested) {
-    if (IsTextQuestion(kind)) {
-      EFI_STRING_ID returned = 0;
-      CopyMem(&returned, value.Bytes, sizeof(returned));
-      // The same string with the same text holds what storage already has
-      // (an encoded text may hold characters a string cannot): nothing to write.
-      const bool isNew = sentTypedText || returned != sentText ||
-                         TextChanged(control.Handle(), returned, reinterpret_cast<const CHAR16 *>(buffer.get()));
-      if (returned != 0 && isNew) StoreReturnedText(control, offset, width, returned, isNew);
-      // A password the driver handed back must not stay readable either.
-      if (kind == IfrOp::Password && returned != sentText) WipeStringInEveryLanguage(control.Handle(), returned);
-    } else if (width != 0) {
-      SetVariableValue(control.VariableIndex, offset, width < kValueSize ? width : kValueSize, value.Bytes);
-    }
-  }
+  if (control.Type() != control_type::kLink && status == EFI_SUCCESS && outgoing.HasStorage && !gDiscardRequested)
+    WriteBack(control, outgoing, value);
 
   if (browserAction == EFI_BROWSER_ACTION_CHANGING && status == EFI_SUCCESS && SendsChanged(kind)) {
     EFI_IFR_TYPE_VALUE changed = value;
-    CallInContext(control, questionId, type, changed, EFI_BROWSER_ACTION_CHANGED);
+    CallInContext(control, questionId, outgoing.Type, changed, EFI_BROWSER_ACTION_CHANGED);
     ZeroMem(&changed, sizeof(changed));
   }
-
-  if (sentText != 0) WipeStringInEveryLanguage(control.Handle(), sentText);
-  if (buffer) ZeroMem(buffer.get(), bufferSize);
   ZeroMem(&value, sizeof(value));
-  ZeroMem(&sent, sizeof(sent));
-  Forget(gControlOldValue);
-  Forget(gControlNewValue);
   return status;
 }
 

@@ -244,37 +244,3 @@ UINT16 FindParentOfPage(UINT16 pageIndex) {
 }
 
 void FreeRefTable() { gRefTable.Free(); }
-
-EFI_STATUS FindPageOfFormSetForm(const EFI_GUID &guid, UINT16 formId, UINT16 *pageIndex) {
-  for (UINT32 i = 0; i < GetPageCount(); ++i) {
-    PageInfo *page = nullptr;
-    if (EFI_ERROR(GetPageInfo(i, &page)) || !page->HasHandle() || page->FormId != formId) continue;
-    const SetupDataFormSetRecord *record = GetFormSetRecord(page->FormSetIndex);
-    if (record != nullptr && record->FormSetGuid == guid) {
-      *pageIndex = static_cast<UINT16>(i);
-      return EFI_SUCCESS;
-    }
-  }
-  return EFI_INVALID_PARAMETER;
-}
-
-EFI_STATUS ResolveRefTarget(PageInfo &page, ControlInfo &control) {
-  if (control.QuestionOpcode == nullptr || control.Type() != control_type::kLink) return EFI_SUCCESS;
-  const std::span<const UINT8> package = FindPackageOfOpcode(control.QuestionOpcode);
-  if (package.empty()) return EFI_NOT_FOUND;
-  const IfrOpcode op(package, static_cast<UINTN>(control.Question() - package.data()));
-  if (!op.Valid() || op.Op() != IfrOp::Ref) return EFI_NOT_FOUND;
-  if (op.Length() > kIfrRef1Length) control.TargetQuestion = op.U16(offsetof(IfrRef, QuestionId));
-  if (op.Length() >= kIfrRef3Length) {
-    const EFI_GUID formSet = op.Guid(offsetof(IfrRef, FormSetId));
-    UINT16 destination = 0;
-    if (!(formSet == EFI_GUID{}) &&
-        !EFI_ERROR(FindPageOfFormSetForm(formSet, op.U16(offsetof(IfrRef, FormId)), &destination))) {
-      control.DestinationPage = destination;
-      PageInfo *target = nullptr;
-      if (!EFI_ERROR(GetPageInfo(destination, &target)) && destination != page.PageIndex)
-        target->ParentPage = page.PageIndex;
-    }
-  }
-  return EFI_SUCCESS;
-}

@@ -5,6 +5,7 @@
 
 #include "engine/forms/ifr/form_tables.h"
 #include "engine/forms/ifr/ifr_reader.h"
+#include "platform/uefi/device_path.h"
 
 // Variable index given to questions that have no storage: they get a
 // private variable each (flags kPrivateValue), never this.
@@ -27,6 +28,13 @@ UINT16 FindPageOfForm(UINT16 formId);
 UINT16 FindParentOfPage(UINT16 pageIndex);
 void FreeRefTable();
 
-// Link targets, settled once all pages are merged.
+// Link targets, settled once all pages are merged (link_targets.cpp).
 EFI_STATUS ResolveRefTarget(PageInfo &page, ControlInfo &control);
+// The first page with a handle of that form of that formset;
+// EFI_INVALID_PARAMETER when none.
 EFI_STATUS FindPageOfFormSetForm(const EFI_GUID &guid, UINT16 formId, UINT16 *pageIndex);
+// The device path of the driver that published the package list.
+EFI_STATUS GetHiiHandleDevicePath(EFI_HII_HANDLE handle, EFI_DEVICE_PATH_PROTOCOL **path);
+// Its text (not display-only, no shortcuts), as a pool string; the
+// protocol is located on first use and kept.
+EFI_STATUS DevicePathToTextCached(const EFI_DEVICE_PATH_PROTOCOL *path, CHAR16 **text);

@@ -4,15 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/cached_values.h"
+#include "engine/core/setup_data.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/callback_context.h"
+#include "engine/forms/formsets/defaults_buffer.h"
 #include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/formsets/formset_loader.h"
+#include "engine/forms/formsets/package_list_lookup.h"
 #include "engine/forms/formsets/package_notifications.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/varstores/refresh_events.h"
+#include "platform/pool.h"
 #include "tests/engine_util/util_machine_test.h"
 #include "tools/forms/form_builder.h"
 #include "tools/forms/string_table.h"
@@ -267,8 +273,8 @@ TEST_F(DynamicFormSets, NameValueStoreGivesEachQuestionItsOwnNamedVariable) {
   form.Numeric({.Prompt = 10, .Help = 11, .Id = 0x51, .VarStore = 1, .VarOffset = mtu}, forms::NumericSize::U16, 0,
                9000, 1);
   form.String({.Prompt = 12, .Help = 13, .Id = 0x52, .VarStore = 1, .VarOffset = gateway}, 1, 15);
-  form.Numeric({.Prompt = 14, .Help = 15, .Id = 0x53, .VarStore = 1, .VarOffset = retries}, forms::NumericSize::U8,
-               0, 9, 1, 0, {.StandardDefault = 3});
+  form.Numeric({.Prompt = 14, .Help = 15, .Id = 0x53, .VarStore = 1, .VarOffset = retries}, forms::NumericSize::U8, 0,
+               9, 1, 0, {.StandardDefault = 3});
   Publish(forms::PackageList(kOtherGuid, {formSet.Package(), strings.Package("en-US")}));
   ASSERT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
 
@@ -290,6 +296,68 @@ TEST_F(DynamicFormSets, NameValueStoreGivesEachQuestionItsOwnNamedVariable) {
     EXPECT_EQ(info->Size, e.Size);
     for (UINT32 other : seen) EXPECT_NE(other, found.Control->VariableIndex);
     seen.push_back(found.Control->VariableIndex);
+  }
+}
+
+TEST_F(DynamicFormSets, BoardPageListsAreWalkedInOrderAndTheEndIsAllOnes) {
+  const EFI_HII_HANDLE first = Publish(forms::PackageList(kBoardPagePackageListGuid, {}));
+  Publish(OtherList());
+  UINT16 n = 0;
+  EXPECT_EQ(GetNthHiiHandleByPackageGuid(nullptr, &n), first);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(GetNthHiiHandleByPackageGuid(nullptr, &n), kNoHiiHandle);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(reinterpret_cast<UINTN>(kNoHiiHandle), ~UINTN{0});
+}
+
+// The board's setup data under the formsets: its variables keep the low
+// indices that the engine's own variables have.
+class OverSetupData : public DynamicFormSets {
+ protected:
+  void SetUp() override {
+    std::ifstream in(FOYER_SETUP_DATA_BIN, std::ios::binary);
+    const std::vector<UINT8> section{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(section.size(), sizeof(EFI_GUID));
+    DynamicFormSets::SetUp();
+    gSetupDataSectionSize = section.size();
+    gSetupDataSection = static_cast<UINT8 *>(AllocateCopyPool(section.size(), section.data()));
+    gSetupDataBlob = gSetupDataSection + sizeof(EFI_GUID);
+    ASSERT_EQ(ParseSetupDataHeader(), EFI_SUCCESS);
+  }
+  void TearDown() override {
+    FreeHiiFormData();
+    ReleaseSetupDataBlob();
+    DynamicFormSets::TearDown();
+  }
+};
+
+TEST_F(OverSetupData, DefaultsBufferTakesTheChosenDefaultsOverStorageExceptUefiVariables) {
+  // One buffer store (config access) and one UEFI variable store.
+  constexpr EFI_GUID kBufferGuid = {0x1E2D3C4B, 0x5A69, 0x4788, {0x97, 0xA6, 0xB5, 0xC4, 0xD3, 0xE2, 0xF1, 0x00}};
+  forms::FormSet formSet({.Guid = kOtherGuid, .Title = 2, .Help = 3});
+  formSet.VarStore(1, kBufferGuid, "Buffer", 4);
+  formSet.VarStoreEfi(2, kStoreGuid, "Knobs", 7, 4);
+  forms::Form &form = formSet.AddForm(1, 4);
+  form.Numeric({.Prompt = 10, .Help = 11, .Id = 0x61, .VarStore = 1, .VarOffset = 2}, forms::NumericSize::U8, 0, 9, 1,
+               0, {.StandardDefault = 4, .ManufacturingDefault = 7});
+  form.Numeric({.Prompt = 12, .Help = 13, .Id = 0x62, .VarStore = 2, .VarOffset = 0}, forms::NumericSize::U8, 0, 9, 1,
+               0, {.StandardDefault = 5, .ManufacturingDefault = 8});
+  Publish(forms::PackageList(kOtherGuid, {formSet.Package()}));
+  ASSERT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
+  const UINT32 buffer = Shown(0x61).Control->VariableIndex;
+  const UINT32 knobs = Shown(0x62).Control->VariableIndex;
+
+  for (const auto &[flags, expected] : {std::pair<UINT32, UINT8>{0, 4}, {defaults_flags::kManufacturing, 7}}) {
+    SCOPED_TRACE(flags);
+    VariableCache defaults;
+    ASSERT_EQ(BuildDefaultsBuffer(defaults, flags), EFI_SUCCESS);
+    UINT8 value = 0;
+    ASSERT_EQ(ReadWriteCachedValue(false, defaults, buffer, 2, 1, &value), EFI_SUCCESS);
+    EXPECT_EQ(value, expected);
+    // The UEFI variable keeps what storage holds.
+    ASSERT_EQ(ReadWriteCachedValue(false, defaults, knobs, 0, 1, &value), EFI_SUCCESS);
+    EXPECT_EQ(value, 3);
+    FreeVariableCache(defaults);
   }
 }
 

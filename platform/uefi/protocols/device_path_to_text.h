@@ -1,0 +1,16 @@
+// UEFI device path to text protocol: the text form of a device path, used
+// to match a link's device path string against a driver's device path.
+#pragma once
+
+#include "platform/uefi/device_path.h"
+#include "platform/uefi/types.h"
+
+inline constexpr EFI_GUID gEfiDevicePathToTextProtocolGuid = {
+    0x8B843E20, 0x8132, 0x4852, {0x90, 0xCC, 0x55, 0x1A, 0x4E, 0x4A, 0x7F, 0x1C}};
+
+struct EFI_DEVICE_PATH_TO_TEXT_PROTOCOL {
+  CHAR16 *(EFIAPI *ConvertDeviceNodeToText)(const EFI_DEVICE_PATH_PROTOCOL *DeviceNode, BOOLEAN DisplayOnly,
+                                            BOOLEAN AllowShortcuts);
+  CHAR16 *(EFIAPI *ConvertDevicePathToText)(const EFI_DEVICE_PATH_PROTOCOL *DevicePath, BOOLEAN DisplayOnly,
+                                            BOOLEAN AllowShortcuts);
+};

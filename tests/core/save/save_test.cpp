@@ -328,4 +328,60 @@ TEST(Save, OnlyTheOwnerOfChangedBytesSeesNewBytesAndSetupIsLeftAsItWas) {
             Problems{});
 }
 
+std::vector<UINT8> LegacyGroup(UINT32 type, std::initializer_list<UINT16> entries) {
+  std::vector<UINT8> g = {static_cast<UINT8>(type), 0, 0, 0, static_cast<UINT8>(2 + 2 * entries.size()), 0};
+  for (UINT16 e : entries) g.insert(g.end(), {static_cast<UINT8>(e), static_cast<UINT8>(e >> 8)});
+  return g;
+}
+
+TEST(Save, ADisabledLegacyDeviceIsStoredWithItsMarkAndItsPathListed) {
+  struct Case {
+    const char *Name;
+    bool DisableSecondDisk;
+  };
+  for (const Case &c : {Case{"one disk disabled", true}, Case{"none disabled", false}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(InFreshProcess([c] {
+                Problems problems;
+                BootBoard board;
+                board.InstallLegacyBios({2, 2, 3});
+                // BBS device 1 has a handle with a device path.
+                static const std::vector<UINT8> diskPath = {0x01, 0x01, 6, 0, 1, 0x1F, 0x7F, 0xFF, 4, 0};
+                EFI_HANDLE handle = nullptr;
+                board.Machine().BootServices()->InstallProtocolInterface(
+                    &handle, &gEfiDevicePathProtocolGuid, EFI_NATIVE_INTERFACE, const_cast<UINT8 *>(diskPath.data()));
+                gLegacy->Table[1].IBV1 = static_cast<UINT32>(reinterpret_cast<UINTN>(handle));
+                gLegacy->Table[1].IBV2 = static_cast<UINT32>(reinterpret_cast<UINTN>(handle) >> 32);
+                board.SetVariable(u"Boot0001", gEfiGlobalVariableGuid, LoadOption(1, u"Hard disks", LegacyPath(2)));
+                board.SetVariable(u"Boot0002", gEfiGlobalVariableGuid, LoadOption(1, u"CD-ROM", LegacyPath(3)));
+                board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1, 2}));
+                std::vector<UINT8> order = LegacyGroup(2, {0, 1});
+                const std::vector<UINT8> cd = LegacyGroup(3, {2});
+                order.insert(order.end(), cd.begin(), cd.end());
+                board.SetVariable(u"LegacyDevOrder", gLegacyDevOrderGuid, order);
+                board.SetVariable(u"DisabledDevs", gBootManagerVariableGuid, {1, 2, 3}, 3);
+                board.Start();
+                BuildBootOptionList();
+                InitVariableCache(gVariableCache, nullptr);
+                if (c.DisableSecondDisk) {
+                  // As the device question leaves it: the second disk's place holds the marker.
+                  const UINT16 marker = gDisabledBootMarker;
+                  VariableCacheEntry *cached = gVariableCache.Entry(setup_index::kLegacyDevOrder);
+                  std::memcpy(cached->Buffer + 8, &marker, 2);
+                }
+                SaveChangesWithoutPrompt();
+                std::vector<UINT8> expected = LegacyGroup(2, {0, UINT16(c.DisableSecondDisk ? 0xFF01 : 1)});
+                expected.insert(expected.end(), cd.begin(), cd.end());
+                const sim::StoredVariable *stored = board.Variable(u"LegacyDevOrder", gLegacyDevOrderGuid);
+                if (stored == nullptr || stored->Data != expected) problems.push_back("LegacyDevOrder");
+                const sim::StoredVariable *disabled = board.Variable(u"DisabledDevs", gBootManagerVariableGuid);
+                if (c.DisableSecondDisk && (disabled == nullptr || disabled->Data != diskPath))
+                  problems.push_back("the disabled disk's path is not listed");
+                if (!c.DisableSecondDisk && disabled != nullptr) problems.push_back("DisabledDevs not deleted");
+                return problems;
+              }),
+              Problems{});
+  }
+}
+
 }  // namespace

@@ -79,6 +79,10 @@ constexpr FanRow kFanRows[] = {
 };
 static_assert(std::size(kFanRows) == fans::kCount);
 
+constexpr UINT16 kMaxOrderEntries = 32;
+constexpr UINT16 kLanguageCodesSize = 64;
+constexpr UINT16 kLanguageSize = 8;
+
 class Describer {
  public:
   explicit Describer(forms::StringTable &strings) : strings_(strings) {}
@@ -117,6 +121,27 @@ class Describer {
   }
   void Link(Form &form, EFI_FORM_ID target, const char16_t *prompt, const char16_t *help) {
     form.Ref({.Prompt = S(prompt), .Help = S(help), .Id = NextId()}, target);
+  }
+  // A question that is never shown and holds the first u16 of one of the
+  // engine's variables, for special rows to test: its variable's GUID
+  // names the list, its value counts the entries.
+  EFI_QUESTION_ID Selector(Form &form, EFI_VARSTORE_ID store, const char16_t *prompt) {
+    const Question q = Setting(S(prompt), u"Kept by the setup.", store, 0, forms::question_flags::kReadOnly);
+    form.SuppressIf(Expr::True(), [&] { form.Numeric(q, NumericSize::U16, 0, 0xFFFF, 1); });
+    return q.Id;
+  }
+  // A one-of template: one copy per entry of the list, each storing into
+  // its entry's u16 of the order; the options come from the running system.
+  void OrderTemplate(Form &form, EFI_QUESTION_ID selector, EFI_VARSTORE_ID order, const char16_t *prompt,
+                     const char16_t *help) {
+    form.SuppressIf(Expr::IdEquals(selector, kTemplateValue), [&] {
+      form.OneOf(Setting(S(prompt), help, order, 0), NumericSize::U16, {{S(u"Disabled"), 0, 0}});
+    });
+  }
+  // A link row that stands for entry value of a list (a template when value
+  // is kTemplateValue); its text comes from the list while setup runs.
+  void SpecialLink(Form &form, EFI_QUESTION_ID selector, UINT16 value, const char16_t *prompt, const char16_t *help) {
+    form.SuppressIf(Expr::IdEquals(selector, value), [&] { Link(form, form.Id(), prompt, help); });
   }
 
   void Root(forms::FormSet &set);
@@ -171,6 +196,17 @@ forms::FormSet Describer::Describe() {
   set.VarStore(store::kFans, kSetupGuid, "Zephy", kFansSize);
   set.VarStore(store::kFanCurves, kSetupGuid, "ZephyConfig", kFanCurvesSize);
   set.VarStore(store::kOverclock, kOverclockGuid, "VARSTORE_OCMR_SETTINGS_NAME", kOverclockSize);
+  constexpr UINT32 kVolatile = EFI_VARIABLE_BOOTSERVICE_ACCESS;
+  constexpr UINT32 kStored = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
+  set.VarStoreEfi(store::kBootOptionCount, kBootManagerGuid, "BootManager", kVolatile, 2);
+  set.VarStoreEfi(store::kBootNowCount, kBootNowCountGuid, "BootNowCount", kVolatile, 2);
+  set.VarStoreEfi(store::kBootOrder, kGlobalVariableGuid, "BootOrder", kStored, 2 * kMaxOrderEntries);
+  set.VarStoreEfi(store::kLegacyGroupDevices, kLegacyOrderGuid, "LegacyGroupDevices", kVolatile, 2);
+  set.VarStoreEfi(store::kLegacyDevOrder, kLegacyOrderGuid, "LegacyDevOrder", kStored, 2 * kMaxOrderEntries);
+  set.VarStoreEfi(store::kDynamicPageCount, kDynamicPageCountGuid, "DynamicPageCount", kVolatile, 8);
+  set.VarStoreEfi(store::kLanguageCodes, kGlobalVariableGuid, "PlatformLangCodes", kVolatile, kLanguageCodesSize);
+  set.VarStoreEfi(store::kLanguage, kGlobalVariableGuid, "PlatformLang", kStored, kLanguageSize);
+  set.VarStoreEfi(store::kMenuActions, kMenuActionsGuid, "MenuActions", kVolatile, 2);
 
   Root(set);
   Favourites(set);
@@ -222,6 +258,11 @@ void Describer::Main(forms::FormSet &set) {
   f.Time(
       {.Prompt = S(u"System Time"), .Help = S(u"Hours, minutes and seconds of the real-time clock."), .Id = NextId()},
       forms::date_time_flags::kStorageTime);
+  const EFI_QUESTION_ID languages = Selector(f, store::kLanguageCodes, u"Language Codes");
+  f.SuppressIf(Expr::IdEquals(languages, kTemplateValue), [&] {
+    f.OneOf(Setting(S(u"Language"), u"Language of the setup's texts.", store::kLanguage, 0), NumericSize::U8,
+            {{S(u"English"), 0, 0}});
+  });
 }
 
 void Describer::OcTweaker(forms::FormSet &set) {
@@ -288,6 +329,9 @@ void Describer::Advanced(forms::FormSet &set) {
   Link(f, form::kUsb, u"USB Configuration", u"Legacy USB support and the ports.");
   Link(f, form::kNetwork, u"Network Configuration", u"The firmware's network stack and network boot.");
   Link(f, form::kSlots, u"Graphics Card Slots", u"Which card sits in which slot, and where to install it.");
+  // One link for each formset of another driver, such as a network card's.
+  const EFI_QUESTION_ID driverPages = Selector(f, store::kDynamicPageCount, u"Driver Page Count");
+  SpecialLink(f, driverPages, kTemplateValue, u"Driver Configuration", u"Settings of a device driver of this system.");
   f.OneOf(Setting(pinned::kSetupEntryMode, u"Open the easy mode or the advanced mode when setup starts.", store::kSetup,
                   setup::kEasyModeAtEntry),
           NumericSize::U8, Choices({u"Advanced Mode", u"Easy Mode"}, 0, 0));
@@ -455,6 +499,23 @@ void Describer::Tool(forms::FormSet &set) {
            static_cast<UINT8>(setup::kAssetTagChars));
   f.ResetButton(S(u"Load Optimized Defaults"), S(u"Set every setting to the board's recommended value."),
                 forms::DefaultStore::Standard);
+  f.Subtitle(S(u"Save & Exit"));
+  const EFI_QUESTION_ID actions = Selector(f, store::kMenuActions, u"Menu Action Count");
+  struct ActionRow {
+    UINT16 Code;
+    const char16_t *Prompt;
+    const char16_t *Help;
+  };
+  constexpr ActionRow kActionRows[] = {
+      {menu_action::kSaveAndExit, u"Save Changes and Exit", u"Save every change and restart the system."},
+      {menu_action::kExitWithoutSaving, u"Discard Changes and Exit",
+       u"Leave setup and keep the settings as they were."},
+      {menu_action::kSaveValues, u"Save Changes", u"Save every change and stay in setup."},
+      {menu_action::kLoadPreviousValues, u"Discard Changes", u"Undo the changes made since setup started."},
+      {menu_action::kSaveUserDefaults, u"Save as User Defaults", u"Keep the current settings as your own defaults."},
+      {menu_action::kRestoreUserDefaults, u"Restore User Defaults", u"Load the settings you kept as your defaults."},
+  };
+  for (const ActionRow &row : kActionRows) SpecialLink(f, actions, row.Code, row.Prompt, row.Help);
 }
 
 void Describer::Monitor(forms::FormSet &set) {
@@ -514,6 +575,17 @@ void Describer::Boot(forms::FormSet &set) {
       static_cast<UINT8>(setup::kBootGroupCount), NumericSize::U8,
       {{S(u"Hard Disk"), 1, 0}, {S(u"USB Device"), 2, 0}, {S(u"Network"), 3, 0}, {S(u"Optical Drive"), 4, 0}}, 0,
       {.DefaultBuffer = {1, 2, 4, 3}});
+  f.Subtitle(S(u"Boot Option Priorities"));
+  const EFI_QUESTION_ID bootOptions = Selector(f, store::kBootOptionCount, u"Boot Option Count");
+  OrderTemplate(f, bootOptions, store::kBootOrder, u"Boot Option #%d",
+                u"The device tried at this place of the boot order, or Disabled to skip it.");
+  const EFI_QUESTION_ID legacyDevices = Selector(f, store::kLegacyGroupDevices, u"Legacy Device Count");
+  OrderTemplate(f, legacyDevices, store::kLegacyDevOrder, u"Legacy Device #%d",
+                u"The device of this group tried at this place.");
+  f.Subtitle(S(u"Boot Override"));
+  const EFI_QUESTION_ID bootNow = Selector(f, store::kBootNowCount, u"Bootable Entry Count");
+  SpecialLink(f, bootNow, kTemplateValue, u"Boot Override",
+              u"Start from this device now, once, without changing the boot order.");
   f.OneOf(
       Setup(u"Fast Boot", u"Skip device checks at start-up. Ultra Fast starts only the boot drive.", setup::kFastBoot),
       NumericSize::U8, Choices({u"Disabled", u"Fast", u"Ultra Fast"}, 0, 0));

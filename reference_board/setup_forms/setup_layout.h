@@ -16,6 +16,21 @@ inline constexpr EFI_GUID kOverclockGuid = {
 inline constexpr EFI_GUID kDevicePathGuid = {
     0x5E3E0E31, 0x6D2B, 0x4C5A, {0x9A, 0x41, 0x3C, 0x70, 0x5B, 0x2E, 0x88, 0x14}};
 
+// Vendor GUIDs of the engine's variables that the special rows of the
+// forms store their hidden selector questions in.
+inline constexpr EFI_GUID kGlobalVariableGuid = {
+    0x8BE4DF61, 0x93CA, 0x11D2, {0xAA, 0x0D, 0x00, 0xE0, 0x98, 0x03, 0x2B, 0x8C}};
+inline constexpr EFI_GUID kBootManagerGuid = {
+    0xB4909CF3, 0x7B93, 0x4751, {0x9B, 0xD8, 0x5B, 0xA8, 0x22, 0x0B, 0x9B, 0xB2}};
+inline constexpr EFI_GUID kBootNowCountGuid = {
+    0x052E6EB0, 0xF240, 0x42C5, {0x83, 0x09, 0x45, 0x87, 0x45, 0x45, 0xC6, 0xB4}};
+inline constexpr EFI_GUID kLegacyOrderGuid = {
+    0xA56074DB, 0x65FE, 0x45F7, {0xBD, 0x21, 0x2D, 0x2B, 0xDD, 0x8E, 0x96, 0x52}};
+inline constexpr EFI_GUID kDynamicPageCountGuid = {
+    0xB63BF800, 0xF267, 0x4F55, {0x92, 0x17, 0xE9, 0x7F, 0xB3, 0xB6, 0x98, 0x46}};
+inline constexpr EFI_GUID kMenuActionsGuid = {
+    0x9D3E5B8A, 0x4C1F, 0x4E27, {0xB6, 0xA0, 0x71, 0xC2, 0xD8, 0x5E, 0x3F, 0x94}};
+
 inline constexpr UINT16 kFormSetClass = 1;  // platform setup
 inline constexpr UINT16 kFormSetSubClass = 0;
 
@@ -47,7 +62,30 @@ inline constexpr EFI_VARSTORE_ID kSetup = 1;
 inline constexpr EFI_VARSTORE_ID kFans = 2;
 inline constexpr EFI_VARSTORE_ID kFanCurves = 3;
 inline constexpr EFI_VARSTORE_ID kOverclock = 4;
+// UEFI variables of the engine, for the special rows.
+inline constexpr EFI_VARSTORE_ID kBootOptionCount = 5;  // "BootManager"
+inline constexpr EFI_VARSTORE_ID kBootNowCount = 6;     // "BootNowCount"
+inline constexpr EFI_VARSTORE_ID kBootOrder = 7;
+inline constexpr EFI_VARSTORE_ID kLegacyGroupDevices = 8;
+inline constexpr EFI_VARSTORE_ID kLegacyDevOrder = 9;
+inline constexpr EFI_VARSTORE_ID kDynamicPageCount = 10;
+inline constexpr EFI_VARSTORE_ID kLanguageCodes = 11;  // "PlatformLangCodes"
+inline constexpr EFI_VARSTORE_ID kLanguage = 12;       // "PlatformLang"
+inline constexpr EFI_VARSTORE_ID kMenuActions = 13;
 }  // namespace store
+
+// Compare values of the special rows' conditions: a template stands for a
+// whole list; a menu-action row for the action of its code.
+inline constexpr UINT16 kTemplateValue = 0xFFFF;
+namespace menu_action {
+inline constexpr UINT16 kSaveAndExit = 1;
+inline constexpr UINT16 kExitWithoutSaving = 2;
+inline constexpr UINT16 kSaveValues = 3;
+inline constexpr UINT16 kLoadPreviousValues = 4;
+inline constexpr UINT16 kLoadOptimizedDefaults = 5;
+inline constexpr UINT16 kSaveUserDefaults = 6;
+inline constexpr UINT16 kRestoreUserDefaults = 7;
+}  // namespace menu_action
 
 inline constexpr CHAR16 kSetupName[] = u"Setup";
 inline constexpr CHAR16 kFansName[] = u"Zephy";

@@ -21,6 +21,7 @@ BOARD_SETUP_FORMSET = uuid.UUID("7B59104A-C00D-4158-87FF-F04D6396A915")
 VARSTORE_EFI_FLAG = 0x1000
 DEFAULTS_LOADED_ID = 0xF017
 PRIVATE_VALUE_FLAG = 0x4000
+MENU_ACTIONS = uuid.UUID("9D3E5B8A-4C1F-4E27-B6A0-71C2D85E3F94")
 
 
 class Blob:
@@ -195,6 +196,13 @@ class BlobLayout(unittest.TestCase):
             ("unknown control", MINIMAL.replace('"empty", "empty", "empty"', '"button"'), "control 'button'"),
             ("unknown field", MINIMAL.replace("class = 1", "klass = 1"), "unknown field"),
             ("not TOML", "[[variable", "board.toml"),
+            ("unknown special kind", MINIMAL + '\n[[special]]\nvariable = "vendor"\nkind = "colours"\n', "unknown kind"),
+            ("action without its flag",
+             MINIMAL + '\n[[special]]\nvariable = "vendor"\nkind = "menu_entries"\naction = "menu_action"\n',
+             "needs the"),
+            ("paths without their flag",
+             MINIMAL + '\n[[special]]\nvariable = "vendor"\nkind = "boot_entries"\npaths = ["a.efi"]\n',
+             "paths go with"),
         ]
         for label, text, message in cases:
             with self.subTest(label):
@@ -235,9 +243,11 @@ class BoardSetupData(unittest.TestCase):
             (55, "Zephy", uuid.UUID("EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"), 120, False),
             (56, "ZephyConfig", uuid.UUID("EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"), 110, False),
             (57, "VARSTORE_OCMR_SETTINGS_NAME", uuid.UUID("C05FBA7D-7A92-49E0-BCEE-233B14DCA803"), 64, False),
+            (4, "MenuActions", MENU_ACTIONS, None, False),
+            (58, "PlatformLangCodes", EFI_GLOBAL, None, True),
         ]
-        self.assertEqual(len(self.named), 58)
-        self.assertEqual(self.named, self.variables[:58], "questions' private values follow the listed records")
+        self.assertEqual(len(self.named), 59)
+        self.assertEqual(self.named, self.variables[:59], "questions' private values follow the listed records")
         for index, name, guid, size, efi_flag in expected:
             with self.subTest(index=index):
                 record = self.variables[index]
@@ -253,7 +263,7 @@ class BoardSetupData(unittest.TestCase):
         self.assertTrue(all(b - a >= 128 for a, b in zip(offsets, offsets[1:])))
         self.assertTrue(all(r["name"] for r in self.named), "every name is NUL-terminated and non-empty")
         identities = {(r["name"], r["guid"]) for r in self.named}
-        self.assertEqual(len(identities), 58)
+        self.assertEqual(len(identities), 59)
         self.assertTrue(all(r["handle"] == bytes(8) for r in self.variables))
         marked = [r for r in self.variables if r["varstore_id"] == DEFAULTS_LOADED_ID]
         self.assertEqual([r["size"] for r in marked], [2])
@@ -266,6 +276,26 @@ class BoardSetupData(unittest.TestCase):
         self.assertEqual((pages[1]["form_id"], pages[1]["formset"]), (10001, 1))
         screen = self.blob.header_offset(40)
         self.assertEqual((self.blob.u16(screen + 8), self.blob.u16(screen + 10)), (3, 4))
+
+    def test_special_records_name_the_variables_the_templates_test(self):
+        start, offsets = self.blob.counted_list(60)
+        records = {}
+        for offset in offsets:
+            at = start + offset
+            kind, flags, action, paths = struct.unpack_from("<HHHH", self.blob.data, at + 16)
+            records[self.blob.guid_at(at)] = (kind, flags, action, paths)
+        # (variable GUID): (kind, flags, action, path bytes)
+        self.assertEqual(records, {
+            uuid.UUID("B4909CF3-7B93-4751-9BD8-5BA8220B9BB2"): (1, 0, 0, 0),      # boot priorities
+            uuid.UUID("052E6EB0-F240-42C5-8309-45874545C6B4"): (1, 1, 1, 0),      # boot one entry now
+            EFI_GLOBAL: (5, 0, 0, 0),                                             # languages
+            uuid.UUID("A56074DB-65FE-45F7-BD21-2D2BDD8E9652"): (7, 0, 0, 0),      # legacy groups
+            MENU_ACTIONS: (3, 1, 2, 0),                                           # menu actions
+            uuid.UUID("B63BF800-F267-4F55-9217-E97FB3B69846"): (14, 0, 0, 0),     # other drivers' pages
+        })
+        # Every variable a record names is in the table.
+        guids = {r["guid"] for r in self.named}
+        self.assertLessEqual(set(records), guids)
 
     def test_header_names_the_same_indices(self):
         named = dict(re.findall(r"^  (\w+) = (\d+),$", self.header, re.MULTILINE))

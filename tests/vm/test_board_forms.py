@@ -12,7 +12,7 @@ from vmtest import BOOT_TIMEOUT, MachineTest, ROOT, require
 BOARD_FORMS = os.path.join(ROOT, "build", "uefi", "resources", "board_forms.hpk")
 FORMS_PACKAGE = 0x02
 FORM = 0x01
-LISTED_VARIABLES = 58  # the records of resources/setup_data, up to the board's stores
+LISTED_VARIABLES = 59  # the records of resources/setup_data, up to the board's stores
 
 
 def count_forms(path):

@@ -22,10 +22,14 @@ Blob layout (every field little-endian; offsets are u32):
     52   4  offset of the variable table: count, offsets        (offsets from table start)
     56   4  offset of the forms-package lengths: one u32 pair per formset
             record; pair k - 1 holds the forms-package length of record k
-    60   4  offset of the condition list: count, offsets        (offsets from list start)
+    60   4  offset of the special-variable list: count, offsets (offsets from list start)
     64   4  offset of the formset list: count, offsets          (offsets from list start)
   screen header (16 bytes): u16 title string at +8, u16 version string at +10
   formset record (20 bytes): GUID, u16 class, u16 subclass
+  special-variable record (40 bytes and its path text, on 8-byte
+      boundaries): GUID of the variable that template conditions test,
+      u16 kind, u16 flags, u16 action, u16 bytes of path text, GUID of a
+      firmware file, then the paths in UTF-16 separated by '|'
   page record (36 + 4 x max(count, 1) bytes): u64 handle, u16 formset,
       u16 form id, u16 0, u16 title, u16 page index, u16 parent, u32 flags,
       u32 0, u32 count, u32 control offsets (from the control table; 0 is
@@ -77,6 +81,34 @@ PAGE_FLAGS = {
     "uncovered_formset_top": 0x20,
     "standard_form_map": 0x40,
 }
+
+SPECIAL_KINDS = {
+    "boot_entries": 1,
+    "menu_entries": 3,
+    "languages": 5,
+    "legacy_groups": 7,
+    "dynamic_page_links": 14,
+    "driver_health_drivers": 16,
+    "driver_health_controllers": 17,
+    "driver_order": 18,
+}
+SPECIAL_FLAGS = {
+    "action": 0x1,
+    "boot_file": 0x2,
+    "boot_file_paths": 0x4,
+    "announce_expansion": 0x8,
+}
+SPECIAL_ACTIONS = {
+    "none": 0,
+    "boot_entry": 1,
+    "menu_action": 2,
+    "form_callback": 3,
+    "select_legacy_group": 7,
+    "rewrite_variable_6": 8,
+    "driver_health_list": 16,
+    "driver_health_repair": 17,
+}
+SPECIAL_RECORD_SIZE = 40
 
 IDENTIFIER_PATTERN = re.compile(r"^[A-Z][A-Za-z0-9]*$")
 
@@ -250,6 +282,42 @@ def read_pages(description, formset_count):
     return pages
 
 
+def read_specials(description, aliases):
+    records = []
+    seen = set()
+    for number, entry in enumerate(description.get("special", [])):
+        where = f"special #{number + 1}"
+        check_keys(entry, {"variable", "kind", "flags", "action", "file", "paths"}, where)
+        for field in ("variable", "kind"):
+            if field not in entry:
+                raise SetupDataError(f"{where}: missing {field}")
+        guid = parse_guid(entry["variable"], aliases, where)
+        if guid in seen:
+            raise SetupDataError(f"{where}: the variable {guid} has a record already")
+        seen.add(guid)
+        if entry["kind"] not in SPECIAL_KINDS:
+            raise SetupDataError(f"{where}: unknown kind {entry['kind']!r} (known: {', '.join(SPECIAL_KINDS)})")
+        action = entry.get("action", "none")
+        if action not in SPECIAL_ACTIONS:
+            raise SetupDataError(f"{where}: unknown action {action!r} (known: {', '.join(SPECIAL_ACTIONS)})")
+        flags = flag_bits(entry.get("flags", []), SPECIAL_FLAGS, where)
+        if (action != "none") != bool(flags & SPECIAL_FLAGS["action"]):
+            raise SetupDataError(f"{where}: an action needs the \"action\" flag, and the flag an action")
+        paths = entry.get("paths", [])
+        if not isinstance(paths, list) or any(not isinstance(p, str) or not p or "|" in p for p in paths):
+            raise SetupDataError(f"{where}: paths is a list of non-empty texts without '|'")
+        if bool(paths) != bool(flags & SPECIAL_FLAGS["boot_file_paths"]):
+            raise SetupDataError(f"{where}: paths go with the \"boot_file_paths\" flag")
+        if ("file" in entry) != bool(flags & SPECIAL_FLAGS["boot_file"]):
+            raise SetupDataError(f"{where}: a file goes with the \"boot_file\" flag")
+        text = "|".join(paths).encode("utf-16-le")
+        file_guid = parse_guid(entry["file"], aliases, where) if "file" in entry else uuid.UUID(int=0)
+        records.append(guid.bytes_le + struct.pack("<HHHH", SPECIAL_KINDS[entry["kind"]], flags,
+                                                   SPECIAL_ACTIONS[action], u16(len(text), f"{where} paths"))
+                       + file_guid.bytes_le + text)
+    return records
+
+
 def page_record(index, page, offsets):
     record = struct.pack("<QHHHHHHIII", 0, page["formset"], page["form_id"], 0, page["title"], index,
                          page["parent"], page["flags"], 0, len(offsets))
@@ -322,7 +390,7 @@ def offset_list(count, first_record, record_size):
 
 
 def build_blob(description, forms=None):
-    check_keys(description, {"screen", "formset", "page", "guids", "variable", "reserved"}, "description")
+    check_keys(description, {"screen", "formset", "page", "guids", "variable", "reserved", "special"}, "description")
     aliases = {k: v for k, v in description.get("guids", {}).items()}
     formsets = read_formsets(description)
     pages = read_pages(description, len(formsets))
@@ -330,6 +398,7 @@ def build_blob(description, forms=None):
     private, form_pages, built = add_prebuilt_pages(formsets, pages, variables, forms)
     resolve_links(pages, form_pages, built)
     variables = variables + private
+    specials = read_specials(description, aliases)
     screen = description.get("screen", {})
     check_keys(screen, {"title_string", "version_string"}, "[screen]")
 
@@ -354,9 +423,17 @@ def build_blob(description, forms=None):
         blob += struct.pack("<II", following, 0)
     align(blob)
 
-    offsets["conditions"] = len(blob)
-    blob += struct.pack("<I", 0)
+    offsets["specials"] = len(blob)
+    list_size = 4 + 4 * len(specials)
+    position = list_size + (-list_size % RECORD_ALIGNMENT)
+    blob += struct.pack("<I", len(specials))
+    for record in specials:
+        blob += struct.pack("<I", position)
+        position += len(record) + (-len(record) % RECORD_ALIGNMENT)
     align(blob)
+    for record in specials:
+        blob += record
+        align(blob)
 
     # Control records first, so that pages know their offsets; offset 0 is
     # the empty entry, which the table's 64 zero bytes keep free.
@@ -400,7 +477,7 @@ def build_blob(description, forms=None):
 
     struct.pack_into("<16sI16sI", blob, 0, SIGNATURE, len(blob), formsets[0]["guid"].bytes_le, FORMAT_VERSION)
     struct.pack_into("<7I", blob, 40, offsets["screen"], offsets["pages"], offsets["controls"],
-                     offsets["variables"], offsets["package_lengths"], offsets["conditions"], offsets["formsets"])
+                     offsets["variables"], offsets["package_lengths"], offsets["specials"], offsets["formsets"])
     return bytes(blob), variables
 
 

@@ -294,7 +294,8 @@ class Variables:
         record = self.by_identity.get((guid, name))
         if record is None:
             raise FormsError(f"varstore {name} ({guid}) is not in the variable table")
-        if record["size"] != size:
+        # A size of 0 in the table is a UEFI variable of any length.
+        if record["size"] not in (0, size):
             raise FormsError(f"varstore {name} holds {size} bytes, the variable table {record['size']}")
         if record["varstore_id"] not in (0, varstore_id):
             raise FormsError(f"varstore {name} has id {varstore_id}, the variable table {record['varstore_id']}")

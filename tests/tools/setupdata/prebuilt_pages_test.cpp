@@ -3,8 +3,11 @@
 // run time: the same pages and, control by control, the same records once
 // handles, opcode addresses and variable numbers are put in a common form.
 // The two are written apart (the build's in Python, the engine's in C++),
-// so a fault in either shows as a difference.
+// so a fault in either shows as a difference. Loaded with the setup data,
+// the board's special rows are the templates and entries of their lists.
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,6 +18,9 @@
 #include "engine/forms/ifr/ifr_opcodes.h"
 #include "engine/forms/ifr/ifr_parser.h"
 #include "engine/forms/ifr/working_tables.h"
+#include "engine/forms/questions/condition_queries.h"
+#include "engine/forms/special/template_copies.h"
+#include "platform/memory.h"
 #include "platform/pool.h"
 #include "tests/engine_util/hii_packages.h"
 #include "tests/engine_util/util_machine_test.h"
@@ -214,6 +220,68 @@ TEST_F(PrebuiltPages, RootPageLinksTheBoardsFirstPage) {
   SetupDataControlRecord raw{};
   std::memcpy(&raw, link, sizeof(raw));
   EXPECT_EQ(raw.QuestionOffset, 27u);
+}
+
+}  // namespace
+
+namespace {
+
+// The board's formset loaded with the built setup data in force.
+class BoardFormsLoaded : public UtilMachineTest {
+ protected:
+  void SetUp() override {
+    UtilMachineTest::SetUp();
+    ASSERT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
+    const Bytes section = hii_packages::ReadFile(FOYER_SETUP_DATA_BIN);
+    gSetupDataSectionSize = section.size();
+    gSetupDataSection = static_cast<UINT8 *>(AllocateCopyPool(section.size(), section.data()));
+    gSetupDataBlob = gSetupDataSection + kSectionGuidSize;
+    ASSERT_EQ(ParseSetupDataHeader(), EFI_SUCCESS);
+    handle_ = hii_packages::Register(BS(), hii_packages::ReadFile(FOYER_BOARD_FORMS_HPK));
+    ASSERT_NE(handle_, nullptr);
+    ASSERT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
+  }
+  void TearDown() override {
+    FreeHiiFormData();
+    ReleaseSetupDataBlob();
+    UtilMachineTest::TearDown();
+  }
+  std::u16string PromptOf(const ControlInfo &control) {
+    PoolPtr<CHAR16> text(GetHiiStringCopy(handle_, control.Prompt, nullptr));
+    return text ? std::u16string(text.get()) : std::u16string();
+  }
+
+  EFI_HII_HANDLE handle_ = nullptr;
+};
+
+TEST_F(BoardFormsLoaded, SpecialRowsStandForTheirLists) {
+  // prompt -> (kind, compare value)
+  std::map<std::u16string, std::pair<SpecialKind, UINT16>> found;
+  for (UINT32 p = 0; p < GetPageCount(); ++p) {
+    UINT32 count = 0;
+    if (GetPageControlCount(p, &count) != EFI_SUCCESS) continue;
+    for (UINT32 c = 0; c < count; ++c) {
+      ControlInfo *control = nullptr;
+      if (GetPageControl(p, c, &control) != EFI_SUCCESS || control == nullptr || control->HiiHandle == 0) continue;
+      std::optional<SpecialVariable> record;
+      const UINT16 value = GetConditionCompareValue(*control, &record);
+      if (record) found[PromptOf(*control)] = {record->Kind, value};
+    }
+  }
+  const std::map<std::u16string, std::pair<SpecialKind, UINT16>> expected = {
+      {u"Boot Option #%d", {SpecialKind::BootEntries, kTemplateCompareValue}},
+      {u"Legacy Device #%d", {SpecialKind::LegacyGroups, kTemplateCompareValue}},
+      {u"Boot Override", {SpecialKind::BootEntries, kTemplateCompareValue}},
+      {u"Language", {SpecialKind::Languages, kTemplateCompareValue}},
+      {u"Driver Configuration", {SpecialKind::DynamicPageLinks, kTemplateCompareValue}},
+      {u"Save Changes and Exit", {SpecialKind::MenuEntries, 1}},
+      {u"Discard Changes and Exit", {SpecialKind::MenuEntries, 2}},
+      {u"Save Changes", {SpecialKind::MenuEntries, 3}},
+      {u"Discard Changes", {SpecialKind::MenuEntries, 4}},
+      {u"Save as User Defaults", {SpecialKind::MenuEntries, 6}},
+      {u"Restore User Defaults", {SpecialKind::MenuEntries, 7}},
+  };
+  EXPECT_EQ(found, expected);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/boot/boot_option_list.h"
 #include "engine/core/boot/legacy_groups.h"
 #include "engine/core/boot/short_form_path.h"
+#include "engine/core/boot/usb_short_form_path.h"
 #include "engine/core/hook_table.h"
 #include "engine/core/post_manager_protocol.h"
 #include "engine/core/post_screen.h"
@@ -175,22 +176,47 @@ EFI_DEVICE_PATH_PROTOCOL *FilePathOn(EFI_HANDLE device, const CHAR16 *file) {
   return AppendDevicePathNode(devicePath, reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL *>(node));
 }
 
+// Reading block 0 wakes media that report a change only when read.
+void WakeMedia(EFI_HANDLE device) {
+  EFI_BLOCK_IO_PROTOCOL *blockIo = nullptr;
+  if (EFI_ERROR(gBS->HandleProtocol(device, &gEfiBlockIoProtocolGuid, reinterpret_cast<void **>(&blockIo))) ||
+      blockIo == nullptr || blockIo->Media == nullptr || blockIo->Media->BlockSize == 0 ||
+      blockIo->ReadBlocks == nullptr)
+    return;
+  PoolPtr<UINT8> block(static_cast<UINT8 *>(AllocatePool(blockIo->Media->BlockSize)));
+  if (block) blockIo->ReadBlocks(blockIo, blockIo->Media->MediaId, 0, blockIo->Media->BlockSize, block.get());
+}
+
+EFI_STATUS LoadRemovableDefaultOn(EFI_HANDLE device, EFI_HANDLE *image) {
+  PoolPtr<EFI_DEVICE_PATH_PROTOCOL> file(FilePathOn(device, kRemovableMediaFile));
+  if (!file) return EFI_NOT_FOUND;
+  WakeMedia(device);
+  return gBS->LoadImage(TRUE, gImageHandle, file.get(), nullptr, 0, image);
+}
+
+// A USB short form names no volume: the first file system on a fitting
+// device that holds a loadable default is the one.
+EFI_STATUS LoadUsbRemovableDefault(const EFI_DEVICE_PATH_PROTOCOL *path, EFI_HANDLE *image) {
+  const UsbBootVolumes volumes = FindUsbShortFormVolumes(path);
+  bool refused = false;
+  for (UINTN i = 0; i < volumes.Count; ++i) {
+    const EFI_STATUS status = LoadRemovableDefaultOn(volumes.Handles[i], image);
+    if (!EFI_ERROR(status)) return EFI_SUCCESS;
+    refused = refused || IsViolation(status, ViolationSource::LoadImage);
+  }
+  // One box for the device, however many of its volumes were refused.
+  if (refused) ShowSecurityViolationBox(ViolationSource::LoadImage);
+  return EFI_NOT_FOUND;
+}
+
 // The removable-media default on the file system the whole path names.
 EFI_STATUS LoadRemovableDefault(const EFI_DEVICE_PATH_PROTOCOL *path, EFI_HANDLE *image) {
+  if (IsUsbShortFormPath(path)) return LoadUsbRemovableDefault(path, image);
   EFI_DEVICE_PATH_PROTOCOL *rest = const_cast<EFI_DEVICE_PATH_PROTOCOL *>(path);
   EFI_HANDLE device = nullptr;
   if (EFI_ERROR(gBS->LocateDevicePath(&gEfiSimpleFileSystemProtocolGuid, &rest, &device)) || !IsDevicePathEnd(rest))
     return EFI_NOT_FOUND;
-  PoolPtr<EFI_DEVICE_PATH_PROTOCOL> file(FilePathOn(device, kRemovableMediaFile));
-  if (!file) return EFI_NOT_FOUND;
-  EFI_BLOCK_IO_PROTOCOL *blockIo = nullptr;
-  if (!EFI_ERROR(gBS->HandleProtocol(device, &gEfiBlockIoProtocolGuid, reinterpret_cast<void **>(&blockIo))) &&
-      blockIo != nullptr && blockIo->Media != nullptr && blockIo->Media->BlockSize != 0) {
-    // Reading block 0 wakes media that report a change only when read.
-    PoolPtr<UINT8> block(static_cast<UINT8 *>(AllocatePool(blockIo->Media->BlockSize)));
-    if (block) blockIo->ReadBlocks(blockIo, blockIo->Media->MediaId, 0, blockIo->Media->BlockSize, block.get());
-  }
-  const EFI_STATUS status = gBS->LoadImage(TRUE, gImageHandle, file.get(), nullptr, 0, image);
+  const EFI_STATUS status = LoadRemovableDefaultOn(device, image);
   if (IsViolation(status, ViolationSource::LoadImage)) ShowSecurityViolationBox(ViolationSource::LoadImage);
   return status;
 }

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "engine/core/boot/legacy_device_name.h"
+#include "platform/uefi/protocols/board_policy.h"
+#include "platform/uefi/protocols/storage.h"
 #include "tests/engine_boot/boot_machine.h"
 
 using namespace boot_test;
@@ -182,6 +184,125 @@ TEST(LegacyNames, TheOptionRomsDescriptionComesBeforeThePortAndType) {
               return problems;
             }),
             Problems{});
+}
+
+// The board's processor kind, as its controller reports it.
+UINT8 gProcessorKind = 0;
+EFI_STATUS EFIAPI ReadBoardRegister(BOARD_REGISTER_PROTOCOL *, UINT16 reg, UINT8 *value) {
+  if (reg != kBoardRegisterProcessorKind) return EFI_UNSUPPORTED;
+  *value = gProcessorKind;
+  return EFI_SUCCESS;
+}
+
+// A disk or partition with Block I/O on a handle of its own.
+struct Disk {
+  EFI_BLOCK_IO_MEDIA Media{};
+  EFI_BLOCK_IO_PROTOCOL BlockIo{};
+  Bytes DevicePath;
+  EFI_HANDLE Handle = nullptr;
+};
+
+Bytes Pci(UINT8 device, UINT8 function) { return Node(0x01, 0x01, {function, device}); }
+Bytes Sata(UINT16 port) { return Messaging(0x12, Fields(port, UINT16{0xFFFF}, UINT16{0})); }
+Bytes LegacyDrive(UINT8 bus, UINT8 device, UINT8 function, UINT8 drive) {
+  return Node(0x05, 0x09, {bus, device, function, drive});
+}
+
+TEST(LegacyNames, DrivesInM2SlotsAreMarkedSizesFollowAndAHandlelessDiskIsFoundByItsDriveNode) {
+  EXPECT_EQ(
+      InFreshProcess([] {
+        Problems problems;
+        BootBoard board;
+        board.Start();
+        sim::Machine &m = board.Machine();
+        static BOARD_REGISTER_PROTOCOL registers{nullptr, ReadBoardRegister};
+        EFI_HANDLE registerHandle = nullptr;
+        m.BootServices()->InstallProtocolInterface(&registerHandle, &gBoardRegisterProtocolGuid, EFI_NATIVE_INTERFACE,
+                                                   &registers);
+        constexpr UINTN kRomArea = 0xC8000;
+        m.Hardware().AddMmio(kRomArea, 0x200);
+
+        static std::vector<Disk> disks;
+        disks.reserve(8);
+        const auto addDisk = [&m](Bytes path, UINT64 blocks, bool partition = false, bool present = true) {
+          Disk &disk = disks.emplace_back();
+          disk.Media.BlockSize = 512;
+          disk.Media.LastBlock = blocks - 1;
+          disk.Media.MediaPresent = present;
+          disk.Media.LogicalPartition = partition;
+          disk.BlockIo.Media = &disk.Media;
+          disk.DevicePath = std::move(path);
+          m.BootServices()->InstallMultipleProtocolInterfaces(&disk.Handle, &gEfiBlockIoProtocolGuid, &disk.BlockIo,
+                                                              &gEfiDevicePathProtocolGuid, disk.DevicePath.data(),
+                                                              nullptr);
+          return disk.Handle;
+        };
+        constexpr UINT64 k1000MB = 1000 * 2048;
+        // Kind 1's slot, kind 2's first and kind 3's second slot, a plain
+        // port, a partition on a disk and a disk without media.
+        const EFI_HANDLE slot11 = addDisk(Path({kPciRoot, Pci(0x11, 0), Sata(0)}), k1000MB);
+        const EFI_HANDLE slot0101 = addDisk(Path({kPciRoot, Pci(0x01, 1), Sata(0)}), 2 * k1000MB);
+        const EFI_HANDLE slot0802 = addDisk(Path({kPciRoot, Pci(0x08, 2), Sata(0)}), 3 * k1000MB);
+        addDisk(Path({kPciRoot, Pci(0x1F, 2), Sata(1)}), 4 * k1000MB);
+        const EFI_HANDLE partition =
+            addDisk(Path({kPciRoot, Pci(0x1F, 2), Sata(1), Node(0x04, 0x01, Bytes(38, 1))}), 2048, true);
+        const EFI_HANDLE empty = addDisk(Path({kPciRoot, Pci(0x1F, 2), Sata(2)}), k1000MB, false, false);
+        // A disk that the compatibility module knows only by its drive number.
+        addDisk(Path({kPciRoot, Pci(0x1F, 1), Messaging(0x01, {0, 1, 0, 0}), LegacyDrive(0, 0x1F, 1, 0x81)}),
+                k1000MB / 2);
+
+        constexpr UINT16 kHdd = 2, kCdRom = 3;
+        struct Case {
+          const char *Name;
+          UINT8 Kind;
+          EFI_HANDLE Device;
+          const char *Description;  // of the option ROM, or NULL
+          UINT16 Type;
+          UINT8 DriveNumber;
+          std::string Expected;
+        };
+        const Case cases[] = {
+            {"kind 1 slot", 1, slot11, nullptr, kHdd, 0, "M.2: USB SATA Device 0 HDD (1000MB) "},
+            {"kind 1 slot, the ROM's port text replaced", 1, slot11, "P2: NVMe Drive  ", kHdd, 0,
+             "M.2: NVMe Drive (1000MB) "},
+            {"kind 1 slot, another kind's port text kept", 1, slot11, "P1: NVMe Drive", kHdd, 0,
+             "M.2: P1: NVMe Drive (1000MB) "},
+            {"kind 2 slot", 2, slot0101, "P4: Drive", kHdd, 0, "M.2: Drive (2000MB) "},
+            {"kind 2 slot on a kind 1 board", 1, slot0101, nullptr, kHdd, 0, "USB SATA Device 0 HDD (2000MB) "},
+            {"kind 3 second slot", 3, slot0802, "P2: Drive", kHdd, 0, "M.2: Drive (3000MB) "},
+            {"kind 3 slot, unknown kind", 0, slot0802, "P2: Drive", kHdd, 0, "P2: Drive (3000MB) "},
+            {"a partition gives its disk's size", 1, partition, nullptr, kHdd, 0, "USB SATA Device 1 HDD (4000MB) "},
+            {"no media, no size", 1, empty, nullptr, kHdd, 0, "USB SATA Device 2 HDD"},
+            {"no handle: the disk with its drive node", 1, nullptr, nullptr, kHdd, 0x81,
+             "Primary Slave HDD (500MB) "},
+            {"no handle, another drive number", 1, nullptr, nullptr, kHdd, 0x80, "Unknown HDD"},
+            {"no handle, a CD-ROM is not looked for", 1, nullptr, nullptr, kCdRom, 0x81, "Unknown CD/DVD ROM"},
+            {"cut at 50 characters", 1, slot11, "P2: A drive whose name runs on and on and on", kHdd, 0,
+             "M.2: A drive whose name runs on and on and on (100"},
+        };
+        for (const Case &c : cases) {
+          gProcessorKind = c.Kind;
+          BBS_TABLE entry{};
+          entry.DeviceType = c.Type;
+          entry.Bus = 0;
+          entry.Device = 0x1F;
+          entry.Function = 1;
+          entry.AssignedDriveNumber = c.DriveNumber;
+          const auto handle = reinterpret_cast<UINTN>(c.Device);
+          entry.IBV1 = static_cast<UINT32>(handle);
+          entry.IBV2 = static_cast<UINT32>(handle >> 32);
+          if (c.Description != nullptr) {
+            std::memcpy(m.Hardware().MmioBytes(kRomArea)->data(), c.Description, std::strlen(c.Description) + 1);
+            entry.DescStringSegment = kRomArea >> 4;
+          }
+          CHAR16 name[51] = {};
+          LegacyDeviceName(entry, 1, {}, name, 51);
+          if (Narrow(name) != c.Expected) problems.push_back(std::string(c.Name) + ": " + Narrow(name));
+        }
+        for (const std::string &violation : m.Violations()) problems.push_back(violation);
+        return problems;
+      }),
+      Problems{});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/boot/legacy_groups.h"
 #include "engine/core/boot/legacy_order.h"
 #include "engine/core/boot/load_option.h"
+#include "engine/core/boot/media_size.h"
 #include "engine/core/boot/option_variables.h"
 #include "engine/core/order_markers.h"
 #include "engine/core/post_manager_protocol.h"
@@ -31,9 +32,6 @@ namespace {
 constexpr UINTN kListGrowth = 10;
 constexpr UINTN kNameBufferStart = 64;
 constexpr UINT32 kBootFlowSpecial = 7;
-constexpr UINT16 kUnknownBlockSize = 0xFFFF;
-constexpr UINT8 MSG_ATAPI_DP = 0x01;
-constexpr UINT8 kBbsPathSubtypeSizeNode = 0x09;
 constexpr CHAR16 kDisabledInBbsOrder[] = u"Disabled in BBS Order";
 
 // A list with its capacity while it is built.
@@ -109,64 +107,13 @@ BootOption *FindIn(BootOption *records, UINTN count, UINT16 number) {
   return nullptr;
 }
 
-// The whole disk under a block device: shorten the path while the media
-// is a partition.
-EFI_BLOCK_IO_PROTOCOL *WholeDiskBlockIo(EFI_DEVICE_PATH_PROTOCOL *path) {
-  PoolPtr<EFI_DEVICE_PATH_PROTOCOL> copy(DuplicateDevicePath(path));
-  if (!copy) return nullptr;
-  EFI_BLOCK_IO_PROTOCOL *found = nullptr;
-  for (;;) {
-    EFI_DEVICE_PATH_PROTOCOL *rest = copy.get();
-    EFI_HANDLE handle = nullptr;
-    if (EFI_ERROR(gBS->LocateDevicePath(&gEfiBlockIoProtocolGuid, &rest, &handle))) return found;
-    EFI_BLOCK_IO_PROTOCOL *blockIo = nullptr;
-    if (EFI_ERROR(gBS->HandleProtocol(handle, &gEfiBlockIoProtocolGuid, reinterpret_cast<void **>(&blockIo))) ||
-        blockIo == nullptr || blockIo->Media == nullptr)
-      return found;
-    found = blockIo;
-    if (!blockIo->Media->LogicalPartition) return found;
-    // Cut the path just before the node where the partition's device ends.
-    const auto *start = reinterpret_cast<UINT8 *>(copy.get());
-    auto *cut = reinterpret_cast<UINT8 *>(rest);
-    EFI_DEVICE_PATH_PROTOCOL *last = nullptr;
-    for (EFI_DEVICE_PATH_PROTOCOL *node = copy.get(); reinterpret_cast<UINT8 *>(node) < cut && !IsDevicePathEnd(node);
-         node = const_cast<EFI_DEVICE_PATH_PROTOCOL *>(NextDevicePathNode(node)))
-      last = node;
-    if (last == nullptr || reinterpret_cast<UINT8 *>(last) == start) return found;
-    last->Type = END_DEVICE_PATH_TYPE;
-    last->SubType = END_ENTIRE_DEVICE_PATH_SUBTYPE;
-    last->Length[0] = sizeof(EFI_DEVICE_PATH_PROTOCOL);
-    last->Length[1] = 0;
-  }
-}
-
-bool HasSizedDeviceNode(const EFI_DEVICE_PATH_PROTOCOL *path) {
-  for (const EFI_DEVICE_PATH_PROTOCOL *node = path; !IsDevicePathEnd(node); node = NextDevicePathNode(node)) {
-    if (DevicePathNodeLength(node) < sizeof(EFI_DEVICE_PATH_PROTOCOL)) return false;
-    if (node->Type == MESSAGING_DEVICE_PATH &&
-        (node->SubType == MSG_ATAPI_DP || node->SubType == MSG_USB_DP || node->SubType == MSG_SATA_DP))
-      return true;
-    if (node->Type == BBS_DEVICE_PATH && node->SubType == kBbsPathSubtypeSizeNode) return true;
-  }
-  return false;
-}
-
-void TrimTrailingBlanks(CHAR16 *text) {
-  UINTN length = StrLen(text);
-  while (length > 0 && text[length - 1] == u' ') text[--length] = 0;
-}
-
 // Description and, for a disk with media, " (<n>MB) ".
 CHAR16 *MakeDisplayName(std::span<const CHAR16> description, EFI_DEVICE_PATH_PROTOCOL *path, bool withSize) {
   constexpr UINTN kSizeTextCapacity = 32;
   CHAR16 sizeText[kSizeTextCapacity] = {};
-  if (withSize && HasSizedDeviceNode(path)) {
-    EFI_BLOCK_IO_PROTOCOL *disk = WholeDiskBlockIo(path);
-    if (disk != nullptr && disk->Media->MediaPresent && disk->Media->BlockSize != kUnknownBlockSize) {
-      const UINT64 megabytes = UINT64{disk->Media->BlockSize} * (disk->Media->LastBlock + 1) >> 20;
-      UnicodeSPrint(sizeText, kSizeTextCapacity, u" (%ldMB) ", megabytes);
-    }
-  }
+  UINT64 megabytes = 0;
+  if (withSize && MediaSizeInMegabytes(path, &megabytes))
+    UnicodeSPrint(sizeText, kSizeTextCapacity, u" (%ldMB) ", megabytes);
   const UINTN capacity = description.size() + StrLen(sizeText) + 1;
   auto *name = static_cast<CHAR16 *>(AllocateZeroPool(capacity * sizeof(CHAR16)));
   if (name == nullptr) return nullptr;

@@ -1,6 +1,8 @@
 #include "engine/core/boot/legacy_device_name.h"
 
 #include "engine/core/boot/drive_identify.h"
+#include "engine/core/boot/media_size.h"
+#include "engine/core/post_cpu_info.h"
 #include "engine/core/setup_engine_entry.h"
 #include "engine/forms/hii_strings.h"
 #include "platform/byte_reader.h"
@@ -10,6 +12,7 @@
 #include "platform/print.h"
 #include "platform/services.h"
 #include "platform/strings.h"
+#include "platform/uefi/protocols/storage.h"
 #include "resources/engine_strings.h"
 
 namespace {
@@ -221,13 +224,102 @@ bool NodePortText(const EFI_DEVICE_PATH_PROTOCOL *node, std::span<const UINT16> 
   return true;
 }
 
-EFI_DEVICE_PATH_PROTOCOL *HandlePath(const BBS_TABLE &entry) {
+const EFI_DEVICE_PATH_PROTOCOL *HandlePath(const BBS_TABLE &entry) {
   const auto handle = reinterpret_cast<EFI_HANDLE>(UINTN{entry.IBV1} | UINTN{entry.IBV2} << 32);
   if (handle == nullptr) return nullptr;
   EFI_DEVICE_PATH_PROTOCOL *path = nullptr;
   if (EFI_ERROR(gBS->HandleProtocol(handle, &gEfiDevicePathProtocolGuid, reinterpret_cast<void **>(&path))))
     return nullptr;
   return path;
+}
+
+bool IsDriveNodeOf(const EFI_DEVICE_PATH_PROTOCOL *node, const BBS_TABLE &entry) {
+  if (node->Type != BBS_DEVICE_PATH || node->SubType != BBS_LEGACY_DRIVE_DP) return false;
+  ByteReader in(node, DevicePathNodeLength(node));
+  in.Skip(sizeof(EFI_DEVICE_PATH_PROTOCOL));
+  const UINT8 bus = in.U8();
+  const UINT8 device = in.U8();
+  const UINT8 function = in.U8();
+  const UINT8 drive = in.U8();
+  return in.Ok() && bus == entry.Bus && device == entry.Device && function == entry.Function &&
+         drive == entry.AssignedDriveNumber;
+}
+
+// A disk whose BBS entry names no handle is found by the legacy drive node
+// its block device carries.
+const EFI_DEVICE_PATH_PROTOCOL *BlockDevicePath(const BBS_TABLE &entry) {
+  UINTN count = 0;
+  EFI_HANDLE *handles = nullptr;
+  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiBlockIoProtocolGuid, nullptr, &count, &handles)))
+    return nullptr;
+  PoolPtr<EFI_HANDLE> owned(handles);
+  for (UINTN i = 0; i < count; ++i) {
+    EFI_DEVICE_PATH_PROTOCOL *path = nullptr;
+    if (EFI_ERROR(gBS->HandleProtocol(handles[i], &gEfiDevicePathProtocolGuid, reinterpret_cast<void **>(&path))) ||
+        path == nullptr)
+      continue;
+    for (const EFI_DEVICE_PATH_PROTOCOL *node = path; !IsDevicePathEnd(node); node = NextDevicePathNode(node)) {
+      if (DevicePathNodeLength(node) < sizeof(EFI_DEVICE_PATH_PROTOCOL)) break;
+      if (IsDriveNodeOf(node, entry)) return path;
+    }
+  }
+  return nullptr;
+}
+
+const EFI_DEVICE_PATH_PROTOCOL *DevicePathOf(const BBS_TABLE &entry) {
+  const EFI_DEVICE_PATH_PROTOCOL *path = HandlePath(entry);
+  if (path != nullptr || entry.DeviceType == static_cast<UINT16>(BbsType::CdRom)) return path;
+  return BlockDevicePath(entry);
+}
+
+// The board's M.2 slots: the PCI function of each slot's root port and the
+// port text that an option ROM puts before the names of its drives.
+struct M2Slot {
+  BoardCpuKind Kind = BoardCpuKind::Unknown;
+  UINT8 Device = 0;
+  UINT8 Function = 0;
+  const CHAR16 *PortText = nullptr;
+};
+constexpr M2Slot kM2Slots[] = {
+    {BoardCpuKind::Kind1, 0x11, 0, u"P2: "},
+    {BoardCpuKind::Kind2, 0x01, 1, u"P1: "},
+    {BoardCpuKind::Kind2, 0x08, 1, u"P4: "},
+    {BoardCpuKind::Kind3, 0x01, 6, u"P1: "},
+    {BoardCpuKind::Kind3, 0x08, 2, u"P2: "},
+};
+constexpr CHAR16 kM2Prefix[] = u"M.2: ";
+constexpr UINTN kPortTextLength = 4;
+
+BoardCpuKind CpuKind() {
+  UINT8 kind = 0;
+  if (EFI_ERROR(ReadBoardControllerRegister(&kind, nullptr))) return BoardCpuKind::Unknown;
+  return static_cast<BoardCpuKind>(kind);
+}
+
+bool IsM2Device(const EFI_DEVICE_PATH_PROTOCOL *path, BoardCpuKind kind) {
+  if (path == nullptr) return false;
+  for (const EFI_DEVICE_PATH_PROTOCOL *node = path; !IsDevicePathEnd(node); node = NextDevicePathNode(node)) {
+    if (DevicePathNodeLength(node) < sizeof(EFI_DEVICE_PATH_PROTOCOL)) return false;
+    if (node->Type != HARDWARE_DEVICE_PATH || node->SubType != HW_PCI_DP) continue;
+    ByteReader in(node, DevicePathNodeLength(node));
+    in.Skip(sizeof(EFI_DEVICE_PATH_PROTOCOL));
+    const UINT8 function = in.U8();
+    const UINT8 device = in.U8();
+    if (!in.Ok()) continue;
+    for (const M2Slot &slot : kM2Slots)
+      if (slot.Kind == kind && slot.Device == device && slot.Function == function) return true;
+  }
+  return false;
+}
+
+// "M.2: " in place of the slot's port text, or in front of the name.
+void MarkM2(CHAR16 *name, UINTN capacity, BoardCpuKind kind) {
+  CHAR16 marked[kDevicePathNodeTextCapacity] = {};
+  const CHAR16 *rest = name;
+  for (const M2Slot &slot : kM2Slots)
+    if (slot.Kind == kind && StrnCmp(name, slot.PortText, kPortTextLength) == 0) rest = name + kPortTextLength;
+  UnicodeSPrint(marked, kDevicePathNodeTextCapacity, u"%s%s", kM2Prefix, rest);
+  StrCpyS(name, capacity, marked);
 }
 
 // The option ROM's description, read byte by byte below the first
@@ -267,10 +359,24 @@ std::span<const UINT16> LegacyDriveIdentify(std::span<const HDD_INFO> hdd, UINT1
 
 void LegacyDeviceName(const BBS_TABLE &entry, UINT16 bbsIndex, std::span<const HDD_INFO> hdd, CHAR16 *name,
                       UINTN capacity) {
-  if (RomDescription(entry, name, capacity)) return;
-  CHAR16 port[kDevicePathNodeTextCapacity] = {};
-  LegacyPortText(HandlePath(entry), LegacyDriveIdentify(hdd, bbsIndex), port, kDevicePathNodeTextCapacity);
-  CHAR16 type[kDevicePathNodeTextCapacity] = {};
-  TypeText(entry.DeviceType, type, kDevicePathNodeTextCapacity);
-  UnicodeSPrint(name, capacity, u"%s %s", port, type);
+  if (name == nullptr || capacity == 0) return;
+  const EFI_DEVICE_PATH_PROTOCOL *path = DevicePathOf(entry);
+  CHAR16 text[kDevicePathNodeTextCapacity] = {};
+  if (!RomDescription(entry, text, kDevicePathNodeTextCapacity)) {
+    CHAR16 port[kDevicePathNodeTextCapacity] = {};
+    LegacyPortText(path, LegacyDriveIdentify(hdd, bbsIndex), port, kDevicePathNodeTextCapacity);
+    CHAR16 type[kDevicePathNodeTextCapacity] = {};
+    TypeText(entry.DeviceType, type, kDevicePathNodeTextCapacity);
+    UnicodeSPrint(text, kDevicePathNodeTextCapacity, u"%s %s", port, type);
+  }
+  const BoardCpuKind kind = CpuKind();
+  if (kind != BoardCpuKind::Unknown && IsM2Device(path, kind)) MarkM2(text, kDevicePathNodeTextCapacity, kind);
+  UINT64 megabytes = 0;
+  if (MediaSizeInMegabytes(path, &megabytes)) {
+    TrimTrailingBlanks(text);
+    CHAR16 sized[kDevicePathNodeTextCapacity] = {};
+    UnicodeSPrint(sized, kDevicePathNodeTextCapacity, u"%s (%ldMB) ", text, megabytes);
+    StrCpyS(text, kDevicePathNodeTextCapacity, sized);
+  }
+  StrCpyS(name, capacity, text);
 }

@@ -20,6 +20,10 @@ void LegacyPortText(const EFI_DEVICE_PATH_PROTOCOL *path, std::span<const UINT16
 // indices are the master of channel (index - 1) / 2, even ones its slave.
 std::span<const UINT16> LegacyDriveIdentify(std::span<const HDD_INFO> hdd, UINT16 bbsIndex);
 
-// The whole name, at most capacity - 1 characters.
+// The whole name, at most capacity - 1 characters: the option ROM's
+// description or the port and type text, marked "M.2: " for a drive in
+// one of the board's M.2 slots, with the disk's size after it. A device
+// whose BBS entry has no handle with a device path (CD-ROMs aside) is
+// found by the legacy drive node of its block device.
 void LegacyDeviceName(const BBS_TABLE &entry, UINT16 bbsIndex, std::span<const HDD_INFO> hdd, CHAR16 *name,
                       UINTN capacity);

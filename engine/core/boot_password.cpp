@@ -34,7 +34,6 @@ constexpr EFI_STATUS_CODE_VALUE kPromptStartValue = 0x03051006;
 constexpr EFI_STATUS_CODE_VALUE kPasswordRefusedValue = 0x03051001;
 
 constexpr UINTN kTries = 3;
-constexpr UINTN kMinimumBoxWidth = 20;
 constexpr UINT32 kBootServiceAccess = EFI_VARIABLE_BOOTSERVICE_ACCESS;
 
 bool AllZero(const CHAR16 (&field)[kPasswordCharacters]) {
@@ -110,27 +109,18 @@ AccessLevel CheckPasswordAtBoot(UINTN, UINTN *tries) {
   if (gST->ConIn != nullptr) gST->ConIn->Reset(gST->ConIn, FALSE);
   TextScreenBuffer *saved = SaveTextScreen();
 
-  const UINTN invalidCells =
-      GetStringPixelWidth(
-          PoolPtr<CHAR16>(
-              GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::InvalidPassword), nullptr))
-              .get()) /
-      kCellWidthUnits;
-  const UINTN width = invalidCells > kMinimumBoxWidth ? invalidCells : kMinimumBoxWidth;
-  UINTN x = 0;
-  UINTN y = 0;
-  DrawPasswordBox(static_cast<EFI_STRING_ID>(EngineString::EnterPassword), width, &x, &y);
+  const PasswordBoxLayout box = DrawPasswordBox(static_cast<EFI_STRING_ID>(EngineString::EnterPassword));
   DebugTrace(0, "Foyer: password prompt\n");
 
   const UINT32 installed = PasswordState();
   UINT32 match = 0;
   CHAR16 typed[kPasswordCharacters + 1] = {};
   while (*tries != 0) {
-    if (ReadPasswordEntry(typed, kPasswordCharacters, x, y) == EFI_ABORTED) continue;
+    if (ReadPasswordEntry(typed, kPasswordCharacters, box) == EFI_ABORTED) continue;
     match = MatchPassword(typed) & installed;
     SetMem(typed, sizeof(typed), 0);
     if (match != 0) break;
-    ShowInvalidPassword(x, y, *tries > 1);
+    ShowInvalidPassword(box, *tries > 1);
     --*tries;
   }
 
@@ -146,7 +136,7 @@ AccessLevel CheckPasswordAtBoot(UINTN, UINTN *tries) {
   } else {
     SignalNamedEvent(kRefusedEvent);
     ReportStatusCode(kMajorErrorCode, kPasswordRefusedValue);
-    ShowInvalidPassword(x, y, false);
+    ShowInvalidPassword(box, false);
     FreePoolAndNull(saved);
     return AccessLevel::None;
   }

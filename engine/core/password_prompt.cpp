@@ -8,7 +8,7 @@
 #include "engine/forms/text/screen_flush.h"
 #include "engine/forms/text/text_drawing.h"
 #include "engine/forms/text/text_screen_buffer.h"
-#include "engine/forms/text_measure.h"
+#include "engine/forms/text/text_wrap.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/services.h"
@@ -19,11 +19,11 @@ namespace {
 
 constexpr UINT8 kBoxAttribute = 0x1F;    // white on blue
 constexpr UINT8 kFieldAttribute = 0x71;  // blue on grey
-constexpr UINTN kBoxPadding = 4;
+constexpr UINTN kFrameCells = 2;         // the left and the right side
+constexpr UINTN kContentPadding = 2;     // a blank on either side of the field
 constexpr UINTN kTitlePadding = 6;
 constexpr UINTN kScreenMargin = 2;
-constexpr UINTN kBoxExtraLines = 4;
-constexpr UINTN kInvalidBoxWidth = 20;
+constexpr UINTN kBoxExtraLines = 4;  // frame, field row, blank row, frame
 constexpr CHAR16 kEnter = 13;
 constexpr CHAR16 kBackspace = 8;
 constexpr CHAR16 kFirstPrintable = 0x20;
@@ -46,24 +46,56 @@ void SetCursor(UINTN column, UINTN row, bool visible) {
   out->EnableCursor(out, visible);
 }
 
-void DrawField(const CHAR16 *text, UINTN x, UINTN y) {
+void DrawField(const CHAR16 *text, const PasswordBoxLayout &box) {
   const UINTN length = StrLen(text);
   CHAR16 cells[kPasswordFieldCells + 1] = {};
-  for (UINTN i = 0; i < kPasswordFieldCells; ++i) cells[i] = i < length ? kMask : kBlank;
-  DrawStringAt(x, y, cells, kFieldAttribute);
-  MarkRowsDirty(y, y);
+  for (UINTN i = 0; i < box.FieldCells; ++i) cells[i] = i < length ? kMask : kBlank;
+  DrawStringAt(box.FieldColumn, box.FieldRow, cells, kFieldAttribute);
+  MarkRowsDirty(box.FieldRow, box.FieldRow);
   FlushScreenBuffer();
-  const UINTN cursor = length < kPasswordFieldCells ? length : kPasswordFieldCells - 1;
-  SetCursor(x + cursor, y, true);
+  if (box.FieldCells == 0) return;
+  const UINTN cursor = length < box.FieldCells ? length : box.FieldCells - 1;
+  SetCursor(box.FieldColumn + cursor, box.FieldRow, true);
 }
 
-// Narrow cells of an engine string, by its measured width.
-UINTN StringCells(EFI_STRING_ID id) {
-  PoolPtr<CHAR16> text(GetHiiStringCopy(gEngineHiiHandle, id, nullptr));
-  return text ? GetStringPixelWidth(text.get()) / kCellWidthUnits : 0;
+UINTN Larger(UINTN a, UINTN b) { return a > b ? a : b; }
+UINTN Smaller(UINTN a, UINTN b) { return a < b ? a : b; }
+
+// The longest start of text that fits in cells, a wide character taking two.
+UINTN CharactersInCells(const CHAR16 *text, UINTN cells) {
+  UINTN used = 0;
+  UINTN count = 0;
+  for (; text[count] != 0; ++count) {
+    const UINTN width = IsWideChar(text[count]) ? 2 : 1;
+    if (used + width > cells) break;
+    used += width;
+  }
+  return count;
 }
 
 }  // namespace
+
+PasswordBoxLayout LayOutPasswordBox(UINTN screenColumns, UINTN screenRows, UINTN titleCells, UINTN messageCells) {
+  PasswordBoxLayout box;
+  const UINTN content = Larger(kPasswordFieldCells, messageCells) + kContentPadding;
+  box.Width = Larger(content + kFrameCells, titleCells + kTitlePadding);
+  const UINTN widest = screenColumns > kScreenMargin + kFrameCells ? screenColumns - kScreenMargin : screenColumns;
+  box.Width = Smaller(box.Width, widest);
+  const UINTN inside = box.Width > kFrameCells ? box.Width - kFrameCells : 0;
+  box.TitleLines = inside == 0 || titleCells <= inside ? 1 : (titleCells + inside - 1) / inside;
+  // A title too long for the screen loses its last lines.
+  if (screenRows > kBoxExtraLines && box.TitleLines > screenRows - kBoxExtraLines)
+    box.TitleLines = screenRows - kBoxExtraLines;
+  box.Height = box.TitleLines + kBoxExtraLines;
+  box.Column = (screenColumns - box.Width) / 2;
+  box.Row = screenRows > box.Height ? (screenRows - box.Height) / 2 : 0;
+  box.FieldCells = Smaller(kPasswordFieldCells, inside);
+  box.FieldColumn = box.Column + 1 + (inside - box.FieldCells) / 2;
+  box.FieldRow = box.Row + 1 + box.TitleLines;
+  box.MessageCells = Smaller(messageCells, inside);
+  box.MessageColumn = box.Column + 1 + (inside - box.MessageCells) / 2;
+  return box;
+}
 
 EFI_STATUS WaitAndReadKey(KeyRecord *key) {
   CORE_KEY_CODE_PROTOCOL *keyCode = ConsoleKeyCode();
@@ -76,7 +108,7 @@ EFI_STATUS WaitAndReadKey(KeyRecord *key) {
   }
 }
 
-void DrawPasswordBox(EFI_STRING_ID title, UINTN width, UINTN *x, UINTN *y) {
+PasswordBoxLayout DrawPasswordBox(EFI_STRING_ID title) {
   if (gConsoleControl != nullptr) gConsoleControl->SetMode(gConsoleControl, EfiConsoleControlScreenText);
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *out = gST->ConOut;
   UINTN columns = 0;
@@ -91,43 +123,38 @@ void DrawPasswordBox(EFI_STRING_ID title, UINTN width, UINTN *x, UINTN *y) {
   ClearGraphicsScreen();
   FlushScreenBuffer();
 
+  // Measured in the cells the text screen draws them in, so that the box
+  // is as wide as what it holds whether or not a font is loaded.
   PoolPtr<CHAR16> titleText(GetHiiStringCopy(gEngineHiiHandle, title, nullptr));
-  const UINTN titleCells = titleText ? GetStringPixelWidth(titleText.get()) / kCellWidthUnits : 0;
-  UINTN boxWidth = width + kBoxPadding;
-  if (boxWidth < titleCells + kTitlePadding) boxWidth = titleCells + kTitlePadding;
-  UINTN lines = 1;
-  const UINTN widest = gScreenColumns - kScreenMargin;
-  if (boxWidth >= widest) {
-    boxWidth = widest;
-    lines = (titleCells + widest - 1) / widest;
-  }
-  const UINTN row = (gScreenRows - 5) / 2;
-  const UINTN column = (gScreenColumns - boxWidth - kScreenMargin) / 2;
-  const UINTN height = lines + kBoxExtraLines;
-  DrawBox(column, row, boxWidth, height, kBoxAttribute, true, false);
-  if (titleText) DrawTextBlock(column + 1, row + 1, boxWidth - 2, lines, titleText.get(), kBoxAttribute);
-  *x = (gScreenColumns - width) / 2 + 1;
-  *y = row + 1 + lines;
-  MarkRowsDirty(row, row + height);
+  PoolPtr<CHAR16> message(
+      GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::InvalidPassword), nullptr));
+  const PasswordBoxLayout box = LayOutPasswordBox(gScreenColumns, gScreenRows, titleText ? StringCells(titleText.get()) : 0,
+                                                  message ? StringCells(message.get()) : 0);
+  DrawBox(box.Column, box.Row, box.Width, box.Height, kBoxAttribute, true, false);
+  if (titleText && box.Width > kFrameCells)
+    DrawTextBlock(box.Column + 1, box.Row + 1, box.Width - kFrameCells, box.TitleLines, titleText.get(),
+                  kBoxAttribute);
+  MarkRowsDirty(box.Row, box.Row + box.Height);
   FlushScreenBuffer();
+  return box;
 }
 
-EFI_STATUS ReadPasswordEntry(CHAR16 *buffer, UINTN length, UINTN x, UINTN y) {
+EFI_STATUS ReadPasswordEntry(CHAR16 *buffer, UINTN length, const PasswordBoxLayout &box) {
   SetMem(buffer, (length + 1) * sizeof(CHAR16), 0);
   UINTN count = 0;
-  DrawField(buffer, x, y);
+  DrawField(buffer, box);
   for (;;) {
     KeyRecord key{};
     if (EFI_ERROR(WaitAndReadKey(&key))) return EFI_NOT_READY;
     if (key.ScanCode == SCAN_ESC) {
-      SetCursor(x, y, false);
+      SetCursor(box.FieldColumn, box.FieldRow, false);
       SetMem(buffer, (length + 1) * sizeof(CHAR16), 0);
-      DrawField(buffer, x, y);
-      SetCursor(x, y, false);
+      DrawField(buffer, box);
+      SetCursor(box.FieldColumn, box.FieldRow, false);
       return EFI_ABORTED;
     }
     if (key.UnicodeChar == kEnter) {
-      SetCursor(x, y, false);
+      SetCursor(box.FieldColumn, box.FieldRow, false);
       return EFI_SUCCESS;
     }
     if (key.UnicodeChar == kBackspace) {
@@ -137,22 +164,33 @@ EFI_STATUS ReadPasswordEntry(CHAR16 *buffer, UINTN length, UINTN x, UINTN y) {
     } else if (key.UnicodeChar == 0 && key.ScanCode == SCAN_NULL) {
       HookBeep();
     }
-    DrawField(buffer, x, y);
+    DrawField(buffer, box);
   }
 }
 
-void ShowInvalidPassword(UINTN x, UINTN y, bool wait) {
+namespace {
+
+// Blanks the field's row between the frame's sides.
+void ClearFieldRow(const PasswordBoxLayout &box) {
+  if (box.Width > kFrameCells) FillRectangle(box.Column + 1, box.FieldRow, box.Width - kFrameCells, 1, kBoxAttribute);
+  MarkRowsDirty(box.FieldRow, box.FieldRow);
+}
+
+}  // namespace
+
+void ShowInvalidPassword(const PasswordBoxLayout &box, bool wait) {
   PoolPtr<CHAR16> text(
       GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::InvalidPassword), nullptr));
-  FillRectangle(x, y, kInvalidBoxWidth, 1, kBoxAttribute);
-  if (text) DrawStringAt(x, y, text.get(), kBoxAttribute);
-  MarkRowsDirty(y, y);
+  ClearFieldRow(box);
+  if (text) {
+    text[CharactersInCells(text.get(), box.MessageCells)] = 0;
+    DrawStringAt(box.MessageColumn, box.FieldRow, text.get(), kBoxAttribute);
+  }
   FlushScreenBuffer();
   if (!wait) return;
   KeyRecord key{};
   while (!EFI_ERROR(WaitAndReadKey(&key)) && key.UnicodeChar != kEnter) {
   }
-  FillRectangle(x, y, kInvalidBoxWidth, 1, kBoxAttribute);
-  MarkRowsDirty(y, y);
+  ClearFieldRow(box);
   FlushScreenBuffer();
 }

@@ -3,9 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "engine/core/boot_password.h"
+#include "engine/core/password_prompt.h"
+#include "engine/forms/text/text_drawing.h"
 #include "engine/forms/password_encoding.h"
 #include "tests/engine_post/post_test.h"
 
@@ -139,6 +142,88 @@ TEST_F(Password, ThreeWrongTriesStopTheMachine) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The box on the text screen: its frame's columns, found from its top-left
+// corner, and whether every row between top and bottom still has both
+// sides. Empty when the box is whole.
+std::string BrokenFrame() {
+  const auto at = [](UINTN column, UINTN row) { return gTextScreen->Characters[row * gScreenColumns + column]; };
+  for (UINTN row = 0; row < gScreenRows; ++row) {
+    for (UINTN left = 0; left < gScreenColumns; ++left) {
+      if (at(left, row) != kFrameTopLeft) continue;
+      UINTN right = left + 1;
+      while (right < gScreenColumns && at(right, row) != kFrameTopRight) ++right;
+      if (right == gScreenColumns) return "no top-right corner";
+      UINTN bottom = row + 1;
+      for (; bottom < gScreenRows && at(left, bottom) == kFrameVertical; ++bottom) {
+        if (at(right, bottom) != kFrameVertical) return "right side broken on row " + std::to_string(bottom);
+      }
+      if (bottom == gScreenRows || at(left, bottom) != kFrameBottomLeft) return "left side or bottom broken";
+      return "";
+    }
+  }
+  return "no box";
+}
+
+// Typing more than the field holds, then the refusal over it: the frame
+// stays whole on every turn of the prompt.
+TEST_F(Password, TheFieldAndTheRefusalStayInsideTheBoxFrame) {
+  InstallBoth(u"USERPW", u"");
+  Will(std::u16string(kPasswordCharacters + 5, u'x'));
+  keys_.push_back({0, u'\r'});  // takes the refusal down
+  Will(u"userpw");
+  std::vector<std::string> broken;
+  size_t checks = 0;
+  Machine().SetIdleHandler([this, &broken, &checks] {
+    ++checks;
+    const std::string frame = BrokenFrame();
+    if (!frame.empty()) broken.push_back(frame);
+    if (keys_.empty()) return;
+    Machine().TypeKey(keys_.front().Scan, keys_.front().Character);
+    keys_.pop_front();
+  });
+  CheckPasswordOnBoot();
+  EXPECT_EQ(CurrentAccessLevel(), AccessLevel::Administrator);
+  EXPECT_GE(checks, kPasswordCharacters + 5u);
+  EXPECT_EQ(broken, std::vector<std::string>{});
+}
+
+// The layout on screens of every size, with short and long titles and
+// refusal messages: the box lies on the screen, the field and the message
+// between its sides, and the title's lines hold all of the title.
+TEST(PasswordBox, FieldAndMessageLieBetweenTheSidesOnEveryScreen) {
+  struct Case {
+    UINTN Columns, Rows, Title, Message;
+    UINTN FieldCells;  // what the field can show
+  };
+  const Case cases[] = {
+      {100, 31, 14, 16, 20}, {80, 25, 14, 16, 20}, {80, 25, 60, 16, 20},  {80, 25, 14, 40, 20},
+      {80, 25, 200, 16, 20}, {80, 25, 0, 0, 20},   {128, 40, 14, 16, 20}, {24, 10, 14, 16, 20},
+      {12, 12, 30, 30, 8},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.Columns) + "x" + std::to_string(c.Rows) + " title " + std::to_string(c.Title) +
+                 " message " + std::to_string(c.Message));
+    const PasswordBoxLayout box = LayOutPasswordBox(c.Columns, c.Rows, c.Title, c.Message);
+    EXPECT_LE(box.Column + box.Width, c.Columns);
+    EXPECT_LE(box.Row + box.Height, c.Rows);
+    const UINTN insideLeft = box.Column + 1;
+    const UINTN insideRight = box.Column + box.Width - 1;  // the right side's column
+    EXPECT_EQ(box.FieldCells, c.FieldCells);
+    EXPECT_GE(box.FieldColumn, insideLeft);
+    EXPECT_LE(box.FieldColumn + box.FieldCells, insideRight);
+    EXPECT_GE(box.MessageColumn, insideLeft);
+    EXPECT_LE(box.MessageColumn + box.MessageCells, insideRight);
+    EXPECT_EQ(box.MessageCells, std::min(c.Message, insideRight - insideLeft));
+    EXPECT_GE(box.TitleLines * (insideRight - insideLeft), c.Title);
+    EXPECT_EQ(box.FieldRow, box.Row + 1 + box.TitleLines);
+    EXPECT_LT(box.FieldRow, box.Row + box.Height - 1);
+    // Centred: the blanks either side differ by one at most.
+    const UINTN leftGap = box.FieldColumn - insideLeft;
+    const UINTN rightGap = insideRight - (box.FieldColumn + box.FieldCells);
+    EXPECT_LE(leftGap > rightGap ? leftGap - rightGap : rightGap - leftGap, 1u);
+  }
 }
 
 }  // namespace

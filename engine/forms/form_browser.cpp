@@ -1,14 +1,17 @@
 #include "engine/forms/form_browser.h"
 
+#include "engine/forms/title_strings.h"
 #include "platform/pool.h"
 #include "platform/services.h"
 
 namespace {
 
 // Showing forms comes with the engine's form pages; until then the browser
-// refuses every request.
+// refuses every request. The title and version lines are completed first
+// in any case, since a form shown by another driver may name them.
 EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL *, EFI_HII_HANDLE *, UINTN, const EFI_GUID *, EFI_FORM_ID,
                            const EFI_SCREEN_DESCRIPTOR *, EFI_BROWSER_ACTION_REQUEST *) {
+  FillTitleAndVersionStrings();
   return EFI_UNSUPPORTED;
 }
 

@@ -1,5 +1,5 @@
 // The title and version lines completed in every language the handshake
-// lists, a language without its templates ending the run there, and a
+// lists, and by a form request that comes before it, a language without its templates ending the run there, and a
 // second run leaving finished texts alone.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "engine/core/language_table.h"
 #include "engine/core/setup_engine_entry.h"
+#include "engine/forms/form_browser.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/title_strings.h"
 #include "platform/pool.h"
@@ -79,6 +80,27 @@ TEST(TitleStrings, ALanguageWithoutTemplatesEndsTheRunAndASecondRunChangesNothin
               FillTitleAndVersionStrings();
               if (Text(kVersion, u"en-US") != english) problems.push_back("second run");
               if (Text(kTitle, u"en-US") != u"Setup Utility - Copyright (C) 2018") problems.push_back("English title");
+              return problems;
+            }),
+            Problems{});
+}
+
+// Another driver's form request completes the lines even though the
+// browser cannot show its form yet.
+TEST(TitleStrings, AFormRequestCompletesTheLinesBeforeItIsRefused) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              board.Start();
+              ListLanguages(board, "en-US;de-DE");
+              if (BuildLanguageTable() != EFI_SUCCESS) return Problems{"no language table"};
+              if (Text(kTitle, u"en-US").find(u"%04x") == std::u16string::npos) problems.push_back("done too early");
+              EFI_HII_HANDLE handles[] = {gEngineHiiHandle};
+              if (gFormBrowser2.SendForm(&gFormBrowser2, handles, 1, nullptr, 0, nullptr, nullptr) != EFI_UNSUPPORTED)
+                problems.push_back("form shown");
+              if (Text(kTitle, u"en-US") != u"Setup Utility - Copyright (C) 2018") problems.push_back("English title");
+              if (Text(kVersion, u"de-DE") != u"Version 2.17.1246. Copyright (C) 2018")
+                problems.push_back("German version");
               return problems;
             }),
             Problems{});

@@ -384,4 +384,41 @@ TEST(Save, ADisabledLegacyDeviceIsStoredWithItsMarkAndItsPathListed) {
   }
 }
 
+TEST(Save, ExitWithoutSavingAsksThenGoesBackToStorageAndSaveAndResetAsksForTheReset) {
+  struct Case {
+    const char *Name;
+    bool Exit;  // else "Save & reset"
+    CHAR16 Character;
+    UINT16 ScanCode;
+    bool Done;
+    UINT8 StoredByte;  // "Setup" byte 40 in storage afterwards
+    UINT8 CachedByte;  // and in the current values
+  };
+  static constexpr UINT8 kEdited = 0x5C;
+  for (const Case &c :
+       {Case{"exit, yes", true, u'\r', 0, true, 0, 0}, Case{"exit, escape", true, 0, kEsc, false, 0, kEdited},
+        Case{"save and reset, yes", false, u'\r', 0, true, kEdited, kEdited}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(InFreshProcess([c] {
+                Problems problems;
+                BootBoard board;
+                StartWithThreeOptions(board);
+                SetVariableValue(kSetupIndex, 40, 1, &kEdited);
+                board.Machine().TypeKey(c.ScanCode, c.Character);
+                const bool done = (c.Exit ? ExitWithoutSaving() : SaveAndReset()) != FALSE;
+                if (done != c.Done) problems.push_back("answer ignored");
+                const sim::StoredVariable *setup = board.Variable(u"Setup", kSetupGuid);
+                if (setup == nullptr || setup->Data.size() <= 40 || setup->Data[40] != c.StoredByte)
+                  problems.push_back("stored value");
+                UINT8 cached = 0xFF;
+                GetVariableValue(kSetupIndex, 40, 1, &cached, FALSE);
+                if (cached != c.CachedByte) problems.push_back("current value");
+                const bool resetAsked = gResetRequested != 0 && gChangesSaved != 0;
+                if (resetAsked != (!c.Exit && c.Done)) problems.push_back("reset request");
+                return problems;
+              }),
+              Problems{});
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/variable_growth.h"
 #include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/formsets/package_notifications.h"
+#include "engine/forms/formsets/prebuilt_pages.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/ifr/ifr_parser.h"
 #include "engine/forms/ifr/ifr_reader.h"
@@ -42,35 +43,6 @@ void WriteDynamicPageCount() {
                      kDynamicPageCountAttributes, sizeof(gDynamicPageCount), &gDynamicPageCount);
   RefreshCachedVariable(setup_index::kDynamicPageCount);
 }
-
-namespace {
-
-// Copies the blob's own pages and variables into fresh working tables.
-EFI_STATUS StartFromSetupData() {
-  gWorkingTables.Free();
-  for (UINT32 i = 0; i < SetupVariableCount(); ++i) {
-    const VariableInfo *info = SetupVariableInfo(i);
-    VariableInfo empty{};
-    if (!gWorkingTables.Variables.Append(info != nullptr ? info : &empty, sizeof(VariableInfo)))
-      return EFI_OUT_OF_RESOURCES;
-  }
-  for (UINT32 i = 0; i < GetFormSetRecordCount(); ++i)
-    if (!gWorkingTables.FormSets.Append(GetFormSetRecord(i), sizeof(SetupDataFormSetRecord)))
-      return EFI_OUT_OF_RESOURCES;
-  PageInfo root{};
-  PageInfo *blobRoot = nullptr;
-  if (!EFI_ERROR(GetPageInfo(0, &blobRoot))) root = *blobRoot;
-  root.HiiHandle = 0;
-  const UINT32 count = root.ControlCount;
-  root.ControlCount = 0;
-  PoolPtr<UINT32> controls = PoolPtr<UINT32>::AllocateZero(sizeof(UINT32) * (UINTN{count} + 1));
-  if (!controls) return EFI_OUT_OF_RESOURCES;
-  // The blob's root entries keep their places; only empty entries are prebuilt so far.
-  root.ControlCount = count;
-  return AppendPageInfo(root, controls.get()) ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
-}
-
-}  // namespace
 
 UINT8 *GetFormPackageFromHiiHandle(EFI_HII_HANDLE handle, UINT64 *listSize) {
   *listSize = 0;
@@ -175,6 +147,7 @@ EFI_STATUS FreeHiiFormData() {
   gDynamicUpdatePending = 0;
   gWithdrawnHiiHandle = nullptr;
   CloseAllRefreshIdEvents();
+  FreeRootLinkOpcodes();
   UnregisterPackageNotifications();
   return EFI_SUCCESS;
 }
@@ -206,7 +179,7 @@ EFI_STATUS LoadAllHiiFormSets() {
   ++gFormSetCount;  // the root slot
   gFormSetList[gFormSetCount - 1].HiiHandle = gFormSetCount > 1 ? gFormSetList[0].HiiHandle : nullptr;
 
-  status = StartFromSetupData();
+  status = BindSetupDataPages();
   if (EFI_ERROR(status)) return status;
   UINT64 parsed = 0;
   for (UINT32 i = 0; i + 1 < gFormSetCount; ++i) {

@@ -2,6 +2,7 @@
 
 #include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/formsets/formset_loader.h"
+#include "engine/forms/formsets/prebuilt_pages.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/ifr/grow_buffer.h"
 #include "engine/forms/ifr/ifr_reader.h"
@@ -161,6 +162,16 @@ UINT16 ControlTypeOf(IfrOp op) {
 }
 
 }  // namespace
+
+UINT16 GetCheckboxControlType(const IfrOpcode &checkbox) {
+  if (checkbox.Scope()) {
+    const UINTN end = IfrScopeEnd(checkbox.Package(), checkbox.Offset());
+    for (IfrOpcode op = checkbox.Next(); op.Valid() && op.Offset() < end; op = op.Next())
+      if (op.Op() == IfrOp::Guid && op.Guid(offsetof(IfrGuidOp, Guid)) == kCheckboxSwitchGuid)
+        return control_type::kSwitch;
+  }
+  return control_type::kCheckBox;
+}
 
 EFI_STATUS ReportUnrecoverableError(const CHAR16 *text) {
   const EFI_STATUS status = ShowInfoBox(u" Unrecoverable Error", text, 20, nullptr);
@@ -581,8 +592,9 @@ EFI_STATUS FormSetParser::ParseForm(const IfrOpcode &form, UINTN *consumed) {
   } else {
     page.Title = form.U16(offsetof(IfrForm, FormTitle));
   }
-  if (page.ParentPage == 0) {
-    // The formset's top page shows the formset's title and sits under the setup's page for other formsets.
+  if (page.ParentPage == 0 && !IsSetupDataFormSet(formSetGuid_)) {
+    // The top page of a formset the setup data does not cover shows the
+    // formset's title and sits under the setup's page for other formsets.
     page.Title = formSetTitle_;
     page.Flags |= page_flags::kNotTopLevel;
     if (!(formSetGuid_ == kHiiUserCredentialFormSetGuid)) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/forms/ifr/form_tables.h"
+#include "engine/forms/ifr/ifr_reader.h"
 
 // Limits the parser reports once reached (the records are added all the same).
 inline constexpr UINT32 kMaximumVariables = 300;
@@ -22,6 +23,9 @@ EFI_STATUS ParseFormSet(FormSetEntry &entry);
 // defaults give the string's text from the formset's package list.
 void ReadDefaultValue(EFI_HII_HANDLE handle, UINT8 type, std::span<const UINT8> value, UINT16 *width, UINT8 *out,
                       UINTN outSize);
+
+// 31 (a switch) for a CHECKBOX whose scope holds the switch GUID opcode, else 10.
+UINT16 GetCheckboxControlType(const IfrOpcode &checkbox);
 
 // Shows the text as an unrecoverable-error box and returns; parsing goes on.
 EFI_STATUS ReportUnrecoverableError(const CHAR16 *text);

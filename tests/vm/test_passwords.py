@@ -1,7 +1,8 @@
 """Both boot passwords set: the user's password gives "SystemAccess" = 1 and
 opens neither setup nor the boot menu, the administrator's opens both, and
 three wrong tries leave the machine stopped with nothing booted. Neither the
-variable store nor the debug trace ever holds a typed password.
+variable store nor the debug trace ever holds a typed password. The prompt's
+box keeps its frame whole with a full entry field and with the refusal.
 
 The passwords are stored the way the engine stores them: each field holds
 the digest that the build settings' salt and iteration count give, so this
@@ -16,6 +17,8 @@ import time
 import tomllib
 import unittest
 import uuid
+
+from PIL import Image
 
 from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, ROOT, Vm, require
 from vmlib.machine import MEMORY_MIB
@@ -42,6 +45,9 @@ SETUP = "Foyer: entering setup"
 BOOT_MENU = "Foyer: entering setup for the boot menu"
 GRAPHICAL = "Foyer: graphical setup at "
 STARTED = "Foyer test program started"
+# A pixel of the box's frame, bright white: its channels add up to at
+# least this, which the grey of the entry field does not reach.
+LIT = 3 * 0xE0
 
 
 def encoded(password):
@@ -102,6 +108,38 @@ def volatile_value(memory, name, guid):
     return found
 
 
+def vertical_runs(image, x):
+    """The lengths of the runs of lit pixels down column x."""
+    runs, run = [], 0
+    for y in range(image.height):
+        if sum(image.getpixel((x, y))[:3]) >= LIT:
+            run += 1
+        elif run:
+            runs.append(run)
+            run = 0
+    return runs + ([run] if run else [])
+
+
+def box_sides(image):
+    """The pixel columns of the password box's left and right side, and
+    the length of each side's longest unbroken line: the box is the only
+    thing on the screen with long vertical lines, its left side the
+    leftmost of the longest."""
+    longest = {x: max(vertical_runs(image, x), default=0)
+               for x in range(image.width)}
+    left = max(longest, key=lambda x: (longest[x], -x))
+    # The right side is the rightmost column lit over the left side's
+    # rows at its top and its bottom, whether or not it is broken between.
+    top = next(y for y in range(image.height)
+               if sum(image.getpixel((left, y))[:3]) >= LIT)
+    bottom = top + longest[left] - 1
+    lit = [x for x in range(left + 1, image.width)
+           if sum(image.getpixel((x, top + 1))[:3]) >= LIT
+           and sum(image.getpixel((x, bottom - 1))[:3]) >= LIT]
+    right = lit[-1] if lit else left
+    return left, longest[left], right, longest[right]
+
+
 class BothPasswords(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -148,6 +186,17 @@ class BothPasswords(unittest.TestCase):
         self.vm.screenshot()
         self.vm.type_text(password)
         self.vm.key("Enter")
+
+    def assert_box_whole(self, what):
+        """Both sides of the password box are unbroken lines of one
+        length: neither the field nor a message reaches the frame."""
+        path = self.vm.screenshot()
+        with Image.open(path) as shot:
+            image = shot.convert("RGB")
+        left, left_length, right, right_length = box_sides(image)
+        self.assertGreater(right, left, f"{what}: no right side in {path}")
+        self.assertEqual(right_length, left_length,
+                         f"{what}: right side at x={right} broken in {path}")
 
     def press_until(self, key, text, after_text=None, timeout=60):
         """Presses `key` twice a second until `text` (or `after_text`)
@@ -203,7 +252,16 @@ class BothPasswords(unittest.TestCase):
         self.assertIn(BOOT_MENU, self.vm.trace())
 
     def test_three_wrong_tries_stop_the_machine(self):
-        self.log_in(WRONG)
+        self.vm.start()
+        self.vm.wait_for_trace(PROMPT, BOOT_TIMEOUT)
+        # More characters than the field shows, then the refusal over it.
+        self.vm.type_text(WRONG * 3)
+        time.sleep(1)
+        self.assert_box_whole("a full field")
+        self.vm.key("Enter")
+        time.sleep(1.5)
+        self.assert_box_whole("the refusal")
+        self.vm.key("Enter")
         for _ in range(2):
             time.sleep(1.5)
             self.vm.type_text(WRONG)

@@ -1,7 +1,8 @@
 """F2 at POST loads every formset of the HII database before the setup
-shows: none is skipped as malformed, each loaded one has pages, and every
-question that keeps its value in a store has its current value cached.
-The per-formset lines of the trace add up to its totals."""
+shows: none is skipped as malformed, each one of the setup class has
+pages, and every question that keeps its value in a driver's store or in
+a UEFI variable that exists has its current value cached. The per-formset
+lines of the trace add up to its totals."""
 
 import re
 import time

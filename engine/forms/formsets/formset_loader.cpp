@@ -240,8 +240,11 @@ FormTableTotals CountLoadedForms(EFI_HII_HANDLE handle) {
       if (control->VariableIndex == kNoVariable || info == nullptr ||
           (info->Flags & variable_flags::kPrivateValue) != 0)
         continue;
+      const bool hasValue = HasCurrentValue(*control, question);
+      // A UEFI variable that storage does not hold yet has no value to show.
+      if (!hasValue && IsEfiVariableStorage(control->VariableIndex)) continue;
       ++totals.Stored;
-      if (HasCurrentValue(*control, question)) ++totals.WithValues;
+      if (hasValue) ++totals.WithValues;
     }
   }
   return totals;
@@ -256,6 +259,12 @@ bool IsSetupClassFormSet(const FormSetEntry &entry) {
 
 void ApplyLoadedControlDefaults(UINT32 oldVariableCount) {
   if (!gVariableCache.Exists()) return;
+  // Stores that only now have an owning formset can be read at last.
+  for (UINT32 index = 0; index < oldVariableCount && index < gVariableCache.Count; ++index) {
+    const VariableInfo *info = SetupVariableInfo(index);
+    if (info != nullptr && info->HiiHandle != 0 && gVariableCache.Entries[index].Size == 0)
+      RefreshCachedVariable(index);
+  }
   GrowBuffer defaults;
   for (UINT32 p = 0; p < GetPageCount(); ++p) {
     PageInfo *page = nullptr;

@@ -43,7 +43,7 @@ struct FormTableTotals {
   UINT32 FormSets = 0;
   UINT32 Pages = 0;
   UINT32 Questions = 0;
-  UINT32 Stored = 0;      // questions whose value lives in a store
+  UINT32 Stored = 0;      // questions whose value lives in a driver's store or an existing UEFI variable
   UINT32 WithValues = 0;  // of those, the ones the current cache holds
 };
 // Of one formset, or of all when handle is NULL.

@@ -44,6 +44,26 @@ EFI_STATUS GrowVariableCaches(UINT32 oldCount) {
   return EFI_SUCCESS;
 }
 
+void ReadClaimedStores(UINT32 oldCount) {
+  for (UINT32 index = 0; index < oldCount; ++index) {
+    const VariableInfo *info = SetupVariableInfo(index);
+    VariableCacheEntry *current = gVariableCache.Entry(index);
+    if (info == nullptr || current == nullptr || current->Size != 0 || info->HiiHandle == 0 ||
+        (info->Flags & variable_flags::kPrivateValue) != 0 || IsEfiVariableStorage(index))
+      continue;
+    FreePoolAndNull(current->Buffer);
+    current->Buffer = ReadVariableByIndex(index, &current->Size);
+    if (current->Buffer == nullptr) {
+      current->Size = 0;
+      continue;
+    }
+    for (VariableCache *defaults : {&gStdDefaultsCache, &gMfgDefaultsCache}) {
+      VariableCacheEntry *entry = defaults->Entry(index);
+      if (entry != nullptr && entry->Size == 0) CopyEntry(*entry, *current);
+    }
+  }
+}
+
 void ApplyPageControlDefaults(std::span<const ControlDefault> controls, UINT32 oldCount) {
   const UINT32 count = SetupVariableCount();
   // Decided before any default is written: the first control's write would

@@ -22,6 +22,11 @@ struct ControlDefault {
 // storage and both defaults start as that value.
 EFI_STATUS GrowVariableCaches(UINT32 oldCount);
 
+// Reads, like a new variable, each buffer store below oldCount that the
+// caches hold no value of and that a formset claimed since (it has a
+// handle now): a store the setup data lists before its driver is known.
+void ReadClaimedStores(UINT32 oldCount);
+
 // Writes each control's defaults into the default caches. A variable new
 // since oldCount that storage had no value for also starts at its standard
 // default in the current cache; a stored value is never replaced.

@@ -194,6 +194,7 @@ EFI_STATUS LoadAllHiiFormSets() {
   // The formsets' own stores get their current values.
   if (!EFI_ERROR(status) && gVariableCache.Exists()) {
     GrowVariableCaches(oldVariableCount);
+    ReadClaimedStores(oldVariableCount);
     ApplyLoadedControlDefaults(oldVariableCount);
   }
   TraceLoadedForms();

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/variable_cache.h"
 #include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/ifr/form_tables.h"
@@ -22,6 +23,9 @@
 #include "engine/forms/special/template_copies.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
+#include "reference_board/setup_forms/setup_forms.h"
+#include "reference_board/setup_forms/setup_layout.h"
+#include "resources/setup_variables.h"
 #include "tests/engine_util/hii_packages.h"
 #include "tests/engine_util/util_machine_test.h"
 
@@ -226,7 +230,9 @@ TEST_F(PrebuiltPages, RootPageLinksTheBoardsFirstPage) {
 
 namespace {
 
-// The board's formset loaded with the built setup data in force.
+// The board's setup driver running and its formset loaded with the built
+// setup data in force, as on setup entry: the caches were built at driver
+// entry, before the board's stores had a driver.
 class BoardFormsLoaded : public UtilMachineTest {
  protected:
   void SetUp() override {
@@ -237,12 +243,21 @@ class BoardFormsLoaded : public UtilMachineTest {
     gSetupDataSection = static_cast<UINT8 *>(AllocateCopyPool(section.size(), section.data()));
     gSetupDataBlob = gSetupDataSection + kSectionGuidSize;
     ASSERT_EQ(ParseSetupDataHeader(), EFI_SUCCESS);
-    handle_ = hii_packages::Register(BS(), hii_packages::ReadFile(FOYER_BOARD_FORMS_HPK));
-    ASSERT_NE(handle_, nullptr);
+    for (UINT8 i = 0; i < fans_.size(); ++i) fans_[i] = static_cast<UINT8>(0x40 + i);
+    Machine().GetStore()->Set(board::setup_forms::kFansName, board::setup_forms::kSetupGuid, kStored, fans_);
+    ASSERT_EQ(InitVariableCache(gVariableCache, nullptr), EFI_SUCCESS);
+    ASSERT_EQ(Machine().StartImage(nullptr, SetupFormsEntry), EFI_SUCCESS);
+    UINTN size = sizeof(handle_);
+    ASSERT_EQ(gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, &size, &handle_),
+              EFI_SUCCESS);
     ASSERT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
   }
   void TearDown() override {
     FreeHiiFormData();
+    FreeVariableCache(gVariableCache);
+    FreeVariableCache(gStdDefaultsCache);
+    FreeVariableCache(gMfgDefaultsCache);
+    FreeNvramSnapshot();
     ReleaseSetupDataBlob();
     UtilMachineTest::TearDown();
   }
@@ -251,8 +266,22 @@ class BoardFormsLoaded : public UtilMachineTest {
     return text ? std::u16string(text.get()) : std::u16string();
   }
 
+  static constexpr UINT32 kStored =
+      EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
   EFI_HII_HANDLE handle_ = nullptr;
+  Bytes fans_ = Bytes(board::setup_forms::kFansSize);
 };
+
+TEST_F(BoardFormsLoaded, TheBoardsStoresHoldTheirValuesOnceTheirDriverIsKnown) {
+  const UINT32 index = static_cast<UINT32>(SetupVariableIndex::BoardFans);
+  const VariableInfo *info = SetupVariableInfo(index);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->HiiHandle, reinterpret_cast<UINT64>(handle_));
+  const VariableCacheEntry *entry = gVariableCache.Entry(index);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->Buffer, nullptr);
+  EXPECT_EQ(Bytes(entry->Buffer, entry->Buffer + entry->Size), fans_);
+}
 
 TEST_F(BoardFormsLoaded, SpecialRowsStandForTheirLists) {
   // prompt -> (kind, compare value)

@@ -128,12 +128,12 @@ PasswordBoxLayout DrawPasswordBox(EFI_STRING_ID title) {
   PoolPtr<CHAR16> titleText(GetHiiStringCopy(gEngineHiiHandle, title, nullptr));
   PoolPtr<CHAR16> message(
       GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::InvalidPassword), nullptr));
-  const PasswordBoxLayout box = LayOutPasswordBox(gScreenColumns, gScreenRows, titleText ? StringCells(titleText.get()) : 0,
-                                                  message ? StringCells(message.get()) : 0);
+  const PasswordBoxLayout box =
+      LayOutPasswordBox(gScreenColumns, gScreenRows, titleText ? StringCells(titleText.get()) : 0,
+                        message ? StringCells(message.get()) : 0);
   DrawBox(box.Column, box.Row, box.Width, box.Height, kBoxAttribute, true, false);
   if (titleText && box.Width > kFrameCells)
-    DrawTextBlock(box.Column + 1, box.Row + 1, box.Width - kFrameCells, box.TitleLines, titleText.get(),
-                  kBoxAttribute);
+    DrawTextBlock(box.Column + 1, box.Row + 1, box.Width - kFrameCells, box.TitleLines, titleText.get(), kBoxAttribute);
   MarkRowsDirty(box.Row, box.Row + box.Height);
   FlushScreenBuffer();
   return box;

@@ -147,13 +147,17 @@ TEST(LegacyNames, EachMessagingNodeKindGivesItsPortText) {
       Problems{});
 }
 
+// Where identify data lies; the records are packed, so their words are
+// compared by address and never bound to a reference.
+const void *Address(const UINT16 *words) { return words; }
+
 TEST(LegacyNames, OddIndicesAreMastersAndEvenOnesSlavesOfChannelIndexMinusOneByTwo) {
   std::vector<HDD_INFO> hdd(2);
   std::memset(hdd.data(), 0, hdd.size() * sizeof(HDD_INFO));
   const std::span<const HDD_INFO> info(hdd);
-  EXPECT_EQ(LegacyDriveIdentify(info, 1).data(), hdd[0].IdentifyDrive[0]);
-  EXPECT_EQ(LegacyDriveIdentify(info, 2).data(), hdd[0].IdentifyDrive[1]);
-  EXPECT_EQ(LegacyDriveIdentify(info, 3).data(), hdd[1].IdentifyDrive[0]);
+  EXPECT_EQ(Address(LegacyDriveIdentify(info, 1).data()), Address(hdd[0].IdentifyDrive[0]));
+  EXPECT_EQ(Address(LegacyDriveIdentify(info, 2).data()), Address(hdd[0].IdentifyDrive[1]));
+  EXPECT_EQ(Address(LegacyDriveIdentify(info, 3).data()), Address(hdd[1].IdentifyDrive[0]));
   EXPECT_EQ(LegacyDriveIdentify(info, 4).size(), kAtaIdentifyWords);
   EXPECT_TRUE(LegacyDriveIdentify(info, 0).empty());
   EXPECT_TRUE(LegacyDriveIdentify(info, 5).empty());
@@ -273,8 +277,7 @@ TEST(LegacyNames, DrivesInM2SlotsAreMarkedSizesFollowAndAHandlelessDiskIsFoundBy
             {"kind 3 slot, unknown kind", 0, slot0802, "P2: Drive", kHdd, 0, "P2: Drive (3000MB) "},
             {"a partition gives its disk's size", 1, partition, nullptr, kHdd, 0, "USB SATA Device 1 HDD (4000MB) "},
             {"no media, no size", 1, empty, nullptr, kHdd, 0, "USB SATA Device 2 HDD"},
-            {"no handle: the disk with its drive node", 1, nullptr, nullptr, kHdd, 0x81,
-             "Primary Slave HDD (500MB) "},
+            {"no handle: the disk with its drive node", 1, nullptr, nullptr, kHdd, 0x81, "Primary Slave HDD (500MB) "},
             {"no handle, another drive number", 1, nullptr, nullptr, kHdd, 0x80, "Unknown HDD"},
             {"no handle, a CD-ROM is not looked for", 1, nullptr, nullptr, kCdRom, 0x81, "Unknown CD/DVD ROM"},
             {"cut at 50 characters", 1, slot11, "P2: A drive whose name runs on and on and on", kHdd, 0,

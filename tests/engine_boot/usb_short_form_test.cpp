@@ -118,8 +118,7 @@ struct FakeUsb {
     return EFI_SUCCESS;
   }
 
-  FakeUsb(UINT16 vendor, UINT16 product, UINT8 deviceClass, std::array<UINT8, 3> interfaceClass,
-          std::u16string serial)
+  FakeUsb(UINT16 vendor, UINT16 product, UINT8 deviceClass, std::array<UINT8, 3> interfaceClass, std::u16string serial)
       : Serial(std::move(serial)) {
     Device.Length = sizeof Device;
     Device.DescriptorType = 1;
@@ -265,8 +264,8 @@ TEST(UsbShortForm, TheFirstVolumeOfAFittingDeviceWithADefaultFileBoots) {
       {"class fits a device without a disk", UsbClass(0xFFFF, 0xFFFF, 0x03, 0x01, 0x02), "", 0},
       {"class of the device descriptor", UsbClass(0x1B1C, 0x1A0E, kMassStorage, 0, 0), "D5", 6},
       {"WWID, the first partition has no default", UsbWwid(0, 0x0951, 0x1666, u"CC03"), "D4p1 D4p2", 5},
-      {"WWID with a terminated serial number", UsbWwid(0, 0x0951, 0x1666, std::u16string(u"CC03") + u'\0'),
-       "D4p1 D4p2", 5},
+      {"WWID with a terminated serial number", UsbWwid(0, 0x0951, 0x1666, std::u16string(u"CC03") + u'\0'), "D4p1 D4p2",
+       5},
       {"WWID of a superfloppy", UsbWwid(0, 0x0951, 0x1666, u"BB02"), "D2", 4},
       {"WWID, serial number a prefix", UsbWwid(0, 0x0951, 0x1666, u"BB0"), "", 0},
       {"WWID, another interface", UsbWwid(1, 0x0951, 0x1666, u"BB02"), "", 0},

@@ -8,8 +8,8 @@
 
 #include "engine/core/boot_password.h"
 #include "engine/core/password_prompt.h"
-#include "engine/forms/text/text_drawing.h"
 #include "engine/forms/password_encoding.h"
+#include "engine/forms/text/text_drawing.h"
 #include "tests/engine_post/post_test.h"
 
 namespace {
@@ -198,9 +198,8 @@ TEST(PasswordBox, FieldAndMessageLieBetweenTheSidesOnEveryScreen) {
     UINTN FieldCells;  // what the field can show
   };
   const Case cases[] = {
-      {100, 31, 14, 16, 20}, {80, 25, 14, 16, 20}, {80, 25, 60, 16, 20},  {80, 25, 14, 40, 20},
-      {80, 25, 200, 16, 20}, {80, 25, 0, 0, 20},   {128, 40, 14, 16, 20}, {24, 10, 14, 16, 20},
-      {12, 12, 30, 30, 8},
+      {100, 31, 14, 16, 20}, {80, 25, 14, 16, 20},  {80, 25, 60, 16, 20}, {80, 25, 14, 40, 20}, {80, 25, 200, 16, 20},
+      {80, 25, 0, 0, 20},    {128, 40, 14, 16, 20}, {24, 10, 14, 16, 20}, {12, 12, 30, 30, 8},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::to_string(c.Columns) + "x" + std::to_string(c.Rows) + " title " + std::to_string(c.Title) +

@@ -281,10 +281,8 @@ struct M2Slot {
   const CHAR16 *PortText = nullptr;
 };
 constexpr M2Slot kM2Slots[] = {
-    {BoardCpuKind::Kind1, 0x11, 0, u"P2: "},
-    {BoardCpuKind::Kind2, 0x01, 1, u"P1: "},
-    {BoardCpuKind::Kind2, 0x08, 1, u"P4: "},
-    {BoardCpuKind::Kind3, 0x01, 6, u"P1: "},
+    {BoardCpuKind::Kind1, 0x11, 0, u"P2: "}, {BoardCpuKind::Kind2, 0x01, 1, u"P1: "},
+    {BoardCpuKind::Kind2, 0x08, 1, u"P4: "}, {BoardCpuKind::Kind3, 0x01, 6, u"P1: "},
     {BoardCpuKind::Kind3, 0x08, 2, u"P2: "},
 };
 constexpr CHAR16 kM2Prefix[] = u"M.2: ";

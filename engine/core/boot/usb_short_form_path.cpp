@@ -43,7 +43,7 @@ bool ClassFits(const UsbClassKey &key, EFI_USB_IO_PROTOCOL *usbIo, const EFI_USB
   UINT8 subClass = device.DeviceSubClass;
   UINT8 protocol = device.DeviceProtocol;
   if (deviceClass == kClassPerInterface) {
-    EFI_USB_INTERFACE_DESCRIPTOR interface{};
+    EFI_USB_INTERFACE_DESCRIPTOR interface {};
     if (usbIo->UsbGetInterfaceDescriptor == nullptr || EFI_ERROR(usbIo->UsbGetInterfaceDescriptor(usbIo, &interface)))
       return false;
     deviceClass = interface.InterfaceClass;
@@ -83,7 +83,7 @@ bool SerialFits(std::span<const UINT8> wanted, EFI_USB_IO_PROTOCOL *usbIo, UINT8
 
 bool WwidFits(const UsbWwidKey &key, EFI_USB_IO_PROTOCOL *usbIo, const EFI_USB_DEVICE_DESCRIPTOR &device) {
   if (key.Vendor != device.IdVendor || key.Product != device.IdProduct) return false;
-  EFI_USB_INTERFACE_DESCRIPTOR interface{};
+  EFI_USB_INTERFACE_DESCRIPTOR interface {};
   if (usbIo->UsbGetInterfaceDescriptor == nullptr || EFI_ERROR(usbIo->UsbGetInterfaceDescriptor(usbIo, &interface)) ||
       interface.InterfaceNumber != key.Interface)
     return false;
@@ -111,7 +111,8 @@ void AddVolumesOf(EFI_HANDLE device, UsbBootVolumes &volumes, UINTN &capacity) {
       continue;
     if (volumes.Count == capacity) {
       const UINTN grown = capacity + entryCount;
-      void *larger = ReallocatePoolCopy(volumes.Handles.get(), capacity * sizeof(EFI_HANDLE), grown * sizeof(EFI_HANDLE));
+      void *larger =
+          ReallocatePoolCopy(volumes.Handles.get(), capacity * sizeof(EFI_HANDLE), grown * sizeof(EFI_HANDLE));
       if (larger == nullptr) return;
       volumes.Handles.release();
       volumes.Handles.reset(static_cast<EFI_HANDLE *>(larger));
@@ -156,8 +157,7 @@ UsbBootVolumes FindUsbShortFormVolumes(const EFI_DEVICE_PATH_PROTOCOL *path) {
   if (!IsUsbShortFormPath(path)) return volumes;
   UINTN count = 0;
   EFI_HANDLE *handles = nullptr;
-  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiUsbIoProtocolGuid, nullptr, &count, &handles)))
-    return volumes;
+  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiUsbIoProtocolGuid, nullptr, &count, &handles))) return volumes;
   PoolPtr<EFI_HANDLE> owned(handles);
   UINTN capacity = 0;
   for (UINTN i = 0; i < count; ++i) {

@@ -19,6 +19,10 @@
 #include "platform/services.h"
 
 UINT64 gDynamicPageCount = 0;
+bool gInSendForm = false;
+const EFI_HII_HANDLE *gSendFormHandles = nullptr;
+UINTN gSendFormHandleCount = 0;
+const EFI_GUID *gSendFormFormSetGuid = nullptr;
 UINT32 gRootLinkCount = 0;
 UINT16 gDynamicFormSetParentPage = 0;
 
@@ -160,7 +164,13 @@ EFI_STATUS LoadAllHiiFormSets() {
   EFI_STATUS status = RegisterPackageNotifications();
   if (EFI_ERROR(status)) return status;
   UINTN listed = 0;
-  PoolPtr<EFI_HII_HANDLE> handles(ListPackageListHandles(&listed));
+  // A browser call loads only the handles it was given; they stay its own.
+  PoolPtr<EFI_HII_HANDLE> listedHandles(gInSendForm ? nullptr : ListPackageListHandles(&listed));
+  const EFI_HII_HANDLE *handles = listedHandles.get();
+  if (gInSendForm) {
+    handles = gSendFormHandles;
+    listed = gSendFormHandles != nullptr ? gSendFormHandleCount : 0;
+  }
   gFormSetList = new FormSetEntry[listed + 1];
   gHiiHandleList = static_cast<EFI_HII_HANDLE *>(AllocateZeroPool(sizeof(EFI_HII_HANDLE) * (listed + 1)));
   if (gFormSetList == nullptr || gHiiHandleList == nullptr) return EFI_OUT_OF_RESOURCES;

@@ -15,6 +15,14 @@ extern UINT32 gRootLinkCount;
 // The page under which formsets the setup data does not cover are placed.
 extern UINT16 gDynamicFormSetParentPage;
 
+// Set by the form browser around its SendForm: the load lists only the
+// handles it was given, and the top pages offered are those of the formset
+// it names (every ordinary formset when it names none).
+extern bool gInSendForm;
+extern const EFI_HII_HANDLE *gSendFormHandles;
+extern UINTN gSendFormHandleCount;
+extern const EFI_GUID *gSendFormFormSetGuid;
+
 EFI_STATUS LoadAllHiiFormSets();
 // Frees what a load built and points the tables back at the setup data's own.
 EFI_STATUS FreeHiiFormData();

@@ -596,10 +596,18 @@ EFI_STATUS FormSetParser::ParseForm(const IfrOpcode &form, UINTN *consumed) {
     // The top page of a formset the setup data does not cover shows the
     // formset's title and sits under the setup's page for other formsets.
     page.Title = formSetTitle_;
-    page.Flags |= page_flags::kNotTopLevel;
-    if (!(formSetGuid_ == kHiiUserCredentialFormSetGuid)) {
-      page.Flags |= page_flags::kDynamicTop;
-      page.ParentPage = gDynamicFormSetParentPage;
+    const bool special = formSetGuid_ == kHiiUserCredentialFormSetGuid || formSetGuid_ == kHiiDriverHealthFormSetGuid;
+    if (!gInSendForm) {
+      page.Flags |= page_flags::kNotTopLevel;
+      if (!special) {
+        page.Flags |= page_flags::kDynamicTop;
+        page.ParentPage = gDynamicFormSetParentPage;
+      }
+    } else {
+      // A browser call offers as top pages the formset it names, or every
+      // ordinary formset when it names none.
+      const bool offered = gSendFormFormSetGuid != nullptr ? formSetGuid_ == *gSendFormFormSetGuid : !special;
+      if (!offered) page.Flags |= page_flags::kNotTopLevel;
     }
   }
   lockedForm_ = false;

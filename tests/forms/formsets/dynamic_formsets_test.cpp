@@ -299,6 +299,48 @@ TEST_F(DynamicFormSets, NameValueStoreGivesEachQuestionItsOwnNamedVariable) {
   }
 }
 
+TEST_F(DynamicFormSets, BrowserCallLoadsItsHandlesAndOffersTheFormSetItNames) {
+  const EFI_HII_HANDLE knobs = Publish(KnobsList(10));
+  const EFI_HII_HANDLE other = Publish(OtherList());
+  const EFI_HII_HANDLE given[] = {knobs, other};
+  struct Case {
+    const char *What;
+    UINTN Count;
+    const EFI_GUID *Names;
+    bool KnobsOffered;
+  } cases[] = {
+      {"only the handle it was given", 1, nullptr, true},
+      {"the formset it names", 2, &kOtherGuid, false},
+      {"every formset when it names none", 2, nullptr, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.What);
+    gInSendForm = true;
+    gSendFormHandles = given;
+    gSendFormHandleCount = c.Count;
+    gSendFormFormSetGuid = c.Names;
+    ASSERT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
+    gInSendForm = false;
+    EXPECT_EQ(CountLoadedForms().FormSets, c.Count);
+    const Found mode = Shown(kFanMode);
+    ASSERT_NE(mode.Control, nullptr);
+    PageInfo *top = nullptr;
+    ASSERT_EQ(GetPageInfo(mode.Page, &top), EFI_SUCCESS);
+    EXPECT_EQ(top->Flags & page_flags::kDynamicTop, 0u);
+    EXPECT_EQ((top->Flags & page_flags::kNotTopLevel) == 0, c.KnobsOffered);
+    EXPECT_EQ(top->ParentPage, 0);
+    FreeHiiFormData();
+  }
+  gSendFormHandles = nullptr;
+  gSendFormFormSetGuid = nullptr;
+  // Outside a browser call every formset loads and sits under the setup's page.
+  ASSERT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
+  EXPECT_EQ(CountLoadedForms().FormSets, 2u);
+  PageInfo *top = nullptr;
+  ASSERT_EQ(GetPageInfo(Shown(kFanMode).Page, &top), EFI_SUCCESS);
+  EXPECT_NE(top->Flags & page_flags::kDynamicTop, 0u);
+}
+
 TEST_F(DynamicFormSets, BoardPageListsAreWalkedInOrderAndTheEndIsAllOnes) {
   const EFI_HII_HANDLE first = Publish(forms::PackageList(kBoardPagePackageListGuid, {}));
   Publish(OtherList());

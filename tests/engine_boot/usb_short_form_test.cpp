@@ -268,6 +268,8 @@ TEST(UsbShortForm, TheFirstVolumeOfAFittingDeviceWithADefaultFileBoots) {
        5},
       {"WWID of a superfloppy", UsbWwid(0, 0x0951, 0x1666, u"BB02"), "D2", 4},
       {"WWID, serial number a prefix", UsbWwid(0, 0x0951, 0x1666, u"BB0"), "", 0},
+      {"WWID, serial number longer past a NUL", UsbWwid(0, 0x0951, 0x1666, std::u16string(u"BB02") + u'\0' + u"X"), "",
+       0},
       {"WWID, another interface", UsbWwid(1, 0x0951, 0x1666, u"BB02"), "", 0},
       {"WWID, another product", UsbWwid(0, 0x0951, 0x1667, u"BB02"), "", 0},
   };

@@ -17,7 +17,6 @@ constexpr UINT16 kAnyId = 0xFFFF;
 constexpr UINT8 kAnyCode = 0xFF;
 // A device whose descriptor gives class 0 declares its class per interface.
 constexpr UINT8 kClassPerInterface = 0x00;
-constexpr UINTN kMaxSerialCharacters = 128;
 
 struct UsbClassKey {
   UINT16 Vendor = 0;
@@ -43,12 +42,12 @@ bool ClassFits(const UsbClassKey &key, EFI_USB_IO_PROTOCOL *usbIo, const EFI_USB
   UINT8 subClass = device.DeviceSubClass;
   UINT8 protocol = device.DeviceProtocol;
   if (deviceClass == kClassPerInterface) {
-    EFI_USB_INTERFACE_DESCRIPTOR interface {};
-    if (usbIo->UsbGetInterfaceDescriptor == nullptr || EFI_ERROR(usbIo->UsbGetInterfaceDescriptor(usbIo, &interface)))
+    EFI_USB_INTERFACE_DESCRIPTOR described{};
+    if (usbIo->UsbGetInterfaceDescriptor == nullptr || EFI_ERROR(usbIo->UsbGetInterfaceDescriptor(usbIo, &described)))
       return false;
-    deviceClass = interface.InterfaceClass;
-    subClass = interface.InterfaceSubClass;
-    protocol = interface.InterfaceProtocol;
+    deviceClass = described.InterfaceClass;
+    subClass = described.InterfaceSubClass;
+    protocol = described.InterfaceProtocol;
   }
   return CodeFits(key.Class, deviceClass) && CodeFits(key.SubClass, subClass) && CodeFits(key.Protocol, protocol);
 }
@@ -72,20 +71,21 @@ bool SerialFits(std::span<const UINT8> wanted, EFI_USB_IO_PROTOCOL *usbIo, UINT8
   if (EFI_ERROR(usbIo->UsbGetStringDescriptor(usbIo, languages[0], serialIndex, &serial)) || serial == nullptr)
     return false;
   PoolPtr<CHAR16> owned(serial);
+  // The device's text ends at its NUL, however many characters the node has.
   const std::span<const UINT8> characters = SerialCharacters(wanted);
   const UINTN count = characters.size() / sizeof(CHAR16);
-  for (UINTN i = 0; i < count && i < kMaxSerialCharacters; ++i) {
+  for (UINTN i = 0; i < count; ++i) {
     const CHAR16 c = static_cast<CHAR16>(characters[2 * i] | characters[2 * i + 1] << 8);
-    if (serial[i] != c) return false;
+    if (serial[i] == 0 || serial[i] != c) return false;
   }
-  return count <= kMaxSerialCharacters && serial[count] == 0;
+  return serial[count] == 0;
 }
 
 bool WwidFits(const UsbWwidKey &key, EFI_USB_IO_PROTOCOL *usbIo, const EFI_USB_DEVICE_DESCRIPTOR &device) {
   if (key.Vendor != device.IdVendor || key.Product != device.IdProduct) return false;
-  EFI_USB_INTERFACE_DESCRIPTOR interface {};
-  if (usbIo->UsbGetInterfaceDescriptor == nullptr || EFI_ERROR(usbIo->UsbGetInterfaceDescriptor(usbIo, &interface)) ||
-      interface.InterfaceNumber != key.Interface)
+  EFI_USB_INTERFACE_DESCRIPTOR described{};
+  if (usbIo->UsbGetInterfaceDescriptor == nullptr || EFI_ERROR(usbIo->UsbGetInterfaceDescriptor(usbIo, &described)) ||
+      described.InterfaceNumber != key.Interface)
     return false;
   return SerialFits(key.Serial, usbIo, device.StrSerialNumber);
 }

@@ -3,7 +3,8 @@
 // interface for devices that declare none), and the removable-media
 // default is loaded from the first file system on a fitting device that
 // has one: a partition opened as a child of the device's Disk I/O, or the
-// device itself when it has no partition table.
+// device itself when it has no partition table. A device whose every
+// default is refused shows the violation box once.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 
 #include "engine/core/boot/boot_launch.h"
 #include "engine/core/boot/usb_short_form_path.h"
+#include "engine/core/post_manager_protocol.h"
 #include "platform/uefi/protocols/misc.h"
 #include "platform/uefi/protocols/storage.h"
 #include "platform/uefi/protocols/usb_io.h"
@@ -142,6 +144,15 @@ struct FakeUsb {
 std::map<Bytes, std::pair<std::string, UINT16>> gVolumes;  // device path -> name, image (0: none)
 std::vector<std::string> gTried;
 size_t gBlockReads = 0;
+constexpr UINT16 kRefused = 0xFFFF;  // a volume whose default secure boot refuses
+size_t gViolationBoxes = 0;
+
+EFI_STATUS EFIAPI CountBox(CHAR16 *title, CHAR16 *, CHAR16 *, UINT32, UINT8, UINT16 *, UINT16, PostKeyRecord *, UINT16,
+                           UINT8 *selection, PostKeyRecord *) {
+  if (std::u16string(title) == u"Secure Boot Violation") ++gViolationBoxes;
+  if (selection != nullptr) *selection = 0;
+  return EFI_SUCCESS;
+}
 decltype(EFI_BOOT_SERVICES::LoadImage) gFirmwareLoadImage = nullptr;
 
 const std::u16string kDefaultFile = u"\\EFI\\BOOT\\BOOTX64.EFI";
@@ -168,6 +179,7 @@ EFI_STATUS EFIAPI LoadFromVolumes(BOOLEAN policy, EFI_HANDLE parent, EFI_DEVICE_
   if (name != kDefaultFile || found == gVolumes.end()) return EFI_NOT_FOUND;
   gTried.push_back(found->second.first);
   if (found->second.second == 0) return EFI_NOT_FOUND;
+  if (found->second.second == kRefused) return EFI_SECURITY_VIOLATION;
   Bytes file = FilePath(found->second.second);
   return gFirmwareLoadImage(policy, parent, reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL *>(file.data()), source, size,
                             image);
@@ -255,6 +267,7 @@ TEST(UsbShortForm, TheFirstVolumeOfAFittingDeviceWithADefaultFileBoots) {
     Bytes Option;
     std::string Tried;  // volumes whose default was loaded, in order
     UINT16 Started;     // 0: nothing boots
+    size_t Boxes = 0;   // violation boxes shown
   };
   const Case cases[] = {
       {"class of the interface, every id given", UsbClass(0x0781, 0x5581, kMassStorage, kScsi, kBulkOnly), "D1p2", 3},
@@ -272,6 +285,7 @@ TEST(UsbShortForm, TheFirstVolumeOfAFittingDeviceWithADefaultFileBoots) {
        0},
       {"WWID, another interface", UsbWwid(1, 0x0951, 0x1666, u"BB02"), "", 0},
       {"WWID, another product", UsbWwid(0, 0x0951, 0x1667, u"BB02"), "", 0},
+      {"every default refused: one box for the device", UsbWwid(0, 0x0930, 0x6545, u"FF06"), "D6p1 D6p2", 0, 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -288,6 +302,7 @@ TEST(UsbShortForm, TheFirstVolumeOfAFittingDeviceWithADefaultFileBoots) {
                 FakeUsb mouse(0x046D, 0xC077, 0, {0x03, 0x01, 0x02}, u"");
                 FakeUsb d4(0x0951, 0x1666, 0, {kMassStorage, kScsi, kBulkOnly}, u"CC03");
                 FakeUsb d5(0x1B1C, 0x1A0E, kMassStorage, {kMassStorage, kScsi, kBulkOnly}, u"EE05");
+                FakeUsb d6(0x0930, 0x6545, 0, {kMassStorage, kScsi, kBulkOnly}, u"FF06");
                 const EFI_HANDLE h1 = bus.Add(d1, 1, true);
                 bus.AddPartition(h1, 1, 1, "D1p1", 0, false);
                 bus.AddPartition(h1, 1, 2, "D1p2", 3);
@@ -297,6 +312,10 @@ TEST(UsbShortForm, TheFirstVolumeOfAFittingDeviceWithADefaultFileBoots) {
                 bus.AddPartition(h4, 4, 1, "D4p1", 0);
                 bus.AddPartition(h4, 4, 2, "D4p2", 5);
                 bus.MakeSuperfloppy(bus.Add(d5, 5, true), 5, "D5", 6);
+                const EFI_HANDLE h6 = bus.Add(d6, 6, true);
+                bus.AddPartition(h6, 6, 1, "D6p1", kRefused);
+                bus.AddPartition(h6, 6, 2, "D6p2", kRefused);
+                gPostManagerProtocol.DisplayMessageBoxEx = CountBox;
 
                 const EFI_STATUS status = LaunchBootOption(
                     reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL *>(c.Option.data()), nullptr, 0, FALSE);
@@ -307,6 +326,7 @@ TEST(UsbShortForm, TheFirstVolumeOfAFittingDeviceWithADefaultFileBoots) {
                   problems.push_back("started " + started);
                 if ((c.Started != 0) == EFI_ERROR(status)) problems.push_back("status");
                 // Each tried volume had its block 0 read first.
+                if (gViolationBoxes != c.Boxes) problems.push_back("boxes " + std::to_string(gViolationBoxes));
                 if (gBlockReads != gTried.size()) problems.push_back("block reads " + std::to_string(gBlockReads));
                 for (const std::string &violation : m.Violations()) problems.push_back(violation);
                 return problems;

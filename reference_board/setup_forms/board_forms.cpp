@@ -1,6 +1,9 @@
 #include "reference_board/setup_forms/board_forms.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "reference_board/setup_forms/setup_layout.h"
@@ -63,6 +66,22 @@ constexpr ReadoutRow kVoltageRows[] = {
     {904, u"Chipset 1.05V Voltage", u"Core voltage of the chipset."},
     {910, u"CPU PHY Voltage (VDDP)", u"Voltage of the processor's memory interface."},
 };
+
+struct MenuActionText {
+  UINT16 Code;
+  const char16_t *Prompt;
+  const char16_t *Help;
+};
+
+constexpr MenuActionText kMenuActionTexts[] = {
+    {menu_action::kSaveAndExit, u"Save Changes and Exit", u"Save every change and restart the system."},
+    {menu_action::kExitWithoutSaving, u"Discard Changes and Exit", u"Leave setup and keep the settings as they were."},
+    {menu_action::kSaveValues, u"Save Changes", u"Save every change and stay in setup."},
+    {menu_action::kLoadPreviousValues, u"Discard Changes", u"Undo the changes made since setup started."},
+    {menu_action::kSaveUserDefaults, u"Save as User Defaults", u"Keep the current settings as your own defaults."},
+    {menu_action::kRestoreUserDefaults, u"Restore User Defaults", u"Load the settings you kept as your defaults."},
+};
+static_assert(std::size(kMenuActionTexts) == std::size(kMenuActionRows));
 
 struct FanRow {
   const char16_t *Name;
@@ -182,6 +201,13 @@ forms::FormSet Describer::Describe() {
   strings_.Pin(pinned::kChassisFan1Mode, u"Chassis Fan 1 Mode");
   strings_.Pin(pinned::kPumpFanControl, u"Pump Fan Control");
   strings_.Pin(pinned::kPageTransitions, u"Disable Page Transitions");
+  for (const MenuActionText &text : kMenuActionTexts) {
+    const auto row = std::find_if(std::begin(kMenuActionRows), std::end(kMenuActionRows),
+                                  [&](const MenuActionRow &r) { return r.Code == text.Code; });
+    if (row == std::end(kMenuActionRows)) throw std::invalid_argument("a menu action text without its row");
+    strings_.Pin(row->Prompt, text.Prompt);
+    strings_.Pin(row->Help, text.Help);
+  }
   for (const ReadoutRow &row : kTimingRows) strings_.Pin(row.Id, row.Prompt);
   for (const ReadoutRow &row : kVoltageRows) strings_.Pin(row.Id, row.Prompt);
 
@@ -501,21 +527,9 @@ void Describer::Tool(forms::FormSet &set) {
                 forms::DefaultStore::Standard);
   f.Subtitle(S(u"Save & Exit"));
   const EFI_QUESTION_ID actions = Selector(f, store::kMenuActions, u"Menu Action Count");
-  struct ActionRow {
-    UINT16 Code;
-    const char16_t *Prompt;
-    const char16_t *Help;
-  };
-  constexpr ActionRow kActionRows[] = {
-      {menu_action::kSaveAndExit, u"Save Changes and Exit", u"Save every change and restart the system."},
-      {menu_action::kExitWithoutSaving, u"Discard Changes and Exit",
-       u"Leave setup and keep the settings as they were."},
-      {menu_action::kSaveValues, u"Save Changes", u"Save every change and stay in setup."},
-      {menu_action::kLoadPreviousValues, u"Discard Changes", u"Undo the changes made since setup started."},
-      {menu_action::kSaveUserDefaults, u"Save as User Defaults", u"Keep the current settings as your own defaults."},
-      {menu_action::kRestoreUserDefaults, u"Restore User Defaults", u"Load the settings you kept as your defaults."},
-  };
-  for (const ActionRow &row : kActionRows) SpecialLink(f, actions, row.Code, row.Prompt, row.Help);
+  for (const MenuActionRow &row : kMenuActionRows)
+    f.SuppressIf(Expr::IdEquals(actions, row.Code),
+                 [&] { f.Ref({.Prompt = row.Prompt, .Help = row.Help, .Id = NextId()}, f.Id()); });
 }
 
 void Describer::Monitor(forms::FormSet &set) {

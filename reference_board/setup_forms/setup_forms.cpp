@@ -33,6 +33,27 @@ DriverDevicePath gDevicePath = {
     {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {4, 0}},
 };
 
+// An entry of "MenuActions".
+#pragma pack(push, 1)
+struct MenuActionEntry {
+  UINT64 Code;
+  EFI_STRING_ID Prompt;
+  EFI_STRING_ID Help;
+};
+#pragma pack(pop)
+static_assert(sizeof(MenuActionEntry) == 12);
+
+constexpr UINT16 MenuActionSlots() {
+  UINT16 last = 0;
+  for (const MenuActionRow &row : kMenuActionRows) last = row.Code > last ? row.Code : last;
+  return static_cast<UINT16>(last + 1);
+}
+
+struct MenuActionTable {
+  UINT16 Count = MenuActionSlots();
+  MenuActionEntry Entries[MenuActionSlots()] = {};
+} __attribute__((packed));
+
 struct StoreInfo {
   const EFI_GUID *Guid = nullptr;
   const CHAR16 *Name = nullptr;
@@ -169,6 +190,15 @@ void TraceRegistration(EFI_STATUS status) {
   WriteDebugLine(std::string_view(line, length < sizeof(line) ? length : AsciiStrLen(line)));
 }
 
+// Lists the board's menu actions for the setup, which takes the texts of
+// the Tool page's action rows from it.
+EFI_STATUS WriteMenuActions() {
+  MenuActionTable table;
+  for (const MenuActionRow &row : kMenuActionRows) table.Entries[row.Code] = {row.Code, row.Prompt, row.Help};
+  return gRT->SetVariable(const_cast<CHAR16 *>(kMenuActionsName), const_cast<EFI_GUID *>(&kMenuActionsGuid),
+                          EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof(table), &table);
+}
+
 EFI_STATUS Register() {
   EFI_HII_DATABASE_PROTOCOL *database = nullptr;
   EFI_STATUS status = gBS->LocateProtocol(&gEfiHiiDatabaseProtocolGuid, nullptr, reinterpret_cast<void **>(&database));
@@ -179,6 +209,8 @@ EFI_STATUS Register() {
     gHeaders[i] = BuildConfigHeader(*kStores[i].Guid, kStores[i].Name, &gDevicePath.Vendor);
     if (gHeaders[i] == nullptr) return EFI_OUT_OF_RESOURCES;
   }
+  status = WriteMenuActions();
+  if (EFI_ERROR(status)) return status;
   status = gBS->InstallMultipleProtocolInterfaces(&gDriverHandle, &gEfiDevicePathProtocolGuid, &gDevicePath,
                                                   &gEfiHiiConfigAccessProtocolGuid, &gConfigAccess, nullptr);
   if (EFI_ERROR(status)) return status;

@@ -87,6 +87,22 @@ inline constexpr UINT16 kSaveUserDefaults = 6;
 inline constexpr UINT16 kRestoreUserDefaults = 7;
 }  // namespace menu_action
 
+// The menu-action rows of the Tool page: the action's code and the pinned
+// prompt and help strings, which the setup driver also lists in the
+// "MenuActions" variable (u16 count, then 12-byte entries {u64 code, u16
+// prompt, u16 help}; entry n for code n, empty entries zero).
+struct MenuActionRow {
+  UINT16 Code;
+  EFI_STRING_ID Prompt;
+  EFI_STRING_ID Help;
+};
+inline constexpr MenuActionRow kMenuActionRows[] = {
+    {menu_action::kSaveAndExit, 3001, 3002},      {menu_action::kExitWithoutSaving, 3003, 3004},
+    {menu_action::kSaveValues, 3005, 3006},       {menu_action::kLoadPreviousValues, 3007, 3008},
+    {menu_action::kSaveUserDefaults, 3009, 3010}, {menu_action::kRestoreUserDefaults, 3011, 3012},
+};
+inline constexpr CHAR16 kMenuActionsName[] = u"MenuActions";
+
 inline constexpr CHAR16 kSetupName[] = u"Setup";
 inline constexpr CHAR16 kFansName[] = u"Zephy";
 inline constexpr CHAR16 kFanCurvesName[] = u"ZephyConfig";

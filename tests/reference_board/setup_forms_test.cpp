@@ -97,6 +97,49 @@ TEST_F(BoardSetupForms, RegistersItsFormsetAndSaysSo) {
   EXPECT_EQ(std::memcmp(list.data(), &kFormSetGuid, sizeof(EFI_GUID)), 0);
 }
 
+TEST_F(BoardSetupForms, ListsItsMenuActionsWithTheTextsOfTheirRows) {
+  const Bytes table = Stored(kMenuActionsName, kMenuActionsGuid);
+  ASSERT_GE(table.size(), 2u);
+  const UINT16 count = static_cast<UINT16>(table[0] | table[1] << 8);
+  ASSERT_EQ(table.size(), 2u + 12u * count);
+  EFI_HII_STRING_PROTOCOL *strings = nullptr;
+  ASSERT_EQ(BS()->LocateProtocol(&gEfiHiiStringProtocolGuid, nullptr, reinterpret_cast<void **>(&strings)),
+            EFI_SUCCESS);
+  EFI_HII_DATABASE_PROTOCOL *database = nullptr;
+  ASSERT_EQ(BS()->LocateProtocol(&gEfiHiiDatabaseProtocolGuid, nullptr, reinterpret_cast<void **>(&database)),
+            EFI_SUCCESS);
+  EFI_HII_HANDLE handle = nullptr;
+  UINTN size = sizeof(handle);
+  ASSERT_EQ(database->ListPackageLists(database, EFI_HII_PACKAGE_STRINGS, nullptr, &size, &handle), EFI_SUCCESS);
+  auto text = [&](EFI_STRING_ID id) {
+    CHAR16 buffer[128] = {};
+    UINTN bytes = sizeof(buffer);
+    if (strings->GetString(strings, "en-US", handle, id, buffer, &bytes, nullptr) != EFI_SUCCESS)
+      return std::u16string();
+    return std::u16string(buffer);
+  };
+  // Entry n is action n: its code, then the prompt and help of its row.
+  const struct {
+    UINT16 Code;
+    const char16_t *Prompt;
+  } expected[] = {{1, u"Save Changes and Exit"}, {2, u"Discard Changes and Exit"}, {7, u"Restore User Defaults"}};
+  for (const auto &e : expected) {
+    SCOPED_TRACE(e.Code);
+    ASSERT_LT(e.Code, count);
+    const UINT8 *entry = table.data() + 2 + 12 * e.Code;
+    UINT64 code = 0;
+    UINT16 prompt = 0, help = 0;
+    std::memcpy(&code, entry, 8);
+    std::memcpy(&prompt, entry + 8, 2);
+    std::memcpy(&help, entry + 10, 2);
+    EXPECT_EQ(code, e.Code);
+    EXPECT_EQ(text(prompt), e.Prompt);
+    EXPECT_FALSE(text(help).empty());
+  }
+  // Code 5 (defaults) has a button of its own on the page, not a row.
+  EXPECT_EQ(Bytes(table.data() + 2 + 12 * 5, table.data() + 2 + 12 * 6), Bytes(12));
+}
+
 TEST_F(BoardSetupForms, StoresRoundTripThroughConfigRouting) {
   struct Case {
     const char16_t *Name;

@@ -270,12 +270,6 @@ bool IsSetupClassFormSet(const FormSetEntry &entry) {
 
 void ApplyLoadedControlDefaults(UINT32 oldVariableCount) {
   if (!gVariableCache.Exists()) return;
-  // Stores that only now have an owning formset can be read at last.
-  for (UINT32 index = 0; index < oldVariableCount && index < gVariableCache.Count; ++index) {
-    const VariableInfo *info = SetupVariableInfo(index);
-    if (info != nullptr && info->HiiHandle != 0 && gVariableCache.Entries[index].Size == 0)
-      RefreshCachedVariable(index);
-  }
   GrowBuffer defaults;
   for (UINT32 p = 0; p < GetPageCount(); ++p) {
     PageInfo *page = nullptr;

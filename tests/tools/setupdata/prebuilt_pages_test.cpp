@@ -140,7 +140,7 @@ Normal FromParser(const ControlInfo *control, const UINT8 *package) {
   return n;
 }
 
-class PrebuiltPages : public UtilMachineTest {
+class PrebuiltRecords : public UtilMachineTest {
  protected:
   void SetUp() override {
     UtilMachineTest::SetUp();
@@ -169,7 +169,7 @@ class PrebuiltPages : public UtilMachineTest {
   Blob blob_{hii_packages::ReadFile(FOYER_SETUP_DATA_BIN)};
 };
 
-TEST_F(PrebuiltPages, MatchTheParsersPagesForTheBoardsForms) {
+TEST_F(PrebuiltRecords, MatchTheParsersPagesForTheBoardsForms) {
   const UINT32 pages = gWorkingTables.PageCount();
   ASSERT_GT(pages, 10u);
   ASSERT_EQ(blob_.PageCount(), pages) << "the root page and one page per form";
@@ -212,7 +212,7 @@ TEST_F(PrebuiltPages, MatchTheParsersPagesForTheBoardsForms) {
   }
 }
 
-TEST_F(PrebuiltPages, RootPageLinksTheBoardsFirstPage) {
+TEST_F(PrebuiltRecords, RootPageLinksTheBoardsFirstPage) {
   const PageInfo &root = *blob_.Page(0);
   ASSERT_EQ(root.ControlCount, 2u);
   EXPECT_EQ(root.ControlOffsets()[0], 0u);

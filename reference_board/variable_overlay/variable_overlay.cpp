@@ -11,6 +11,8 @@ namespace {
 
 inline constexpr UINT32 kVolatileAttributes = EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
 inline constexpr UINTN kOverlaidCapacity = 128;
+inline constexpr UINT32 kBoardTimeoutAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
+inline constexpr UINTN kTimeoutSize = sizeof(UINT16);
 
 // What the firmware offers when it has no value of its own.
 inline constexpr UINT64 kOsIndicationBootToFirmwareUi = 0x0000000000000001;
@@ -107,8 +109,43 @@ EFI_STATUS EFIAPI GetVariable(const CHAR16 *name, const EFI_GUID *guid, UINT32 *
   return EFI_SUCCESS;
 }
 
+bool IsTimeout(const CHAR16 *name, const EFI_GUID *guid) {
+  return name != nullptr && guid != nullptr && *guid == gEfiGlobalVariableGuid && StrCmp(name, u"Timeout") == 0;
+}
+
+// What is written to "Timeout" is kept in the board's own copy too; a
+// deleted timeout deletes the copy.
+EFI_STATUS SetTimeout(const CHAR16 *name, const EFI_GUID *guid, UINT32 attributes, UINTN dataSize, const void *data) {
+  const EFI_STATUS status = gFirmware.SetVariable(name, guid, attributes, dataSize, data);
+  if (EFI_ERROR(status) || (attributes & EFI_VARIABLE_APPEND_WRITE) != 0) return status;
+  if (dataSize == 0 || (attributes & EFI_VARIABLE_NON_VOLATILE) == 0) {
+    gFirmware.SetVariable(kBoardTimeoutName, &kBoardTimeoutGuid, 0, 0, nullptr);
+  } else if (dataSize == kTimeoutSize) {
+    gFirmware.SetVariable(kBoardTimeoutName, &kBoardTimeoutGuid, kBoardTimeoutAttributes, dataSize, data);
+  }
+  return status;
+}
+
+// Puts the board's timeout back into "Timeout" when the platform changed it.
+void RestoreTimeout() {
+  UINT16 kept = 0;
+  UINTN size = sizeof(kept);
+  if (gFirmware.GetVariable(kBoardTimeoutName, &kBoardTimeoutGuid, nullptr, &size, &kept) != EFI_SUCCESS ||
+      size != kTimeoutSize)
+    return;
+  UINT16 current = 0;
+  size = sizeof(current);
+  UINT32 attributes = 0;
+  const EFI_STATUS status = gFirmware.GetVariable(u"Timeout", &gEfiGlobalVariableGuid, &attributes, &size, &current);
+  if (status == EFI_SUCCESS && size == kTimeoutSize && current == kept) return;
+  gFirmware.SetVariable(u"Timeout", &gEfiGlobalVariableGuid,
+                        EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS,
+                        kTimeoutSize, &kept);
+}
+
 EFI_STATUS EFIAPI SetVariable(const CHAR16 *name, const EFI_GUID *guid, UINT32 attributes, UINTN dataSize,
                               const void *data) {
+  if (IsTimeout(name, guid)) return SetTimeout(name, guid, attributes, dataSize, data);
   OverlaidVariable *variable = Find(name, guid);
   if (variable == nullptr) return gFirmware.SetVariable(name, guid, attributes, dataSize, data);
   const bool append = (attributes & EFI_VARIABLE_APPEND_WRITE) != 0;
@@ -191,6 +228,7 @@ EFI_STATUS InstallVariableOverlay() {
   gFirmware.SetVariable = gRT->SetVariable;
   gFirmware.Crc32 = gRT->Hdr.CRC32;
   LoadCopies();
+  RestoreTimeout();
 
   const EFI_TPL old = gBS->RaiseTPL(TPL_HIGH_LEVEL);
   gRT->GetVariable = GetVariable;

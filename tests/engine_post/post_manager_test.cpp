@@ -91,6 +91,22 @@ TEST_F(PostManager, MembersRefuseWhatTheyCannotDo) {
   ST()->ConOut = conOut;
 }
 
+// Messages posted behind the logo appear when the text screen replaces it.
+TEST_F(PostManager, MessagesPostedBehindTheLogoShowOnTheTextScreen) {
+  gQuietBoot = 2;
+  gPostState = PostState::QuietBootLogo;
+  ASSERT_EQ(pm_.DisplayPostMessage(const_cast<CHAR16 *>(u"Processor: Example CPU")), EFI_SUCCESS);
+  ASSERT_EQ(pm_.DisplayPostMessage(const_cast<CHAR16 *>(u"Memory: 512 MB")), EFI_SUCCESS);
+  EXPECT_EQ(Machine().ConsoleText().find(u"Memory"), std::u16string::npos) << "nothing shows behind the logo";
+  // A flush that the console dropped behind the logo leaves a shadow that
+  // believes the rows are shown.
+  *gTextScreenShadow = *gTextScreen;
+  ASSERT_EQ(pm_.SwitchToPostScreen(), EFI_SUCCESS);
+  const std::u16string shown = Machine().ConsoleText();
+  EXPECT_NE(shown.find(u"Processor: Example CPU"), std::u16string::npos);
+  EXPECT_NE(shown.find(u"Memory: 512 MB"), std::u16string::npos);
+}
+
 TEST_F(PostManager, ProgressBarRoundsItsWidthToWholeStepsAndDrawsOverTheLogo) {
   ASSERT_EQ(pm_.InitProgressBar(100, 700, 300, 10, 7), EFI_SUCCESS);
   EXPECT_EQ(gProgressRecord->Width, 294u);

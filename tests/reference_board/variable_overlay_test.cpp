@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -110,6 +111,46 @@ TEST_F(VariableOverlay, RuntimeTableChecksumStaysValid) {
   UINT32 crc = 0;
   ASSERT_EQ(BS()->CalculateCrc32(&copy, copy.Hdr.HeaderSize, &crc), EFI_SUCCESS);
   EXPECT_EQ(crc, RT()->Hdr.CRC32);
+}
+
+// The platform's boot manager writes its own "Timeout" before the board
+// starts; the board puts back what setup last wrote.
+class BoardTimeout : public FirmwareTest {
+ protected:
+  void Start(std::optional<std::vector<UINT8>> kept) {
+    Machine().GetStore()->Set(u"Timeout", gEfiGlobalVariableGuid, kStored, {0, 0});
+    if (kept) Machine().GetStore()->Set(board::kBoardTimeoutName, board::kBoardTimeoutGuid, kStored, *kept);
+    ASSERT_EQ(Machine().StartImage(nullptr, VariableOverlayEntry), EFI_SUCCESS);
+  }
+  std::optional<std::vector<UINT8>> Stored(const CHAR16 *name, const EFI_GUID &guid) {
+    const sim::StoredVariable *stored = Machine().GetStore()->Find(name, guid);
+    if (stored == nullptr) return std::nullopt;
+    return stored->Data;
+  }
+  std::optional<std::vector<UINT8>> Timeout() { return Stored(u"Timeout", gEfiGlobalVariableGuid); }
+  std::optional<std::vector<UINT8>> Kept() { return Stored(board::kBoardTimeoutName, board::kBoardTimeoutGuid); }
+};
+
+TEST_F(BoardTimeout, TheKeptValueReplacesThePlatformsOne) {
+  Start(std::vector<UINT8>{5, 0});
+  EXPECT_EQ(Timeout(), (std::vector<UINT8>{5, 0}));
+}
+
+TEST_F(BoardTimeout, WritesAreKeptAndDeletionsForgotten) {
+  Start(std::nullopt);
+  // Nothing kept yet: the platform's value stands.
+  EXPECT_EQ(Timeout(), (std::vector<UINT8>{0, 0}));
+  const UINT8 seconds[] = {7, 0};
+  EXPECT_EQ(RT()->SetVariable(u"Timeout", &gEfiGlobalVariableGuid, kStored, sizeof(seconds), seconds), EFI_SUCCESS);
+  EXPECT_EQ(Timeout(), (std::vector<UINT8>{7, 0}));
+  EXPECT_EQ(Kept(), (std::vector<UINT8>{7, 0}));
+  // A malformed value reaches the firmware's variable but is not kept.
+  const UINT8 odd[] = {1, 2, 3};
+  EXPECT_EQ(RT()->SetVariable(u"Timeout", &gEfiGlobalVariableGuid, kStored, sizeof(odd), odd), EFI_SUCCESS);
+  EXPECT_EQ(Kept(), (std::vector<UINT8>{7, 0}));
+  EXPECT_EQ(RT()->SetVariable(u"Timeout", &gEfiGlobalVariableGuid, kStored, 0, nullptr), EFI_SUCCESS);
+  EXPECT_EQ(Timeout(), std::nullopt);
+  EXPECT_EQ(Kept(), std::nullopt);
 }
 
 }  // namespace

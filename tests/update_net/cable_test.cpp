@@ -44,6 +44,16 @@ TEST_F(Cable, LeaseGivesAddressMaskAndRoutes) {
                                                                         Ip4Config2PolicyStatic, Ip4Config2PolicyDhcp}));
 }
 
+// A stack that sets the address after an empty notification, without
+// announcing the lease itself, is still read.
+TEST_F(Cable, AnUnannouncedLeaseIsFoundByReading) {
+  Nic().Dhcp().EmptyNotifications = 1;
+  Nic().Dhcp().NotifyLease = false;
+  Nic().Dhcp().LeaseDelay = 3 * kSecond;
+  EXPECT_EQ(Start(Nic().Handle()), EFI_SUCCESS);
+  EXPECT_FALSE(IsZeroAddress(info_.StationAddress));
+}
+
 TEST_F(Cable, NoServerEndsAfterFourToFiveSeconds) {
   for (bool serverSendsNothing : {true, false}) {
     if (serverSendsNothing) {
@@ -56,8 +66,8 @@ TEST_F(Cable, NoServerEndsAfterFourToFiveSeconds) {
     const UINT64 start = Machine().Now();
     EXPECT_EQ(Start(Nic().Handle()), EFI_TIMEOUT);
     const UINT64 waited = Machine().Now() - start;
-    EXPECT_GE(waited, 4 * kSecond);
-    EXPECT_LE(waited, 5 * kSecond + kSecond / 10);
+    EXPECT_GE(waited, (kDhcpSecondsLimit - 1) * kSecond);
+    EXPECT_LE(waited, kDhcpSecondsLimit * kSecond + kSecond / 10);
     EXPECT_EQ(info_.RouteTable, nullptr);
     EXPECT_TRUE(IsZeroAddress(info_.StationAddress));
   }

@@ -164,10 +164,6 @@ class Network(unittest.TestCase):
     def test_probe_finished_without_a_failure(self):
         self.assertIn("probe: done EFI_SUCCESS", self.trace)
 
-    # The platform's DHCP collects offers for about 4 s before it requests
-    # one, which leaves the cable client's 4-5 s wait too short on this
-    # firmware; the probe then reads the lease from IPv4 Config 2 itself.
-    @unittest.expectedFailure
     def test_client_takes_the_lease(self):
         self.assertIn("probe: client lease EFI_SUCCESS", self.trace)
 

@@ -20,6 +20,8 @@ ENGINE_SETUP_SIZE = 81
 QUIET_BOOT_OFFSET = 80
 SCALED_LOGO = 2
 TIMEOUT = ("Timeout", "8be4df61-93ca-11d2-aa0d-00e098032b8c")
+# The board's own copy, which it puts back over the platform's value.
+BOARD_TIMEOUT = ("BoardTimeout", "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9")
 # Long enough for a slow machine to be caught with the logo up; the test
 # ends the wait itself with Tab.
 LONG_TIMEOUT_SECONDS = 120
@@ -52,6 +54,11 @@ def prompt_of(screen):
     (the logo's smoothed edges hold that grey too)."""
     width, height = screen.size
     return box_of(screen.crop((0, height // 2, width, height)), PROMPT)
+
+
+def text_lines(screen):
+    """(left, top, right, bottom) of whatever is lit on the screen."""
+    return screen.convert("L").point(lambda v: 255 if v > 64 else 0).getbbox()
 
 
 def checksum_ok(memory, at, length):
@@ -104,7 +111,8 @@ class ScaledQuietBoot(unittest.TestCase):
         # engine's variable gets quiet boot 2.
         cls.vm.start()
         try:
-            cls.vm.wait_for_trace("Foyer: start-up finished", BOOT_TIMEOUT)
+            # Every board driver has run once the boot options are made.
+            cls.vm.wait_for_trace("Board: boot options written", BOOT_TIMEOUT)
         finally:
             cls.vm.stop()
         stored = cls.vm.variables().get(ENGINE_SETUP)
@@ -112,8 +120,9 @@ class ScaledQuietBoot(unittest.TestCase):
         data = data.ljust(ENGINE_SETUP_SIZE, b"\0")
         data[QUIET_BOOT_OFFSET] = SCALED_LOGO
         cls.vm.set_variable(*ENGINE_SETUP, bytes(data))
-        cls.vm.set_variable(*TIMEOUT,
-                            struct.pack("<H", LONG_TIMEOUT_SECONDS))
+        for variable in (TIMEOUT, BOARD_TIMEOUT):
+            cls.vm.set_variable(*variable,
+                                struct.pack("<H", LONG_TIMEOUT_SECONDS))
         cls.vm.fresh_vars = False
         cls.vm.start()
 
@@ -142,7 +151,9 @@ class ScaledQuietBoot(unittest.TestCase):
         return memory, boot_logo_tables(memory)
 
     def test_logo_then_tab_gives_the_text_screen(self):
-        self.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
+        # The board posts its summary when the wait for POST keys starts:
+        # behind the logo, which stays up for the long timeout.
+        self.vm.wait_for_trace("board: POST summary posted", BOOT_TIMEOUT)
         screen = self.wait_for_screen(
             lambda s: box_of(s, ACCENT) and prompt_of(s))
         # The machine, and its clock, stand still while the logo and the
@@ -186,12 +197,18 @@ class ScaledQuietBoot(unittest.TestCase):
         # A key sent to a paused machine is lost.
         self.vm.qmp("cont")
         self.vm.key("Tab")
-        screen = self.wait_for_screen(lambda s: box_of(s, ACCENT) is None,
-                                      timeout=10.0)
+        screen = self.wait_for_screen(
+            lambda s: box_of(s, ACCENT) is None and text_lines(s), timeout=20.0)
         shot = self.vm.screenshot()
         self.assertIsNone(box_of(screen, ACCENT), shot)
         self.assertIsNone(box_of(screen, NAME), shot)
         self.assertIsNone(prompt_of(screen), shot)
+        # The board's summary, posted behind the logo, is on the text screen:
+        # two lines near the top of the text grid, nothing below.
+        lines = text_lines(screen)
+        self.assertIsNotNone(lines, shot)
+        self.assertLess(lines[3] - lines[1], 3 * 19, shot)
+        self.assertLess(lines[3], screen.size[1] // 4, shot)
         self.vm.qmp("stop")
         _, tables = self.tables()
         self.vm.qmp("cont")

@@ -10,6 +10,8 @@ namespace {
 
 // Between two looks at the address the firmware's timers run.
 constexpr UINTN kDhcpPollMicroseconds = 10'000;
+// The interface information is read every tenth of a second.
+constexpr UINTN kDhcpPassesPerRead = 10;
 
 void EFIAPI Ip4Config2Callback(EFI_EVENT event, void *context) {
   DebugTrace(kNetTraceLevel, "Ip4Config2Callback Event: 0x%x\n", event);
@@ -38,17 +40,17 @@ EFI_STATUS ReadInterfaceInfo(EFI_IP4_CONFIG2_PROTOCOL *config, PoolPtr<EFI_IP4_C
   return status;
 }
 
-// Waits for a notification that brings a non-zero address. The stack also
-// notifies when the address is cleared, so a notification alone is not a
-// lease.
+// Waits for a non-zero address. The stack also notifies when the address
+// is cleared, and may set the address without a further notification, so
+// the information is read after each notification and every poll period.
 EFI_STATUS WaitForLease(EFI_IP4_CONFIG2_PROTOCOL *config, volatile UINT8 &interfaceFlag,
                         PoolPtr<EFI_IP4_CONFIG2_INTERFACE_INFO> &info) {
   EFI_TIME reference = {};
   EFI_STATUS status = gRT->GetTime(&reference, nullptr);
   if (EFI_ERROR(status)) return status;
   UINTN seconds = 0;
-  for (;;) {
-    if (interfaceFlag != 0) {
+  for (UINTN pass = 0;; ++pass) {
+    if (interfaceFlag != 0 || pass % kDhcpPassesPerRead == 0) {
       interfaceFlag = 0;
       status = ReadInterfaceInfo(config, info);
       if (EFI_ERROR(status)) return status;
@@ -60,7 +62,7 @@ EFI_STATUS WaitForLease(EFI_IP4_CONFIG2_PROTOCOL *config, volatile UINT8 &interf
     if (now.Second != reference.Second) {
       reference = now;
       if (++seconds == kDhcpSecondsLimit) {
-        DebugTrace(kNetTraceLevel, "DHCP time out in 5s\n");
+        DebugTrace(kNetTraceLevel, "DHCP time out in %ds\n", kDhcpSecondsLimit);
         return EFI_TIMEOUT;
       }
     }

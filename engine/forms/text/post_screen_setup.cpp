@@ -55,17 +55,22 @@ void SetupPostScreen() {
     gScreenColumns = kFallbackColumns;
   } else if (rows > gScreenRows && columns > gScreenColumns) {
     SelectTextMode();
+  } else if (gGop != nullptr) {
+    // The logo may have changed the graphics mode under the console, which
+    // then still lays its cells out for the old one: a reset and the mode
+    // set anew make it take the screen back.
+    SelectTextMode();
   }
   out->EnableCursor(out, FALSE);
   out->SetAttribute(out, kPlainTextAttribute);
-  out->ClearScreen(out);
+  ClearConsole(out);
   if (PostStateAtLeast(PostState::BootMenuRequested)) {
     InvalidateBootLogoTable();
     return;
   }
   UINTN pictureRows = 0;
   if (gGop != nullptr) pictureRows = DrawSignOnPicture();
-  out->ClearScreen(out);
+  ClearConsole(out);
   out->EnableCursor(out, FALSE);
   ShowPostMessageArea(pictureRows);
   HookTextPostScreenReady();

@@ -37,6 +37,12 @@ void ResetTextScreen() {
   MarkRowsDirty(0, gScreenRows - 1);
 }
 
+void ClearConsole(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *out) {
+  if (out == nullptr) return;
+  out->ClearScreen(out);
+  if (gTextScreenShadow != nullptr) ZeroMem(gTextScreenShadow, sizeof(TextScreenBuffer));
+}
+
 TextScreenBuffer *SaveTextScreen() {
   if (gTextScreen == nullptr) return nullptr;
   auto *saved = static_cast<TextScreenBuffer *>(AllocateCopyPool(sizeof(TextScreenBuffer), gTextScreen));

@@ -5,6 +5,8 @@
 
 #include "platform/uefi/types.h"
 
+struct EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL;
+
 inline constexpr UINTN kTextScreenMaxColumns = 100;
 inline constexpr UINTN kTextScreenMaxRows = 31;
 inline constexpr UINTN kTextScreenCells = kTextScreenMaxColumns * kTextScreenMaxRows;
@@ -52,6 +54,9 @@ void ClearTextScreenBuffer(TextScreenBuffer &buffer, UINT8 attribute = kPlainTex
 // Clears the active copy and the console, forgets what the console showed
 // and marks every row dirty. Does not flush.
 void ResetTextScreen();
+// Clears the console itself; the shadow forgets what it believed shown, so
+// the next flush writes every row the buffer holds.
+void ClearConsole(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *out);
 // A pool copy of the active copy for RestoreTextScreen; NULL without pool.
 TextScreenBuffer *SaveTextScreen();
 // Puts a saved copy back, rewrites the whole screen and frees the copy.

@@ -460,7 +460,7 @@ void EFIAPI LeaseArrives(EFI_EVENT, void *) {
   a.station = a.dhcp.Address;
   a.mask = a.dhcp.Mask;
   a.routes = a.dhcp.Routes;
-  NotifyAll(a.interfaceNotify);
+  if (a.dhcp.NotifyLease) NotifyAll(a.interfaceNotify);
 }
 
 EFI_STATUS EFIAPI ConfigSetData(EFI_IP4_CONFIG2_PROTOCOL *, EFI_IP4_CONFIG2_DATA_TYPE type, UINTN size, void *data) {

@@ -66,6 +66,8 @@ struct DhcpServer {
   std::optional<UINT64> LeaseDelay = 1000 * kMillisecond;  // nullopt: no server
   // Interface notifications before the lease, each with address 0.0.0.0.
   int EmptyNotifications = 0;
+  // Whether the lease itself is announced, or only seen by reading.
+  bool NotifyLease = true;
   EFI_IPv4_ADDRESS Address = {{192, 0, 2, 10}};
   EFI_IPv4_ADDRESS Mask = {{255, 255, 255, 0}};
   std::vector<EFI_IP4_ROUTE_TABLE> Routes = {{{{192, 0, 2, 0}}, {{255, 255, 255, 0}}, {{0, 0, 0, 0}}},

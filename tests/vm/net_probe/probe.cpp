@@ -20,8 +20,6 @@ namespace {
 
 constexpr UINT16 kDebugPort = 0x402;
 constexpr UINTN kLineSize = 160;
-constexpr UINTN kLateLeaseSeconds = 10;
-constexpr UINTN kSecond = 1'000'000;
 // Longer than the server's keep-alive time, so that the download finds the
 // connection closed.
 constexpr UINTN kIdleMicroseconds = 4'000'000;
@@ -100,34 +98,6 @@ bool ArchivePath(const IdxRecord &record, CHAR8 *out) {
   return true;
 }
 
-// The address the platform's DHCP obtained, read straight from IPv4
-// Config 2 when the client's wait ended first, so that the later steps
-// still run.
-EFI_STATUS LeaseAfterTheWait(EFI_HANDLE nic, IpInfo *lease) {
-  EFI_IP4_CONFIG2_PROTOCOL *config = nullptr;
-  EFI_STATUS status = gBS->HandleProtocol(nic, &gEfiIp4Config2ProtocolGuid, reinterpret_cast<void **>(&config));
-  for (UINTN second = 0; !EFI_ERROR(status) && second < kLateLeaseSeconds; ++second) {
-    UINTN size = 0;
-    status = config->GetData(config, Ip4Config2DataTypeInterfaceInfo, &size, nullptr);
-    if (status != EFI_BUFFER_TOO_SMALL) break;
-    auto *info = static_cast<EFI_IP4_CONFIG2_INTERFACE_INFO *>(AllocateZeroPool(size));
-    if (info == nullptr) return EFI_OUT_OF_RESOURCES;
-    status = config->GetData(config, Ip4Config2DataTypeInterfaceInfo, &size, info);
-    if (!EFI_ERROR(status) && !IsZeroAddress(info->StationAddress)) {
-      lease->StationAddress = info->StationAddress;
-      lease->SubnetMask = info->SubnetMask;
-      lease->RouteTableSize = info->RouteTableSize;
-      lease->RouteTable = static_cast<EFI_IP4_ROUTE_TABLE *>(
-          AllocateCopyPool(info->RouteTableSize * sizeof(EFI_IP4_ROUTE_TABLE), info->RouteTable));
-      FreePool(info);
-      return EFI_SUCCESS;
-    }
-    FreePool(info);
-    gBS->Stall(kSecond);
-  }
-  return EFI_ERROR(status) ? status : EFI_TIMEOUT;
-}
-
 EFI_STATUS Run() {
   ConnectEverything();
   Report("probe: network handles: MNP %d, IPv4 %d, IPv4 Config 2 %d, UDP4 %d, TCP4 %d",
@@ -146,7 +116,6 @@ EFI_STATUS Run() {
   IpInfo lease;
   status = gKelmCableProtocol.Start(&gKelmCableProtocol, nic, &lease);
   Report("probe: client lease %r", status);
-  if (status == EFI_TIMEOUT) status = LeaseAfterTheWait(nic, &lease);
   if (EFI_ERROR(status)) return Failed("lease", status);
   const UINT8 *s = lease.StationAddress.Addr;
   Report("probe: lease %d.%d.%d.%d routes %d", s[0], s[1], s[2], s[3], static_cast<int>(lease.RouteTableSize));

@@ -99,6 +99,8 @@ constexpr FanRow kFanRows[] = {
 static_assert(std::size(kFanRows) == fans::kCount);
 
 constexpr UINT16 kMaxOrderEntries = 32;
+// A CHECKBOX whose scope holds a GUID opcode of this GUID shows as a switch.
+constexpr EFI_GUID kSwitchCheckBoxGuid = {0x7FDE1BF0, 0xD936, 0x4E50, {0xAE, 0xF6, 0x56, 0xA1, 0x6D, 0x46, 0x1C, 0xB6}};
 constexpr UINT16 kLanguageCodesSize = 64;
 constexpr UINT16 kLanguageSize = 8;
 
@@ -283,7 +285,7 @@ void Describer::Main(forms::FormSet &set) {
          forms::date_time_flags::kStorageTime);
   f.Time(
       {.Prompt = S(u"System Time"), .Help = S(u"Hours, minutes and seconds of the real-time clock."), .Id = NextId()},
-      forms::date_time_flags::kStorageTime);
+      forms::date_time_flags::kStorageTime, {.RefreshInterval = 1});
   const EFI_QUESTION_ID languages = Selector(f, store::kLanguageCodes, u"Language Codes");
   f.SuppressIf(Expr::IdEquals(languages, kTemplateValue), [&] {
     f.OneOf(Setting(S(u"Language"), u"Language of the setup's texts.", store::kLanguage, 0), NumericSize::U8,
@@ -498,7 +500,10 @@ void Describer::Network(forms::FormSet &set) {
       Setup(u"Network Stack", u"The firmware's network drivers, for network boot and the internet update.",
             setup::kNetworkStack, qf::kResetRequired);
   networkStack_ = stack.Id;
-  f.CheckBox(stack);
+  // Shown as a switch rather than a box.
+  forms::Bytes switchGuid;
+  forms::PutGuid(switchGuid, kSwitchCheckBoxGuid);
+  f.CheckBox(stack, 0, {.Opcodes = {forms::Opcode(forms::Op::Guid, switchGuid)}});
   f.GrayOutIf(Expr::IdEquals(networkStack_, 0), [&] {
     f.OneOf(Setup(u"IPv4 PXE Support", u"Boot from the network over IPv4.", setup::kIpv4Pxe), NumericSize::U8,
             Switch(1, 1));
@@ -522,7 +527,7 @@ void Describer::Tool(forms::FormSet &set) {
                    u"Do not remind you to suspend drive encryption before a firmware update.",
                    setup::kSkipEncryptionNotice));
   f.String(Setup(u"Asset Tag", u"A name for this computer, up to 20 characters.", setup::kAssetTag), 0,
-           static_cast<UINT8>(setup::kAssetTagChars));
+           static_cast<UINT8>(setup::kAssetTagChars), 0, {.DefaultText = S(u"To Be Filled By O.E.M.")});
   f.ResetButton(S(u"Load Optimized Defaults"), S(u"Set every setting to the board's recommended value."),
                 forms::DefaultStore::Standard);
   f.Subtitle(S(u"Save & Exit"));
@@ -578,7 +583,7 @@ void Describer::Security(forms::FormSet &set) {
   f.DisableIf(Expr::True(), [&] {
     f.OneOf(Setup(u"Compatibility Override", u"Set by the platform from the secure-boot state.",
                   setup::kCompatibilityOverride),
-            NumericSize::U8, Choices({u"Auto", u"Forced"}, 0, 0));
+            NumericSize::U8, Choices({u"Auto", u"Forced"}, 0, 0), {.Locked = true});
   });
 }
 
@@ -600,6 +605,7 @@ void Describer::Boot(forms::FormSet &set) {
   const EFI_QUESTION_ID bootNow = Selector(f, store::kBootNowCount, u"Bootable Entry Count");
   SpecialLink(f, bootNow, kTemplateValue, u"Boot Override",
               u"Start from this device now, once, without changing the boot order.");
+  const EFI_QUESTION_ID fastBoot = nextQuestion_;
   f.OneOf(
       Setup(u"Fast Boot", u"Skip device checks at start-up. Ultra Fast starts only the boot drive.", setup::kFastBoot),
       NumericSize::U8, Choices({u"Disabled", u"Fast", u"Ultra Fast"}, 0, 0));
@@ -609,10 +615,15 @@ void Describer::Boot(forms::FormSet &set) {
           Choices({u"On", u"Off"}, 0, 0));
   f.OneOf(Setup(u"Boot Beep", u"A beep when the start-up checks pass.", setup::kBootBeep), NumericSize::U8,
           Switch(0, 0));
+  const EFI_QUESTION_ID timeout = nextQuestion_;
   f.Numeric(Setup(u"Setup Prompt Timeout", u"Seconds to wait for the setup key; 65535 waits for ever.",
                   setup::kSetupPromptTimeout),
             NumericSize::U16, 1, 0xFFFF, 1, forms::numeric_flags::kDisplayUnsignedDecimal,
-            {.StandardDefault = 1, .ManufacturingDefault = 5});
+            {.StandardDefault = 1,
+             .ManufacturingDefault = 5,
+             .InconsistentIf = {{S(u"With Fast Boot the setup key is read only during the first second; keep the "
+                                   u"timeout at 1 second or turn Fast Boot off."),
+                                 !Expr::IdEquals(fastBoot, 0) && !Expr::IdEquals(timeout, 1)}}});
   const Question guard = Setup(u"Boot Failure Guard", u"Return to safe settings after start-up failed several times.",
                                setup::kBootFailureGuard);
   f.OneOf(guard, NumericSize::U8, Switch(1, 1));

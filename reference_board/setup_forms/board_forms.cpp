@@ -235,6 +235,8 @@ forms::FormSet Describer::Describe() {
   set.VarStoreEfi(store::kLanguageCodes, kGlobalVariableGuid, "PlatformLangCodes", kVolatile, kLanguageCodesSize);
   set.VarStoreEfi(store::kLanguage, kGlobalVariableGuid, "PlatformLang", kStored, kLanguageSize);
   set.VarStoreEfi(store::kMenuActions, kMenuActionsGuid, "MenuActions", kVolatile, 2);
+  set.VarStoreEfi(store::kDriverOptionCount, kDriverManagerGuid, "DriverManager", kVolatile, 2);
+  set.VarStoreEfi(store::kDriverOrder, kGlobalVariableGuid, "DriverOrder", kStored, 2 * kMaxOrderEntries);
 
   Root(set);
   Favourites(set);
@@ -601,6 +603,9 @@ void Describer::Boot(forms::FormSet &set) {
   const EFI_QUESTION_ID legacyDevices = Selector(f, store::kLegacyGroupDevices, u"Legacy Device Count");
   OrderTemplate(f, legacyDevices, store::kLegacyDevOrder, u"Legacy Device #%d",
                 u"The device of this group tried at this place.");
+  const EFI_QUESTION_ID driverOptions = Selector(f, store::kDriverOptionCount, u"Driver Option Count");
+  OrderTemplate(f, driverOptions, store::kDriverOrder, u"Driver Option #%d",
+                u"The driver loaded at this place of the driver order, or Disabled to skip it.");
   f.Subtitle(S(u"Boot Override"));
   const EFI_QUESTION_ID bootNow = Selector(f, store::kBootNowCount, u"Bootable Entry Count");
   SpecialLink(f, bootNow, kTemplateValue, u"Boot Override",

@@ -24,6 +24,8 @@ inline constexpr EFI_GUID kBootManagerGuid = {
     0xB4909CF3, 0x7B93, 0x4751, {0x9B, 0xD8, 0x5B, 0xA8, 0x22, 0x0B, 0x9B, 0xB2}};
 inline constexpr EFI_GUID kBootNowCountGuid = {
     0x052E6EB0, 0xF240, 0x42C5, {0x83, 0x09, 0x45, 0x87, 0x45, 0x45, 0xC6, 0xB4}};
+inline constexpr EFI_GUID kDriverManagerGuid = {
+    0xC0B4FB05, 0x15E5, 0x4588, {0x9F, 0xE9, 0xB3, 0xD3, 0x9C, 0x06, 0x77, 0x15}};
 inline constexpr EFI_GUID kLegacyOrderGuid = {
     0xA56074DB, 0x65FE, 0x45F7, {0xBD, 0x21, 0x2D, 0x2B, 0xDD, 0x8E, 0x96, 0x52}};
 inline constexpr EFI_GUID kDynamicPageCountGuid = {
@@ -72,6 +74,8 @@ inline constexpr EFI_VARSTORE_ID kDynamicPageCount = 10;
 inline constexpr EFI_VARSTORE_ID kLanguageCodes = 11;  // "PlatformLangCodes"
 inline constexpr EFI_VARSTORE_ID kLanguage = 12;       // "PlatformLang"
 inline constexpr EFI_VARSTORE_ID kMenuActions = 13;
+inline constexpr EFI_VARSTORE_ID kDriverOptionCount = 14;  // "DriverManager"
+inline constexpr EFI_VARSTORE_ID kDriverOrder = 15;
 }  // namespace store
 
 // Compare values of the special rows' conditions: a template stands for a

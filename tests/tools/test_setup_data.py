@@ -292,6 +292,7 @@ class BoardSetupData(unittest.TestCase):
             uuid.UUID("A56074DB-65FE-45F7-BD21-2D2BDD8E9652"): (7, 0, 0, 0),      # legacy groups
             MENU_ACTIONS: (3, 1, 2, 0),                                           # menu actions
             uuid.UUID("B63BF800-F267-4F55-9217-E97FB3B69846"): (14, 0, 0, 0),     # other drivers' pages
+            uuid.UUID("C0B4FB05-15E5-4588-9FE9-B3D39C067715"): (18, 0, 0, 0),     # driver priorities
         })
         # Every variable a record names is in the table.
         guids = {r["guid"] for r in self.named}

@@ -300,6 +300,7 @@ TEST_F(BoardFormsLoaded, SpecialRowsStandForTheirLists) {
   const std::map<std::u16string, std::pair<SpecialKind, UINT16>> expected = {
       {u"Boot Option #%d", {SpecialKind::BootEntries, kTemplateCompareValue}},
       {u"Legacy Device #%d", {SpecialKind::LegacyGroups, kTemplateCompareValue}},
+      {u"Driver Option #%d", {SpecialKind::DriverOrder, kTemplateCompareValue}},
       {u"Boot Override", {SpecialKind::BootEntries, kTemplateCompareValue}},
       {u"Language", {SpecialKind::Languages, kTemplateCompareValue}},
       {u"Driver Configuration", {SpecialKind::DynamicPageLinks, kTemplateCompareValue}},

@@ -281,3 +281,57 @@ EFI_STATUS GetDateTimeValue(const ControlInfo &control, EFI_TIME *time) {
   }
   return EFI_SUCCESS;
 }
+
+EFI_STATUS SetDateTimeValue(const ControlInfo &control, const EFI_TIME &time) {
+  const bool isDate = control.Type() == control_type::kDate;
+  auto merge = [&](EFI_TIME &into) {
+    if (isDate) {
+      into.Year = time.Year;
+      into.Month = time.Month;
+      into.Day = time.Day;
+    } else {
+      into.Hour = time.Hour;
+      into.Minute = time.Minute;
+      into.Second = time.Second;
+    }
+  };
+  const IfrOpcode question = QuestionOf(control);
+  const UINTN flagsAt = question.Op() == IfrOp::Ref ? ifr_offset::kQuestionFlags : ifr_offset::kKindFlags;
+  const auto storage = question.Valid() ? static_cast<DateTimeStorage>(question.U8(flagsAt) & kIfrDateTimeStorageMask)
+                                        : DateTimeStorage::RealTimeClock;
+  switch (storage) {
+    case DateTimeStorage::RealTimeClock: {
+      EFI_TIME now{};
+      EFI_STATUS status = gRT->GetTime(&now, nullptr);
+      if (EFI_ERROR(status)) return status;
+      merge(now);
+      return gRT->SetTime(&now);
+    }
+    case DateTimeStorage::WakeUp: {
+      BOOLEAN enabled = FALSE;
+      BOOLEAN pending = FALSE;
+      EFI_TIME wake{};
+      EFI_STATUS status = gRT->GetWakeupTime(&enabled, &pending, &wake);
+      if (EFI_ERROR(status)) return status;
+      merge(wake);
+      return gRT->SetWakeupTime(enabled, &wake);
+    }
+    case DateTimeStorage::Unsupported:
+      return EFI_UNSUPPORTED;
+    case DateTimeStorage::Variable:
+      break;
+  }
+  UINT8 bytes[kDateWidth] = {};
+  if (isDate) {
+    bytes[0] = static_cast<UINT8>(time.Year);
+    bytes[1] = static_cast<UINT8>(time.Year >> 8);
+    bytes[2] = time.Month;
+    bytes[3] = time.Day;
+  } else {
+    bytes[0] = time.Hour;
+    bytes[1] = time.Minute;
+    bytes[2] = time.Second;
+  }
+  return SetVariableValue(control.VariableIndex, GetQuestionVarOffset(control), isDate ? kDateWidth : kTimeWidth,
+                          bytes);
+}

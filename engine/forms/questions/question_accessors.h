@@ -47,3 +47,7 @@ UINT16 GetOrderedListWidth(const ControlInfo &control);
 // DATE and TIME: from the variable, the real-time clock or the wake-up
 // time, by the question's storage flags.
 EFI_STATUS GetDateTimeValue(const ControlInfo &control, EFI_TIME *time);
+// Writes the date fields (DATE) or the time fields (TIME) of time where
+// the question keeps them: into the current values, or into the clock or
+// wake-up time with their other fields kept.
+EFI_STATUS SetDateTimeValue(const ControlInfo &control, const EFI_TIME &time);

@@ -223,12 +223,14 @@ void *EnginePayload(const SetupNode &node, SetupNodeItem *item, const ControlInf
                              GetQuestionMaximum(question), GetQuestionStep(question), display);
   }
   if (control.Type() == control_type::kOneOf) {
-    if (!BuildItemOptionList(item)) return NewOptionListPayload(0);
+    if (!BuildItemOptionList(item)) return NewOptionListPayload({});
     const ItemOptionList &options = *item->Options;
-    OptionListPayload *list = NewOptionListPayload(options.Count);
-    if (list == nullptr) return nullptr;
+    PoolPtr<CHAR16 *> texts = PoolPtr<CHAR16 *>::AllocateZero(sizeof(CHAR16 *) * options.Count);
+    if (!texts) return nullptr;
     for (UINT32 index = 0; index < options.Count; ++index)
-      list->Entries[index].Text = GetHiiStringCopy(options.Handle, options.Entries[index].StringId, nullptr);
+      texts[index] = GetHiiStringCopy(options.Handle, options.Entries[index].StringId, nullptr);
+    void *list = NewOptionListPayload(std::span<const CHAR16 *const>(texts.get(), options.Count));
+    for (UINT32 index = 0; index < options.Count; ++index) FreePoolAndNull(texts[index]);
     return list;
   }
   (void)node;

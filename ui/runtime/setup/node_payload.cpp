@@ -1,11 +1,12 @@
-// Allocation and release of the payload records. They are pool blocks, so
-// a widget that frees a plain record with FreePool frees it whole.
+// Allocation and release of the payload records: one pool block each, so
+// a widget frees a record whole with FreePool.
 #include "ui/runtime/setup/node_payload.h"
 
 #include <new>
 
 #include "platform/memory.h"
 #include "platform/pool.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ NodePayloadKind GetNodePayloadKind(const void *payload) {
 }
 
 void FreeNodePayload(void *payload) {
-  if (GetNodePayloadKind(payload) == NodePayloadKind::OptionList) {
-    auto *list = static_cast<OptionListPayload *>(payload);
-    if (list->Entries != nullptr) {
-      for (UINT32 index = 0; index < list->Count; ++index) FreePoolAndNull(list->Entries[index].Text);
-    }
-    FreePoolAndNull(list->Entries);
-    FreePoolAndNull(list->Title);
-  }
   if (payload != nullptr) FreePool(payload);
 }
 
@@ -44,18 +37,29 @@ LengthLimitsPayload *NewLengthLimitsPayload(UINT16 minimum, UINT16 maximum) {
   return record;
 }
 
-OptionListPayload *NewOptionListPayload(UINT32 count) {
-  auto *record = NewRecord<OptionListPayload>();
-  if (record == nullptr) return nullptr;
-  if (count != 0) {
-    record->Entries = static_cast<OptionPayloadEntry *>(AllocateZeroPool(sizeof(OptionPayloadEntry) * count));
-    if (record->Entries == nullptr) {
-      FreePool(record);
-      return nullptr;
-    }
-    for (UINT32 index = 0; index < count; ++index) new (&record->Entries[index]) OptionPayloadEntry{};
-  }
-  record->Count = count;
+OptionListPayload *NewOptionListPayload(std::span<const CHAR16 *const> texts, const CHAR16 *title) {
+  // The record, its entries, then every text with its terminator.
+  UINTN textBytes = title != nullptr ? StrSize(title) : 0;
+  for (const CHAR16 *text : texts) textBytes += text != nullptr ? StrSize(text) : 0;
+  const UINTN entriesAt = sizeof(OptionListPayload);
+  const UINTN textsAt = entriesAt + sizeof(OptionPayloadEntry) * texts.size();
+  auto *block = static_cast<UINT8 *>(AllocateZeroPool(textsAt + textBytes));
+  if (block == nullptr) return nullptr;
+  auto *record = new (block) OptionListPayload{};
+  auto *entries = reinterpret_cast<OptionPayloadEntry *>(block + entriesAt);
+  UINT8 *next = block + textsAt;
+  auto place = [&next](const CHAR16 *text) -> const CHAR16 * {
+    if (text == nullptr) return nullptr;
+    UINTN size = StrSize(text);
+    CopyMem(next, text, size);
+    const auto *copy = reinterpret_cast<const CHAR16 *>(next);
+    next += size;
+    return copy;
+  };
+  for (UINTN index = 0; index < texts.size(); ++index) new (&entries[index]) OptionPayloadEntry{place(texts[index])};
+  record->Count = static_cast<UINT32>(texts.size());
+  record->Entries = texts.empty() ? nullptr : entries;
+  record->Title = place(title);
   return record;
 }
 

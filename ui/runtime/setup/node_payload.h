@@ -1,8 +1,12 @@
 // The records that tell an editing widget its options or limits: built by
-// the node code from the node's item, handed to the widget with
-// CControl::SetPayload and freed with FreeNodePayload. Every record starts
-// with its kind. Steps and option counts are kept whole.
+// the node code from the node's item and handed to the widget with
+// CControl::SetPayload. Every record is one pool block, texts included, so
+// the widget owns it as a plain block (PayloadKind::Owned) and reads what
+// it is from the kind it starts with (GetNodePayloadKind). Steps and
+// option counts are kept whole.
 #pragma once
+
+#include <span>
 
 #include "platform/uefi/types.h"
 
@@ -44,14 +48,14 @@ struct LengthLimitsPayload {
 };
 
 struct OptionPayloadEntry {
-  CHAR16 *Text = nullptr;  // owned pool copy; null when the option has no text
+  const CHAR16 *Text = nullptr;  // in the record's block; null when the option has no text
 };
 
 struct OptionListPayload {
   NodePayloadKind Kind = NodePayloadKind::OptionList;
   UINT32 Count = 0;
-  OptionPayloadEntry *Entries = nullptr;  // owned pool array of Count entries
-  CHAR16 *Title = nullptr;                // owned pool copy, board lists only
+  const OptionPayloadEntry *Entries = nullptr;  // Count entries, in the record's block
+  const CHAR16 *Title = nullptr;                // board lists only; in the block
 };
 
 // Kinds Int8..UInt64. Minimum and Maximum hold the value bits of the
@@ -74,12 +78,12 @@ constexpr bool IsSignedPayloadKind(NodePayloadKind kind) {
 
 // The kind of any record above; None for null.
 NodePayloadKind GetNodePayloadKind(const void *payload);
-// Frees a record of any kind above with everything it owns; null is fine.
+// Frees a record of any kind above; null is fine.
 void FreeNodePayload(void *payload);
 
-// Pool records; null when an allocation fails. The option list starts with
-// count entries without text.
+// Pool records; null when an allocation fails. The option list copies the
+// texts (a null text stays null) and the title.
 LengthLimitsPayload *NewLengthLimitsPayload(UINT16 minimum, UINT16 maximum);
-OptionListPayload *NewOptionListPayload(UINT32 count);
+OptionListPayload *NewOptionListPayload(std::span<const CHAR16 *const> texts, const CHAR16 *title = nullptr);
 NumericPayload *NewNumericPayload(NodePayloadKind kind, UINT64 minimum, UINT64 maximum, UINT64 step,
                                   NumericDisplay display);

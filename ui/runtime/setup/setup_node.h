@@ -67,6 +67,9 @@ struct SetupNodeItem {
   UINT32 DisplaySize = 0;
   UINT8 RefreshCountdown = 0;
   ItemHandler Handler = nullptr;
+  // The view id of the page container bound to this item, given on first
+  // creation; a page already built is found again by it. 0 until then.
+  UINT32 PageTag = 0;
   // Engine form-page items: the page they show.
   UINT16 EnginePageIndex = 0;
   UINT16 FormId = 0;

@@ -1,0 +1,189 @@
+// Widget events on engine questions. Every change keeps the old value for
+// the formset's callback, writes the current values at the question's
+// width, runs the callback when the question asks for it and refreshes the
+// page; a callback that fails leaves the value as the engine restored it,
+// and the widget shows that value again.
+#include "ui/runtime/setup/node_events.h"
+
+#include "engine/core/cached_values.h"
+#include "engine/core/reset_request.h"
+#include "engine/forms/callbacks/form_callbacks.h"
+#include "engine/forms/ifr/form_tables.h"
+#include "engine/forms/questions/question_accessors.h"
+#include "platform/memory.h"
+#include "platform/pool.h"
+#include "platform/strings.h"
+#include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/node_items.h"
+#include "ui/runtime/setup/node_pages.h"
+#include "ui/runtime/setup/node_sync.h"
+#include "ui/runtime/setup/node_tree.h"
+#include "ui/runtime/views/control.h"
+#include "ui/runtime/views/view.h"
+
+namespace {
+
+constexpr UINTN kNoItem = ~UINTN{0};
+// The widest value a question of a single value has (the 64-bit numbers).
+constexpr UINT32 kMaxNumberWidth = sizeof(UINT64);
+
+ControlInfo *EngineControlOf(SetupNodeItem *item) {
+  if (item == nullptr || item->Tag != ItemTag::Engine || item->Data == nullptr) return nullptr;
+  switch (item->Kind) {
+    case item_kind::kPrompt:
+    case item_kind::kValue:
+    case item_kind::kQuestionRow:
+    case item_kind::kActivePrompt: return static_cast<ControlInfo *>(item->Data);
+    default: return nullptr;
+  }
+}
+
+// The page whose nodes a one-of or checkbox change can touch.
+SetupNode *ChangedPage() { return gAdvancedFormPageNode != nullptr ? gAdvancedFormPageNode : gCurrentFormPageNode; }
+
+bool HasCallback(const ControlInfo &control) { return (control.Flags & control_flags::kInteractive) != 0; }
+
+// Runs the formset's callback; on a failure the widget of the item shows
+// the value the engine kept.
+EFI_STATUS RunCallback(ControlInfo &control, SetupNodeItem *item) {
+  if (!HasCallback(control)) return EFI_SUCCESS;
+  EFI_STATUS status = CallFormCallback(control, control.QuestionId, nullptr, EngineAction::Changing);
+  if (EFI_ERROR(status)) {
+    SetupNode *node = FindNodeByControl(item, gCurrentFormPageNode);
+    if (node == nullptr) node = FindNodeByControl(item, ChangedPage());
+    RaiseUpdateLevel(node, UpdateLevel::Text);
+  }
+  return status;
+}
+
+void NoteResetRequired(const ControlInfo &control, EFI_STATUS status) {
+  if (!EFI_ERROR(status) && (control.Flags & control_flags::kResetRequired) != 0) gResetRequested = 1;
+}
+
+void RefreshChangedPage() {
+  SetupNode *page = ChangedPage();
+  MarkNodeForUpdate(page);
+  SyncNodeWidget(page);
+  if (page != gCurrentFormPageNode) SyncNodeWidget(gCurrentFormPageNode);
+}
+
+EFI_STATUS WriteValue(const ControlInfo &control, UINT32 width, const void *value) {
+  return SetVariableValue(control.VariableIndex, GetQuestionVarOffset(control), width, value);
+}
+
+void ChangeOneOf(ControlInfo &control, SetupNodeItem *item, const void *payload) {
+  if (payload == nullptr) return;
+  UINT32 index = 0;
+  CopyMem(&index, payload, sizeof(index));
+  if (item->Options == nullptr && !BuildItemOptionList(item)) return;
+  // An index past the options names nothing to write.
+  if (index >= item->Options->Count) return;
+  const UINT32 width = GetQuestionWidth(QuestionOf(control));
+  if (width == 0 || width > kMaxNumberWidth) return;
+  const UINT64 value = item->Options->Entries[index].Value;
+  SaveControlOldValue(&control);
+  EFI_STATUS status = WriteValue(control, width, &value);
+  if (!EFI_ERROR(status)) status = RunCallback(control, item);
+  NoteResetRequired(control, status);
+  RefreshChangedPage();
+}
+
+void ChangeCheckBox(ControlInfo &control, SetupNodeItem *item, const void *payload) {
+  if (payload == nullptr) return;
+  SaveControlOldValue(&control);
+  UINT8 value = 0;
+  CopyMem(&value, payload, sizeof(value));
+  EFI_STATUS status = WriteValue(control, sizeof(value), &value);
+  if (!EFI_ERROR(status)) status = RunCallback(control, item);
+  NoteResetRequired(control, status);
+  RefreshChangedPage();
+}
+
+void ChangeDateTime(ControlInfo &control, SetupNodeItem *item, const void *payload) {
+  if (payload != nullptr) {
+    EFI_TIME time{};
+    CopyMem(&time, payload, sizeof(time));
+    SaveControlOldValue(&control);
+    EFI_STATUS status = SetDateTimeValue(control, time);
+    if (!EFI_ERROR(status)) RunCallback(control, item);
+  }
+  RefreshCurrentFormPage();
+}
+
+// NUMERIC, STRING and the rest: the payload is the value, a text for a
+// string, copied no further than the question's width.
+void ChangeEntry(ControlInfo &control, SetupNodeItem *item, const void *payload) {
+  if (payload == nullptr) return;
+  const UINT32 width = GetQuestionWidth(QuestionOf(control));
+  if (width == 0) return;
+  PoolPtr<UINT8> value = PoolPtr<UINT8>::AllocateZero(width);
+  if (!value) return;
+  if (control.Type() == control_type::kString) {
+    const auto *text = static_cast<const CHAR16 *>(payload);
+    UINTN bytes = StrLen(text) * sizeof(CHAR16);
+    CopyMem(value.get(), text, bytes < width ? bytes : width);
+  } else {
+    CopyMem(value.get(), payload, width < kMaxNumberWidth ? width : kMaxNumberWidth);
+  }
+  SaveControlOldValue(&control);
+  EFI_STATUS status = WriteValue(control, width, value.get());
+  if (!EFI_ERROR(status)) {
+    status = RunCallback(control, item);
+    if (HasCallback(control)) MarkEntryNodesForUpdate(FindNodeByControl(item, gCurrentFormPageNode));
+  }
+  NoteResetRequired(control, status);
+  gValueChangeInProgress = true;
+  RefreshCurrentFormPage();
+  gValueChangeInProgress = false;
+}
+
+void ActivateEngineItem(SetupNodeItem *item, const void *payload) {
+  ControlInfo *control = EngineControlOf(item);
+  if (control == nullptr) return;
+  switch (control->Type()) {
+    case control_type::kOneOf: ChangeOneOf(*control, item, payload); break;
+    case control_type::kCheckBox:
+    case control_type::kSwitch: ChangeCheckBox(*control, item, payload); break;
+    case control_type::kDate:
+    case control_type::kTime: ChangeDateTime(*control, item, payload); break;
+    case control_type::kNumeric:
+    case control_type::kString: ChangeEntry(*control, item, payload); break;
+    default: break;
+  }
+}
+
+// The focus moves on from a clicked text of a question row.
+void FocusNextInRow(SetupNodeItem *item) {
+  SetupNode *node = FindNodeByControl(item, gCurrentFormPageNode);
+  if (node == nullptr || node->Widget == nullptr || node->Parent == nullptr || node->Parent->Item == nullptr ||
+      node->Parent->Item->Kind != item_kind::kQuestionRow) {
+    return;
+  }
+  CView *view = node->Widget->GetView();
+  CView *next = view != nullptr ? view->NextFocusable(view) : nullptr;
+  if (next != nullptr) GetEventLoop()->BroadcastSetFocus(next);
+}
+
+}  // namespace
+
+void OnNodeWidgetEvent(void *context, void *event, void *payload) {
+  if (event == nullptr) return;
+  WidgetEventRecord record;
+  CopyMem(&record, event, sizeof(record));
+  if (record.Code == WidgetEvent::FocusMoved) {
+    gFocusItem = static_cast<SetupNodeItem *>(payload);
+    return;
+  }
+  if (context == nullptr || reinterpret_cast<UINTN>(context) == kNoItem) return;
+  auto *item = static_cast<SetupNodeItem *>(context);
+  switch (record.Code) {
+    case WidgetEvent::Activate:
+      if (item->Tag == ItemTag::Engine) ActivateEngineItem(item, payload);
+      break;
+    case WidgetEvent::Clicked:
+      if (item->Tag == ItemTag::Engine) FocusNextInRow(item);
+      break;
+    default: break;
+  }
+}

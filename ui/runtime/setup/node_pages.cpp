@@ -1,0 +1,129 @@
+// The shown page and its one-second page timer, which follows the page
+// view from showing to showing.
+#include "ui/runtime/setup/node_pages.h"
+
+#include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/setup/node_sync.h"
+#include "ui/runtime/setup/node_tree.h"
+#include "ui/runtime/setup/node_widgets.h"
+#include "ui/runtime/text/label_box.h"
+#include "ui/runtime/timing/timer_service.h"
+#include "ui/runtime/views/control.h"
+#include "ui/runtime/views/root_controller.h"
+#include "ui/runtime/views/view.h"
+
+SetupNode *gCurrentFormPageNode = nullptr;
+SetupNodeItem *gFocusItem = nullptr;
+SetupNode *gAdvancedFormPageNode = nullptr;
+SetupNode *gRefreshPageNode = nullptr;
+SetupNode *gLastShownPageNode = nullptr;
+SetupNodeItem *gLastShownPageItem = nullptr;
+SetupNode *gFrontPageNode = nullptr;
+SetupNode *gBootPriorityPageNode = nullptr;
+SetupNode *gBootPopupNode = nullptr;
+bool gModalDialogActive = false;
+bool gPageRefreshRequest = false;
+bool gValueChangeInProgress = false;
+
+namespace {
+
+constexpr UINT32 kPageTimerTicks = 10;  // one second
+UINT32 gPageTimerIndex = CTimerService::kNoTimer;
+
+CView *FindBuiltPage(const SetupNode &page) {
+  CView *layer = GetPageLayerView();
+  if (layer == nullptr || page.Item == nullptr || page.Item->PageTag == 0) return nullptr;
+  for (CView *child = layer->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+    if (child->GetId() == page.Item->PageTag) return child;
+  }
+  return nullptr;
+}
+
+void SendTooltipToBack() {
+  CLabelBox *tooltip = GetRootController()->Tooltip;
+  CView *view = tooltip != nullptr ? tooltip->GetView() : nullptr;
+  if (view == nullptr) return;
+  view->SendToBack();
+  view->Invalidate();
+}
+
+// The page timer follows the shown page's view.
+void PointPageTimerAt(CView *view) {
+  CTimerService *timers = GetTimerService();
+  if (gPageTimerIndex != CTimerService::kNoTimer) {
+    if (timers->ViewTimerAt(gPageTimerIndex).Active && timers->ViewTimerAt(gPageTimerIndex).View == view) return;
+    timers->StopViewTimer(gPageTimerIndex);
+    gPageTimerIndex = CTimerService::kNoTimer;
+  }
+  if (view != nullptr) gPageTimerIndex = timers->AddViewTimer(view, kPageTimerTicks, 0);
+}
+
+void MarkIfShown(SetupNode *page) {
+  if (page != nullptr && page->Widget != nullptr) MarkNodeForUpdate(page);
+}
+
+}  // namespace
+
+void ShowPageNode(SetupNode *page, SetupNodeItem *focusItem) {
+  if (page == nullptr) return;
+  CEventLoop *loop = GetEventLoop();
+  SendTooltipToBack();
+  gPageNewlyShown = false;
+
+  CView *built = FindBuiltPage(*page);
+  if (built == nullptr) {
+    CreateNodeWidgets(page);
+    InitNodeWidgets(page, NodeInitStep::Bind);
+    gPageNewlyShown = true;
+  } else {
+    if (CView *view = NodeView(*page)) view->BringToFront();
+    gPageNewlyShown = page->Item != gLastShownPageItem;
+  }
+  if (gPageNewlyShown) {
+    loop->ResetPointerCapture();
+    loop->BroadcastReset();
+  }
+  SyncNodeWidget(page);
+
+  CView *pageView = NodeView(*page);
+  if (page != gLastShownPageNode || gPageTimerIndex == CTimerService::kNoTimer) PointPageTimerAt(pageView);
+
+  if (focusItem != nullptr) {
+    SetupNode *focus = FindNodeByControl(focusItem, page);
+    if (focus != nullptr && focus->Widget != nullptr) loop->BroadcastSetFocus(focus->Widget->GetView());
+  }
+  for (CKeyListener *listener : loop->KeyListeners) {
+    if (listener != nullptr) listener->EnsureFocus();
+  }
+  if (built != nullptr && gPageNewlyShown && pageView != nullptr) pageView->Invalidate();
+
+  gLastShownPageNode = page;
+  gLastShownPageItem = page->Item;
+  gPageNewlyShown = false;
+}
+
+void MarkStaticPagesForUpdate() {
+  MarkIfShown(gFrontPageNode);
+  MarkIfShown(gBootPriorityPageNode);
+  MarkIfShown(gBootPopupNode);
+}
+
+void RefreshCurrentFormPage() {
+  if (gPageRefreshRequest) {
+    MarkStaticPagesForUpdate();
+    gPageRefreshRequest = false;
+  } else if (gCurrentFormPageNode != nullptr) {
+    SetupNode *target = gCurrentFormPageNode == gRefreshPageNode && gAdvancedFormPageNode != nullptr
+                            ? gAdvancedFormPageNode
+                            : gCurrentFormPageNode->FirstChild;
+    UpdateChildConditions(target);
+  }
+  SyncNodeWidget(gCurrentFormPageNode);
+}
+
+void ResetShownPages() {
+  if (gPageTimerIndex != CTimerService::kNoTimer) GetTimerService()->StopViewTimer(gPageTimerIndex);
+  gPageTimerIndex = CTimerService::kNoTimer;
+  gLastShownPageNode = nullptr;
+  gLastShownPageItem = nullptr;
+}

@@ -1,0 +1,41 @@
+// Showing page trees: which page is shown and which engine form page is
+// current, the page timer, and the refresh of the current form page after
+// an engine value changed.
+#pragma once
+
+#include "ui/runtime/setup/setup_node.h"
+
+// The engine form page being shown and the item to focus when it is shown
+// again; its page id is the engine's gCurrentPageId.
+extern SetupNode *gCurrentFormPageNode;
+extern SetupNodeItem *gFocusItem;
+// The form-page node of the advanced mode, and the frame that holds it.
+extern SetupNode *gAdvancedFormPageNode;
+extern SetupNode *gRefreshPageNode;
+// The node last shown and its item.
+extern SetupNode *gLastShownPageNode;
+extern SetupNodeItem *gLastShownPageItem;
+// Pages refreshed when the language changes; null until the board builds them.
+extern SetupNode *gFrontPageNode;
+extern SetupNode *gBootPriorityPageNode;
+extern SetupNode *gBootPopupNode;
+// A dialog runs its nested loop.
+extern bool gModalDialogActive;
+// A change of the language question asks for the static pages' refresh.
+extern bool gPageRefreshRequest;
+// Set while an engine value change refreshes the page.
+extern bool gValueChangeInProgress;
+
+// Makes the page tree the visible page, creating its widgets on its first
+// showing, and focuses the widget of focusItem when given. Null does nothing.
+void ShowPageNode(SetupNode *page, SetupNodeItem *focusItem);
+
+// Marks the pages that show languages and boot entries for an update.
+void MarkStaticPagesForUpdate();
+
+// The refresh after an engine value change: conditions of the current form
+// page, then its widgets (or the static pages after a language change).
+void RefreshCurrentFormPage();
+
+// Forgets the page shown and the page timer (the views are gone).
+void ResetShownPages();

@@ -10,8 +10,9 @@ enum class DragAxes : INT32 { X = 0, Y = 1, Both = 2 };
 inline constexpr bool MovesX(DragAxes axes) { return axes == DragAxes::X || axes == DragAxes::Both; }
 inline constexpr bool MovesY(DragAxes axes) { return axes == DragAxes::Y || axes == DragAxes::Both; }
 
-// A bound of -1 is no bound.
-inline constexpr INT32 kNoBound = -1;
+// No bound on that side. It lies outside every real position, so that a
+// bound of -1 (content one pixel larger than its clip) still holds.
+inline constexpr INT32 kNoBound = static_cast<INT32>(0x80000000u);
 
 // Applies the lower bound, then the upper one.
 inline constexpr INT32 ClampToBounds(INT32 value, INT32 minimum, INT32 maximum) {

@@ -2,6 +2,11 @@
 // here when it lands: {WidgetType::X, &CreateWidget<CClass>}, with its
 // header included above the table.
 #include "ui/runtime/setup/widget_factory.h"
+#include "ui/widgets/divider.h"
+#include "ui/widgets/labeled_picture.h"
+#include "ui/widgets/picture.h"
+#include "ui/widgets/progress_bar.h"
+#include "ui/widgets/toggle_switch.h"
 
 namespace {
 
@@ -9,6 +14,11 @@ namespace {
 // matches no node, since no node has type None.
 constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::None, nullptr},
+    {WidgetType::ToggleSwitch, &CreateWidget<CToggleSwitch>},
+    {WidgetType::Picture, &CreateWidget<CPicture>},
+    {WidgetType::ProgressBar, &CreateWidget<CProgressBar>},
+    {WidgetType::LabeledPicture, &CreateWidget<CLabeledPicture>},
+    {WidgetType::Divider, &CreateWidget<CDivider>},
 };
 
 }  // namespace

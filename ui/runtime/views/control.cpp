@@ -365,7 +365,7 @@ void CControl::ApplyProperties(const PropertyRecord *list) {
   }
 }
 
-void CControl::SetText(CHAR16 *text) {
+void CControl::SetText(CHAR16 *text, UINTN extra) {
   FreePoolAndNull(text_);
   text_ = text;
 }

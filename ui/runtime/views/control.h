@@ -96,24 +96,28 @@ class CControl : public CPanel {
 
   // The activation hook of widget classes.
   virtual void Layout() {}
+  // Clicks and Enter reach the owner through it; empty here.
+  virtual void Activate() {}
   // Applies the common properties of list (which stays the node's).
   virtual void ApplyProperties(const PropertyRecord *list);
   void SetContext(void *item) { context_ = item; }
   void *GetContext() const { return context_; }
-  void SetFormat(UINT32 code) { format_ = code; }
+  virtual void SetFormat(UINT32 code) { format_ = code; }
   UINT32 GetFormat() const { return format_; }
   void SetPayloadKind(PayloadKind kind) { payloadKind_ = kind; }
   PayloadKind GetPayloadKind() const { return payloadKind_; }
   void SetCallback(ControlCallback callback) { callback_ = callback; }
   ControlCallback GetCallback() const { return callback_; }
-  // Takes ownership of a pool string; the old one is freed.
-  void SetText(CHAR16 *text);
+  // Takes ownership of the value data (a pool block, text or a typed
+  // value by the format); the old one is freed. extra is what the node's
+  // value getter delivered beside the data (a progress bar's maximum).
+  virtual void SetText(CHAR16 *text, UINTN extra = 0);
   const CHAR16 *GetText() const { return text_; }
   // Visible unless hidden, focusable only when normal.
-  void SetState(ControlState state);
+  virtual void SetState(ControlState state);
   ControlState GetState() const { return state_; }
   // Takes ownership of a pool payload by the payload kind.
-  void SetPayload(void *payload);
+  virtual void SetPayload(void *payload);
   void *GetPayload() const { return payload_; }
   void SetInteractive(bool interactive);
   // Announces the view to the focus managers when it is enabled.

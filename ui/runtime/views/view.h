@@ -68,6 +68,10 @@ class CLayout {
   virtual void ArrangeRemoved(CView *view, CView *child) = 0;
   virtual void AddRef() = 0;
   virtual void Release() = 0;
+  // Layouts that keep their items in an order of their own: take one more,
+  // and re-chain the view's children in that order and arrange them.
+  virtual void AddItem(CView *item) {}
+  virtual void Link(CView *view) {}
 
  protected:
   ~CLayout() = default;

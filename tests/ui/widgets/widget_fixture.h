@@ -1,0 +1,144 @@
+// What the widget tests share: a page view with a command sink above the
+// widget, a property list laid out as the node code builds it, and an
+// owner callback that records every event it is given.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "SkBitmap.h"
+#include "platform/pool.h"
+#include "platform/services.h"
+#include "tests/firmware/firmware_test.h"
+#include "ui/runtime/views/view_image_source.h"
+#include "ui/runtime/views/controller.h"
+#include "ui/runtime/views/property_record.h"
+#include "ui/runtime/views/view.h"
+#include "ui/widgets/widget_event.h"
+
+namespace widget_test {
+
+class PropertyList {
+ public:
+  PropertyList &Add(UINT32 id, std::vector<UINT8> value) {
+    auto &block = blocks_.emplace_back(sizeof(PropertyRecord) + value.size());
+    auto *record = new (block.data()) PropertyRecord{id, static_cast<UINT16>(value.size()), nullptr};
+    std::memcpy(block.data() + sizeof(PropertyRecord), value.data(), value.size());
+    if (!records_.empty()) records_.back()->Next = record;
+    records_.push_back(record);
+    return *this;
+  }
+  PropertyList &AddU32(UINT32 id, UINT32 v) { return Add(id, {UINT8(v), UINT8(v >> 8), UINT8(v >> 16), UINT8(v >> 24)}); }
+  const PropertyRecord *Head() const { return records_.empty() ? nullptr : records_.front(); }
+
+ private:
+  std::vector<std::vector<UINT8>> blocks_;
+  std::vector<PropertyRecord *> records_;
+};
+
+class CommandSink : public CController {
+ public:
+  void OnCommand(UINT32 code) override { codes.push_back(code); }
+  std::vector<UINT32> codes;
+};
+
+struct SeenEvent {
+  UINT32 Code = 0;
+  bool HasValue = false;
+  UINT32 Value = 0;  // the first ValueSize bytes behind the value pointer
+};
+
+// The owner: records events; OnEvent, when set, runs inside the callback.
+struct Owner {
+  std::vector<SeenEvent> events;
+  UINTN ValueSize = 1;  // how much of a value the widget under test hands over
+  std::function<void(UINT32 code, void *value)> OnEvent;
+
+  static void Callback(void *context, void *event, void *value) {
+    auto *owner = static_cast<Owner *>(context);
+    SeenEvent seen{static_cast<WidgetEventRecord *>(event)->Code, value != nullptr, 0};
+    if (value != nullptr) std::memcpy(&seen.Value, value, owner->ValueSize);
+    owner->events.push_back(seen);
+    if (owner->OnEvent) owner->OnEvent(seen.Code, value);
+  }
+  std::vector<UINT32> Codes() const {
+    std::vector<UINT32> codes;
+    for (const SeenEvent &e : events) codes.push_back(e.Code);
+    return codes;
+  }
+};
+
+// Pictures that tell which image was asked for: an image id comes back as
+// the picture's width, an image file (id 0) as the first word of its GUID.
+class NamingImageSource : public CViewImageSource {
+ public:
+  ViewImage LoadByPath(const CHAR16 *) override { return {}; }
+  ViewImage LoadById(const EFI_GUID *package, UINT32 id) override {
+    if (package == nullptr) return {};
+    return {&bitmap_, static_cast<INT32>(id != 0 ? id : package->Data1), 1};
+  }
+  ViewImage LoadFromMemory(const void *, UINTN, INT32, INT32, const CHAR16 *) override { return {}; }
+
+ private:
+  SkBitmap bitmap_;
+};
+
+inline std::vector<UINT8> FileGuid(UINT32 name) {
+  std::vector<UINT8> guid(16, 0xEE);
+  std::memcpy(guid.data(), &name, sizeof(name));
+  return guid;
+}
+
+// Value data as the node code hands it over: a pool block the widget owns.
+template <typename T>
+CHAR16 *PoolValue(const T &value) {
+  return static_cast<CHAR16 *>(AllocateCopyPool(sizeof(T), &value));
+}
+inline CHAR16 *PoolText(const char16_t *text) {
+  UINTN length = 0;
+  while (text[length] != 0) ++length;
+  return static_cast<CHAR16 *>(AllocateCopyPool((length + 1) * sizeof(CHAR16), text));
+}
+
+class WidgetTest : public FirmwareTest {
+ protected:
+  void TearDown() override {
+    SetViewImageSource(nullptr);
+    FirmwareTest::TearDown();
+  }
+  void SetUp() override {
+    RecordImageServices(nullptr, ST());
+    SetViewImageSource(&images_);
+    sink_ = new CommandSink();
+    page_ = new CView(&root_);
+    page_->SetWidth(1024);
+    page_->SetHeight(768);
+    page_->SetController(sink_);
+    sink_->Release();
+  }
+  // Makes a widget under the page as the factory does: the view keeps the
+  // only reference.
+  template <typename T, typename... Args>
+  T *Make(Args &&...args) {
+    T *widget = new T(page_, std::forward<Args>(args)...);
+    widget->Release();
+    return widget;
+  }
+  template <typename T>
+  void Bind(T *widget) {
+    widget->SetContext(&owner_);
+    widget->SetCallback(&Owner::Callback);
+    widget->SetInteractive(true);
+  }
+
+  NamingImageSource images_;
+  CView root_{nullptr};
+  CView *page_ = nullptr;
+  CommandSink *sink_ = nullptr;
+  Owner owner_;
+};
+
+}  // namespace widget_test

@@ -1,0 +1,36 @@
+// A horizontal bar that fills the part of the control's width that its
+// value is of its maximum. The value is the first u32 of the value data;
+// the maximum comes beside it (0 meaning 100). Values above the maximum
+// are not clamped. It takes no input of its own.
+#pragma once
+
+#include "ui/widgets/widget.h"
+
+class CProgressBar : public CWidget {
+ public:
+  explicit CProgressBar(CView *parentView);
+
+  void OnHover(INT32 x, INT32 y, UINT32 state, CView *target) override { CControl::OnHover(x, y, state, target); }
+  void OnLeave(INT32 x, INT32 y, UINT32 state, CView *target) override { CControl::OnLeave(x, y, state, target); }
+  void OnFocus() override { CControl::OnFocus(); }
+  void OnBlur() override { CControl::OnBlur(); }
+  bool OnKey(UINT32 action) override { return CControl::OnKey(action); }
+  void OnClick(INT32 x, INT32 y, UINT32 state, CView *target) override {}
+  void OnWidthChanged() override;
+  void OnHeightChanged() override;
+  void ApplyProperties(const PropertyRecord *list) override;
+  void SetText(CHAR16 *data, UINTN maximum = 0) override;
+  // Greyed: the bar takes the greyed background colour, when one is set,
+  // until the next value.
+  void SetState(ControlState state) override;
+  CView *GetContentView() override { return GetView(); }
+
+  CView *GetBar() const { return bar_; }
+
+ private:
+  CView *bar_ = nullptr;
+};
+
+inline constexpr UINT32 kProgressBarColour = 0xFFF08040;
+inline constexpr UINT32 kProgressTrackColour = 0xFFFFFFFF;
+inline constexpr UINT32 kDefaultProgressMaximum = 100;

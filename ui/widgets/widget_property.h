@@ -1,0 +1,51 @@
+// Property ids that widget classes read beyond the common ones applied by
+// CControl::ApplyProperties, and bounded readers of a node's property list.
+// A short record gives its bytes and zeros for the rest; a missing one
+// gives the fallback.
+#pragma once
+
+#include <optional>
+
+#include "platform/uefi/types.h"
+#include "ui/runtime/views/property_record.h"
+
+enum class WidgetProperty : UINT32 {
+  Width = 303,
+  Height = 304,
+  TextColor = 305,
+  BackgroundColor = 306,
+  FontData = 309,
+  TextSize = 310,
+  TextAlign = 312,  // horizontal in texts and lists, vertical in entry boxes
+  LabelX = 322,
+  SecondAlign = 328,  // vertical in texts and lists
+  WrapMargin = 333,
+  GreyedBackgroundColor = 339,
+  LabelAutoSize = 349,
+  IconSize = 350,
+  ButtonWidth = 351,
+  IconPosition = 352,
+  ContainerNavigation = 353,
+  TimerInterval = 354,
+  CommitOnChange = 355,
+  ListNavigation = 388,
+  OptionListAutoHeight = 390,
+  DropButtonBehaviour = 391,
+  ActivateOnFocus = 392,
+  ButtonColours = 396,
+  ActivateWhileDisabled = 397,
+  SwitchLabelMode = 398,
+  LinearNavigation = 400,
+  HoverEvents = 401,
+  FixedHeight = 402,
+  PictureLabelX = 403,
+  PictureLabelY = 404,
+  LabelSizing = 406,
+  FlowNavigation = 407,
+  CloseOnOutsideClick = 408,
+};
+
+const PropertyRecord *FindProperty(const PropertyRecord *list, WidgetProperty id);
+// The record's value as a little-endian number of up to 4 bytes.
+UINT32 PropertyU32(const PropertyRecord &record);
+std::optional<UINT32> FindPropertyU32(const PropertyRecord *list, WidgetProperty id);

@@ -3,10 +3,12 @@
 // header included above the table.
 #include "ui/runtime/setup/widget_factory.h"
 #include "ui/widgets/divider.h"
+#include "ui/widgets/horizontal_list_container.h"
 #include "ui/widgets/labeled_picture.h"
 #include "ui/widgets/picture.h"
 #include "ui/widgets/progress_bar.h"
 #include "ui/widgets/toggle_switch.h"
+#include "ui/widgets/vertical_list_container.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::ProgressBar, &CreateWidget<CProgressBar>},
     {WidgetType::LabeledPicture, &CreateWidget<CLabeledPicture>},
     {WidgetType::Divider, &CreateWidget<CDivider>},
+    {WidgetType::VerticalListContainer, &CreateWidget<CVerticalListContainer>},
+    {WidgetType::HorizontalListContainer, &CreateWidget<CHorizontalListContainer>},
 };
 
 }  // namespace

@@ -88,6 +88,8 @@ struct SetupNode {
   PropertyRecord *Properties = nullptr;  // owned
   UpdateLevel Level = UpdateLevel::None;
   bool HasCallback = false;
+  // The node's builder made its item for it alone: it goes with the node.
+  bool OwnsItem = false;
   // The key of FindNodeById and of the layout table.
   INT32 NodeId = 0;
   // Page-table rows: the row's own id (children name it as their parent).

@@ -26,6 +26,11 @@ inline constexpr UINT32 kBoardBootEntry = 0x10073;
 // Board lists that show an empty text.
 inline constexpr UINT32 kOptionListRows = 0x1001E;
 inline constexpr UINT32 kBoardList = 0x10029;
+// Roots of dialogs, and board items whose cancel ends the dialog that runs.
+inline constexpr UINT32 kDialogRoot = 0x10100;
+inline constexpr UINT32 kPasswordDialogRoot = 0x10140;
+inline constexpr UINT32 kBoardCancelList = 0x1001B;
+inline constexpr UINT32 kBoardCancelPage = 0x1001C;
 // Board items that never show data, and never take input.
 inline constexpr UINT32 kBoardStatic = 0x10017;
 inline constexpr UINT32 kBoardStaticButton = 0x10026;

@@ -13,6 +13,7 @@
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/strings.h"
+#include "ui/runtime/dialogs/option_list_state.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_items.h"
@@ -165,6 +166,36 @@ void FocusNextInRow(SetupNodeItem *item) {
   if (next != nullptr) GetEventLoop()->BroadcastSetFocus(next);
 }
 
+// Kinds whose cancel ends the dialog that runs, or else shows the form
+// page again.
+bool EndsDialogOnCancel(UINT32 kind) {
+  switch (kind) {
+    case item_kind::kOptionListRows:
+    case item_kind::kDialogRoot:
+    case item_kind::kPasswordDialogRoot:
+    case item_kind::kBoardCancelList:
+    case item_kind::kBoardCancelPage: return true;
+    default: return false;
+  }
+}
+
+void EndDialogOrReturn() {
+  if (gModalDialogActive) {
+    GetEventLoop()->ModalQuit = true;
+  } else {
+    ShowPageNode(gCurrentFormPageNode, gFocusItem);
+  }
+}
+
+void ActivateBoardItem(SetupNodeItem *item, const void *payload) {
+  // A row of the option-list pop-up: its index among the rows shown.
+  if (item->Kind == item_kind::kOptionListRows && gModalDialogActive && payload != nullptr) {
+    UINT32 index = 0;
+    CopyMem(&index, payload, sizeof(index));
+    if (ChooseOptionListRow(index)) GetEventLoop()->ModalQuit = true;
+  }
+}
+
 }  // namespace
 
 void OnNodeWidgetEvent(void *context, void *event, void *payload) {
@@ -180,6 +211,10 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
   switch (record.Code) {
     case WidgetEvent::Activate:
       if (item->Tag == ItemTag::Engine) ActivateEngineItem(item, payload);
+      if (item->Tag == ItemTag::Board) ActivateBoardItem(item, payload);
+      break;
+    case WidgetEvent::Cancel:
+      if (EndsDialogOnCancel(item->Kind)) EndDialogOrReturn();
       break;
     case WidgetEvent::Clicked:
       if (item->Tag == ItemTag::Engine) FocusNextInRow(item);

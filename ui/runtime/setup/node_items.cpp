@@ -14,6 +14,7 @@
 #include "platform/pool.h"
 #include "platform/strings.h"
 #include "resources/setup_variables.h"
+#include "ui/runtime/dialogs/option_list_state.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_payload.h"
 
@@ -25,6 +26,8 @@ constexpr UINT32 kBootOptionDeleteList = 9;
 constexpr UINT32 kDriverOptionDeleteList = 25;
 // NUMERIC flags: the display in bits 4-5.
 constexpr UINT8 kNumericDisplayMask = 0x30;
+// The list node of the option-list pop-up.
+constexpr UINT32 kOptionListSubId = 21;
 
 bool IsEngineControlKind(UINT32 kind) {
   return kind == item_kind::kPrompt || kind == item_kind::kHelp || kind == item_kind::kValue ||
@@ -237,6 +240,19 @@ void *EnginePayload(const SetupNode &node, SetupNodeItem *item, const ControlInf
   return nullptr;
 }
 
+// The rows of the option-list pop-up, in its HII package.
+void *OptionListRowsPayload() {
+  PoolPtr<CHAR16 *> texts = PoolPtr<CHAR16 *>::AllocateZero(sizeof(CHAR16 *) * (gOptionList.Count + 1));
+  if (!texts) return nullptr;
+  for (UINT16 index = 0; index < gOptionList.Count; ++index) {
+    const EFI_STRING_ID id = gOptionList.Rows[index].StringId;
+    texts[index] = id != kInvalidStringId ? GetHiiStringCopy(gOptionList.Handle, id, nullptr) : nullptr;
+  }
+  void *list = NewOptionListPayload(std::span<const CHAR16 *const>(texts.get(), gOptionList.Count));
+  for (UINT16 index = 0; index < gOptionList.Count; ++index) FreePoolAndNull(texts[index]);
+  return list;
+}
+
 }  // namespace
 
 ItemState ComputeItemState(const SetupNodeItem *item, ItemState current) {
@@ -284,6 +300,7 @@ DisplayBlock GetItemDisplayData(SetupNodeItem *item) {
 void *BuildNodePayload(const SetupNode &node) {
   if (node.PayloadKind == NodePayloadKind::None || node.Item == nullptr) return nullptr;
   if (const ControlInfo *control = EngineControl(node.Item)) return EnginePayload(node, node.Item, *control);
+  if (node.PayloadKind == NodePayloadKind::OptionList && node.SubId == kOptionListSubId) return OptionListRowsPayload();
   return nullptr;
 }
 

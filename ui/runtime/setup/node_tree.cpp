@@ -29,6 +29,19 @@ void AppendChildNode(SetupNode *parent, SetupNode *child) {
   child->Prev = last;
 }
 
+void InsertChildAfter(SetupNode *parent, SetupNode *after, SetupNode *child) {
+  if (parent == nullptr || child == nullptr) return;
+  child->Parent = parent;
+  child->Prev = after;
+  child->Next = after != nullptr ? after->Next : parent->FirstChild;
+  if (child->Next != nullptr) child->Next->Prev = child;
+  if (after != nullptr) {
+    after->Next = child;
+  } else {
+    parent->FirstChild = child;
+  }
+}
+
 void RemoveChildNode(SetupNode *parent, SetupNode *child) {
   if (parent == nullptr || child == nullptr) return;
   SetupNode *node = parent->FirstChild;

@@ -6,6 +6,8 @@
 
 // Links child as the last child of parent.
 void AppendChildNode(SetupNode *parent, SetupNode *child);
+// Links child into parent's children right after after (first when null).
+void InsertChildAfter(SetupNode *parent, SetupNode *after, SetupNode *child);
 // Unlinks child from parent's children; the child keeps its subtree.
 void RemoveChildNode(SetupNode *parent, SetupNode *child);
 

@@ -170,6 +170,7 @@ void FreeNodeTree(SetupNode *node) {
     child = next;
   }
   if (node->Item != nullptr && (node->OwnsItem || node->Item->Kind == item_kind::kFormPageNode)) FreeItem(node->Item);
+  if (node->OwnedCopy.Control != nullptr) FreeTemplateCopy(node->OwnedCopy);
   FreePropertyList(&node->Properties);
   delete node;
 }

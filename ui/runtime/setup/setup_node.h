@@ -4,6 +4,7 @@
 // the update it still owes its widget.
 #pragma once
 
+#include "engine/forms/special/template_copies.h"
 #include "platform/uefi/types.h"
 #include "ui/runtime/setup/node_payload.h"
 #include "ui/runtime/setup/value_format.h"
@@ -90,6 +91,8 @@ struct SetupNode {
   bool HasCallback = false;
   // The node's builder made its item for it alone: it goes with the node.
   bool OwnsItem = false;
+  // A row of a template's entry owns the copy its nodes are bound to.
+  TemplateCopy OwnedCopy;
   // The key of FindNodeById and of the layout table.
   INT32 NodeId = 0;
   // Page-table rows: the row's own id (children name it as their parent).

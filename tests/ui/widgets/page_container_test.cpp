@@ -10,6 +10,7 @@
 #include "tests/firmware/firmware_test.h"
 #include "ui/runtime/focus/focus_manager.h"
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/setup/widget_factory.h"
 #include "ui/runtime/views/property_record.h"
 #include "ui/runtime/views/view.h"
 #include "ui/widgets/page_container.h"
@@ -208,6 +209,18 @@ TEST_F(PageContainerTest, FullTimerTableLeavesNothingToFree) {
   root_.RemoveChild(page->GetView());
   EXPECT_EQ(ActiveCallbackTimers(), CTimerService::kTimers);
   for (UINT32 id : taken) GetTimerService()->StopCallbackTimer(id);
+}
+
+TEST_F(PageContainerTest, TheFactoryBuildsBothKindsUnderOneClassRecord) {
+  for (WidgetType type : {WidgetType::PageContainer, WidgetType::PopupPageContainer}) {
+    CControl *control = CreateControlByType(type, &root_);
+    ASSERT_NE(control, nullptr) << static_cast<UINT32>(type);
+    EXPECT_TRUE(control->IsKindOf(PageContainerClass()));
+    EXPECT_EQ(control->GetContentView(), control->GetView());
+    EXPECT_EQ(control->GetRefCount(), 1u);
+  }
+  CControl *popup = static_cast<CControl *>(root_.GetLastChild()->GetController());
+  EXPECT_NE(dynamic_cast<CPopupPageContainer *>(popup), nullptr);
 }
 
 }  // namespace

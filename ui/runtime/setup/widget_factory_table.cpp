@@ -5,6 +5,7 @@
 #include "ui/widgets/divider.h"
 #include "ui/widgets/horizontal_list_container.h"
 #include "ui/widgets/labeled_picture.h"
+#include "ui/widgets/page_container.h"
 #include "ui/widgets/picture.h"
 #include "ui/widgets/progress_bar.h"
 #include "ui/widgets/toggle_switch.h"
@@ -23,6 +24,8 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::Divider, &CreateWidget<CDivider>},
     {WidgetType::VerticalListContainer, &CreateWidget<CVerticalListContainer>},
     {WidgetType::HorizontalListContainer, &CreateWidget<CHorizontalListContainer>},
+    {WidgetType::PageContainer, &CreateWidget<CPageContainer>},
+    {WidgetType::PopupPageContainer, &CreateWidget<CPopupPageContainer>},
 };
 
 }  // namespace

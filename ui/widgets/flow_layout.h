@@ -31,7 +31,7 @@ class CFlowLayout final : public CLayout {
   void AddItem(CView *item) { items_.Add(item); }
   // Restores view's child chain to the order the children were added in
   // (a raised child goes back to its place), then arranges.
-  void Link(CView *view);
+  void Link(CView *view) override;
 
   void SetLeftMargin(INT32 value) { leftMargin_ = value; }
   void SetTopMargin(INT32 value) { topMargin_ = value; }

@@ -61,8 +61,9 @@ class FocusTest : public FirmwareTest {
   Probe *ProbeOf(CView *view) { return static_cast<Probe *>(view->GetController()); }
 
   std::string Name(const CView *view) const {
-    for (const auto &[v, name] : names_)
-      if (v == view) return name;
+    // Newest first: a view made after another died may reuse its address.
+    for (auto it = names_.rbegin(); it != names_.rend(); ++it)
+      if (it->first == view) return it->second;
     return view == nullptr ? "none" : "?";
   }
   std::string Ask(FocusNavigation kind) {

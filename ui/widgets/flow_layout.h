@@ -28,7 +28,7 @@ class CFlowLayout final : public CLayout {
   void AddRef() override { ++refCount_; }
   void Release() override;
 
-  void AddItem(CView *item) { items_.Add(item); }
+  void AddItem(CView *item) override { items_.Add(item); }
   // Restores view's child chain to the order the children were added in
   // (a raised child goes back to its place), then arranges.
   void Link(CView *view) override;

@@ -66,9 +66,6 @@ class CLayout {
   virtual void Arrange(CView *view) = 0;
   virtual void ArrangeAdded(CView *view, CView *child) = 0;
   virtual void ArrangeRemoved(CView *view, CView *child) = 0;
-  // Puts view's child chain back in the order the layout keeps (after a
-  // child was raised) and arranges; layouts without an order only arrange.
-  virtual void Link(CView *view) { Arrange(view); }
   virtual void AddRef() = 0;
   virtual void Release() = 0;
   // Layouts that keep their items in an order of their own: take one more,

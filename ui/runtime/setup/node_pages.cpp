@@ -2,7 +2,11 @@
 // view from showing to showing.
 #include "ui/runtime/setup/node_pages.h"
 
+#include "engine/forms/formsets/dynamic_formsets.h"
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/setup/form_page_rows.h"
+#include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/node_ids.h"
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/node_widgets.h"
@@ -24,6 +28,7 @@ SetupNode *gBootPopupNode = nullptr;
 bool gModalDialogActive = false;
 bool gPageRefreshRequest = false;
 bool gValueChangeInProgress = false;
+SetupNode *gFormPageNodes = nullptr;
 
 namespace {
 
@@ -119,6 +124,29 @@ void RefreshCurrentFormPage() {
     UpdateChildConditions(target);
   }
   SyncNodeWidget(gCurrentFormPageNode);
+}
+
+void OpenFormPage(SetupNode *page, PageInfo *enginePage) {
+  if (page == nullptr || enginePage == nullptr) return;
+  gCurrentFormPageNode = page;
+  gCurrentPageId = enginePage->PageIndex;
+  gFocusItem = page->Item;
+  UpdateChildConditions(page->FirstChild);
+  SetupNode *rows = FindNodeById(page, node_id::kFormRows);
+  if (rows != nullptr && RefreshTemplateRows(rows, *enginePage)) RaiseUpdateLevel(rows, UpdateLevel::Rebuild);
+  if (rows != nullptr && rows->FirstChild != nullptr) gFocusItem = rows->FirstChild->Item;
+  ShowPageNode(page, gFocusItem);
+}
+
+void OpenFormPageById(UINT16 pageIndex) {
+  for (SetupNode *node = gFormPageNodes; node != nullptr; node = node->Next) {
+    if (node->Item == nullptr || node->Item->Kind != item_kind::kFormPageNode || node->Item->Data == nullptr) continue;
+    auto *page = static_cast<PageInfo *>(node->Item->Data);
+    if (page->PageIndex == pageIndex && page->HasHandle()) {
+      OpenFormPage(node, page);
+      return;
+    }
+  }
 }
 
 void ResetShownPages() {

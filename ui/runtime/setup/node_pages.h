@@ -3,6 +3,7 @@
 // an engine value changed.
 #pragma once
 
+#include "engine/forms/ifr/form_tables.h"
 #include "ui/runtime/setup/setup_node.h"
 
 // The engine form page being shown and the item to focus when it is shown
@@ -36,6 +37,18 @@ void MarkStaticPagesForUpdate();
 // The refresh after an engine value change: conditions of the current form
 // page, then its widgets (or the static pages after a language change).
 void RefreshCurrentFormPage();
+
+// The chain of engine form-page nodes (siblings), each with an item of kind
+// 0x10010 whose data is its engine page record.
+extern SetupNode *gFormPageNodes;
+
+// Shows an engine form page: it becomes the current form page, its
+// conditions are evaluated, its template rows follow their lists, and the
+// focus goes to its first row.
+void OpenFormPage(SetupNode *page, PageInfo *enginePage);
+// Opens the form-page node of an engine page index; nothing when no node
+// shows that page or its formset was withdrawn.
+void OpenFormPageById(UINT16 pageIndex);
 
 // Forgets the page shown and the page timer (the views are gone).
 void ResetShownPages();

@@ -38,7 +38,7 @@ class HeightFollower final : public CDeferredCall, public CViewListener {
 
 }  // namespace
 
-CFlowContainer::CFlowContainer(CView *parentView) : CControl(parentView) {
+CFlowContainer::CFlowContainer(CView *parentView) : CWidget(parentView) {
   CView *viewport = CPanel::GetContentView();
   if (viewport == nullptr) return;
   overlay_ = new CView(viewport);
@@ -50,7 +50,7 @@ CFlowContainer::CFlowContainer(CView *parentView) : CControl(parentView) {
 }
 
 void CFlowContainer::ApplyProperties(const PropertyRecord *list) {
-  CControl::ApplyProperties(list);
+  CWidget::ApplyProperties(list);
   for (const PropertyRecord *record = list; record != nullptr; record = record->Next) {
     if (record->Id != kFlowModeProperty || record->Length < sizeof(UINT32)) continue;
     const auto value = record->Value();

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/uefi/types.h"
-#include "ui/runtime/views/control.h"
+#include "ui/widgets/widget.h"
 #include "ui/widgets/flow_layout.h"
 
 // The owner's event when the focus entered (no value) or left (a pointer
@@ -15,7 +15,7 @@
 inline constexpr UINT32 kFlowFocusEvent = 3;
 inline constexpr UINT32 kFlowFocusLeftValue = 3;
 
-class CFlowContainer : public CControl {
+class CFlowContainer : public CWidget {
  public:
   explicit CFlowContainer(CView *parentView);
 

@@ -34,7 +34,7 @@ constexpr bool Is(UINT32 action, KeyAction key) { return action == static_cast<U
 }  // namespace
 
 CPageContainer::CPageContainer(CView *parentView)
-    : CControl(parentView), slide_(kSlideDurationMs, EaseCubic, this, kSlideId) {
+    : CWidget(parentView), slide_(kSlideDurationMs, EaseCubic, this, kSlideId) {
   SetClassDescriptor(PageContainerClass());
 }
 
@@ -50,7 +50,7 @@ void CPageContainer::StopTimer() {
 }
 
 void CPageContainer::ApplyProperties(const PropertyRecord *list) {
-  CControl::ApplyProperties(list);
+  CWidget::ApplyProperties(list);
   for (const PropertyRecord *record = list; record != nullptr; record = record->Next) {
     if (record->Length == 0) continue;
     const UINT8 first = record->Value()[0];

@@ -7,7 +7,7 @@
 #include "platform/uefi/types.h"
 #include "ui/runtime/timing/timer_service.h"
 #include "ui/runtime/timing/value_animation.h"
-#include "ui/runtime/views/control.h"
+#include "ui/widgets/widget.h"
 #include "ui/widgets/page_navigation.h"
 
 // Cleared while a page transition runs; the setup-node code waits for it.
@@ -20,7 +20,7 @@ enum class PageEvent : UINT32 {
   NestedFocus = 30,
 };
 
-class CPageContainer : public CControl, private CValueReceiver {
+class CPageContainer : public CWidget, private CValueReceiver {
  public:
   explicit CPageContainer(CView *parentView);
   ~CPageContainer() override;

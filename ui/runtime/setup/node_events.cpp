@@ -7,6 +7,7 @@
 
 #include "engine/core/cached_values.h"
 #include "engine/core/reset_request.h"
+#include "engine/core/save/special_control.h"
 #include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/forms/ifr/form_tables.h"
 #include "engine/forms/questions/question_accessors.h"
@@ -22,6 +23,8 @@
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/views/control.h"
 #include "ui/runtime/views/view.h"
+
+void (*gOpenEnginePage)(UINT16 pageIndex) = &OpenFormPageById;
 
 namespace {
 
@@ -139,10 +142,29 @@ void ChangeEntry(ControlInfo &control, SetupNodeItem *item, const void *payload)
   gValueChangeInProgress = false;
 }
 
+// A link: a special row runs its action; otherwise its page opens, unless
+// the formset's callback fails, which keeps the link's own page.
+void FollowLink(ControlInfo &control) {
+  SaveControlOldValue(&control);
+  if (HandleSpecialControl(control)) {
+    RefreshChangedPage();
+    ShowPageNode(gCurrentFormPageNode, gFocusItem);
+    return;
+  }
+  if (control.DestinationPage == kNoDestinationPage) return;
+  UINT16 target = control.DestinationPage;
+  if (HasCallback(control)) {
+    EFI_STATUS status = CallFormCallback(control, control.QuestionId, nullptr, EngineAction::Changing);
+    if (EFI_ERROR(status) && status != EFI_UNSUPPORTED) target = control.PageIndex;
+  }
+  gOpenEnginePage(target);
+}
+
 void ActivateEngineItem(SetupNodeItem *item, const void *payload) {
   ControlInfo *control = EngineControlOf(item);
   if (control == nullptr) return;
   switch (control->Type()) {
+    case control_type::kLink: FollowLink(*control); break;
     case control_type::kOneOf: ChangeOneOf(*control, item, payload); break;
     case control_type::kCheckBox:
     case control_type::kSwitch: ChangeCheckBox(*control, item, payload); break;

@@ -25,6 +25,10 @@ struct WidgetEventRecord {
   WidgetEvent Code = WidgetEvent::Activate;
 };
 
+// Opens an engine page by its index when a link is followed; the form-page
+// stack of the setup's frame takes it over from the plain OpenFormPageById.
+extern void (*gOpenEnginePage)(UINT16 pageIndex);
+
 // context is the widget's item (null, or all bits set, for none); payload
 // points at the event's value, or is null.
 void OnNodeWidgetEvent(void *context, void *event, void *payload);

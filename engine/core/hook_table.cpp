@@ -10,6 +10,7 @@
 #include "engine/core/hook_defaults/key_actions.h"
 #include "engine/core/hook_defaults/legacy_region.h"
 #include "engine/core/hook_defaults/load_defaults_hook.h"
+#include "engine/core/hook_defaults/page_visibility.h"
 #include "engine/core/hook_defaults/post_key_policy.h"
 #include "engine/core/hook_defaults/secure_boot_keys.h"
 #include "engine/core/hook_defaults/start_image_notify.h"
@@ -68,7 +69,7 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookClickFunction>(HookId::TranslateClick, HookTranslateClick, ClickKindToAction),
     MakeHookGroup<HookFunction>(HookId::BeforeBootEntry, HookBeforeBootEntry),
     MakeHookGroup<HookFunction>(HookId::AfterSignOn, HookAfterSignOn),
-    MakeHookGroup<HookFunction>(HookId::AdjustLoadedPages, nullptr),
+    MakeHookGroup<HookFunction>(HookId::AdjustLoadedPages, HookAdjustLoadedPages, ApplyPageVisibilityTables),
     MakeHookGroup<HookFunction>(HookId::TextPostScreenReady, HookTextPostScreenReady, SignalConsoleInputReady),
     MakeHookGroup<HookPairFunction>(HookId::Reserved24, nullptr),
     MakeHookGroup<HookFunction>(HookId::QuietBootExit, HookQuietBootExit),
@@ -121,6 +122,7 @@ void HookValueChanged() { InvokeHook(HookId::ValueChanged, EmptyStub); }
 void HookBeforeSetupReset() { InvokeHook(HookId::BeforeSetupReset, EmptyStub); }
 void HookBeforeBootEntry() { InvokeHook(HookId::BeforeBootEntry, EmptyStub); }
 void HookAfterSignOn() { InvokeHook(HookId::AfterSignOn, EmptyStub); }
+void HookAdjustLoadedPages() { InvokeHook(HookId::AdjustLoadedPages, ApplyPageVisibilityTables); }
 void HookTextPostScreenReady() { InvokeHook(HookId::TextPostScreenReady, EmptyStub); }
 void HookQuietBootExit() { InvokeHook(HookId::QuietBootExit, EmptyStub); }
 void HookSetupDataReady() { InvokeHook(HookId::SetupDataReady, EmptyStub); }

@@ -47,6 +47,8 @@ void HookBeforeSetupReset();
 UINT32 HookTranslateClick(const ClickData *click);
 void HookBeforeBootEntry();
 void HookAfterSignOn();
+// Once setup has loaded its pages: the platform's page adjustments.
+void HookAdjustLoadedPages();
 void HookTextPostScreenReady();
 void HookQuietBootExit();
 void HookSetupDataReady();

@@ -5,6 +5,7 @@
 #include "engine/core/hook_table.h"
 #include "engine/core/setup_data.h"
 #include "engine/core/variable_cache.h"
+#include "engine/forms/questions/question_accessors.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
 
@@ -16,6 +17,20 @@ CHAR16 *CopyAndEncodePassword(CHAR16 *password, UINTN size) {
   CopyMem(copy, password, size);
   HookEncodePassword(copy, size);
   return copy;
+}
+
+bool IsPasswordControlSet(const ControlInfo &control) {
+  const UINT64 maximum = GetQuestionMaximum(QuestionOf(control));
+  if (maximum == 0) return false;
+  // One spare character keeps the value terminated whatever the store holds.
+  const UINTN bytes = (maximum + 1) * sizeof(CHAR16);
+  auto value = PoolPtr<CHAR16>::AllocateZero(bytes);
+  if (!value) return false;
+  const bool set = !EFI_ERROR(GetVariableValue(control.VariableIndex, GetQuestionVarOffset(control),
+                                               maximum * sizeof(CHAR16), value.get(), FALSE)) &&
+                   value[0] != 0;
+  ZeroMem(value.get(), bytes);
+  return set;
 }
 
 UINT8 *ReadEngineSetupVariable(UINT64 *size) {

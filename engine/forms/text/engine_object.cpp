@@ -1,5 +1,6 @@
 #include "engine/forms/text/engine_object.h"
 
+#include "engine/forms/questions/control_conditions.h"
 #include "platform/memory.h"
 
 EFI_STATUS EngineObject::Initialize(const void *) { return EFI_SUCCESS; }
@@ -25,6 +26,12 @@ EFI_STATUS ControlObject::Initialize(const void *source) {
 }
 
 EFI_STATUS ControlObject::SetFocus(bool) { return EFI_UNSUPPORTED; }
+
+EFI_STATUS ControlObject::SetFocusWhenActive(bool gain) {
+  if (gain && CheckControlCondition(info_) != ControlConditionState::Active) return EFI_UNSUPPORTED;
+  focus_ = gain ? 1 : 0;
+  return EFI_SUCCESS;
+}
 
 EFI_STATUS ControlObject::SetPosition(UINT16 column, UINT16 row) {
   column_ = column;

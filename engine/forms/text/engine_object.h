@@ -78,6 +78,12 @@ class ControlObject : public EngineObject {
   void SetFrameKind(UINT32 kind) { frameKind_ = kind; }
 
  protected:
+  // The focus rule of the question kinds: gaining the focus is refused
+  // (EFI_UNSUPPORTED, flag kept) unless the control's conditions leave it
+  // active, so a greyed control is refused as well as a hidden one; losing
+  // it always works.
+  EFI_STATUS SetFocusWhenActive(bool gain);
+
   ControlInfoHeader info_{};
   UINT16 column_ = 0;
   UINT16 row_ = 0;

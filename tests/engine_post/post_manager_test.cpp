@@ -4,6 +4,8 @@
 #include "engine/core/post_manager_protocol.h"
 #include "engine/core/post_screen.h"
 #include "engine/forms/boot_logo_table.h"
+#include "engine/forms/companion_context.h"
+#include "engine/forms/text/post_box_records.h"
 #include "tests/engine_post/post_test.h"
 
 namespace {
@@ -189,6 +191,69 @@ TEST_F(PostManager, BlitClipsAtTheScreenEdgesAndDrawsNothingWhollyOffScreen) {
     EXPECT_EQ(painted, (c.Right - c.Left) * (c.Bottom - c.Top)) << c.Name;
   }
   gLogoBoxCounter = 0;
+}
+
+// A companion that answers the boxes itself and records what it was given.
+struct CompanionBoxes {
+  COMPANION_PROTOCOL Protocol{};
+  std::vector<std::u16string> Calls;
+};
+CompanionBoxes *gCompanionBoxes = nullptr;
+
+EFI_STATUS EFIAPI CompanionShare(UINT64, UINT8, void *, void *) { return EFI_SUCCESS; }
+EFI_STATUS EFIAPI CompanionInitialise(EFI_HANDLE, EFI_SYSTEM_TABLE *) { return EFI_SUCCESS; }
+EFI_STATUS EFIAPI CompanionMessageBox(CHAR16 *title, CHAR16 *message, UINT8 type, UINT8 *selection) {
+  gCompanionBoxes->Calls.push_back(u"box " + std::u16string(title) + u"/" + message + u"/" + char16_t(u'0' + type));
+  *selection = 1;
+  return EFI_SUCCESS;
+}
+EFI_STATUS EFIAPI CompanionTextBox(EFI_HANDLE, UINT16 title, TextEntryItem *items, UINT16 count, TextEntryFilter) {
+  gCompanionBoxes->Calls.push_back(u"text " + std::u16string(1, char16_t(u'0' + title)) + u"/" +
+                                   char16_t(u'0' + count));
+  items[0].Buffer[0] = u'7';
+  items[0].Buffer[1] = 0;
+  return EFI_SUCCESS;
+}
+EFI_STATUS EFIAPI CompanionPostMenu(EFI_HANDLE, UINT16 title, UINT16, PostMenuItem *, UINT16 count,
+                                    UINT16 *selection) {
+  gCompanionBoxes->Calls.push_back(u"menu " + std::u16string(1, char16_t(u'0' + title)) + u"/" +
+                                   char16_t(u'0' + count));
+  *selection = 2;
+  return EFI_ABORTED;
+}
+
+TEST_F(PostManager, WithACompanionInstalledTheBoxesGoToIt) {
+  CompanionBoxes companion;
+  companion.Protocol.ShareContextValue = CompanionShare;
+  companion.Protocol.Initialize = CompanionInitialise;
+  companion.Protocol.MessageBox = CompanionMessageBox;
+  companion.Protocol.TextBox = CompanionTextBox;
+  companion.Protocol.PostMenu = CompanionPostMenu;
+  gCompanionBoxes = &companion;
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(
+      BS()->InstallProtocolInterface(&handle, &gCompanionProtocolGuid, EFI_NATIVE_INTERFACE, &companion.Protocol),
+      EFI_SUCCESS);
+  gPostState = PostState::Handshake;
+
+  UINT8 choice = 0;
+  EXPECT_EQ(pm_.DisplayMessageBox(const_cast<CHAR16 *>(u"Title"), const_cast<CHAR16 *>(u"Text"), 3, &choice),
+            EFI_SUCCESS);
+  EXPECT_EQ(choice, 1);
+  CHAR16 digits[4] = u"";
+  TextEntryItem item{5, 3, static_cast<UINT8>(TextEntryFilterClass::Digits), 0, {}, digits};
+  EXPECT_EQ(pm_.DisplayTextBox(gEngineHiiHandle, 4, &item, 1, nullptr), EFI_SUCCESS);
+  EXPECT_EQ(std::u16string(digits), u"7");
+  PostMenuItem items[3] = {};
+  UINT16 selection = 0;
+  EXPECT_EQ(pm_.DisplayPostMenu(gEngineHiiHandle, 6, 0, items, 3, &selection), EFI_ABORTED);
+  EXPECT_EQ(selection, 2);
+
+  const std::vector<std::u16string> expected = {u"box Title/Text/3", u"text 4/1", u"menu 6/3"};
+  EXPECT_EQ(companion.Calls, expected);
+  EXPECT_EQ(Machine().ConsoleText().find(u"Title"), std::u16string::npos) << "the engine drew nothing itself";
+  gCompanionInterface = nullptr;
+  gCompanionBoxes = nullptr;
 }
 
 }  // namespace

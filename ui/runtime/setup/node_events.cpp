@@ -209,7 +209,9 @@ void EndDialogOrReturn() {
   }
 }
 
-void ActivateBoardItem(SetupNodeItem *item, const void *payload) {
+void ActivateBoardItem(SetupNodeItem *item, void *payload, void *event) {
+  // A board item's own handler, when it has one.
+  if (item->Handler != nullptr) item->Handler(item, payload, item->Kind, event);
   // A row of the option-list pop-up: its index among the rows shown.
   if (item->Kind == item_kind::kOptionListRows && gModalDialogActive && payload != nullptr) {
     UINT32 index = 0;
@@ -233,7 +235,7 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
   switch (record.Code) {
     case WidgetEvent::Activate:
       if (item->Tag == ItemTag::Engine) ActivateEngineItem(item, payload);
-      if (item->Tag == ItemTag::Board) ActivateBoardItem(item, payload);
+      if (item->Tag == ItemTag::Board) ActivateBoardItem(item, payload, event);
       break;
     case WidgetEvent::Cancel:
       if (EndsDialogOnCancel(item->Kind)) EndDialogOrReturn();

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "resources/engine_strings.h"
-#include "tests/platform/malloc_boot_services.h"
+#include "platform/services.h"
+#include "tests/firmware/firmware_test.h"
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/node_events.h"
@@ -11,9 +12,9 @@
 
 namespace {
 
-class GraphicalMessageBoxTest : public ::testing::Test {
+class GraphicalMessageBoxTest : public FirmwareTest {
  protected:
-  MallocBootServices pool_;
+  void SetUp() override { RecordImageServices(nullptr, ST()); }
 };
 
 TEST_F(GraphicalMessageBoxTest, TypesChooseTheirButtons) {

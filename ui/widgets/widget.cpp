@@ -58,6 +58,7 @@ bool CWidget::Notify(WidgetEvent event, void *value, NotifyRule rule) {
   if (callback_ == nullptr) return false;
   const bool enabled = GetView() != nullptr && GetView()->IsEnabled();
   if (rule == NotifyRule::Enabled && !enabled) return false;
+  if (rule == NotifyRule::Bound && !IsBound()) return false;
   if (rule == NotifyRule::BoundAndEnabled && (!IsBound() || !enabled)) return false;
   Ref<CView> keep(GetView());
   WidgetEventRecord record{static_cast<UINT32>(event)};

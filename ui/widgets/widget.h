@@ -18,6 +18,7 @@
 enum class NotifyRule : UINT32 {
   CallbackOnly,
   Enabled,  // any context
+  Bound,    // enabled or not
   BoundAndEnabled,
 };
 

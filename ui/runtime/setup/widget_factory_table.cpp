@@ -6,9 +6,12 @@
 #include "ui/widgets/flow_container.h"
 #include "ui/widgets/horizontal_list_container.h"
 #include "ui/widgets/labeled_picture.h"
+#include "ui/widgets/list_row.h"
 #include "ui/widgets/page_container.h"
 #include "ui/widgets/picture.h"
 #include "ui/widgets/progress_bar.h"
+#include "ui/widgets/static_text.h"
+#include "ui/widgets/text_button.h"
 #include "ui/widgets/toggle_switch.h"
 #include "ui/widgets/vertical_list_container.h"
 
@@ -18,11 +21,15 @@ namespace {
 // matches no node, since no node has type None.
 constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::None, nullptr},
+    {WidgetType::StaticText, &CreateWidget<CStaticText>},
+    {WidgetType::TextButton, &CreateWidget<CTextButton>},
     {WidgetType::ToggleSwitch, &CreateWidget<CToggleSwitch>},
     {WidgetType::Picture, &CreateWidget<CPicture>},
     {WidgetType::ProgressBar, &CreateWidget<CProgressBar>},
+    {WidgetType::SelectableRow, &CreateWidget<CSelectableRow>},
     {WidgetType::LabeledPicture, &CreateWidget<CLabeledPicture>},
     {WidgetType::Divider, &CreateWidget<CDivider>},
+    {WidgetType::ImageButton, &CreateWidget<CImageButton>},
     {WidgetType::VerticalListContainer, &CreateWidget<CVerticalListContainer>},
     {WidgetType::HorizontalListContainer, &CreateWidget<CHorizontalListContainer>},
     {WidgetType::PageContainer, &CreateWidget<CPageContainer>},

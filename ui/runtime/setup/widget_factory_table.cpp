@@ -3,6 +3,7 @@
 // header included above the table.
 #include "ui/runtime/setup/widget_factory.h"
 #include "ui/widgets/divider.h"
+#include "ui/widgets/edit_box.h"
 #include "ui/widgets/flow_container.h"
 #include "ui/widgets/horizontal_list_container.h"
 #include "ui/widgets/labeled_picture.h"
@@ -35,6 +36,7 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::PageContainer, &CreateWidget<CPageContainer>},
     {WidgetType::PopupPageContainer, &CreateWidget<CPopupPageContainer>},
     {WidgetType::FlowContainer, &CreateWidget<CFlowContainer>},
+    {WidgetType::EditBox, &CreateWidget<CEditBox>},
 };
 
 }  // namespace

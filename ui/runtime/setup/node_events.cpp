@@ -16,6 +16,7 @@
 #include "platform/strings.h"
 #include "ui/runtime/dialogs/option_list_state.h"
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/setup/date_time_fields.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_items.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -210,6 +211,16 @@ void EndDialogOrReturn() {
 }
 
 void ActivateBoardItem(SetupNodeItem *item, void *payload, void *event) {
+  // A field of the date and time page takes the typed value first; its
+  // handler then sees the date as stored.
+  if (IsDateTimeFieldKind(item->Kind)) {
+    if (payload != nullptr) {
+      UINT16 value = 0;
+      CopyMem(&value, payload, sizeof(value));
+      StoreDateTimeField(item->Kind, value);
+    }
+    payload = nullptr;
+  }
   // A board item's own handler, when it has one.
   if (item->Handler != nullptr) item->Handler(item, payload, item->Kind, event);
   // A row of the option-list pop-up: its index among the rows shown.

@@ -15,6 +15,7 @@
 #include "platform/strings.h"
 #include "resources/setup_variables.h"
 #include "ui/runtime/dialogs/option_list_state.h"
+#include "ui/runtime/setup/date_time_fields.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_payload.h"
 
@@ -163,6 +164,11 @@ DisplayBlock EngineDisplayData(SetupNodeItem *item) {
 }
 
 DisplayBlock BoardDisplayData(const SetupNodeItem &item) {
+  if (IsDateTimeFieldKind(item.Kind)) {
+    const UINT16 value = DateTimeFieldValue(item.Kind);
+    auto *block = static_cast<UINT8 *>(AllocateCopyPool(sizeof(value), &value));
+    return block != nullptr ? DisplayBlock{block, sizeof(value)} : DisplayBlock{};
+  }
   switch (item.Kind) {
     case item_kind::kBoardLabel:
     case item_kind::kBoardButton:
@@ -301,6 +307,8 @@ void *BuildNodePayload(const SetupNode &node) {
   if (node.PayloadKind == NodePayloadKind::None || node.Item == nullptr) return nullptr;
   if (const ControlInfo *control = EngineControl(node.Item)) return EnginePayload(node, node.Item, *control);
   if (node.PayloadKind == NodePayloadKind::OptionList && node.SubId == kOptionListSubId) return OptionListRowsPayload();
+  if (node.PayloadKind == NodePayloadKind::BoardField && IsDateTimeFieldKind(node.Item->Kind))
+    return NewDateTimeFieldPayload(node.Item->Kind);
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 // here when it lands: {WidgetType::X, &CreateWidget<CClass>}, with its
 // header included above the table.
 #include "ui/runtime/setup/widget_factory.h"
+#include "ui/widgets/calendar_clock.h"
 #include "ui/widgets/divider.h"
 #include "ui/widgets/edit_box.h"
 #include "ui/widgets/flow_container.h"
@@ -37,6 +38,7 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::PopupPageContainer, &CreateWidget<CPopupPageContainer>},
     {WidgetType::FlowContainer, &CreateWidget<CFlowContainer>},
     {WidgetType::EditBox, &CreateWidget<CEditBox>},
+    {WidgetType::Calendar, &CreateWidget<CCalendar>},
 };
 
 }  // namespace

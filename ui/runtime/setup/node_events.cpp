@@ -14,6 +14,7 @@
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/strings.h"
+#include "ui/runtime/dialogs/edit_box.h"
 #include "ui/runtime/dialogs/option_list_state.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/date_time_fields.h"
@@ -197,7 +198,8 @@ bool EndsDialogOnCancel(UINT32 kind) {
     case item_kind::kDialogRoot:
     case item_kind::kPasswordDialogRoot:
     case item_kind::kBoardCancelList:
-    case item_kind::kBoardCancelPage: return true;
+    case item_kind::kBoardCancelPage:
+    case item_kind::kEditBoxEntry: return true;
     default: return false;
   }
 }
@@ -220,6 +222,10 @@ void ActivateBoardItem(SetupNodeItem *item, void *payload, void *event) {
       StoreDateTimeField(item->Kind, value);
     }
     payload = nullptr;
+  }
+  if (item->Kind == item_kind::kEditBoxEntry) {
+    if (payload != nullptr) CommitEditBoxText(static_cast<const CHAR16 *>(payload));
+    return;
   }
   // A board item's own handler, when it has one.
   if (item->Handler != nullptr) item->Handler(item, payload, item->Kind, event);

@@ -14,6 +14,7 @@
 #include "platform/pool.h"
 #include "platform/strings.h"
 #include "resources/setup_variables.h"
+#include "ui/runtime/dialogs/edit_box.h"
 #include "ui/runtime/dialogs/option_list_state.h"
 #include "ui/runtime/setup/date_time_fields.h"
 #include "ui/runtime/setup/item_kinds.h"
@@ -169,6 +170,14 @@ DisplayBlock BoardDisplayData(const SetupNodeItem &item) {
     auto *block = static_cast<UINT8 *>(AllocateCopyPool(sizeof(value), &value));
     return block != nullptr ? DisplayBlock{block, sizeof(value)} : DisplayBlock{};
   }
+  if (item.Kind == item_kind::kEditBoxEntry) {
+    // The caller's text, terminated within its buffer.
+    if (gEditBox.Text == nullptr || gEditBox.Size == 0) return {};
+    auto *copy = static_cast<CHAR16 *>(AllocateZeroPool(gEditBox.Size * sizeof(CHAR16)));
+    if (copy == nullptr) return {};
+    CopyEditBoxText(copy, gEditBox.Size, gEditBox.Text);
+    return {reinterpret_cast<UINT8 *>(copy), static_cast<UINT32>(gEditBox.Size * sizeof(CHAR16))};
+  }
   switch (item.Kind) {
     case item_kind::kBoardLabel:
     case item_kind::kBoardButton:
@@ -307,6 +316,11 @@ void *BuildNodePayload(const SetupNode &node) {
   if (node.PayloadKind == NodePayloadKind::None || node.Item == nullptr) return nullptr;
   if (const ControlInfo *control = EngineControl(node.Item)) return EnginePayload(node, node.Item, *control);
   if (node.PayloadKind == NodePayloadKind::OptionList && node.SubId == kOptionListSubId) return OptionListRowsPayload();
+  if (node.Item->Kind == item_kind::kEditBoxEntry && gEditBox.Size != 0) {
+    // Room for the terminator stays in the caller's buffer.
+    const UINTN characters = gEditBox.Size - 1;
+    return NewLengthLimitsPayload(0, static_cast<UINT16>(characters < 0xFFFF ? characters : 0xFFFF));
+  }
   if (node.PayloadKind == NodePayloadKind::BoardField && IsDateTimeFieldKind(node.Item->Kind))
     return NewDateTimeFieldPayload(node.Item->Kind);
   return nullptr;

@@ -8,6 +8,10 @@
 #include "engine/core/boot/boot_flow.h"
 #include "engine/core/boot/boot_option_list.h"
 #include "engine/forms/boot_hot_keys.h"
+#include "engine/forms/boot_logo_table.h"
+#include "platform/pool.h"
+#include "platform/services.h"
+#include "platform/uefi/protocols/acpi.h"
 #include "tests/engine_boot/boot_machine.h"
 #include "tests/firmware/machine_impl.h"
 
@@ -146,6 +150,45 @@ TEST(BootFlow, LegacyGroupsBootThroughTheCompatibilityModuleInTheirStoredOrder) 
                                    std::to_string(gLegacy->Table[0].BootPriority));
               if (gLegacy->Table[2].BootPriority != kBbsDoNotBoot) problems.push_back("CD-ROM given a priority");
               if (Order() != "15 ") problems.push_back("started " + Order());
+              return problems;
+            }),
+            Problems{});
+}
+
+// An ACPI Table service that only counts what it holds.
+UINTN gAcpiTablesHeld = 0;
+EFI_STATUS EFIAPI HoldTable(EFI_ACPI_TABLE_PROTOCOL *, const void *, UINTN, UINTN *key) {
+  *key = ++gAcpiTablesHeld;
+  return EFI_SUCCESS;
+}
+EFI_STATUS EFIAPI DropTable(EFI_ACPI_TABLE_PROTOCOL *, UINTN) {
+  --gAcpiTablesHeld;
+  return EFI_SUCCESS;
+}
+
+TEST(BootFlow, ALegacyBootLeavesNoBootLogoTableForTheOperatingSystem) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              constexpr UINT16 kHdd = 2;
+              board.InstallLegacyBios({kHdd});
+              board.SetVariable(u"Boot0004", gEfiGlobalVariableGuid, LoadOption(1, u"Hard disk", LegacyPath(kHdd)));
+              board.AddBootOption(kResettingImage);
+              std::vector<UINT8> group = {kHdd, 0, 0, 0};
+              const std::vector<UINT8> entries = U16s({4, 0});
+              group.insert(group.end(), entries.begin(), entries.end());
+              board.SetVariable(u"LegacyDevOrder", gLegacyDevOrderGuid, group);
+              board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({4, kResettingImage}));
+              board.Start();
+              static EFI_ACPI_TABLE_PROTOCOL acpi{HoldTable, DropTable};
+              EFI_HANDLE handle = nullptr;
+              gBS->InstallProtocolInterface(&handle, &gEfiAcpiTableProtocolGuid, EFI_NATIVE_INTERFACE, &acpi);
+              void *image = AllocateZeroPool(64);  // the table owns its picture
+              InstallBootLogoTable(reinterpret_cast<UINTN>(image), 0, 0, true);
+              if (gAcpiTablesHeld != 1) return Problems{"no table to start with"};
+              board.Handshake();
+              if (gLegacy->LogoTableAtBoot != std::vector<bool>{false}) problems.push_back("table kept at the boot");
+              if (gAcpiTablesHeld != 0) problems.push_back("table still installed");
               return problems;
             }),
             Problems{});

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/post_manager_protocol.h"
+#include "engine/forms/boot_logo_table.h"
 #include "engine/core/setup_engine_entry.h"
 #include "platform/services.h"
 
@@ -55,6 +56,7 @@ EFI_STATUS EFIAPI StandInLegacyBoot(EFI_LEGACY_BIOS_PROTOCOL *, EFI_DEVICE_PATH_
     bytes.assign(p, p + 8);
   }
   gLegacy->Boots.push_back(bytes);
+  gLegacy->LogoTableAtBoot.push_back(gBootLogoTable != nullptr);
   return EFI_DEVICE_ERROR;  // the legacy device did not start
 }
 

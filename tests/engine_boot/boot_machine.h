@@ -28,6 +28,7 @@ struct LegacyBiosStandIn {
   EFI_LEGACY_BIOS_PROTOCOL Protocol{};
   std::vector<BBS_TABLE> Table;
   std::vector<std::vector<UINT8>> Boots;  // device paths LegacyBoot was given
+  std::vector<bool> LogoTableAtBoot;      // whether a boot-logo table was still listed
 };
 extern LegacyBiosStandIn *gLegacy;
 

@@ -12,6 +12,7 @@
 #include "engine/core/setup_engine_entry.h"
 #include "engine/core/util/debug.h"
 #include "engine/core/util/named_event.h"
+#include "engine/forms/boot_logo_table.h"
 #include "engine/forms/device_repair.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/text/text_screen_buffer.h"
@@ -133,12 +134,16 @@ bool IsLegacyPath(const EFI_DEVICE_PATH_PROTOCOL *path) {
   return path->Type == BBS_DEVICE_PATH && path->SubType == BBS_BBS_DP;
 }
 
+// The platform boots whatever it chose; its image may still start a shell.
 EFI_STATUS SpecialFlowBoot(const EFI_DEVICE_PATH_PROTOCOL *path) {
   if (IsLegacyPath(path)) {
     HookBeforeLegacyBoot();
+    RemoveBootLogoTable();
   } else {
     HookBeforeStartImage();
     CloseShellStartEvents();
+    SignalNamedEvent(gBeforeImageStartEventGuid);
+    ArmShellStartEvents();
   }
   PLATFORM_SPECIAL_BOOT_PROTOCOL *platform = nullptr;
   if (EFI_ERROR(
@@ -148,8 +153,24 @@ EFI_STATUS SpecialFlowBoot(const EFI_DEVICE_PATH_PROTOCOL *path) {
   return platform->Boot();
 }
 
+// The legacy system draws in text mode and leaves no place for the
+// operating system to find our logo.
+void LeaveGraphicsForLegacyBoot() {
+  if (gConsoleControl == nullptr) return;
+  EFI_CONSOLE_CONTROL_SCREEN_MODE mode = EfiConsoleControlScreenText;
+  BOOLEAN graphics = FALSE;
+  BOOLEAN locked = FALSE;
+  if (EFI_ERROR(gConsoleControl->GetMode(gConsoleControl, &mode, &graphics, &locked)) ||
+      mode == EfiConsoleControlScreenText)
+    return;
+  gConsoleControl->SetMode(gConsoleControl, EfiConsoleControlScreenText);
+  InvalidateBootLogoTable();
+}
+
 EFI_STATUS LegacyBoot(const EFI_DEVICE_PATH_PROTOCOL *path) {
+  LeaveGraphicsForLegacyBoot();
   HookBeforeLegacyBoot();
+  RemoveBootLogoTable();
   EFI_LEGACY_BIOS_PROTOCOL *legacy = LocateLegacyBios();
   // Without a compatibility module there is nothing that could boot it.
   if (legacy == nullptr) return EFI_UNSUPPORTED;
@@ -303,7 +324,12 @@ EFI_STATUS LaunchBootOption(const EFI_DEVICE_PATH_PROTOCOL *path, const void *lo
   ReportStatusCode(kProgressCode, kBootAttemptCode);
   if (IsBootFlow(BootFlow::Special)) {
     status = SpecialFlowBoot(path);
-  } else if (IsLegacyPath(path)) {
+    SignalNamedEvent(gAfterBootAttemptEventGuid);
+    return status;
+  }
+  gScreenColumns = kTextScreenMaxColumns;
+  gScreenRows = kTextScreenMaxRows;
+  if (IsLegacyPath(path)) {
     status = LegacyBoot(path);
   } else {
     return ImageBoot(path, loadOptions, loadOptionsSize, reportErrors);

@@ -138,6 +138,31 @@ const EFI_HII_CONFIG_ROUTING_PROTOCOL *LocateRouting() {
   return static_cast<const EFI_HII_CONFIG_ROUTING_PROTOCOL *>(routing);
 }
 
+// The first configuration of a results text: up to the "&GUID=" that opens
+// the next one. Drivers append their alternative (default) configurations
+// after the current one, and those blocks are not the store's bytes.
+bool CopyFirstConfiguration(const CHAR16 *results, ConfigText *first) {
+  for (const CHAR16 *at = results; *at != 0; ++at) {
+    if (at != results && *at == u'&' && StrnCmp(at + 1, u"GUID=", 5) == 0) break;
+    if (!first->AppendChar(*at)) return false;
+  }
+  return true;
+}
+
+// Whether the configuration opening at text (its "GUID=") is the current
+// one of a store of that GUID, and whether it carries that name.
+bool ConfigurationOf(const CHAR16 *text, const EFI_GUID &guid, const CHAR16 *name, bool *named) {
+  EFI_GUID found{};
+  if (StrnCmp(text, u"GUID=", 5) != 0 || !ConfigHexToGuid(text + 5, &found) || !(found == guid)) return false;
+  ConfigText configuration;
+  if (!CopyFirstConfiguration(text, &configuration)) return false;
+  if (FindConfigElement(configuration.Text(), u"ALTCFG=") != nullptr) return false;
+  const CHAR16 *nameHex = FindConfigElement(configuration.Text(), u"NAME=");
+  CHAR16 exported[kConfigNameLimit + 1];
+  *named = nameHex != nullptr && ConfigHexToName(nameHex, exported) && StrCmp(exported, name) == 0;
+  return true;
+}
+
 struct BlockWindow {
   UINT32 Offset = 0;
   UINT64 Width = 0;
@@ -146,7 +171,11 @@ struct BlockWindow {
 
 // Copies every OFFSET/WIDTH/VALUE block of the results that overlaps the
 // window into it, each at its own offset.
-bool PlaceBlocks(const CHAR16 *results, const BlockWindow &window) {
+bool PlaceBlocks(const CHAR16 *allResults, const BlockWindow &window) {
+  ConfigText current;
+  if (!CopyFirstConfiguration(allResults, &current)) return false;
+  const CHAR16 *results = current.Text();
+  if (results == nullptr) return false;
   PoolPtr<UINT8> block;
   for (const CHAR16 *at = FindConfigElement(results, u"OFFSET="); at != nullptr;
        at = FindConfigElement(at, u"OFFSET=")) {
@@ -169,6 +198,13 @@ bool PlaceBlocks(const CHAR16 *results, const BlockWindow &window) {
   return true;
 }
 
+EFI_STATUS DriverAccessOf(const VariableInfo &store, EFI_HII_CONFIG_ACCESS_PROTOCOL **access) {
+  EFI_HANDLE driver = nullptr;
+  EFI_STATUS status = DriverHandleOf(store, &driver);
+  if (EFI_ERROR(status)) return status;
+  return gBS->HandleProtocol(driver, &gEfiHiiConfigAccessProtocolGuid, reinterpret_cast<void **>(access));
+}
+
 EFI_STATUS Extract(UINT32 index, const VariableInfo &store, const CHAR16 *request, CHAR16 **results) {
   EFI_STRING progress = nullptr;
   EFI_STATUS status = EFI_NOT_FOUND;
@@ -176,11 +212,8 @@ EFI_STATUS Extract(UINT32 index, const VariableInfo &store, const CHAR16 *reques
   {
     InFormCallbackScope inCallback;
     if (IsNameValue(store)) {
-      EFI_HANDLE driver = nullptr;
       EFI_HII_CONFIG_ACCESS_PROTOCOL *access = nullptr;
-      status = DriverHandleOf(store, &driver);
-      if (!EFI_ERROR(status))
-        status = gBS->HandleProtocol(driver, &gEfiHiiConfigAccessProtocolGuid, reinterpret_cast<void **>(&access));
+      status = DriverAccessOf(store, &access);
       if (!EFI_ERROR(status)) status = access->ExtractConfig(access, request, &progress, results);
     } else if (const EFI_HII_CONFIG_ROUTING_PROTOCOL *routing = LocateRouting()) {
       status = routing->ExtractConfig(routing, request, &progress, results);
@@ -188,6 +221,74 @@ EFI_STATUS Extract(UINT32 index, const VariableInfo &store, const CHAR16 *reques
   }
   PopCallbackContext();
   return status;
+}
+
+// A driver may refuse a request for the name its forms give a store and
+// still hand the store out, under a name of its own, when asked for all of
+// its configuration. The store's configuration there is the one of its GUID
+// and name, or else the only one of its GUID.
+EFI_STATUS ExtractFromDriverExport(UINT32 index, const VariableInfo &store, ConfigText *configuration) {
+  EFI_HII_CONFIG_ACCESS_PROTOCOL *access = nullptr;
+  EFI_STATUS status = DriverAccessOf(store, &access);
+  if (EFI_ERROR(status)) return status;
+  CHAR16 *rawAll = nullptr;
+  EFI_STRING progress = nullptr;
+  if (!PushCallbackContext(reinterpret_cast<EFI_HII_HANDLE>(store.HiiHandle), index)) return EFI_OUT_OF_RESOURCES;
+  {
+    InFormCallbackScope inCallback;
+    status = access->ExtractConfig(access, nullptr, &progress, &rawAll);
+  }
+  PopCallbackContext();
+  PoolPtr<CHAR16> all(rawAll);
+  if (EFI_ERROR(status)) return status;
+  if (!all) return EFI_NOT_FOUND;
+
+  CHAR16 name[kNameCharacters + 1];
+  StoreName(store, name);
+  const CHAR16 *namedAt = nullptr;
+  const CHAR16 *onlyAt = nullptr;
+  UINTN ofGuid = 0;
+  for (const CHAR16 *at = all.get(); *at != 0; ++at) {
+    if (at != all.get() && !(*at == u'&' && StrnCmp(at + 1, u"GUID=", 5) == 0)) continue;
+    const CHAR16 *text = at == all.get() ? at : at + 1;
+    bool named = false;
+    if (!ConfigurationOf(text, store.VendorGuid, name, &named)) continue;
+    ++ofGuid;
+    onlyAt = text;
+    if (named && namedAt == nullptr) namedAt = text;
+  }
+  const CHAR16 *chosen = namedAt != nullptr ? namedAt : (ofGuid == 1 ? onlyAt : nullptr);
+  if (chosen == nullptr) return EFI_NOT_FOUND;
+  return CopyFirstConfiguration(chosen, configuration) ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+}
+
+// Sends the store's size bytes under the given header through the routing.
+EFI_STATUS RouteStoreBytes(const VariableInfo &store, const CHAR16 *header, const UINT8 *data, UINT64 size) {
+  CHAR16 name[kNameCharacters + 1];
+  StoreName(store, name);
+  ConfigText config;
+  if (!config.Append(header)) return EFI_OUT_OF_RESOURCES;
+  bool ok = true;
+  if (IsNameValue(store)) {
+    ok = config.AppendChar(u'&') && config.Append(name) && config.AppendChar(u'=');
+  } else {
+    CHAR16 *text = config.Release();
+    UINTN textSize = 0;
+    const EFI_STATUS status = AppendOffsetWidth(&text, &textSize, 0, size);
+    config.Adopt(text);
+    if (EFI_ERROR(status)) return status;
+    ok = config.Append(u"&VALUE=");
+  }
+  // Peers receive the value as one number: upper-case, byte 0 last.
+  for (UINT64 i = size; ok && i-- > 0;) ok = config.AppendHex(data[i], kDigitsPerByte, kUpperDigits);
+  if (ok && IsNameValue(store)) ok = config.AppendChar(u'&');
+  if (!ok) return EFI_OUT_OF_RESOURCES;
+
+  const EFI_HII_CONFIG_ROUTING_PROTOCOL *routing = LocateRouting();
+  if (routing == nullptr) return EFI_NOT_FOUND;
+  InFormCallbackScope inCallback;
+  EFI_STRING progress = nullptr;
+  return routing->RouteConfig(routing, config.Text(), &progress);
 }
 
 }  // namespace
@@ -206,8 +307,12 @@ EFI_STATUS BuildConfigHeader(const VariableInfo &store, CHAR16 **header, UINTN *
   const auto *guid = reinterpret_cast<const UINT8 *>(&store.VendorGuid);
   for (UINTN i = 0; i < sizeof(EFI_GUID); ++i) ok = ok && text.AppendHex(guid[i], kDigitsPerByte, kLowerDigits);
   ok = ok && text.Append(u"&NAME=");
+  // A name/value store has no name of its own (its values are named in the
+  // elements that follow), so its NAME is empty; routing refuses one that
+  // carries a value's name.
   CHAR16 name[kNameCharacters + 1];
   StoreName(store, name);
+  if (IsNameValue(store)) name[0] = 0;
   for (const CHAR16 *c = name; *c != 0; ++c) ok = ok && text.AppendHex(*c, kDigitsPerCharacter, kLowerDigits);
   ok = ok && text.Append(u"&PATH=");
   const auto *pathBytes = reinterpret_cast<const UINT8 *>(path);
@@ -299,6 +404,20 @@ EFI_STATUS ReadBufferStorage(UINT32 index, UINT8 **buffer, UINT32 offset, UINT64
   CHAR16 *rawResults = nullptr;
   status = Extract(index, *store, request.Text(), &rawResults);
   PoolPtr<CHAR16> results(rawResults);
+  if (nameValue && status == EFI_UNSUPPORTED) {
+    // The driver does not hand out this value through configuration
+    // strings: the question starts from its empty value.
+    PoolPtr<UINT8> empty(static_cast<UINT8 *>(AllocateZeroPool(width)));
+    if (!empty) return EFI_OUT_OF_RESOURCES;
+    *buffer = empty.release();
+    return EFI_SUCCESS;
+  }
+  if (!nameValue && status == EFI_NOT_FOUND) {
+    ConfigText exported;
+    status = ExtractFromDriverExport(index, *store, &exported);
+    if (EFI_ERROR(status)) return EFI_NOT_FOUND;
+    results.reset(exported.Release());
+  }
   if (EFI_ERROR(status)) return status;
   status = ValidateConfigResults(results.get(), nameValue);
   if (EFI_ERROR(status)) return status;
@@ -325,30 +444,19 @@ EFI_STATUS WriteBufferStorage(UINT32 index, const UINT8 *data, UINT64 size) {
   StoreName(*store, name);
   if (store->VendorGuid == kUndiStoreGuid && StrCmp(name, kUndiStoreName) == 0) return EFI_SUCCESS;
 
-  CHAR16 *header = nullptr;
+  CHAR16 *rawHeader = nullptr;
   UINTN headerSize = 0;
-  EFI_STATUS status = BuildConfigHeader(*store, &header, &headerSize);
+  EFI_STATUS status = BuildConfigHeader(*store, &rawHeader, &headerSize);
   if (EFI_ERROR(status)) return status;
-  ConfigText config;
-  config.Adopt(header);
-  bool ok = true;
-  if (IsNameValue(*store)) {
-    ok = config.AppendChar(u'&') && config.Append(name) && config.AppendChar(u'=');
-  } else {
-    CHAR16 *text = config.Release();
-    status = AppendOffsetWidth(&text, &headerSize, 0, size);
-    config.Adopt(text);
-    if (EFI_ERROR(status)) return status;
-    ok = config.Append(u"&VALUE=");
-  }
-  // Peers receive the value as one number: upper-case, byte 0 last.
-  for (UINT64 i = size; ok && i-- > 0;) ok = config.AppendHex(data[i], kDigitsPerByte, kUpperDigits);
-  if (ok && IsNameValue(*store)) ok = config.AppendChar(u'&');
-  if (!ok) return EFI_OUT_OF_RESOURCES;
-
-  const EFI_HII_CONFIG_ROUTING_PROTOCOL *routing = LocateRouting();
-  if (routing == nullptr) return EFI_NOT_FOUND;
-  InFormCallbackScope inCallback;
-  EFI_STRING progress = nullptr;
-  return routing->RouteConfig(routing, config.Text(), &progress);
+  const PoolPtr<CHAR16> header(rawHeader);
+  status = RouteStoreBytes(*store, header.get(), data, size);
+  if (status != EFI_NOT_FOUND || IsNameValue(*store)) return status;
+  // The driver may keep the store under a name of its own: write it there.
+  ConfigText exported;
+  if (EFI_ERROR(ExtractFromDriverExport(index, *store, &exported))) return status;
+  ConfigText exportedHeader;
+  for (const CHAR16 *at = exported.Text(); *at != 0 && StrnCmp(at, u"&OFFSET=", 8) != 0; ++at)
+    if (!exportedHeader.AppendChar(*at)) return EFI_OUT_OF_RESOURCES;
+  return RouteStoreBytes(*store, exportedHeader.Text(), data, size);
 }
+

@@ -8,8 +8,9 @@
 struct VariableInfo;
 
 // "GUID=<32 hex>&NAME=<4 hex a character>&PATH=<device path bytes>", all
-// lower-case hex in byte order, for the driver that owns the store. A pool
-// string; *size is its size in bytes with the terminator.
+// lower-case hex in byte order, for the driver that owns the store; NAME is
+// empty for a name/value store. A pool string; *size is its size in bytes
+// with the terminator.
 EFI_STATUS BuildConfigHeader(const VariableInfo &store, CHAR16 **header, UINTN *size);
 // Appends "&OFFSET=<hex>&WIDTH=<hex>", growing the pool string.
 EFI_STATUS AppendOffsetWidth(CHAR16 **config, UINTN *size, UINT32 offset, UINT64 width);
@@ -24,7 +25,12 @@ EFI_STATUS HexStringToBufAlloc(UINT8 **buffer, const CHAR16 *text, UINT64 width)
 EFI_STATUS ConfigStringToBufAlloc(UINT8 **buffer, const CHAR16 *text, UINT64 width);
 
 // width bytes of the store of variable index from offset, as a new pool
-// buffer. Bytes of the store that the results do not carry are zero.
+// buffer. Bytes of the store that the current configuration of the results
+// does not carry are zero. A buffer store that the routed request does not
+// find is looked for in all of its driver's configuration; a name/value
+// value that its driver does not hand out (EFI_UNSUPPORTED) reads as empty.
 EFI_STATUS ReadBufferStorage(UINT32 index, UINT8 **buffer, UINT32 offset, UINT64 width);
-// Writes the whole store (size bytes from offset 0).
+// Writes the whole store (size bytes from offset 0); a buffer store that
+// the routing does not find is written under the name its driver gives it
+// among all of its configuration.
 EFI_STATUS WriteBufferStorage(UINT32 index, const UINT8 *data, UINT64 size);

@@ -1,6 +1,6 @@
 // HII config routing against a driver's store served here: the request the
-// driver sees, the bytes that come back at their offsets, and the strings
-// written.
+// driver sees, the bytes that come back at their offsets, the driver's own
+// answers for name/value stores and refused names, and the strings written.
 #include <string>
 
 #include "engine/core/variable_cache.h"
@@ -9,6 +9,7 @@
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/protocols/hii.h"
 #include "tests/engine_vars/vars_machine_test.h"
+#include "tests/firmware/hii.h"
 
 namespace {
 
@@ -78,6 +79,52 @@ EFI_STATUS EFIAPI RouteConfig(const EFI_HII_CONFIG_ROUTING_PROTOCOL *, const CHA
   return EFI_SUCCESS;
 }
 
+// The driver's own Config Access, asked for name/value stores and, with no
+// request, for all of its configuration.
+struct DriverAnswer {
+  std::u16string Request;
+  bool AskedForAll = false;
+  EFI_STATUS Status = EFI_SUCCESS;
+  std::u16string Results;
+  std::u16string Routed;
+} gDriver;
+
+EFI_STATUS EFIAPI DriverExtract(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, const CHAR16 *request, EFI_STRING *progress,
+                                EFI_STRING *results) {
+  if (request == nullptr)
+    gDriver.AskedForAll = true;
+  else
+    gDriver.Request = request;
+  *progress = const_cast<CHAR16 *>(request);
+  if (EFI_ERROR(gDriver.Status)) return gDriver.Status;
+  *results = PoolString(gDriver.Results);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS EFIAPI DriverRoute(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, const CHAR16 *config, EFI_STRING *progress) {
+  gDriver.Routed = config;
+  *progress = const_cast<CHAR16 *>(config) + gDriver.Routed.size();
+  return EFI_SUCCESS;
+}
+
+EFI_HII_CONFIG_ACCESS_PROTOCOL gDriverAccess{DriverExtract, nullptr, nullptr};
+
+// Routing that finds no store by the name the forms give it.
+EFI_STATUS EFIAPI RefuseExtract(const EFI_HII_CONFIG_ROUTING_PROTOCOL *, const CHAR16 *request, EFI_STRING *progress,
+                                EFI_STRING *) {
+  gServed.Request = request;
+  *progress = const_cast<CHAR16 *>(request);
+  return EFI_NOT_FOUND;
+}
+
+// Routing that takes writes only under the driver's own name "A".
+EFI_STATUS EFIAPI RouteOnlyTheDriversName(const EFI_HII_CONFIG_ROUTING_PROTOCOL *, const CHAR16 *config,
+                                          EFI_STRING *progress) {
+  ++gServed.Calls;
+  gServed.Routed = config;
+  *progress = const_cast<CHAR16 *>(config);
+  return gServed.Routed.find(u"&NAME=0041&") == std::u16string::npos ? EFI_NOT_FOUND : EFI_SUCCESS;
+}
 EFI_HII_DATABASE_PROTOCOL gDatabase{};
 EFI_HII_CONFIG_ROUTING_PROTOCOL gRouting{};
 
@@ -86,6 +133,8 @@ class ConfigRoutingTest : public VarsTest {
   void SetUp() override {
     VarsTest::SetUp();
     gServed = {};
+    gDriver = {};
+    gDriverAccess = {DriverExtract, nullptr, nullptr};
     gDatabase.GetPackageListHandle = GetPackageListHandle;
     gRouting.ExtractConfig = ExtractConfig;
     gRouting.RouteConfig = RouteConfig;
@@ -102,12 +151,16 @@ class ConfigRoutingTest : public VarsTest {
     ASSERT_EQ(BS()->InstallProtocolInterface(&gDriverHandle, &gEfiDevicePathProtocolGuid, EFI_NATIVE_INTERFACE,
                                              const_cast<UINT8 *>(kDriverPath)),
               EFI_SUCCESS);
+    ASSERT_EQ(BS()->InstallProtocolInterface(&gDriverHandle, &gEfiHiiConfigAccessProtocolGuid, EFI_NATIVE_INTERFACE,
+                                             &gDriverAccess),
+              EFI_SUCCESS);
     VariableInfo *store = SetupVariableInfo(kStoreIndex);
     store->HiiHandle = 0x1234;
     store->Size = kStoreSize;
   }
 
-  std::u16string Header() {
+  // The store's header; a name/value store's is unnamed.
+  std::u16string Header(bool named = true) {
     std::u16string out = u"GUID=";
     const auto *guid = reinterpret_cast<const UINT8 *>(&Info(kStoreIndex).VendorGuid);
     char byte[5];
@@ -116,7 +169,7 @@ class ConfigRoutingTest : public VarsTest {
       out += std::u16string(byte, byte + 2);
     }
     out += u"&NAME=";
-    for (char16_t c : NameOf(kStoreIndex)) {
+    for (char16_t c : named ? NameOf(kStoreIndex) : std::u16string()) {
       snprintf(byte, sizeof(byte), "%04x", c);
       out += std::u16string(byte, byte + 4);
     }
@@ -170,7 +223,7 @@ TEST_F(ConfigRoutingTest, WritesSendTheWholeStoreAsPeersExpectIt) {
   VariableInfo *store = SetupVariableInfo(kStoreIndex);
   store->Flags |= variable_flags::kNameValue;
   ASSERT_EQ(WriteBufferStorage(kStoreIndex, data, 2), EFI_SUCCESS);
-  EXPECT_EQ(gServed.Routed, Header() + u"&" + NameOf(kStoreIndex) + u"=CDAB&");
+  EXPECT_EQ(gServed.Routed, Header(false) + u"&" + NameOf(kStoreIndex) + u"=CDAB&");
 
   // The network driver's own store is never written.
   const EFI_GUID undi = {0xA31ABB16, 0xC627, 0x475B, {0x98, 0x8E, 0x7E, 0xE0, 0x77, 0x67, 0x40, 0xF3}};
@@ -181,6 +234,114 @@ TEST_F(ConfigRoutingTest, WritesSendTheWholeStoreAsPeersExpectIt) {
   gServed.Calls = 0;
   EXPECT_EQ(WriteBufferStorage(kStoreIndex, data, 3), EFI_SUCCESS);
   EXPECT_EQ(gServed.Calls, 0);
+}
+
+
+TEST_F(ConfigRoutingTest, OnlyTheCurrentConfigurationGivesTheBytesNotTheDefaultsAppendedToIt) {
+  // Drivers append their default configurations, each with its own header.
+  gServed.Results = Header() + u"&OFFSET=0&WIDTH=2&VALUE=BEEF" + u"&" + Header() +
+                    u"&ALTCFG=0000&OFFSET=0&WIDTH=1&VALUE=00&OFFSET=1&WIDTH=1&VALUE=11";
+  UINT8 *bytes = nullptr;
+  ASSERT_EQ(ReadBufferStorage(kStoreIndex, &bytes, 0, 2), EFI_SUCCESS);
+  EXPECT_EQ(std::vector<UINT8>(bytes, bytes + 2), (std::vector<UINT8>{0xEF, 0xBE}));
+  FreePool(bytes);
+}
+
+// A driver that refuses the name its forms give the store may still hand
+// the store out, under a name of its own, among all of its configuration.
+TEST_F(ConfigRoutingTest, AStoreRefusedByNameIsReadAndWrittenWhereTheDriverKeepsIt) {
+  gRouting.ExtractConfig = RefuseExtract;
+  const std::u16string header = Header();
+  const std::u16string otherGuid = u"GUID=00112233445566778899aabbccddeeff" + header.substr(37);
+  const std::u16string ownName = header.substr(0, header.find(u"&NAME=")) + u"&NAME=0041&PATH=01010600021f7fff0400";
+  struct Case {
+    const char *What;
+    std::u16string Export;
+    EFI_STATUS Status;
+  } cases[] = {
+      {"the only configuration of the GUID, with its defaults after it",
+       otherGuid + u"&OFFSET=0&WIDTH=2&VALUE=9999&" + ownName + u"&OFFSET=0&WIDTH=2&VALUE=1234&" + ownName +
+           u"&ALTCFG=0000&OFFSET=0&WIDTH=2&VALUE=0000",
+       EFI_SUCCESS},
+      {"the one of the store's own name among two",
+       ownName + u"&OFFSET=0&WIDTH=2&VALUE=9999&" + header + u"&OFFSET=0&WIDTH=2&VALUE=1234", EFI_SUCCESS},
+      {"two of the GUID under other names", ownName + u"&OFFSET=0&WIDTH=2&VALUE=9999&" + ownName +
+                                                 u"&OFFSET=0&WIDTH=2&VALUE=8888",
+       EFI_NOT_FOUND},
+      {"none of the GUID", otherGuid + u"&OFFSET=0&WIDTH=2&VALUE=1234", EFI_NOT_FOUND},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.What);
+    gDriver = {};
+    gDriver.Results = c.Export;
+    UINT8 *bytes = nullptr;
+    ASSERT_EQ(ReadBufferStorage(kStoreIndex, &bytes, 0, 2), c.Status);
+    EXPECT_TRUE(gDriver.AskedForAll);
+    if (c.Status != EFI_SUCCESS) {
+      EXPECT_EQ(bytes, nullptr);
+      continue;
+    }
+    EXPECT_EQ(std::vector<UINT8>(bytes, bytes + 2), (std::vector<UINT8>{0x34, 0x12}));
+    FreePool(bytes);
+  }
+  // A write goes where the driver keeps the store.
+  gDriver = {};
+  gDriver.Results = ownName + u"&OFFSET=0&WIDTH=2&VALUE=9999";
+  gRouting.RouteConfig = RouteOnlyTheDriversName;
+  const UINT8 data[2] = {0x34, 0x12};
+  gServed.Calls = 0;
+  ASSERT_EQ(WriteBufferStorage(kStoreIndex, data, 2), EFI_SUCCESS);
+  EXPECT_EQ(gServed.Calls, 2);
+  EXPECT_EQ(gServed.Routed, ownName + u"&OFFSET=0&WIDTH=2&VALUE=1234");
+  gDriver.Results = otherGuid + u"&OFFSET=0&WIDTH=2&VALUE=9999";
+  EXPECT_EQ(WriteBufferStorage(kStoreIndex, data, 2), EFI_NOT_FOUND);
+
+  // A driver that gives nothing at all leaves the store unread.
+  gDriver = {};
+  gDriver.Status = EFI_INVALID_PARAMETER;
+  UINT8 *bytes = nullptr;
+  EXPECT_EQ(ReadBufferStorage(kStoreIndex, &bytes, 0, 2), EFI_NOT_FOUND);
+  EXPECT_EQ(bytes, nullptr);
+}
+
+TEST_F(ConfigRoutingTest, ANameValueReadAsksTheDriverForTheNameUnderAnUnnamedHeader) {
+  VariableInfo *store = SetupVariableInfo(kStoreIndex);
+  store->Flags |= variable_flags::kNameValue;
+  const std::u16string name = NameOf(kStoreIndex);
+  gDriver.Results = Header(false) + u"&" + name + u"=00410042";
+  UINT8 *value = nullptr;
+  ASSERT_EQ(ReadBufferStorage(kStoreIndex, &value, 0, 16), EFI_SUCCESS);
+  EXPECT_EQ(gDriver.Request, Header(false) + u"&" + name);
+  EXPECT_EQ(gServed.Calls, 0);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t *>(value)), u"AB");
+  FreePool(value);
+
+  // A driver that does not hand the value out: the question starts empty.
+  gDriver.Status = EFI_UNSUPPORTED;
+  ASSERT_EQ(ReadBufferStorage(kStoreIndex, &value, 0, 16), EFI_SUCCESS);
+  EXPECT_EQ(std::vector<UINT8>(value, value + 16), std::vector<UINT8>(16, 0));
+  FreePool(value);
+  // Any other refusal is a failed read.
+  gDriver.Status = EFI_NOT_FOUND;
+  value = nullptr;
+  EXPECT_EQ(ReadBufferStorage(kStoreIndex, &value, 0, 16), EFI_NOT_FOUND);
+  EXPECT_EQ(value, nullptr);
+}
+
+// Written through the platform's routing, which is strict about the header.
+TEST_F(ConfigRoutingTest, ANameValueWriteIsTakenByTheFirmwaresRouting) {
+  Machine().RemoveFirmwareProtocol(gEfiHiiConfigRoutingProtocolGuid);
+  EFI_HII_CONFIG_ROUTING_PROTOCOL firmware{};
+  sim::FillConfigRouting(firmware);
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gEfiHiiConfigRoutingProtocolGuid, EFI_NATIVE_INTERFACE, &firmware),
+            EFI_SUCCESS);
+  gDriverAccess.RouteConfig = DriverRoute;
+  VariableInfo *store = SetupVariableInfo(kStoreIndex);
+  store->Flags |= variable_flags::kNameValue;
+  const UINT8 data[2] = {0x34, 0x12};
+  EXPECT_EQ(WriteBufferStorage(kStoreIndex, data, 2), EFI_SUCCESS);
+  EXPECT_EQ(gDriver.Routed, Header(false) + u"&" + NameOf(kStoreIndex) + u"=1234&");
 }
 
 }  // namespace

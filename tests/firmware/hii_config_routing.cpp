@@ -1,6 +1,7 @@
 // HII Config Routing: block and configuration-string conversion in the
 // OFFSET/WIDTH/VALUE syntax, and routing of requests to the Config Access
-// protocol of the handle whose device path the request's PATH names. Also
+// protocol of the handle whose device path the request's PATH names, as
+// strict about a name/value request's header as the firmware's own. Also
 // the minimal HII Image protocol (images kept per package list).
 #include <cstring>
 
@@ -16,6 +17,7 @@ constexpr std::u16string_view kOffsetTag = u"&OFFSET=";
 constexpr std::u16string_view kWidthTag = u"&WIDTH=";
 constexpr std::u16string_view kValueTag = u"&VALUE=";
 constexpr std::u16string_view kPathTag = u"&PATH=";
+constexpr std::u16string_view kNameTag = u"&NAME=";
 
 bool StartsWith(const CHAR16 *p, std::u16string_view tag) {
   for (size_t i = 0; i < tag.size(); ++i)
@@ -218,6 +220,28 @@ EFI_HII_CONFIG_ACCESS_PROTOCOL *AccessFor(Machine::Impl &m, const CHAR16 *header
   return nullptr;
 }
 
+// Where a request's elements begin: after the value of its PATH.
+const CHAR16 *ElementsOf(const CHAR16 *text) {
+  const CHAR16 *p = text;
+  while (*p != 0 && !StartsWith(p, kPathTag)) ++p;
+  if (*p != 0) p += kPathTag.size();
+  while (*p != 0 && *p != u'&') ++p;
+  return p;
+}
+
+// A name/value request or write (its elements are names, not OFFSET/WIDTH
+// blocks) is for an unnamed storage: the firmware's routing refuses one
+// whose header carries a NAME, pointing at its first element.
+const CHAR16 *NamedNameValueElements(const CHAR16 *text) {
+  const CHAR16 *p = text;
+  while (*p != 0 && !StartsWith(p, kNameTag)) ++p;
+  if (*p == 0) return nullptr;
+  const bool named = p[kNameTag.size()] != 0 && p[kNameTag.size()] != u'&';
+  const CHAR16 *elements = ElementsOf(text);
+  if (!named || *elements == 0 || StartsWith(elements, kOffsetTag)) return nullptr;
+  return elements;
+}
+
 EFI_STATUS EFIAPI ExtractConfig(const EFI_HII_CONFIG_ROUTING_PROTOCOL *, const CHAR16 *request, EFI_STRING *progress,
                                 EFI_STRING *results) {
   Machine::Impl &m = Current();
@@ -225,6 +249,10 @@ EFI_STATUS EFIAPI ExtractConfig(const EFI_HII_CONFIG_ROUTING_PROTOCOL *, const C
   if (request == nullptr || progress == nullptr || results == nullptr) return EFI_INVALID_PARAMETER;
   *progress = const_cast<CHAR16 *>(request);
   if (!StartsWith(request, kGuidTag)) return EFI_INVALID_PARAMETER;
+  if (const CHAR16 *refused = NamedNameValueElements(request)) {
+    *progress = const_cast<CHAR16 *>(refused);
+    return EFI_INVALID_PARAMETER;
+  }
   EFI_HII_CONFIG_ACCESS_PROTOCOL *access = AccessFor(m, request);
   if (access == nullptr) return EFI_NOT_FOUND;
   return access->ExtractConfig(access, request, progress, results);
@@ -241,6 +269,10 @@ EFI_STATUS EFIAPI RouteConfig(const EFI_HII_CONFIG_ROUTING_PROTOCOL *, const CHA
   if (configuration == nullptr || progress == nullptr) return EFI_INVALID_PARAMETER;
   *progress = const_cast<CHAR16 *>(configuration);
   if (!StartsWith(configuration, kGuidTag)) return EFI_INVALID_PARAMETER;
+  if (const CHAR16 *refused = NamedNameValueElements(configuration)) {
+    *progress = const_cast<CHAR16 *>(refused);
+    return EFI_INVALID_PARAMETER;
+  }
   EFI_HII_CONFIG_ACCESS_PROTOCOL *access = AccessFor(m, configuration);
   if (access == nullptr) return EFI_NOT_FOUND;
   return access->RouteConfig(access, configuration, progress);

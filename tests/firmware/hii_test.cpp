@@ -373,4 +373,32 @@ TEST_F(Hii, ExtractConfigReachesTheHandleThePathNames) {
   EXPECT_EQ(routing_->ExtractConfig(routing_, elsewhere.c_str(), &progress, &results), EFI_NOT_FOUND);
 }
 
+// A name/value storage is unnamed: its request names each value after the
+// header, whose NAME is empty. One whose header carries a NAME is refused
+// before any driver sees it, for reads and for writes alike.
+TEST_F(Hii, NameValueRequestsReachTheDriverOnlyWithAnEmptyName) {
+  const UINT8 endOnly[4] = {0x7F, 0xFF, 0x04, 0x00};
+  EFI_HII_CONFIG_ACCESS_PROTOCOL access{AnswerExtract, nullptr, nullptr};
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(BS()->InstallMultipleProtocolInterfaces(&handle, &gEfiDevicePathProtocolGuid, endOnly,
+                                                    &gEfiHiiConfigAccessProtocolGuid, &access, nullptr),
+            EFI_SUCCESS);
+  EFI_STRING progress = nullptr, results = nullptr;
+  const std::u16string unnamed = u"GUID=0af2ccb32bf2db4f8e1b54f1b4a95d40&NAME=&PATH=7fff0400&mtu&ip";
+  ASSERT_EQ(routing_->ExtractConfig(routing_, unnamed.c_str(), &progress, &results), EFI_SUCCESS);
+  EXPECT_EQ(std::u16string(results), unnamed + u"&VALUE=00");
+  BS()->FreePool(results);
+
+  const std::u16string named = u"GUID=0af2ccb32bf2db4f8e1b54f1b4a95d40&NAME=006d00740075&PATH=7fff0400&mtu";
+  EXPECT_EQ(routing_->ExtractConfig(routing_, named.c_str(), &progress, &results), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(std::u16string(progress), u"&mtu");
+  const std::u16string namedWrite = named + u"=0031&";
+  EXPECT_EQ(routing_->RouteConfig(routing_, namedWrite.c_str(), &progress), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(std::u16string(progress), u"&mtu=0031&");
+  // Block requests keep their store's name.
+  const std::u16string block = Request(u"&OFFSET=0&WIDTH=1");
+  ASSERT_EQ(routing_->ExtractConfig(routing_, block.c_str(), &progress, &results), EFI_SUCCESS);
+  BS()->FreePool(results);
+}
+
 }  // namespace

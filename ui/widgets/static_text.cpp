@@ -49,7 +49,8 @@ void CStaticText::ApplyProperties(const PropertyRecord *list) {
     label_->vAlign = static_cast<LabelVAlign>(align->Value()[0]);
   if (auto height = FindPropertyU32(list, WidgetProperty::FixedHeight)) fixedHeight_ = static_cast<UINT16>(*height);
   if (FindProperty(list, WidgetProperty::TextSize) != nullptr) label_->textSize = static_cast<INT32>(textSize);
-  if (fontGuid != nullptr && fontGuidLength >= sizeof(EFI_GUID)) label_->fontGuid = reinterpret_cast<const EFI_GUID *>(fontGuid);
+  // Applying properties frees the old font record: the label must let go.
+  label_->fontGuid = fontGuid != nullptr && fontGuidLength >= sizeof(EFI_GUID) ? reinterpret_cast<const EFI_GUID *>(fontGuid) : nullptr;
   if (auto colour = FindPropertyU32(list, WidgetProperty::BackgroundColor)) {
     labelView->SetBackgroundColor(*colour);
   } else {

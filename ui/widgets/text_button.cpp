@@ -118,7 +118,8 @@ void CTextButton::ApplyProperties(const PropertyRecord *list) {
   useHoverImage = hoverImageFile != nullptr || images[HoverPicture].ImageId != 0;
   useFocusImage = focusImageFile != nullptr || images[FocusPicture].ImageId != 0;
   useHoverFocusImage = hoverFocusImageFile != nullptr || images[HoverFocusPicture].ImageId != 0;
-  if (fontGuid != nullptr && fontGuidLength >= sizeof(EFI_GUID)) label_->fontGuid = reinterpret_cast<const EFI_GUID *>(fontGuid);
+  // Applying properties frees the old font record: the label must let go.
+  label_->fontGuid = fontGuid != nullptr && fontGuidLength >= sizeof(EFI_GUID) ? reinterpret_cast<const EFI_GUID *>(fontGuid) : nullptr;
   if (FindProperty(list, WidgetProperty::TextSize) != nullptr) label_->textSize = static_cast<INT32>(textSize);
   if (FindProperty(list, WidgetProperty::BackgroundColor) == nullptr) backgroundColor = GetView()->GetBackgroundColor();
   if (!labelBackgroundGiven) labelBackground_ = labelView->GetBackgroundColor();

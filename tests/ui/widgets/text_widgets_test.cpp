@@ -79,6 +79,24 @@ TEST_F(TextWidgets, StaticTextGoesBackToNoBackgroundAfterHover) {
   EXPECT_EQ(text->GetView()->GetBackgroundColor(), 0u);
 }
 
+TEST_F(TextWidgets, LabelsLetGoOfAFontRecordThatNewPropertiesFreed) {
+  auto *text = Make<CStaticText>();
+  auto *button = Make<CTextButton>();
+  PropertyList withFont;
+  withFont.Add(309, FileGuid(0x309));
+  PropertyList withoutFont;
+  withoutFont.AddU32(303, 100);
+  for (CControl *control : {static_cast<CControl *>(text), static_cast<CControl *>(button)}) {
+    control->ApplyProperties(withFont.Head());
+    control->ApplyProperties(withoutFont.Head());
+  }
+  EXPECT_EQ(text->GetLabel()->fontGuid, nullptr);
+  EXPECT_EQ(button->GetLabel()->fontGuid, nullptr);
+  text->ApplyProperties(withFont.Head());
+  ASSERT_NE(text->GetLabel()->fontGuid, nullptr);
+  EXPECT_EQ(text->GetLabel()->fontGuid->Data1, 0x309u);
+}
+
 class RowTarget : public CActionTarget {
  public:
   void OnAction(UINTN value) override { rows.push_back(value); }

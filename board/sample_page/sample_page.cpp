@@ -55,7 +55,6 @@ class CSamplePage final : public CSetupContent {
     if (auto *title = new (std::nothrow) CTextLabel(card)) {
       if (CView *titleView = title->GetView()) {
         titleView->SetX(kMargin);
-        titleView->SetY(0);
         titleView->SetWidth(kCardWidth - 2 * kMargin);
         titleView->SetHeight(kTitleHeight);
       }

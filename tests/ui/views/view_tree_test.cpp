@@ -94,6 +94,28 @@ TEST_F(ViewTree, MovingAViewMovesItsDescendantsAndRelayoutsOnlyOnChange) {
   EXPECT_EQ(leaf->GetAbsoluteX(), 65);
 }
 
+TEST_F(ViewTree, ANewChildTakesItsScreenPositionFromItsParent) {
+  auto *card = new CView(&root_);
+  card->SetX(200);
+  card->SetY(150);
+  auto *row = new CView(card);
+  row->SetX(12);  // y stays 0 and is never set
+  auto *label = new CView(row);
+  EXPECT_EQ(row->GetAbsoluteY(), 150);
+  EXPECT_EQ(label->GetAbsoluteX(), 212);
+  EXPECT_EQ(label->GetAbsoluteY(), 150);
+  // Moved with its subtree under another parent, it follows that one.
+  auto *other = new CView(&root_);
+  other->SetY(40);
+  row->AddRef();
+  card->RemoveChild(row);
+  EXPECT_EQ(label->GetAbsoluteY(), 0);
+  other->AddChild(row);
+  row->Release();  // the new parent holds it
+  EXPECT_EQ(row->GetAbsoluteX(), 12);
+  EXPECT_EQ(label->GetAbsoluteY(), 40);
+}
+
 TEST_F(ViewTree, AChildOriginReplacesTheParentAsOrigin) {
   auto *frame = new CView(&root_);
   auto *content = new CView(frame);
@@ -309,7 +331,7 @@ class FailingSource : public CViewImageSource {
   // As a cache does after a failed load: no bitmap, but a stale size.
   ViewImage LoadByPath(const CHAR16 *) override { return {nullptr, 640, 480}; }
   ViewImage LoadById(const EFI_GUID *, UINT32) override { return {nullptr, 640, 480}; }
-  ViewImage LoadFromMemory(const void *, UINTN, INT32, INT32, const CHAR16 *) override { return {nullptr, 64, 64}; }
+  ViewImage LoadFromMemory(const void *, UINTN, INT32, INT32, const EFI_GUID *) override { return {nullptr, 64, 64}; }
 };
 
 TEST_F(ViewTree, AFailedPictureLeavesNoImageAndNoSize) {
@@ -323,7 +345,8 @@ TEST_F(ViewTree, AFailedPictureLeavesNoImageAndNoSize) {
     EXPECT_EQ(view->GetImageWidth(), 0);
     view->SetImageById(nullptr, 5);
     EXPECT_EQ(view->GetImageHeight(), 0);
-    view->SetImageFromMemory(bytes, sizeof(bytes), u"invalid.png");
+    const EFI_GUID key = {0x1, 0x2, 0x3, {4, 5, 6, 7, 8, 9, 10, 11}};
+    view->SetImageFromMemory(bytes, sizeof(bytes), &key);
     EXPECT_EQ(view->GetImageWidth(), 0);
     SetViewImageSource(nullptr);
   }

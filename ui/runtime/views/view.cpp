@@ -77,6 +77,12 @@ void CView::SetParent(CView *parent) {
     origin_ = parent->childOrigin_;
   else
     origin_ = parent;
+  // The screen position follows the new origin at once, for the view and
+  // everything under it, not only after the next SetX or SetY.
+  absX_ = origin_ != nullptr ? origin_->absX_ + x_ : x_;
+  absY_ = origin_ != nullptr ? origin_->absY_ + y_ : y_;
+  UpdateAbsoluteX();
+  UpdateAbsoluteY();
 }
 
 void CView::SetController(CController *controller) {

@@ -47,7 +47,7 @@ TEST_F(ViewPictures, ViewsGetCachedPicturesAndNoneForFailures) {
   view_->SetWidth(2);
   view_->SetHeight(1);
   const UINT32 pixels[2] = {0xFF00FF00, 0xFFFF0000};
-  view_->SetImageFromMemory(pixels, sizeof pixels, reinterpret_cast<const CHAR16 *>(&kKey));
+  view_->SetImageFromMemory(pixels, sizeof pixels, &kKey);
   ASSERT_NE(view_->GetImage(), nullptr);
   EXPECT_EQ(view_->GetImage()->getColor(1, 0), SkColorSetARGB(255, 255, 0, 0));
 }

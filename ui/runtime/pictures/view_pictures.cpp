@@ -29,11 +29,10 @@ class CachedViewPictures final : public CViewImageSource {
     return cache == nullptr ? ViewImage{} : Of(cache->LoadById(packageGuid, kAnyImageKind, imageId));
   }
 
-  // name is the 16-byte key of the pixels (a GUID).
-  ViewImage LoadFromMemory(const void *data, UINTN length, INT32 width, INT32 height, const CHAR16 *name) override {
+  ViewImage LoadFromMemory(const void *data, UINTN length, INT32 width, INT32 height, const EFI_GUID *key) override {
     CImageCache *cache = GetImageCache();
     if (cache == nullptr) return {};
-    return Of(cache->LoadFromMemory(data, length, width, height, reinterpret_cast<const EFI_GUID *>(name)));
+    return Of(cache->LoadFromMemory(data, length, width, height, key));
   }
 
  private:

@@ -80,10 +80,8 @@ void CInputPanelWindow::ShowPicture() {
   const UINTN pixels = static_cast<UINTN>(pictureWidth_) * pictureHeight_;
   for (UINTN i = 0; i < pixels; i++) picture_[i] |= kOpaque;
   innerView_->SetShowImage(true);
-  // The cache names memory pictures by 16 bytes: the panel's GUID, so each
-  // refresh replaces the last picture.
-  innerView_->SetImageFromMemory(picture_.get(), pixels * sizeof(UINT32),
-                                 reinterpret_cast<const CHAR16 *>(&gInputPanelProtocolGuid));
+  // Keyed by the panel's GUID, so each refresh replaces the last picture.
+  innerView_->SetImageFromMemory(picture_.get(), pixels * sizeof(UINT32), &gInputPanelProtocolGuid);
 }
 
 void CInputPanelWindow::CopyIn(const UINT32 *buffer, UINTN sourceX, UINTN sourceY, UINTN destinationX,

@@ -219,7 +219,9 @@ class CView {
   // and a size of 0 x 0.
   void SetImageByPath(const CHAR16 *path);
   void SetImageById(const EFI_GUID *packageGuid, UINT32 imageId);
-  void SetImageFromMemory(const void *data, UINTN length, const CHAR16 *name);
+  // key names the picture in the cache: a later load under the same key
+  // replaces it.
+  void SetImageFromMemory(const void *data, UINTN length, const EFI_GUID *key);
   // The picture as the cache gave it, with its own size (0 x 0 for none).
   void SetImage(const SkBitmap *image, INT32 width, INT32 height);
   const SkBitmap *GetImage() const { return image_; }

@@ -22,9 +22,9 @@ void CView::SetImageById(const EFI_GUID *packageGuid, UINT32 imageId) {
   SetImage(image.Bitmap, image.Width, image.Height);
 }
 
-void CView::SetImageFromMemory(const void *data, UINTN length, const CHAR16 *name) {
+void CView::SetImageFromMemory(const void *data, UINTN length, const EFI_GUID *key) {
   const ViewImage image = gImageSource != nullptr && data != nullptr && length != 0
-                              ? gImageSource->LoadFromMemory(data, length, width_, height_, name)
+                              ? gImageSource->LoadFromMemory(data, length, width_, height_, key)
                               : ViewImage{};
   SetImage(image.Bitmap, image.Width, image.Height);
 }

@@ -19,9 +19,9 @@ class CViewImageSource {
   virtual ViewImage LoadByPath(const CHAR16 *path) = 0;
   virtual ViewImage LoadById(const EFI_GUID *packageGuid, UINT32 imageId) = 0;
   // Encoded picture bytes, decoded at width x height when the format
-  // scales; name keys the cache.
+  // scales; key names the picture in the cache.
   virtual ViewImage LoadFromMemory(const void *data, UINTN length, INT32 width, INT32 height,
-                                   const CHAR16 *name) = 0;
+                                   const EFI_GUID *key) = 0;
 
  protected:
   ~CViewImageSource() = default;

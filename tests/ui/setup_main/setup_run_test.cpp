@@ -8,10 +8,13 @@
 #include "platform/services.h"
 #include "tests/firmware/firmware_test.h"
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/redraw/redraw_manager.h"
 #include "ui/runtime/setup_main/graphical_setup_main.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/setup_main/setup_content.h"
+#include "ui/runtime/text/label_box.h"
 #include "ui/runtime/timing/deferred_call.h"
+#include "ui/runtime/views/root_controller.h"
 #include "ui/runtime/views/view.h"
 
 namespace {
@@ -86,10 +89,18 @@ TEST_F(SetupRun, ScaleFollowsTheModeOfEachRun) {
   EXPECT_EQ(gScreenWidth, 1920u) << "no mode is 1024 wide: the current one stays";
   EXPECT_FLOAT_EQ(gScaleX, 1.875f);
   EXPECT_FLOAT_EQ(gScaleY, 1.40625f);
+  CLabelBox *tooltip = GetRootController()->Tooltip;
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_EQ(GetRedrawManager()->TooltipView(), tooltip->GetView());
+  EXPECT_EQ(tooltip->GetView()->GetParent(), GetSetupRootView());
+  EXPECT_FALSE(tooltip->GetView()->IsVisible());
+  EXPECT_EQ(tooltip->Label()->textSize, 16) << "12 pixels at 768 lines, truncated";
   gGraphicsOutput->SetMode(gGraphicsOutput, 1);  // 800 x 600
   EXPECT_EQ(LaunchGraphicalSetup(), EFI_SUCCESS);
   EXPECT_FLOAT_EQ(gScaleX, 0.78125f);
   EXPECT_FLOAT_EQ(gScaleY, 0.78125f);
+  EXPECT_EQ(GetRootController()->Tooltip, tooltip) << "made once, reused";
+  EXPECT_EQ(tooltip->Label()->textSize, 9);
   EXPECT_EQ(gInGraphicalSetup, 0);
 }
 

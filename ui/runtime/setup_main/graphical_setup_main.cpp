@@ -16,6 +16,7 @@
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/setup_main/setup_content.h"
 #include "ui/runtime/setup_main/setup_fonts.h"
+#include "ui/runtime/text/label_box.h"
 #include "ui/runtime/views/root_controller.h"
 #include "ui/runtime/views/view.h"
 
@@ -31,6 +32,9 @@ enum class BootMode : UINT32 {
 };
 // The hand-off HOB: the generic header, its version, then the boot mode.
 constexpr UINTN kHandoffBootModeOffset = 12;
+
+// The tooltip's text height at 1024 x 768.
+constexpr float kTooltipTextSize = 12.0f;
 
 CView *gRootView = nullptr;
 CView *gPageLayer = nullptr;
@@ -48,8 +52,13 @@ void PrepareRootViews() {
     gRootView = new CView(nullptr);
     gPageLayer = new CView(gRootView);
     gPageLayer->SetController(rootController);
-    // Above the page layer, so that it stays on top of every page.
+    // Above the page layer, so that both stay on top of every page; the
+    // root controller keeps the reference each comes with.
+    rootController->Tooltip = new CLabelBox(gRootView, static_cast<INT32>(gScaleY * kTooltipTextSize));
     rootController->Cursor = CreateCursorView(gRootView);
+  } else if (rootController->Tooltip != nullptr) {
+    // The text follows this run's scale.
+    rootController->Tooltip->Label()->textSize = static_cast<INT32>(gScaleY * kTooltipTextSize);
   }
   SizeToScreen(gRootView);
   SizeToScreen(gPageLayer);
@@ -64,6 +73,8 @@ void PrepareRedraw() {
   redraw->Attach(gRootView);
   CController *cursor = GetRootController()->Cursor;
   redraw->SetCursorView(cursor != nullptr ? cursor->GetView() : nullptr);
+  CLabelBox *tooltip = GetRootController()->Tooltip;
+  redraw->SetTooltipView(tooltip != nullptr ? tooltip->GetView() : nullptr);
   redraw->MoveCursor(static_cast<INT32>(gScreenWidth / 2), static_cast<INT32>(gScreenHeight / 2));
 }
 

@@ -7,6 +7,7 @@ namespace {
 class Clock : public TimingMachineTest {
  protected:
   void SetUp() override {
+    gST = nullptr;
     RecordImageServices(nullptr, ST());
     gTscTicksPerSecond = 0;
   }

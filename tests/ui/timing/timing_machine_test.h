@@ -8,8 +8,11 @@
 
 class TimingMachineTest : public FirmwareTest {
  protected:
-  // The clock's one-millisecond measurement is made here, not inside a test's timing.
+  // The clock's one-millisecond measurement is made here, not inside a
+  // test's timing. The last test's machine is gone: this one's tables are
+  // taken.
   void SetUp() override {
+    gST = nullptr;
     RecordImageServices(nullptr, ST());
     GetTscTicksPerSecond();
   }

@@ -5,10 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "SkBitmap.h"
 #include "tests/platform/malloc_boot_services.h"
+#include "ui/runtime/pointer/cursor.h"
 #include "ui/runtime/views/control.h"
 #include "ui/runtime/views/property_record.h"
+#include "ui/runtime/views/root_controller.h"
 #include "ui/runtime/views/view.h"
+#include "ui/runtime/views/view_image_source.h"
 
 namespace {
 
@@ -118,6 +122,60 @@ TEST_F(ControlTest, StateDecidesVisibilityFocusabilityAndColours) {
   control_->OnHover(0, 0, 0, nullptr);
   control_->UpdateVisuals();
   EXPECT_EQ(control_->GetBorderColor(), 0xFF3DD6B5u);
+}
+
+// Hands out one picture per image id of the board's package.
+class CursorPictures : public CViewImageSource {
+ public:
+  ViewImage LoadByPath(const CHAR16 *) override { return {}; }
+  ViewImage LoadById(const EFI_GUID *package, UINT32 id) override {
+    if (package == nullptr || std::memcmp(package, &kBoardImagePackageGuid, sizeof(EFI_GUID)) != 0) return {};
+    if (id == static_cast<UINT32>(CursorImage::Arrow)) return {&arrow, 32, 32};
+    if (id == static_cast<UINT32>(CursorImage::Hand)) return {&hand, 32, 32};
+    return {};
+  }
+  ViewImage LoadFromMemory(const void *, UINTN, INT32, INT32, const EFI_GUID *) override { return {}; }
+  SkBitmap arrow;
+  SkBitmap hand;
+};
+
+void NoAction(void *, void *, void *) {}
+
+TEST_F(ControlTest, TheCursorShowsTheHandOverAControlThatActsAndTheArrowAfter) {
+  CursorPictures pictures;
+  SetViewImageSource(&pictures);
+  CRootController *rootController = GetRootController();
+  CController *cursor = CreateCursorView(&root_);
+  rootController->Cursor = cursor;
+  CView *cursorView = cursor->GetView();
+  EXPECT_EQ(cursorView->GetImage(), &pictures.arrow);
+
+  int item = 0;
+  const struct {
+    ControlCallback Callback;
+    void *Context;
+    bool Enabled;
+    bool Hand;
+  } cases[] = {
+      {NoAction, &item, true, true},
+      {nullptr, &item, true, false},                                  // nothing would happen on a click
+      {NoAction, nullptr, true, false},                               // bound to no item
+      {NoAction, reinterpret_cast<void *>(~UINTN{0}), true, false},  // nor to this one
+      {NoAction, &item, false, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "callback " << (c.Callback != nullptr) << " enabled " << c.Enabled);
+    control_->SetCallback(c.Callback);
+    control_->SetContext(c.Context);
+    control_->GetView()->SetEnabled(c.Enabled);
+    control_->OnHover(0, 0, 0, nullptr);
+    EXPECT_EQ(cursorView->GetImage(), c.Hand ? &pictures.hand : &pictures.arrow);
+    control_->OnLeave(0, 0, 0, nullptr);
+    EXPECT_EQ(cursorView->GetImage(), &pictures.arrow);
+  }
+  rootController->Cursor = nullptr;
+  cursor->Release();
+  SetViewImageSource(nullptr);
 }
 
 }  // namespace

@@ -23,14 +23,7 @@ double ElapsedMilliseconds(UINT64 from, UINT64 to) {
 
 CDragTracker::~CDragTracker() { LeavePointerListeners(); }
 
-void CDragTracker::LeavePointerListeners() {
-  // A page change may have emptied the slot already, and another drag may
-  // have taken it since.
-  CEventLoop *loop = GetEventLoop();
-  if (ListenerIndex < CEventLoop::kPointerListenerSlots && loop->PointerListeners[ListenerIndex] == this)
-    loop->RemovePointerListener(ListenerIndex);
-  ListenerIndex = kNoListener;
-}
+void CDragTracker::LeavePointerListeners() { GetEventLoop()->LeavePointerListenerSlot(ListenerIndex, this); }
 
 void CDragTracker::Start() {
   if (DragTarget != nullptr) {

@@ -6,12 +6,7 @@
 
 CResizeTracker::~CResizeTracker() { LeavePointerListeners(); }
 
-void CResizeTracker::LeavePointerListeners() {
-  CEventLoop *loop = GetEventLoop();
-  if (ListenerIndex < CEventLoop::kPointerListenerSlots && loop->PointerListeners[ListenerIndex] == this)
-    loop->RemovePointerListener(ListenerIndex);
-  ListenerIndex = kNoListener;
-}
+void CResizeTracker::LeavePointerListeners() { GetEventLoop()->LeavePointerListenerSlot(ListenerIndex, this); }
 
 void CResizeTracker::Start() {
   if (Target == nullptr) return;

@@ -75,6 +75,15 @@ bool ParseHex(const CHAR8 *&text, UINT64 &value) {
   return true;
 }
 
+// "START" or "START:LENGTH" in hexadecimal; no length reads as 0.
+bool ParseRange(const CHAR8 *text, UINT64 &start, UINT64 &length) {
+  length = 0;
+  if (!ParseHex(text, start)) return false;
+  if (*text != ':') return true;
+  ++text;
+  return ParseHex(text, length);
+}
+
 void ReleaseFile(DeviceFile &file) {
   if (file.DataOwned) FreePool(const_cast<UINT8 *>(file.Data));
   file.Data = nullptr;
@@ -219,11 +228,7 @@ EFI_STATUS OpenFirmwareVolumeFile(DeviceFile &file, const CHAR8 *path, EFI_SECTI
 EFI_STATUS OpenMemoryRange(DeviceFile &file, const CHAR8 *rest) {
   UINT64 start = 0;
   UINT64 length = 0;
-  if (!ParseHex(rest, start)) return EFI_INVALID_PARAMETER;
-  if (*rest == ':') {
-    ++rest;
-    if (!ParseHex(rest, length)) return EFI_INVALID_PARAMETER;
-  }
+  if (!ParseRange(rest, start, length)) return EFI_INVALID_PARAMETER;
   // A missing or zero length reaches the end of the address space.
   if (length == 0 || length > ~start) length = ~start;
   file.Data = reinterpret_cast<const UINT8 *>(static_cast<UINTN>(start));
@@ -260,11 +265,7 @@ EFI_STATUS OpenRawDisk(DeviceFile &file, const CHAR8 *rest) {
   const UINT64 diskSize = static_cast<UINT64>(file.Media.BlockSize) * (file.Media.LastBlock + 1);
   UINT64 start = 0;
   UINT64 length = 0;
-  if (!ParseHex(rest, start)) return EFI_INVALID_PARAMETER;
-  if (*rest == ':') {
-    ++rest;
-    if (!ParseHex(rest, length)) return EFI_INVALID_PARAMETER;
-  }
+  if (!ParseRange(rest, start, length)) return EFI_INVALID_PARAMETER;
   if (start > diskSize) return EFI_INVALID_PARAMETER;
   if (length == 0 || length > diskSize - start) length = diskSize - start;
   static const CHAR16 kWholeDevice[] = {0};

@@ -256,6 +256,11 @@ void CEventLoop::RemoveKeyListener(UINT32 index) {
   if (index < kKeyListenerSlots) KeyListeners[index] = nullptr;
 }
 
+void CEventLoop::LeavePointerListenerSlot(UINT32 &slot, const CPointerListener *listener) {
+  if (slot < kPointerListenerSlots && PointerListeners[slot] == listener) RemovePointerListener(slot);
+  slot = kNoSlot;
+}
+
 void CEventLoop::RemovePointerListener(UINT32 index) {
   if (index < kPointerListenerSlots) PointerListeners[index] = nullptr;
 }

@@ -86,6 +86,10 @@ class CEventLoop {
   // Clear the slot; other indices (kNoSlot among them) are ignored.
   void RemoveKeyListener(UINT32 index);
   void RemovePointerListener(UINT32 index);
+  // Empties slot when listener still holds it (a page change may have
+  // emptied it already, and another listener taken it since) and sets slot
+  // to kNoSlot.
+  void LeavePointerListenerSlot(UINT32 &slot, const CPointerListener *listener);
   void RemovePeriodicTimer(UINT32 index);
 
   void BroadcastAddFocusable(CView *view, bool enabled);

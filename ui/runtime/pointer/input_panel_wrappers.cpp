@@ -41,32 +41,51 @@ EFI_STATUS EFIAPI InputPanelBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL *This, EFI_GRAPHICS
   return EFI_SUCCESS;
 }
 
+namespace {
+
+// Where the real pointer is, for the panel's own pointer members. Without a
+// panel they report success and nothing else; with the panel hidden, or
+// without the core pointer, they fail as the status says.
+struct PanelPointerRead {
+  EFI_STATUS Status = EFI_SUCCESS;
+  bool Read = false;
+  INT32 X = 0;
+  INT32 Y = 0;
+  INT32 Buttons = 0;
+};
+
+PanelPointerRead ReadPanelPointer() {
+  PanelPointerRead read;
+  if (gInputPanel == nullptr) return read;
+  if (gInputPanel->Active == 0) {
+    read.Status = EFI_UNSUPPORTED;
+    return read;
+  }
+  if (gCorePointer == nullptr) {
+    read.Status = EFI_NOT_READY;
+    return read;
+  }
+  read.Status = gCorePointer->GetPosition(gCorePointer, &read.X, &read.Y, &read.Buttons);
+  read.Read = !EFI_ERROR(read.Status);
+  return read;
+}
+
+}  // namespace
+
 EFI_STATUS EFIAPI InputPanelGetPointerState(CORE_POINTER_PROTOCOL *This, INT32 *X, INT32 *Y, INT32 *Buttons) {
-  if (gInputPanel == nullptr) return EFI_SUCCESS;
-  if (gInputPanel->Active == 0) return EFI_UNSUPPORTED;
-  if (gCorePointer == nullptr) return EFI_NOT_READY;
-  INT32 x = 0;
-  INT32 y = 0;
-  INT32 buttons = 0;
-  const EFI_STATUS status = gCorePointer->GetPosition(gCorePointer, &x, &y, &buttons);
-  if (EFI_ERROR(status)) return status;
-  const bool inside = InputPanelClaims(x, y);
-  if (X != nullptr) *X = inside ? x : 0;
-  if (Y != nullptr) *Y = inside ? y : 0;
-  if (Buttons != nullptr) *Buttons = inside ? buttons : 0;
+  const PanelPointerRead read = ReadPanelPointer();
+  if (!read.Read) return read.Status;
+  const bool inside = InputPanelClaims(read.X, read.Y);
+  if (X != nullptr) *X = inside ? read.X : 0;
+  if (Y != nullptr) *Y = inside ? read.Y : 0;
+  if (Buttons != nullptr) *Buttons = inside ? read.Buttons : 0;
   return inside ? EFI_SUCCESS : EFI_NOT_READY;
 }
 
 EFI_STATUS EFIAPI InputPanelPointerQuery(CORE_POINTER_PROTOCOL *This, UINT32 *Value) {
-  if (gInputPanel == nullptr) return EFI_SUCCESS;
-  if (gInputPanel->Active == 0) return EFI_UNSUPPORTED;
-  if (gCorePointer == nullptr) return EFI_NOT_READY;
-  INT32 x = 0;
-  INT32 y = 0;
-  INT32 third = 0;
-  const EFI_STATUS status = gCorePointer->GetPosition(gCorePointer, &x, &y, &third);
-  if (EFI_ERROR(status)) return status;
-  if (InputPanelClaims(x, y)) return gCorePointer->GetButton(gCorePointer, Value);
+  const PanelPointerRead read = ReadPanelPointer();
+  if (!read.Read) return read.Status;
+  if (InputPanelClaims(read.X, read.Y)) return gCorePointer->GetButton(gCorePointer, Value);
   if (Value != nullptr) *Value = 0;
   return EFI_NOT_READY;
 }

@@ -59,7 +59,9 @@ class PageContainerTest : public FirmwareTest {
     sink_->Release();
   }
   void TearDown() override {
+    // Detaching from the view drops the view's reference, which frees the sink.
     root_.SetController(nullptr);
+    sink_->SetView(nullptr);
     FirmwareTest::TearDown();
   }
 

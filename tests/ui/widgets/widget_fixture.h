@@ -80,7 +80,7 @@ class NamingImageSource : public CViewImageSource {
     if (package == nullptr) return {};
     return {&bitmap_, static_cast<INT32>(id != 0 ? id : package->Data1), 1};
   }
-  ViewImage LoadFromMemory(const void *, UINTN, INT32, INT32, const CHAR16 *) override { return {}; }
+  ViewImage LoadFromMemory(const void *, UINTN, INT32, INT32, const EFI_GUID *) override { return {}; }
 
  private:
   SkBitmap bitmap_;

@@ -68,7 +68,9 @@ class FlowContainerTest : public FirmwareTest {
     sink_->Release();
   }
   void TearDown() override {
+    // Detaching from the view drops the view's reference, which frees the sink.
     root_.SetController(nullptr);
+    sink_->SetView(nullptr);
     FirmwareTest::TearDown();
   }
 

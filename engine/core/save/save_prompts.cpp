@@ -18,3 +18,7 @@ UINT8 AskConfirmation(const MessageBoxRecord &record) { return Ask(record, Messa
 void ReportSettingsNotSaved() {
   Ask(EngineQuestion(EngineString::ErrorTitle, EngineString::SettingsNotSaved), MessageBoxButtons::Ok);
 }
+
+void ReportSecureBootNotice() {
+  Ask(EngineQuestion(EngineString::WarningTitle, EngineString::SecureBootNotice), MessageBoxButtons::Ok);
+}

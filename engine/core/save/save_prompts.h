@@ -38,3 +38,6 @@ inline constexpr MessageBoxRecord kRestoreUserDefaultsBox =
 UINT8 AskConfirmation(const MessageBoxRecord &record);
 // Tells the user that some variables were not written.
 void ReportSettingsNotSaved();
+// Tells the user, after no file of a boot-file row started, that Secure
+// Boot keeps unsigned programs from starting.
+void ReportSecureBootNotice();

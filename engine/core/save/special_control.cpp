@@ -6,8 +6,10 @@
 #include "engine/core/cached_values.h"
 #include "engine/core/reset_request.h"
 #include "engine/core/save/save_changes.h"
+#include "engine/core/save/save_prompts.h"
 #include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/forms/questions/condition_queries.h"
+#include "engine/forms/text/text_screen_buffer.h"
 #include "platform/pool.h"
 #include "platform/services.h"
 #include "platform/uefi/protocols/console.h"
@@ -47,12 +49,16 @@ void RewriteVariable(UINT32 index) {
 
 BOOLEAN BootFiles(const SpecialVariable &record) {
   SavedForReset();
+  TextScreenBuffer *saved = SaveTextScreen();
   EFI_STATUS status = EFI_NOT_FOUND;
   if (record.Has(special_flags::kBootFile)) status = BootFirmwareVolumeFile(record.FileGuid);
   CHAR16 path[kPathCapacity] = {};
   for (UINTN n = 0;
        EFI_ERROR(status) && record.Has(special_flags::kBootFilePaths) && record.FilePath(n, path, kPathCapacity); ++n)
     status = BootFileOnAnyFileSystem(path);
+  RestoreTextScreen(saved);
+  // Signature checks are the usual reason a file on hand does not start.
+  if (EFI_ERROR(status)) ReportSecureBootNotice();
   return TRUE;
 }
 

@@ -3,8 +3,9 @@
 
 #include "platform/uefi/protocols/hii.h"
 
-// Submit or discard the page tree of pageIndex (the page of the question
-// whose callback asked); reset, submit-all and exit are the board's
-// confirmations and are not acted on here. The visited-page list is
-// emptied afterwards.
-EFI_STATUS HandleFormActionRequest(EFI_BROWSER_ACTION_REQUEST request, UINT16 pageIndex);
+// Reset, submit-all and exit ask the user first ("Reset Without Saving",
+// "Save & Exit Setup", "Exit Without Saving") and discard or save all
+// values on agreement; leaving setup is the setup pages' part. The form
+// requests submit or discard the page tree of the page shown
+// (gCurrentPageId). The visited-page list is emptied afterwards.
+EFI_STATUS HandleFormActionRequest(EFI_BROWSER_ACTION_REQUEST request);

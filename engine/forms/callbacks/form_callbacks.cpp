@@ -71,21 +71,9 @@ UINT16 StorageWidth(const ControlInfo &control, const IfrOpcode &question) {
   return static_cast<UINT16>(width);
 }
 
-bool SendsChanged(IfrOp op) {
-  switch (op) {
-    case IfrOp::OneOf:
-    case IfrOp::CheckBox:
-    case IfrOp::Numeric:
-    case IfrOp::Password:
-    case IfrOp::Action:
-    case IfrOp::Date:
-    case IfrOp::Time:
-    case IfrOp::String:
-    case IfrOp::OrderedList:
-      return true;
-    default:
-      return false;
-  }
+// Links and reset buttons get CHANGING only.
+bool SendsChanged(const IfrOpcode &question) {
+  return question.IsQuestion() && question.Op() != IfrOp::Ref && question.Op() != IfrOp::ResetButton;
 }
 
 bool IsBoardFormSet(EFI_HII_HANDLE handle) {
@@ -124,8 +112,7 @@ EFI_STATUS CallInContext(const ControlInfo &control, UINT16 questionId, UINT8 ty
                          EFI_BROWSER_ACTION action) {
   const bool pushed = PushCallbackContext(control.Handle(), control.VariableIndex);
   gDiscardRequested = false;
-  const EFI_STATUS status =
-      InvokeConfigAccessCallback(control.Handle(), questionId, type, &value, action, control.PageIndex);
+  const EFI_STATUS status = InvokeConfigAccessCallback(control.Handle(), questionId, type, &value, action);
   if (pushed) PopCallbackContext();
   return status;
 }
@@ -183,7 +170,7 @@ struct OutgoingValue {
   OutgoingValue(const OutgoingValue &) = delete;
   OutgoingValue &operator=(const OutgoingValue &) = delete;
   ~OutgoingValue() {
-    if (SentText != 0) WipeStringInEveryLanguage(Handle, SentText);
+    if (SentText != 0) HiiClearStringAllLanguages(Handle, SentText);
     if (Buffer) ZeroMem(Buffer.get(), BufferSize);
     ZeroMem(&Value, sizeof(Value));
   }
@@ -283,13 +270,13 @@ void WriteBack(const ControlInfo &control, const OutgoingValue &sent, const EFI_
                      TextChanged(control.Handle(), returned, reinterpret_cast<const CHAR16 *>(sent.Buffer.get()));
   if (returned != 0 && isNew) StoreReturnedText(control, sent.Offset, sent.Width, returned, isNew);
   // A password the driver handed back must not stay readable either.
-  if (kind == IfrOp::Password && returned != sent.SentText) WipeStringInEveryLanguage(control.Handle(), returned);
+  if (kind == IfrOp::Password && returned != sent.SentText) HiiClearStringAllLanguages(control.Handle(), returned);
 }
 
 }  // namespace
 
 EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, UINT16 questionId, UINT8 type, EFI_IFR_TYPE_VALUE *value,
-                                      EFI_BROWSER_ACTION action, UINT16 pageIndex) {
+                                      EFI_BROWSER_ACTION action) {
   if (gHiiDatabase == nullptr) return EFI_NOT_READY;
   EFI_HANDLE driver = nullptr;
   EFI_STATUS status = gHiiDatabase->GetPackageListHandle(gHiiDatabase, handle, &driver);
@@ -310,7 +297,7 @@ EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, UINT16 questionId, 
   if (EFI_ERROR(status)) return status;
   // Packages the driver added or removed meanwhile may have been replayed.
   const EFI_STATUS finished = FinishDynamicPageUpdate();
-  if (request != EFI_BROWSER_ACTION_REQUEST_NONE) return HandleFormActionRequest(request, pageIndex);
+  if (request != EFI_BROWSER_ACTION_REQUEST_NONE) return HandleFormActionRequest(request);
   // Without pages there was nothing to finish; that is no failure of the driver's.
   return finished == EFI_UNSUPPORTED ? EFI_SUCCESS : finished;
 }
@@ -321,7 +308,7 @@ EFI_STATUS CallFormCallback(const ControlInfo &control, UINT16 questionId, const
   if (control.HiiHandle == ~UINT64{0}) return EFI_SUCCESS;
   KeptValuesGuard forgetKeptValues;
 
-  const IfrOp kind = QuestionOf(control).Op();
+  const bool sendsChanged = SendsChanged(QuestionOf(control));
   OutgoingValue outgoing;
   if (EFI_STATUS status = PrepareValue(control, browserAction, outgoing); EFI_ERROR(status)) return status;
 
@@ -336,7 +323,7 @@ EFI_STATUS CallFormCallback(const ControlInfo &control, UINT16 questionId, const
   if (control.Type() != control_type::kLink && status == EFI_SUCCESS && outgoing.HasStorage && !gDiscardRequested)
     WriteBack(control, outgoing, value);
 
-  if (browserAction == EFI_BROWSER_ACTION_CHANGING && status == EFI_SUCCESS && SendsChanged(kind)) {
+  if (browserAction == EFI_BROWSER_ACTION_CHANGING && status == EFI_SUCCESS && sendsChanged) {
     EFI_IFR_TYPE_VALUE changed = value;
     CallInContext(control, questionId, outgoing.Type, changed, EFI_BROWSER_ACTION_CHANGED);
     ZeroMem(&changed, sizeof(changed));
@@ -349,7 +336,7 @@ EFI_STATUS CallFormCallbackChanged(EFI_HII_HANDLE handle, UINT16 questionId, UIN
   EFI_IFR_TYPE_VALUE value{};
   CopyMem(value.Bytes, &number, sizeof(number));
   const UINT8 numberType = 3;  // NUM_SIZE_64
-  InvokeConfigAccessCallback(handle, questionId, numberType, &value, EFI_BROWSER_ACTION_CHANGED, 0);
+  InvokeConfigAccessCallback(handle, questionId, numberType, &value, EFI_BROWSER_ACTION_CHANGED);
   return FinishDynamicPageUpdate();
 }
 

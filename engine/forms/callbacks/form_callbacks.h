@@ -46,7 +46,7 @@ EFI_STATUS CallFormCallbackRefresh(const ControlInfo &control, UINT16 questionId
 // The one path to a driver: its Config Access protocol through the
 // package list's driver handle.
 EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, UINT16 questionId, UINT8 type, EFI_IFR_TYPE_VALUE *value,
-                                      EFI_BROWSER_ACTION action, UINT16 pageIndex);
+                                      EFI_BROWSER_ACTION action);
 
 // Keep the question's value before a change (read from the current values)
 // and the value about to be set (PASSWORD: the typed text), for an

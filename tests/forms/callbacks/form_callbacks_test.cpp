@@ -5,6 +5,7 @@
 #include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/core/password_value.h"
 #include "engine/forms/callback_context.h"
+#include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/questions/control_conditions.h"
 #include "tests/forms/questions/form_engine_test.h"
 
@@ -52,6 +53,7 @@ class FormCallbacks : public FormEngineTest {
     handle_ = Load(formSet);
   }
   void Unload() {
+    gCurrentPageId = 0;
     FreeHiiFormData();
     FreeVariableCache(gVariableCache);
     gHiiDatabase->RemovePackageList(gHiiDatabase, handle_);
@@ -129,6 +131,7 @@ TEST_F(FormCallbacks, WhatTheDriverAnswersDecidesTheValueKept) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     Build(c.formSet);
+    gCurrentPageId = static_cast<UINT16>(PageOfForm(1));
     calls_.clear();
     std::vector<UINT8> changedValues;
     respond_ = [&](const CallbackCall &call, EFI_IFR_TYPE_VALUE *value, EFI_BROWSER_ACTION_REQUEST *request) {
@@ -147,6 +150,24 @@ TEST_F(FormCallbacks, WhatTheDriverAnswersDecidesTheValueKept) {
       ASSERT_EQ(changedValues.size(), 1u);
       EXPECT_EQ(changedValues[0], c.replaced);
     }
+    Unload();
+  }
+}
+
+TEST_F(FormCallbacks, AFormApplySavesThePageTreeOfThePageShown) {
+  // Form 1 reaches form 2 through its link; form 2 reaches nothing.
+  for (const auto &[shownForm, stored] : {std::pair<UINT16, UINT8>{1, 1}, {2, 0}}) {
+    SCOPED_TRACE(shownForm);
+    Build();
+    gCurrentPageId = static_cast<UINT16>(PageOfForm(shownForm));
+    respond_ = [](const CallbackCall &call, EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *request) {
+      if (call.Action == EFI_BROWSER_ACTION_CHANGED) *request = EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
+      return EFI_SUCCESS;
+    };
+    Choose(kMode, 1);
+    EXPECT_EQ(Current(*Control(kMode), 0, 1), 1u);
+    ASSERT_FALSE(Stored().empty());
+    EXPECT_EQ(Stored()[0], stored);
     Unload();
   }
 }

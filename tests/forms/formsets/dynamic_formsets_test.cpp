@@ -33,10 +33,13 @@ constexpr UINT16 kFanMode = 0x2001;
 constexpr UINT16 kFanBoost = 0x2002;
 constexpr UINT16 kLink = 0x2003;
 constexpr UINT16 kOtherQuestion = 0x3001;
+constexpr UINT16 kOtherLink = 0x3002;
+constexpr UINT16 kFanCurve = 0x2004;
 
 // Two forms over one UEFI variable store: form 1 links to form 2, whose
-// checkbox is refreshed by an event group. prompt varies between versions.
-forms::Bytes KnobsList(EFI_STRING_ID prompt) {
+// checkbox is refreshed by an event group. prompt varies between versions,
+// and a later version may give form 2 a second question.
+forms::Bytes KnobsList(EFI_STRING_ID prompt, bool withCurve = false) {
   forms::FormSet formSet({.Guid = kKnobsGuid, .Title = 2, .Help = 3, .Class = 1});
   formSet.VarStoreEfi(1, kStoreGuid, "Knobs", 7, 4);
   forms::Form &first = formSet.AddForm(1, 4);
@@ -46,14 +49,19 @@ forms::Bytes KnobsList(EFI_STRING_ID prompt) {
   forms::Form &second = formSet.AddForm(2, 5);
   second.CheckBox({.Prompt = 14, .Help = 15, .Id = kFanBoost, .VarStore = 1, .VarOffset = 1}, 0,
                   {.RefreshGroup = kRefreshGroup});
+  if (withCurve)
+    second.Numeric({.Prompt = 16, .Help = 17, .Id = kFanCurve, .VarStore = 1, .VarOffset = 2}, forms::NumericSize::U8,
+                   0, 9, 1);
   return forms::PackageList(kKnobsGuid, {formSet.Package()});
 }
 
-forms::Bytes OtherList() {
+forms::Bytes OtherList(bool linkToKnobs = false) {
   forms::FormSet formSet({.Guid = kOtherGuid, .Title = 2, .Help = 3, .Class = 1});
   formSet.VarStoreEfi(1, kOtherGuid, "Other", 7, 2);
-  formSet.AddForm(1, 4).Numeric({.Prompt = 10, .Help = 11, .Id = kOtherQuestion, .VarStore = 1, .VarOffset = 0},
-                                forms::NumericSize::U16, 0, 100, 1);
+  forms::Form &form = formSet.AddForm(1, 4);
+  form.Numeric({.Prompt = 10, .Help = 11, .Id = kOtherQuestion, .VarStore = 1, .VarOffset = 0}, forms::NumericSize::U16,
+               0, 100, 1);
+  if (linkToKnobs) form.RefFormSet({.Prompt = 12, .Help = 13, .Id = kOtherLink}, kKnobsGuid, 2);
   return forms::PackageList(kOtherGuid, {formSet.Package()});
 }
 
@@ -185,6 +193,27 @@ TEST_F(DynamicFormSets, CallbackRepublishesItsFormSetAndTheTablesFollowOnceItRet
   const Found link = Shown(kLink);
   ASSERT_NE(link.Control, nullptr);
   EXPECT_EQ(link.Control->DestinationPage, newBoost.Page);
+}
+
+TEST_F(DynamicFormSets, AFormBackWithAnotherControlCountIsANewPageThatOtherFormSetsLinksFollow) {
+  const EFI_HII_HANDLE knobs = Publish(KnobsList(10));
+  Publish(OtherList(true));
+  ASSERT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
+  const Found boost = Shown(kFanBoost);
+  ASSERT_NE(boost.Control, nullptr);
+  ASSERT_NE(Shown(kOtherLink).Control, nullptr);
+  ASSERT_EQ(Shown(kOtherLink).Control->DestinationPage, boost.Page);
+
+  Update(knobs, KnobsList(10, true));
+  RunPackageReplayStep();
+
+  const Found newBoost = Shown(kFanBoost);
+  ASSERT_NE(newBoost.Control, nullptr);
+  ASSERT_NE(Shown(kFanCurve).Control, nullptr);
+  EXPECT_NE(newBoost.Page, boost.Page) << "two controls do not fit the old slot";
+  EXPECT_EQ(Shown(kOtherLink).Control->DestinationPage, newBoost.Page);
+  // The link of the republished formset itself leads there too.
+  EXPECT_EQ(Shown(kLink).Control->DestinationPage, newBoost.Page);
 }
 
 TEST_F(DynamicFormSets, WithdrawnFormSetLeavesNoPageNoLinkAndNoPointerIntoItsPackage) {

@@ -52,6 +52,32 @@ UINT64 GetStringPixelWidth(const CHAR16 *text) {
   return pixels / kNarrowGlyphPixels * kCellWidthUnits;
 }
 
+UINT64 GetStringWidthInCells(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+  if (id == kInvalidStringId) return 0;
+  PoolPtr<CHAR16> text(GetHiiStringCopy(handle, id, nullptr));
+  return text ? GetStringPixelWidth(text.get()) / kCellWidthUnits : 0;
+}
+
+UINT64 GetLongestLineWidthInCells(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+  if (id == kInvalidStringId) return 0;
+  PoolPtr<CHAR16> text(GetHiiStringCopy(handle, id, nullptr));
+  if (!text) return 0;
+  UINT64 widest = 0;
+  CHAR16 *line = text.get();
+  for (CHAR16 *at = line;; ++at) {
+    const bool end = *at == 0;
+    const bool lineBreak = at[0] == u'\r' && at[1] == u'\n';
+    if (!end && !lineBreak) continue;
+    *at = 0;
+    const UINT64 width = GetStringPixelWidth(line) / kCellWidthUnits;
+    if (width > widest) widest = width;
+    if (end) break;
+    ++at;  // past the LF
+    line = at + 1;
+  }
+  return widest;
+}
+
 void FreeGlyphWidthTable() { FreePoolAndNull(gGlyphWidthTable); }
 
 EFI_STATUS GetGlyphsForString(const CHAR16 *text, UINT32 foreground, UINT32 background, UINTN *width,

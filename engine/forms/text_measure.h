@@ -13,6 +13,11 @@ inline constexpr UINT64 kNarrowGlyphPixels = 8;
 extern UINT8 *gGlyphWidthTable;
 
 UINT64 GetStringPixelWidth(const CHAR16 *text);
+// Cells of a package's string in the current language; 0 for the invalid
+// id or a missing string.
+UINT64 GetStringWidthInCells(EFI_HII_HANDLE handle, EFI_STRING_ID id);
+// The same for the widest of the string's lines (split at CR LF).
+UINT64 GetLongestLineWidthInCells(EFI_HII_HANDLE handle, EFI_STRING_ID id);
 void FreeGlyphWidthTable();
 
 // A new bitmap of the text in two colours; width and stride in pixels.

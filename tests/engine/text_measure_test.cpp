@@ -6,6 +6,7 @@
 
 #include "engine/forms/hii_strings.h"
 #include "platform/pool.h"
+#include "tests/engine_util/hii_packages.h"
 #include "tests/engine_util/util_machine_test.h"
 
 namespace {
@@ -85,3 +86,17 @@ TEST_F(TextMeasure, FontErrorReturnsTheWidthSoFar) {
 }
 
 }  // namespace
+
+TEST_F(TextMeasure, PackageStringsMeasureInCellsAndTheLongestLineCounts) {
+  ASSERT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
+  gHiiFont = &font_.Protocol;
+  const EFI_HII_HANDLE handle = hii_packages::Register(
+      BS(), hii_packages::SmallList({{"en-US", {{1, u"Boot\r\nBoot menu\r\nExit"}, {2, u"a\u4E2Db"}}}}, 2));
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(GetStringWidthInCells(handle, 2), 4u);
+  EXPECT_EQ(GetLongestLineWidthInCells(handle, 1), 9u);
+  EXPECT_EQ(GetLongestLineWidthInCells(handle, 2), 4u);  // a single line
+  EXPECT_EQ(GetStringWidthInCells(handle, 0xFFFF), 0u);
+  EXPECT_EQ(GetStringWidthInCells(handle, 7), 0u);  // no such string
+  EXPECT_EQ(GetLongestLineWidthInCells(handle, 7), 0u);
+}

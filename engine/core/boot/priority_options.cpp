@@ -113,7 +113,7 @@ EFI_STRING_ID OptionStringId(OptionStrings &strings, UINTN index, const CHAR16 *
   EFI_STRING_ID &id = strings.Ids[index];
   if (gValuesChanged == 0 && id != kInvalidStringId) {
     PoolPtr<CHAR16> shown(GetHiiStringCopy(strings.Handle, id, nullptr));
-    if (!shown || StrCmp(shown.get(), name) != 0) SetStringInEveryLanguage(strings.Handle, id, name);
+    if (!shown || StrCmp(shown.get(), name) != 0) HiiSetStringAllLanguages(strings.Handle, id, name);
     return id;
   }
   const EFI_STRING_ID added = AddStringInEveryLanguage(strings.Handle, name);
@@ -203,7 +203,7 @@ void FillLanguageQuestionOptions(ControlInfo &control) {
     if (entry.DisplayNameId == 0 && entry.DisplayName != nullptr)
       entry.DisplayNameId = AddStringInEveryLanguage(gEngineHiiHandle, entry.DisplayName);
     else if (entry.DisplayName != nullptr)
-      SetStringInEveryLanguage(gEngineHiiHandle, entry.DisplayNameId, entry.DisplayName);
+      HiiSetStringAllLanguages(gEngineHiiHandle, entry.DisplayNameId, entry.DisplayName);
     writer.Add(entry.DisplayNameId, static_cast<UINT16>(i), false);
   }
   writer.End();

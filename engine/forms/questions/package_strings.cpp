@@ -55,18 +55,15 @@ EFI_STRING_ID AddStringInEveryLanguage(EFI_HII_HANDLE handle, const CHAR16 *text
   return id == kInvalidStringId ? 0 : id;
 }
 
-void SetStringInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16 *text) {
-  if (gHiiString == nullptr || id == 0 || text == nullptr) return;
-  SetInEveryLanguage(handle, id, text);
+EFI_STRING_ID HiiSetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16 *text) {
+  if (id == 0) return AddStringInEveryLanguage(handle, text);
+  if (gHiiString != nullptr && text != nullptr) SetInEveryLanguage(handle, id, text);
+  return id;
 }
 
-void WipeStringInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+void HiiClearStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
   if (gHiiString == nullptr || id == 0) return;
-  PoolPtr<CHAR8> list(GetSupportedLanguages(handle));
-  if (!list) return;
-  const CHAR8 *languages[kMaxLanguages] = {};
-  const UINTN count = SplitLanguages(list.get(), languages);
-  for (UINTN i = 0; i < count; ++i) gHiiString->SetString(gHiiString, handle, id, languages[i], u"", nullptr);
+  SetInEveryLanguage(handle, id, u"");
 }
 
 EFI_STRING_ID ScratchString(EFI_HII_HANDLE handle, const CHAR16 *text) {

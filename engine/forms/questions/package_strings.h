@@ -8,10 +8,12 @@
 // A new string with the text in every language of the package; 0 when
 // none of them takes it.
 EFI_STRING_ID AddStringInEveryLanguage(EFI_HII_HANDLE handle, const CHAR16 *text);
-// Sets the string's text in every language of the package.
-void SetStringInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16 *text);
-// Overwrites the string with an empty text in every language of the package.
-void WipeStringInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id);
+// Sets the string's text in every language of the package; id 0 adds a
+// new string. The string's id, 0 when id 0 could not be added.
+EFI_STRING_ID HiiSetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16 *text);
+// Overwrites the string with an empty text in every language of the
+// package, so that a typed secret does not stay readable there.
+void HiiClearStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id);
 
 // Strings that one evaluation makes and then drops (texts of string
 // questions, results of string operations): reused by the evaluations

@@ -206,6 +206,11 @@ TEST(BootFlow, WithoutATimeoutNoFormIsParsedAndNoFontLoadedBeforeTheBoot) {
               if (gStarted.size() != 1) return Problems{"started " + Order()};
               if (gStarted[0].FontCalls != 0) problems.push_back("font used");
               if (gStarted[0].FormReads != 0) problems.push_back("forms read");
+              // The engine's own variable is still made whole before the boot.
+              constexpr EFI_GUID kEngineSetupGuid = {
+                  0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
+              const sim::StoredVariable *engine = board.Variable(u"QorQvtSetup", kEngineSetupGuid);
+              if (engine == nullptr || engine->Data.size() != 81) problems.push_back("engine variable not complete");
               return problems;
             }),
             Problems{});

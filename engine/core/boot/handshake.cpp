@@ -12,6 +12,7 @@
 #include "engine/core/boot/option_variables.h"
 #include "engine/core/boot_password.h"
 #include "engine/core/console_notify.h"
+#include "engine/core/ensure_setup_variables.h"
 #include "engine/core/graphical_setup.h"
 #include "engine/core/hook_table.h"
 #include "engine/core/language_table.h"
@@ -284,7 +285,9 @@ void CompleteEngineSetupVariable() {
   UINT64 size = 0;
   PoolPtr<UINT8> value(ReadVariableByIndex(static_cast<UINT32>(SetupVariableIndex::EngineSetup), &size));
   if (value && size >= kEngineSetupVariableSize) return;
-  SetupEngineStartCleanup(EFI_SUCCESS);
+  // From the stored values and the defaults stores alone: a boot without a
+  // key parses no form.
+  SetupEngineStartCleanup(EnsureSetupVariables());
 }
 
 // "BootNext" is taken once: deleted before it is started.

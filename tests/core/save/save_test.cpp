@@ -21,6 +21,8 @@
 #include "engine/core/save/save_prompts.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/formsets/formset_loader.h"
+#include "engine/forms/ifr/form_tables.h"
+#include "engine/forms/pages/page_tree.h"
 #include "reference_board/key_code/key_code.h"
 #include "reference_board/setup_forms/setup_forms.h"
 #include "tests/core/save/store_file.h"
@@ -323,6 +325,57 @@ TEST(Save, OnlyTheOwnerOfChangedBytesSeesNewBytesAndSetupIsLeftAsItWas) {
                 problems.push_back("the fan store lacks the change");
               const sim::StoredVariable *storedSetup = board.Variable(u"Setup", kSetupGuid);
               if (storedSetup == nullptr || storedSetup->Data != setup) problems.push_back("Setup changed");
+              return problems;
+            }),
+            Problems{});
+}
+
+// The first page holding a question of the variable.
+UINT32 PageOfVariable(UINT32 index) {
+  for (UINT32 page = 0; page < GetPageCount(); ++page) {
+    UINT32 count = 0;
+    if (GetPageControlCount(page, &count) != EFI_SUCCESS) continue;
+    for (UINT32 c = 0; c < count; ++c) {
+      ControlInfo *control = nullptr;
+      if (GetPageControl(page, c, &control) == EFI_SUCCESS && control != nullptr &&
+          control->QuestionOpcode != nullptr && control->VariableIndex == index)
+        return page;
+    }
+  }
+  return ~0u;
+}
+
+TEST(Save, ASubmittedPageTreeStoresTheBootOrderInItsStoredFormAndADiscardShowsItAgain) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              for (UINT16 n : {1, 2, 3}) board.AddBootOption(n);
+              board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1, 2, 3}));
+              board.SetVariable(u"Setup", kSetupGuid, std::vector<UINT8>(kSetupSize, 0));
+              board.Start();
+              board.Machine().StartImage(nullptr, SetupFormsEntry);
+              BuildBootOptionList();
+              if (LoadAllHiiFormSets() != EFI_SUCCESS) problems.push_back("forms not loaded");
+              InitVariableCache(gVariableCache, nullptr);
+              const UINT32 bootPage = PageOfVariable(setup_index::kBootOrder);
+              if (bootPage == ~0u) return Problems{"no page shows the boot order"};
+              const UINT16 disabled = gDisabledBootMarker;
+              SetVariableValue(setup_index::kBootOrder, 0, sizeof(disabled), &disabled);
+              ClearVisitedPages();
+              if (SavePageTreeToNvram(bootPage) != EFI_SUCCESS) problems.push_back("save failed");
+              ClearVisitedPages();
+              const std::string stored = Text(Words(board.Variable(u"BootOrder", gEfiGlobalVariableGuid)));
+              if (stored != "2 3 1 ") problems.push_back("stored " + stored);
+              if ((OptionAttributes(board, u"Boot0001") & 1) != 0) problems.push_back("Boot0001 still active");
+              if ((OptionAttributes(board, u"Boot0002") & 1) != 1) problems.push_back("Boot0002 inactive");
+
+              // A discard reads the stored order back with the disabled option as its marker.
+              const UINT16 first = 3;
+              SetVariableValue(setup_index::kBootOrder, 0, sizeof(first), &first);
+              if (ReloadPageTreeFromNvram(bootPage) != EFI_SUCCESS) problems.push_back("reload failed");
+              ClearVisitedPages();
+              if (CachedWords(setup_index::kBootOrder) != std::vector<UINT16>{2, 3, disabled})
+                problems.push_back("reloaded " + Text(CachedWords(setup_index::kBootOrder)));
               return problems;
             }),
             Problems{});

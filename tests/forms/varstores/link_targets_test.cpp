@@ -48,8 +48,10 @@ CHAR16 *EFIAPI PathText(const EFI_DEVICE_PATH_PROTOCOL *path, BOOLEAN, BOOLEAN) 
 }
 EFI_DEVICE_PATH_TO_TEXT_PROTOCOL gPathToText = {NodeText, PathText};
 
-// A REF5 whose standard default is the EFI_HII_REF {question, form, formset}.
-forms::Bytes ValueLink(UINT16 id, UINT16 prompt, UINT16 question) {
+// A REF5 whose standard default is the EFI_HII_REF {question, form,
+// formset, device path string}.
+forms::Bytes ValueLink(UINT16 id, UINT16 prompt, UINT16 question, const EFI_GUID &formSet = kTargetGuid,
+                       EFI_STRING_ID devicePath = 0) {
   forms::Bytes link = {static_cast<UINT8>(IfrOp::Ref),
                        0x80 | 13,
                        UINT8(prompt),
@@ -63,7 +65,7 @@ forms::Bytes ValueLink(UINT16 id, UINT16 prompt, UINT16 question) {
                        0,
                        0,
                        0};
-  IfrRefValue value{question, 2, kTargetGuid, 0};
+  IfrRefValue value{question, 2, formSet, devicePath};
   forms::Bytes deflt = {static_cast<UINT8>(IfrOp::Default), 5 + sizeof(value), 0, 0, static_cast<UINT8>(IfrType::Ref)};
   const auto *bytes = reinterpret_cast<const UINT8 *>(&value);
   deflt.insert(deflt.end(), bytes, bytes + sizeof(value));
@@ -98,6 +100,10 @@ class LinkTargets : public UtilMachineTest {
     form.RefFormSet({.Prompt = 42, .Id = 0x603}, kTargetGuid, 2);
     form.Raw(ValueLink(0x604, 43, kTargetQuestion));
     form.Raw(ValueLink(0x605, 44, kMissingQuestion));
+    // By the device alone: whichever formset of that driver has the form.
+    form.RefDevice({.Prompt = 45, .Id = 0x606}, EFI_GUID{}, 2, kTargetQuestion, matching);
+    form.Raw(ValueLink(0x607, 46, kTargetQuestion, EFI_GUID{}, matching));
+    form.Raw(ValueLink(0x608, 47, kTargetQuestion, EFI_GUID{}, other));
     Publish(forms::PackageList(kSourceGuid, {source.Package(), strings.Package("en-US")}), 2);
     ASSERT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
   }
@@ -153,6 +159,9 @@ TEST_F(LinkTargets, LinksOpenTheFormTheirDevicePathFormSetOrValueNames) {
       {"REF3 by formset and form", 0x603, targetPage, 0},
       {"REF5 whose value names a question of the target form", 0x604, targetPage, kTargetQuestion},
       {"REF5 whose question is on no such form", 0x605, sourcePage, 44},
+      {"REF4 by the device path alone", 0x606, targetPage, kTargetQuestion},
+      {"REF5 by the device path alone", 0x607, targetPage, kTargetQuestion},
+      {"REF5 naming a device no formset has", 0x608, sourcePage, 47},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.What);

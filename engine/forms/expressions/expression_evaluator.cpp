@@ -697,21 +697,28 @@ EFI_STATUS ExpressionEvaluator::Mid() {
   return PushNewString(start);
 }
 
+EFI_STATUS ExpressionEvaluator::PopTwoTextsAndNumber(PoolPtr<CHAR16> &lower, PoolPtr<CHAR16> &upper, UINT64 &number) {
+  ExpressionValue upperValue;
+  ExpressionValue lowerValue;
+  if (EFI_STATUS status = PopNumber(number); status != EFI_SUCCESS) return EFI_UNSUPPORTED;
+  if (EFI_STATUS status = values_.Pop(upperValue); status != EFI_SUCCESS) return status;
+  if (EFI_STATUS status = values_.Pop(lowerValue); status != EFI_SUCCESS) return status;
+  CHAR16 *raw = nullptr;
+  if (EFI_STATUS status = TextOf(upperValue, raw); status != EFI_SUCCESS) return status;
+  upper.reset(raw);
+  raw = nullptr;
+  if (EFI_STATUS status = TextOf(lowerValue, raw); status != EFI_SUCCESS) return status;
+  lower.reset(raw);
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS ExpressionEvaluator::Find(UINT8 format) {
   if (format != static_cast<UINT8>(FindFormat::Exact) && format != static_cast<UINT8>(FindFormat::CaseBlind))
     return EFI_UNSUPPORTED;
   UINT64 start = 0;
-  ExpressionValue needle;
-  ExpressionValue haystack;
-  if (EFI_STATUS status = PopNumber(start); status != EFI_SUCCESS) return EFI_UNSUPPORTED;
-  if (EFI_STATUS status = values_.Pop(needle); status != EFI_SUCCESS) return status;
-  if (EFI_STATUS status = values_.Pop(haystack); status != EFI_SUCCESS) return status;
-  CHAR16 *rawNeedle = nullptr;
-  CHAR16 *rawHaystack = nullptr;
-  if (EFI_STATUS status = TextOf(needle, rawNeedle); status != EFI_SUCCESS) return status;
-  PoolPtr<CHAR16> find(rawNeedle);
-  if (EFI_STATUS status = TextOf(haystack, rawHaystack); status != EFI_SUCCESS) return status;
-  PoolPtr<CHAR16> search(rawHaystack);
+  PoolPtr<CHAR16> search;
+  PoolPtr<CHAR16> find;
+  if (EFI_STATUS status = PopTwoTextsAndNumber(search, find, start); status != EFI_SUCCESS) return status;
   if (format == static_cast<UINT8>(FindFormat::CaseBlind)) {
     AsciiUpperInPlace(find.get());
     AsciiUpperInPlace(search.get());
@@ -721,17 +728,9 @@ EFI_STATUS ExpressionEvaluator::Find(UINT8 format) {
 
 EFI_STATUS ExpressionEvaluator::Token() {
   UINT64 index = 0;
-  ExpressionValue delimiter;
-  ExpressionValue string;
-  if (EFI_STATUS status = PopNumber(index); status != EFI_SUCCESS) return EFI_UNSUPPORTED;
-  if (EFI_STATUS status = values_.Pop(delimiter); status != EFI_SUCCESS) return status;
-  if (EFI_STATUS status = values_.Pop(string); status != EFI_SUCCESS) return status;
-  CHAR16 *rawDelimiter = nullptr;
-  CHAR16 *rawText = nullptr;
-  if (EFI_STATUS status = TextOf(delimiter, rawDelimiter); status != EFI_SUCCESS) return status;
-  PoolPtr<CHAR16> separator(rawDelimiter);
-  if (EFI_STATUS status = TextOf(string, rawText); status != EFI_SUCCESS) return status;
-  PoolPtr<CHAR16> text(rawText);
+  PoolPtr<CHAR16> text;
+  PoolPtr<CHAR16> separator;
+  if (EFI_STATUS status = PopTwoTextsAndNumber(text, separator, index); status != EFI_SUCCESS) return status;
   const UINTN separatorLength = StrLen(separator.get());
   CHAR16 *token = text.get();
   if (separatorLength == 0) return PushNewString(index == 0 ? token : u"");
@@ -749,17 +748,9 @@ EFI_STATUS ExpressionEvaluator::SpanOf(UINT8 flags) {
   if (flags != static_cast<UINT8>(SpanFlags::FirstMatching) && flags != static_cast<UINT8>(SpanFlags::FirstNonMatching))
     return EFI_UNSUPPORTED;
   UINT64 start = 0;
-  ExpressionValue charset;
-  ExpressionValue string;
-  if (EFI_STATUS status = PopNumber(start); status != EFI_SUCCESS) return EFI_UNSUPPORTED;
-  if (EFI_STATUS status = values_.Pop(charset); status != EFI_SUCCESS) return status;
-  if (EFI_STATUS status = values_.Pop(string); status != EFI_SUCCESS) return status;
-  CHAR16 *rawRanges = nullptr;
-  CHAR16 *rawText = nullptr;
-  if (EFI_STATUS status = TextOf(charset, rawRanges); status != EFI_SUCCESS) return status;
-  PoolPtr<CHAR16> ranges(rawRanges);
-  if (EFI_STATUS status = TextOf(string, rawText); status != EFI_SUCCESS) return status;
-  PoolPtr<CHAR16> text(rawText);
+  PoolPtr<CHAR16> text;
+  PoolPtr<CHAR16> ranges;
+  if (EFI_STATUS status = PopTwoTextsAndNumber(text, ranges, start); status != EFI_SUCCESS) return status;
   const UINTN length = StrLen(text.get());
   if (start >= length) return EFI_UNSUPPORTED;
   const bool wantInside = flags == static_cast<UINT8>(SpanFlags::FirstMatching);

@@ -12,6 +12,7 @@
 #include "engine/forms/expressions/expression_environment.h"
 #include "engine/forms/expressions/expression_opcodes.h"
 #include "engine/forms/expressions/expression_stack.h"
+#include "platform/pool.h"
 
 class ExpressionEvaluator {
  public:
@@ -94,6 +95,9 @@ class ExpressionEvaluator {
   EFI_STATUS TextOf(const ExpressionValue &value, CHAR16 *&text);
   EFI_STATUS PushNewString(const CHAR16 *text);
   EFI_STATUS PopNumber(UINT64 &number);
+  // The operands of FIND, TOKEN and SPAN: a number on top, then two
+  // strings, the upper one second.
+  EFI_STATUS PopTwoTextsAndNumber(PoolPtr<CHAR16> &lower, PoolPtr<CHAR16> &upper, UINT64 &number);
 
   ExpressionEnvironment &environment_;
   ExpressionSubject subject_;

@@ -108,11 +108,7 @@ void BuildBox(EFI_STRING_ID titleId, EFI_STRING_ID textId, MessageBoxType type) 
 
 EFI_STRING_ID KeepLiteral(EFI_STRING_ID &id, const CHAR16 *text) {
   const CHAR16 *shown = text != nullptr ? text : u"";
-  if (id == 0) {
-    id = AddStringInEveryLanguage(gEngineHiiHandle, shown);
-  } else {
-    SetStringInEveryLanguage(gEngineHiiHandle, id, shown);
-  }
+  id = HiiSetStringAllLanguages(gEngineHiiHandle, id, shown);
   return id;
 }
 

@@ -406,9 +406,11 @@ EFI_STATUS ReadBufferStorage(UINT32 index, UINT8 **buffer, UINT32 offset, UINT64
   PoolPtr<CHAR16> results(rawResults);
   if (nameValue && status == EFI_UNSUPPORTED) {
     // The driver does not hand out this value through configuration
-    // strings: the question starts from its empty value.
+    // strings: the question starts from its empty value, which is never
+    // written back over whatever the driver keeps.
     PoolPtr<UINT8> empty(static_cast<UINT8 *>(AllocateZeroPool(width)));
     if (!empty) return EFI_OUT_OF_RESOURCES;
+    SetupVariableInfo(index)->Flags |= variable_flags::kNeverWritten;
     *buffer = empty.release();
     return EFI_SUCCESS;
   }

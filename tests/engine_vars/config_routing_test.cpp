@@ -321,6 +321,14 @@ TEST_F(ConfigRoutingTest, ANameValueReadAsksTheDriverForTheNameUnderAnUnnamedHea
   ASSERT_EQ(ReadBufferStorage(kStoreIndex, &value, 0, 16), EFI_SUCCESS);
   EXPECT_EQ(std::vector<UINT8>(value, value + 16), std::vector<UINT8>(16, 0));
   FreePool(value);
+  // Those empty bytes are not the driver's value: a save leaves it alone.
+  gDriver.Routed.clear();
+  gServed.Routed.clear();
+  gDriverAccess.RouteConfig = DriverRoute;
+  const UINT8 data[2] = {0x34, 0x12};
+  EXPECT_EQ(WriteVariableByIndex(kStoreIndex, data, sizeof(data)), EFI_SUCCESS);
+  EXPECT_TRUE(gDriver.Routed.empty());
+  EXPECT_TRUE(gServed.Routed.empty());
   // Any other refusal is a failed read.
   gDriver.Status = EFI_NOT_FOUND;
   value = nullptr;

@@ -14,6 +14,13 @@ EFI_STRING_ID HiiSetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, 
 // Overwrites the string with an empty text in every language of the
 // package, so that a typed secret does not stay readable there.
 void HiiClearStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id);
+// Older names that the dialogs use; an id of 0 sets nothing here.
+inline void SetStringInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16 *text) {
+  if (id != 0) HiiSetStringAllLanguages(handle, id, text);
+}
+inline void WipeStringInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+  HiiClearStringAllLanguages(handle, id);
+}
 
 // Strings that one evaluation makes and then drops (texts of string
 // questions, results of string operations): reused by the evaluations

@@ -12,8 +12,10 @@
 
 namespace {
 
-// Whether a change of the variable marks the setup's values as changed.
+// Whether a change of the variable marks the setup's values as changed; a
+// control without storage changes nothing.
 bool IsChangeTracked(UINT32 index) {
+  if (index == kNoVariable) return false;
   struct Range {
     UINT32 First;
     UINT32 Last;

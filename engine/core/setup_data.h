@@ -63,6 +63,12 @@ inline constexpr UINT32 kNameValue = 0x2000;
 inline constexpr UINT32 kPrivateValue = 0x4000;
 }  // namespace variable_flags
 
+// The variable index of a control without storage (statements, links,
+// questions that need no value). Index 0 is a real variable, the board's
+// "Setup", so "none" is a value no table reaches. Blob rows write 0 for
+// it; the loader translates (see form_tables.h).
+inline constexpr UINT32 kNoVariable = 0xFFFFFFFF;
+
 // The blob as the firmware volume returned it (the pool block starts 16
 // bytes before, at the section GUID) and the working page base, which later
 // points at the merged page buffer.

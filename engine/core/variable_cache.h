@@ -36,6 +36,7 @@ extern UINT64 gSavedLanguageValueSize;
 
 // Indices of the variable table with a fixed meaning in the engine.
 namespace setup_index {
+inline constexpr UINT32 kSetup = 0;
 inline constexpr UINT32 kPlatformLanguage = 1;
 inline constexpr UINT32 kBootTimeout = 2;
 inline constexpr UINT32 kUserDefaults = 3;

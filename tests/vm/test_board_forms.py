@@ -17,9 +17,10 @@ FORMS_PACKAGE = 0x02
 FORM = 0x01
 QUESTIONS = {0x05, 0x06, 0x07, 0x08, 0x0C, 0x0D, 0x0F, 0x1A, 0x1B, 0x1C, 0x23}
 BOARD_FORMSET = "7B59104A-C00D-4158-87FF-F04D6396A915"
-# "Zephy", "ZephyConfig" and the overclocking settings. "Setup" is the
-# setup data's variable 0, which the engine's totals do not count as stored.
-BOARD_STORES = {2, 3, 4}
+# "Setup" (the setup data's variable 0), "Zephy", "ZephyConfig" and the
+# overclocking settings.
+SETUP_STORE = 1
+BOARD_STORES = {SETUP_STORE, 2, 3, 4}
 LISTED_VARIABLES = 59  # the records of resources/setup_data, up to the board's stores
 
 
@@ -80,8 +81,10 @@ class BoardForms(MachineTest):
         pages, questions, stored, valued = map(int, line.groups())
         self.assertEqual(pages, count_opcodes(BOARD_FORMS, {FORM}))
         self.assertEqual(questions, count_opcodes(BOARD_FORMS, QUESTIONS))
-        # Every question of the board's buffer stores, which its Config
-        # Access serves, has its current value.
+        # Every question of "Setup" and of the board's buffer stores, which
+        # its Config Access serves, is stored and has its current value.
+        self.assertGreater(count_opcodes(BOARD_FORMS, QUESTIONS, {SETUP_STORE}), 20)
+        self.assertGreaterEqual(stored, count_opcodes(BOARD_FORMS, QUESTIONS, BOARD_STORES))
         self.assertGreaterEqual(valued, count_opcodes(BOARD_FORMS, QUESTIONS, BOARD_STORES))
         self.assertLessEqual(valued, stored)
 

@@ -97,6 +97,11 @@ CONTROL_REFRESH_ID = 0x10000
 PAGE_NOT_TOP_LEVEL = 0x01
 PAGE_MODAL = 0x10
 
+# The variable index a row gives a control without storage. It equals the
+# index of "Setup": the loader tells the two apart by the question, which
+# names a varstore only when it has one.
+NO_VARIABLE = 0
+
 # Variable flags of a question's private value.
 PRIVATE_VALUE_FLAGS = 0x4000 | 0x4 | 0x2
 
@@ -271,7 +276,7 @@ class Facts:
     def __init__(self):
         self.width = 0
         self.question_width = 0
-        self.variable = 0
+        self.variable = NO_VARIABLE
         self.flags = CONTROL_VALID
         self.device_path = 0
         self.standard = b""
@@ -481,7 +486,7 @@ class Prebuilder:
             if store not in self.stores:
                 raise FormsError(f"question 0x{op.u16(QUESTION_ID):04X} names varstore {store}, which is not declared")
             return self.stores[store]
-        return self.variables.add_private(op.u16(QUESTION_ID), width) if width else 0
+        return self.variables.add_private(op.u16(QUESTION_ID), width) if width else NO_VARIABLE
 
     def value(self, kind, data, width=None):
         """The bytes of an IFR value and their width."""
@@ -640,9 +645,9 @@ class Prebuilder:
                               standard=facts.standard, entries=entries)
 
 
-def control_record(variable=0, question_id=0, device_path=0, target=0, control_type=0, page=0, destination=0xFFFF,
-                   flags=CONTROL_VALID, help_id=0, question=0, condition=0, width=0, prompt=0, manufacturing=b"",
-                   standard=b"", entries=()):
+def control_record(variable=NO_VARIABLE, question_id=0, device_path=0, target=0, control_type=0, page=0,
+                   destination=0xFFFF, flags=CONTROL_VALID, help_id=0, question=0, condition=0, width=0, prompt=0,
+                   manufacturing=b"", standard=b"", entries=()):
     """A control record as the blob stores it, padded to its alignment."""
     def sized(data):
         return (bytes(data) + bytes(width))[:width]

@@ -1,5 +1,6 @@
 #include "engine/forms/formsets/prebuilt_pages.h"
 
+#include "engine/core/variable_cache.h"
 #include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/ifr/ifr_parser.h"
 #include "engine/forms/ifr/ifr_reader.h"
@@ -119,6 +120,7 @@ bool AddExtraRootLink(const PageInfo &page, UINT32 index) {
   WriteRef(ref, page.Title, 0);
   ControlInfo link{};
   link.HiiHandle = page.HiiHandle;
+  link.VariableIndex = kNoVariable;
   link.ControlType = control_type::kLink;
   link.DestinationPage = static_cast<UINT16>(index);
   link.Flags = control_flags::kValid;
@@ -130,6 +132,14 @@ bool AddExtraRootLink(const PageInfo &page, UINT32 index) {
   if (gRootLinkCount == kRootLinkWithGap) ok = ok && gWorkingTables.RootControls.Append(&empty, sizeof(empty));
   ++gRootLinkCount;
   return ok && gWorkingTables.RootControls.Append(&offset, sizeof(offset));
+}
+
+// Blob rows write 0 both for "Setup" and for no storage. A private value
+// never takes index 0, so 0 is "Setup" exactly when the question binds a
+// varstore by id; anything else, or a row whose formset is absent, has none.
+UINT32 LoadedVariableIndex(UINT32 stored, const IfrOpcode &question) {
+  if (stored != 0) return stored;
+  return QuestionBindsVarStore(question) && question.U16(ifr_offset::kVarStoreId) != 0 ? 0 : kNoVariable;
 }
 
 // Copies a prebuilt control, bound to the entry when the page has one.
@@ -153,10 +163,16 @@ UINT32 BindControl(const SetupDataControlRecord &stored, UINTN size, const FormS
     const IfrOpcode op = control->QuestionOpcode != nullptr
                              ? IfrOpcode(package, static_cast<UINTN>(control->Question() - package.data()))
                              : IfrOpcode();
+    control->VariableIndex = LoadedVariableIndex(control->VariableIndex, op);
     if (op.Valid() && op.Op() == IfrOp::CheckBox) control->ControlType = GetCheckboxControlType(op);
     if ((control->Flags & control_flags::kRefreshId) != 0) CreateRefreshIdEvent(*control);
+    // "Setup" keeps the owner the blob gives it; the board's other stores
+    // take the handle of the formset that now serves them.
     VariableInfo *variable = gWorkingTables.Variable(control->VariableIndex);
-    if (variable != nullptr && control->VariableIndex != 0 && variable->HiiHandle == 0) variable->HiiHandle = handle;
+    if (variable != nullptr && control->VariableIndex != setup_index::kSetup && variable->HiiHandle == 0)
+      variable->HiiHandle = handle;
+  } else {
+    control->VariableIndex = LoadedVariableIndex(control->VariableIndex, IfrOpcode());
   }
   return AppendControlInfo(copy.get(), size);
 }
@@ -258,6 +274,7 @@ EFI_STATUS BindSetupDataPages() {
         if (!copy) return EFI_OUT_OF_RESOURCES;
         auto *link = reinterpret_cast<ControlInfo *>(copy.get());
         link->Flags &= ~control_flags::kValid;
+        link->VariableIndex = kNoVariable;
         link->QuestionOpcode = link->ConditionOpcode = nullptr;
         const UINT64 at = control->QuestionOffset;
         if (at >= kRootPackageHead && at + kRefLength <= rootSlot.PackageBytes().size() &&

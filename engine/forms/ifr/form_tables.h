@@ -21,7 +21,10 @@
 //             as the signed distance from the question opcode (condition
 //             minus question, two's complement, so mostly negative; from
 //             the package start when there is no question); 0 means none.
-//             The value area follows as in ControlInfo. The control table
+//             The value area follows as in ControlInfo. The variable
+//             index 0 stands for "Setup" when the question binds a
+//             varstore by id and for no storage otherwise; the loader
+//             gives the latter kNoVariable. The control table
 //             opens with 64 zero bytes so that offset 0 stays the empty
 //             entry. A root-page link (type 30) holds, as its question, the
 //             offset of its REF in the loader's package of root links.
@@ -119,7 +122,7 @@ inline constexpr UINT32 kControlRefreshMask = 0xFF;
 #pragma pack(push, 1)
 struct ControlInfo {
   UINT64 HiiHandle;  // 0 once the formset is withdrawn
-  UINT32 VariableIndex;
+  UINT32 VariableIndex;  // kNoVariable when the control has no storage
   UINT16 QuestionId;  // the rule id for a rule
   UINT16 DevicePathString;
   UINT8 DefaultCount;

@@ -39,7 +39,7 @@ struct DefaultValue {
 struct QuestionFacts {
   UINT16 Width = 0;
   UINT16 QuestionWidth = 0;
-  UINT32 VariableIndex = 0;
+  UINT32 VariableIndex = kNoVariable;
   UINT32 Flags = control_flags::kValid;
   UINT16 DevicePathString = 0;
   bool HasStandard = false;
@@ -163,6 +163,24 @@ UINT16 ControlTypeOf(IfrOp op) {
 
 }  // namespace
 
+bool QuestionBindsVarStore(const IfrOpcode &question) {
+  if (!question.Valid()) return false;
+  switch (question.Op()) {
+    case IfrOp::OneOf:
+    case IfrOp::Numeric:
+    case IfrOp::CheckBox:
+    case IfrOp::Password:
+    case IfrOp::String:
+    case IfrOp::Date:
+    case IfrOp::Time:
+    case IfrOp::OrderedList:
+    case IfrOp::Action:
+      return true;
+    default:
+      return false;
+  }
+}
+
 UINT16 GetCheckboxControlType(const IfrOpcode &checkbox) {
   if (checkbox.Scope()) {
     const UINTN end = IfrScopeEnd(checkbox.Package(), checkbox.Offset());
@@ -261,8 +279,7 @@ void FormSetParser::ReadDefault(const IfrOpcode &op, UINT8 type, UINTN valueOffs
 // name/value store still unnamed takes that string's text as its name.
 void FormSetParser::NameBoundVariable(const IfrOpcode &question, const QuestionFacts &facts) {
   VariableInfo *variable = gWorkingTables.Variable(facts.VariableIndex);
-  if (variable != nullptr && facts.VariableIndex != kNoVariable && variable->Flags != 0 &&
-      (variable->Flags & variable_flags::kPrivateValue) == 0) {
+  if (variable != nullptr && variable->Flags != 0 && (variable->Flags & variable_flags::kPrivateValue) == 0) {
     const UINT16 nameId = question.U16(ifr_offset::kVarStoreInfo);
     variable->NameStringId = nameId;
     if (variable->Name[0] == 0 && (variable->Flags & variable_flags::kNameValue) != 0) {
@@ -288,23 +305,11 @@ void FormSetParser::Gather(const IfrOpcode &question, QuestionFacts &facts, bool
     facts.QuestionWidth = static_cast<UINT16>(question.U8(offsetof(IfrOrderedList, MaxContainers)) * facts.ElementSize);
   }
   const UINT8 questionFlags = question.U8(ifr_offset::kQuestionFlags);
-  switch (kind) {
-    case IfrOp::OneOf:
-    case IfrOp::Numeric:
-    case IfrOp::CheckBox:
-    case IfrOp::Password:
-    case IfrOp::String:
-    case IfrOp::Date:
-    case IfrOp::Time:
-    case IfrOp::OrderedList:
-      facts.VariableIndex =
-          BindQuestionVarStore(question.U16(ifr_offset::kVarStoreId), entry_.HiiHandle, question, facts.QuestionWidth);
-      break;
-    case IfrOp::Action:
-      facts.VariableIndex = BindQuestionVarStore(question.U16(ifr_offset::kVarStoreId), entry_.HiiHandle, question, 0);
-      break;
-    default:
-      break;
+  if (QuestionBindsVarStore(question)) {
+    // An ACTION's value is never kept, so one without storage gets none.
+    const UINT16 width = kind == IfrOp::Action ? 0 : facts.QuestionWidth;
+    facts.VariableIndex =
+        BindQuestionVarStore(question.U16(ifr_offset::kVarStoreId), entry_.HiiHandle, question, width);
   }
   if (kind == IfrOp::CheckBox) {
     const UINT8 flags = question.U8(offsetof(IfrFlaggedQuestion, Flags));
@@ -629,6 +634,7 @@ bool FormSetParser::AddRootLink() {
   if (root == nullptr) return true;
   ControlInfo link{};
   link.HiiHandle = reinterpret_cast<UINT64>(entry_.HiiHandle);
+  link.VariableIndex = kNoVariable;
   link.ControlType = control_type::kLink;
   link.DestinationPage = static_cast<UINT16>(gWorkingTables.PageCount());
   link.Flags = control_flags::kValid;

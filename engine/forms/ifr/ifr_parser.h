@@ -24,6 +24,10 @@ EFI_STATUS ParseFormSet(FormSetEntry &entry);
 void ReadDefaultValue(EFI_HII_HANDLE handle, UINT8 type, std::span<const UINT8> value, UINT16 *width, UINT8 *out,
                       UINTN outSize);
 
+// Whether the opcode is a question kind that binds its VarStoreId (value
+// questions and ACTION); statements, links and reset buttons never do.
+bool QuestionBindsVarStore(const IfrOpcode &question);
+
 // 31 (a switch) for a CHECKBOX whose scope holds the switch GUID opcode, else 10.
 UINT16 GetCheckboxControlType(const IfrOpcode &checkbox);
 

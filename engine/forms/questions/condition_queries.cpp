@@ -44,14 +44,14 @@ UINT32 VariableOfQuestion(const ControlInfo &control, UINT16 questionId) {
     }
     return false;
   };
-  UINT32 index = 0;
+  UINT32 index = kNoVariable;
   if (variableOn(control.PageIndex, index)) return index;
   for (UINT32 pageIndex = 0; pageIndex < GetPageCount(); ++pageIndex) {
     PageInfo *page = nullptr;
     if (pageIndex == control.PageIndex || EFI_ERROR(GetPageInfo(pageIndex, &page))) continue;
     if (page->HiiHandle == control.HiiHandle && variableOn(pageIndex, index)) return index;
   }
-  return 0;
+  return kNoVariable;
 }
 
 void StoreAt(const ControlInfo &control, const UINT8 *bytes, UINT16 width, bool alsoStandard) {
@@ -98,9 +98,9 @@ UINT16 GetEnclosingSuppressIfValue(const void *condition, const void *position) 
 
 UINT32 GetConditionVariableIndex(const ControlInfo &control) {
   const IfrOpcode condition = OpcodeAt(control.ConditionOpcode);
-  if (condition.Op() != IfrOp::SuppressIf && condition.Op() != IfrOp::GrayOutIf) return 0;
+  if (condition.Op() != IfrOp::SuppressIf && condition.Op() != IfrOp::GrayOutIf) return kNoVariable;
   const IfrOpcode eq = FirstEqOf(condition, true);
-  if (!eq.Valid()) return 0;
+  if (!eq.Valid()) return kNoVariable;
   return VariableOfQuestion(control, eq.U16(kEqQuestionId));
 }
 
@@ -122,7 +122,8 @@ const UINT8 *FindConditionEqOpcode(const ControlInfo &control, UINT32 *variableI
         if (opcode.Op() == IfrOp::End || opcode.IsStatement() || opcode.IsCondition()) break;
       }
     }
-    if (index >= SetupVariableCount()) return nullptr;
+    // A condition on no stored question is passed over for the next one.
+    if (index != kNoVariable && index >= SetupVariableCount()) return nullptr;
     const VariableInfo *variable = SetupVariableInfo(index);
     if (candidate.Valid() && variable != nullptr) {
       std::optional<SpecialVariable> special = FindSpecialVariable(variable->VendorGuid);

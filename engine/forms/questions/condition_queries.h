@@ -17,7 +17,7 @@ inline constexpr UINT16 kNoEnclosingSuppressIf = 0xFFFF;
 UINT16 GetEnclosingSuppressIfValue(const void *condition, const void *position);
 // The variable of the question that the chain's first suppress-if or
 // gray-out-if tests (optionally through NOT) with EQ_ID_VAL or
-// EQ_ID_VAL_LIST; 0 when none.
+// EQ_ID_VAL_LIST; kNoVariable when none.
 UINT32 GetConditionVariableIndex(const ControlInfo &control);
 // That comparison when its variable has a special-variable record, the
 // record through record; the conditions after the first are tried in turn.

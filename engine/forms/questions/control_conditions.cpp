@@ -205,6 +205,7 @@ ControlConditionState CheckControlCondition(const ControlInfo &control) {
 ControlConditionState CheckOptionCondition(const ControlInfo &control, const void *condition, const void *option) {
   ControlInfo record{};
   record.HiiHandle = control.HiiHandle;
+  record.VariableIndex = kNoVariable;
   record.PageIndex = control.PageIndex;
   record.QuestionId = control.QuestionId;
   record.ConditionOpcode = condition;

@@ -7,15 +7,12 @@
 #include "engine/forms/ifr/ifr_reader.h"
 #include "platform/uefi/device_path.h"
 
-// Variable index given to questions that have no storage: they get a
-// private variable each (flags kPrivateValue), never this.
-inline constexpr UINT32 kNoVariable = 0;
-
 // Binds a VARSTORE, VARSTORE_NAME_VALUE or VARSTORE_EFI opcode to a
 // variable record, adding one when none fits.
 EFI_STATUS AddVarStore(const IfrOpcode &varStore, EFI_HII_HANDLE handle);
 // The variable of a question's VarStoreId; a question without a bound
-// store gets a private variable of the question's width.
+// store gets a private variable of the question's width, or kNoVariable
+// when it has no width.
 UINT32 BindQuestionVarStore(UINT16 varStoreId, EFI_HII_HANDLE handle, const IfrOpcode &question, UINT16 width);
 // Forgets the varstore bindings of the formset just parsed.
 void FreeVarStoreBindings();

@@ -432,4 +432,79 @@ TEST_F(OverSetupData, DefaultsBufferTakesTheChosenDefaultsOverStorageExceptUefiV
   }
 }
 
+// A formset of another driver whose questions live in "Setup", variable 0
+// of the setup data, which storage holds with bytes no default has.
+class OverStoredSetup : public OverSetupData {
+ protected:
+  void SetUp() override {
+    OverSetupData::SetUp();
+    const VariableInfo *setup = SetupVariableInfo(setup_index::kSetup);
+    ASSERT_NE(setup, nullptr);
+    ASSERT_EQ(std::u16string(setup->Name), u"Setup");
+    setupGuid_ = setup->VendorGuid;
+    stored_.assign(setup->Size, 0xEE);
+    ASSERT_EQ(gRT->SetVariable(const_cast<CHAR16 *>(u"Setup"), &setupGuid_, 7, stored_.size(), stored_.data()),
+              EFI_SUCCESS);
+    FreeVariableCache(gVariableCache);
+    ASSERT_EQ(BuildVariableCache(gVariableCache), EFI_SUCCESS);
+  }
+  EFI_GUID setupGuid_{};
+  std::vector<UINT8> stored_;
+};
+
+TEST_F(OverStoredSetup, SetupQuestionsAreStoredAndTakeTheirDefaultsWhileOthersHaveNoneOrTheirOwn) {
+  constexpr UINT16 kInSetup = 0x71;
+  constexpr UINT16 kUnstored = 0x72;
+  constexpr UINT16 kAtOffset = 9;
+  forms::FormSet formSet({.Guid = kOtherGuid, .Title = 2, .Help = 3});
+  formSet.VarStoreEfi(1, setupGuid_, "Setup", 7, static_cast<uint16_t>(stored_.size()));
+  forms::Form &form = formSet.AddForm(1, 4);
+  form.Subtitle(20);
+  form.Numeric({.Prompt = 10, .Help = 11, .Id = kInSetup, .VarStore = 1, .VarOffset = kAtOffset},
+               forms::NumericSize::U8, 0, 9, 1, 0, {.StandardDefault = 4, .ManufacturingDefault = 7});
+  form.Numeric({.Prompt = 12, .Help = 13, .Id = kUnstored}, forms::NumericSize::U16, 0, 900, 1, 0,
+               {.StandardDefault = 300, .ManufacturingDefault = 500});
+  const EFI_HII_HANDLE handle = Publish(forms::PackageList(kOtherGuid, {formSet.Package()}));
+  ASSERT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
+
+  const Found inSetup = Shown(kInSetup);
+  ASSERT_NE(inSetup.Control, nullptr);
+  EXPECT_EQ(inSetup.Control->VariableIndex, setup_index::kSetup);
+  const FormTableTotals totals = CountLoadedForms(handle);
+  EXPECT_EQ(totals.Questions, 2u);
+  EXPECT_EQ(totals.Stored, 1u) << "the Setup question is stored, the other one is not";
+  EXPECT_EQ(totals.WithValues, 1u);
+  EXPECT_EQ(CachedByte(setup_index::kSetup, kAtOffset), 0xEE) << "storage's value stays current";
+  for (const auto &[cache, expected] :
+       {std::pair<VariableCache *, UINT8>{&gStdDefaultsCache, 4}, {&gMfgDefaultsCache, 7}}) {
+    UINT8 value = 0;
+    ASSERT_EQ(ReadWriteCachedValue(false, *cache, setup_index::kSetup, kAtOffset, 1, &value), EFI_SUCCESS);
+    EXPECT_EQ(value, expected);
+  }
+
+  // The subtitle has no variable; the question without storage a private
+  // value of its own, whose defaults never reach "Setup".
+  PageInfo *page = nullptr;
+  ASSERT_EQ(GetPageInfo(inSetup.Page, &page), EFI_SUCCESS);
+  const ControlInfo *subtitle = GetControlAtOffset(page->ControlOffsets()[0]);
+  ASSERT_NE(subtitle, nullptr);
+  ASSERT_EQ(subtitle->Type(), control_type::kSubtitle);
+  EXPECT_EQ(subtitle->VariableIndex, kNoVariable);
+  // A write through it reaches no variable and changes nothing.
+  gValuesChanged = 0;
+  const UINT8 written = 0x5A;
+  EXPECT_NE(SetVariableValue(subtitle->VariableIndex, 0, 1, &written), EFI_SUCCESS);
+  EXPECT_EQ(gValuesChanged, 0);
+  EXPECT_EQ(CachedByte(setup_index::kSetup, 0), 0xEE);
+  const Found unstored = Shown(kUnstored);
+  ASSERT_NE(unstored.Control, nullptr);
+  const VariableInfo *own = SetupVariableInfo(unstored.Control->VariableIndex);
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(unstored.Control->VariableIndex, setup_index::kSetup);
+  EXPECT_NE(own->Flags & variable_flags::kPrivateValue, 0u);
+  UINT16 value = 0;
+  ASSERT_EQ(ReadWriteCachedValue(false, gStdDefaultsCache, unstored.Control->VariableIndex, 0, 2, &value), EFI_SUCCESS);
+  EXPECT_EQ(value, 300);
+}
+
 }  // namespace

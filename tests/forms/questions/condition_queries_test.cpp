@@ -59,7 +59,7 @@ TEST_F(ConditionQueries, TheInnermostSuppressIfGivesItsComparedValue) {
 TEST_F(ConditionQueries, TheTestedVariableIsTheComparedQuestions) {
   EXPECT_EQ(GetConditionVariableIndex(*Control(kRow)), Control(kMode)->VariableIndex);
   EXPECT_EQ(GetConditionVariableIndex(*Control(kGrey)), Control(kMode)->VariableIndex);
-  EXPECT_EQ(GetConditionVariableIndex(*Control(kLevel)), 0u);
+  EXPECT_EQ(GetConditionVariableIndex(*Control(kLevel)), kNoVariable);
   // No special-variable record names the driver's store.
   EXPECT_EQ(GetConditionCompareValue(*Control(kRow), nullptr), kNoCompareValue);
 }

@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/cached_values.h"
+#include "engine/core/ensure_setup_variables.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/hii_strings.h"
@@ -126,7 +128,8 @@ Normal FromParser(const ControlInfo *control, const UINT8 *package) {
   const auto *bytes = reinterpret_cast<const UINT8 *>(control);
   n.Record.assign(bytes, bytes + ControlRecordSize(control->ValueWidthCopy, control->DefaultCount));
   n.QuestionId = control->QuestionId;
-  n.Store = control->VariableIndex != 0 ? StorageOf(gWorkingTables.Variable(control->VariableIndex)) : Storage{};
+  n.Store =
+      control->VariableIndex != kNoVariable ? StorageOf(gWorkingTables.Variable(control->VariableIndex)) : Storage{};
   SetupDataControlRecord normal{};
   std::memcpy(&normal, bytes, sizeof(normal));
   std::memset(normal.Head, 0, sizeof(UINT64));  // handle
@@ -245,7 +248,8 @@ class BoardFormsLoaded : public UtilMachineTest {
     ASSERT_EQ(ParseSetupDataHeader(), EFI_SUCCESS);
     for (UINT8 i = 0; i < fans_.size(); ++i) fans_[i] = static_cast<UINT8>(0x40 + i);
     Machine().GetStore()->Set(board::setup_forms::kFansName, board::setup_forms::kSetupGuid, kStored, fans_);
-    ASSERT_EQ(InitVariableCache(gVariableCache, nullptr), EFI_SUCCESS);
+    Machine().GetStore()->Set(board::setup_forms::kSetupName, board::setup_forms::kSetupGuid, kStored, setup_);
+    ASSERT_EQ(BuildCaches(), EFI_SUCCESS);
     ASSERT_EQ(Machine().StartImage(nullptr, SetupFormsEntry), EFI_SUCCESS);
     UINTN size = sizeof(handle_);
     ASSERT_EQ(gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, &size, &handle_),
@@ -261,6 +265,7 @@ class BoardFormsLoaded : public UtilMachineTest {
     ReleaseSetupDataBlob();
     UtilMachineTest::TearDown();
   }
+  virtual EFI_STATUS BuildCaches() { return InitVariableCache(gVariableCache, nullptr); }
   std::u16string PromptOf(const ControlInfo &control) {
     PoolPtr<CHAR16> text(GetHiiStringCopy(handle_, control.Prompt, nullptr));
     return text ? std::u16string(text.get()) : std::u16string();
@@ -270,6 +275,8 @@ class BoardFormsLoaded : public UtilMachineTest {
       EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
   EFI_HII_HANDLE handle_ = nullptr;
   Bytes fans_ = Bytes(board::setup_forms::kFansSize);
+  // No default of the board's has these bytes.
+  Bytes setup_ = Bytes(board::setup_forms::kSetupSize, 0xEE);
 };
 
 TEST_F(BoardFormsLoaded, TheBoardsStoresHoldTheirValuesOnceTheirDriverIsKnown) {
@@ -281,6 +288,63 @@ TEST_F(BoardFormsLoaded, TheBoardsStoresHoldTheirValuesOnceTheirDriverIsKnown) {
   ASSERT_NE(entry, nullptr);
   ASSERT_NE(entry->Buffer, nullptr);
   EXPECT_EQ(Bytes(entry->Buffer, entry->Buffer + entry->Size), fans_);
+}
+
+// The same with the defaults caches made as the driver makes them.
+class BoardFormsWithDefaults : public BoardFormsLoaded {
+ protected:
+  EFI_STATUS BuildCaches() override { return EnsureSetupVariables(); }
+};
+
+// Blob rows write 0 for "Setup" and for no storage alike; once loaded,
+// the board's "Setup" questions are stored in variable 0, with values and
+// control defaults, and its statements and links have no variable.
+TEST_F(BoardFormsWithDefaults, SetupQuestionsAreStoredWithValuesAndDefaultsAndStatementsHaveNone) {
+  namespace board_forms = board::setup_forms;
+  UINT32 setupQuestions = 0;
+  UINT32 statements = 0;
+  const ControlInfo *svm = nullptr;
+  for (UINT32 p = 0; p < GetPageCount(); ++p) {
+    UINT32 count = 0;
+    if (GetPageControlCount(p, &count) != EFI_SUCCESS) continue;
+    for (UINT32 c = 0; c < count; ++c) {
+      ControlInfo *control = nullptr;
+      if (GetPageControl(p, c, &control) != EFI_SUCCESS || control == nullptr || control->Handle() != handle_ ||
+          control->Question() == nullptr)
+        continue;
+      const UINT8 *op = control->Question();
+      const auto kind = static_cast<IfrOp>(op[0]);
+      UINT16 varStore = 0;
+      UINT16 offset = 0;
+      std::memcpy(&varStore, op + ifr_offset::kVarStoreId, sizeof(varStore));
+      std::memcpy(&offset, op + ifr_offset::kVarStoreInfo, sizeof(offset));
+      SCOPED_TRACE("question " + std::to_string(control->QuestionId));
+      if (kind == IfrOp::Subtitle || kind == IfrOp::Text || kind == IfrOp::Ref) {
+        ++statements;
+        EXPECT_EQ(control->VariableIndex, kNoVariable);
+      } else if ((kind == IfrOp::OneOf || kind == IfrOp::CheckBox || kind == IfrOp::Numeric) &&
+                 varStore == board_forms::store::kSetup) {
+        ++setupQuestions;
+        EXPECT_EQ(control->VariableIndex, static_cast<UINT32>(SetupVariableIndex::Setup));
+        if (kind == IfrOp::OneOf && offset == board_forms::setup::kSvm) svm = control;
+      }
+    }
+  }
+  EXPECT_GT(statements, 10u);
+  ASSERT_GT(setupQuestions, 20u);
+  const FormTableTotals totals = CountLoadedForms(handle_);
+  EXPECT_GE(totals.Stored, setupQuestions);
+  EXPECT_GE(totals.WithValues, setupQuestions);
+
+  // SVM Mode: enabled by default, disabled for manufacturing, 0xEE stored.
+  ASSERT_NE(svm, nullptr);
+  constexpr UINT32 kSetup = static_cast<UINT32>(SetupVariableIndex::Setup);
+  for (const auto &[cache, expected] :
+       {std::pair<VariableCache *, UINT8>{&gVariableCache, 0xEE}, {&gStdDefaultsCache, 1}, {&gMfgDefaultsCache, 0}}) {
+    UINT8 value = 0x55;
+    ASSERT_EQ(ReadWriteCachedValue(false, *cache, kSetup, board_forms::setup::kSvm, 1, &value), EFI_SUCCESS);
+    EXPECT_EQ(value, expected);
+  }
 }
 
 TEST_F(BoardFormsLoaded, SpecialRowsStandForTheirLists) {

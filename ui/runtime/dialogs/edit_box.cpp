@@ -76,11 +76,8 @@ void FreeBox() {
 EFI_STRING_ID KeepText(EFI_STRING_ID &kept, EFI_HII_HANDLE package, EFI_STRING_ID id) {
   PoolPtr<CHAR16> text(GetHiiStringCopy(package != nullptr ? package : gEngineHiiHandle, id, nullptr));
   const CHAR16 *shown = text ? text.get() : u"";
-  if (kept == 0) {
-    kept = AddStringInEveryLanguage(gEngineHiiHandle, shown);
-  } else {
-    SetStringInEveryLanguage(gEngineHiiHandle, kept, shown);
-  }
+  const EFI_STRING_ID set = HiiSetStringAllLanguages(gEngineHiiHandle, kept, shown);
+  if (kept == 0) kept = set;
   return kept;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/forms/questions/control_conditions.h"
 #include "engine/core/boot_password.h"
 #include "engine/core/post_manager_protocol.h"
+#include "engine/core/save/save_changes.h"
 #include "engine/forms/ifr/ifr_opcodes.h"
 #include "engine/forms/questions/question_options.h"
 #include "tests/forms/questions/form_engine_test.h"
@@ -214,6 +215,12 @@ TEST_F(ControlConditions, ATrueNoSubmitIfShowsItsErrorAndAFalseOneNothing) {
   ASSERT_EQ(BoxRecorder::Shown.size(), 1u);
   EXPECT_EQ(BoxRecorder::Shown[0].first, u"Submit error");
   EXPECT_EQ(BoxRecorder::Shown[0].second, u"Level must not exceed 5");
+
+  // The save it blocks writes nothing at all.
+  Machine().ResetCalls();
+  EXPECT_FALSE(SaveChanges(nullptr));
+  EXPECT_EQ(Machine().Calls("SetVariable"), 0u);
+  EXPECT_EQ(Stored(), std::vector<UINT8>(16, 0));
 }
 
 TEST_F(ControlConditions, ThisInANoSubmitIfNamesTheQuestionItBelongsTo) {

@@ -37,25 +37,6 @@ UINT16 Remap(UINT16 index, UINT32 first, const UINT16 *map, UINT32 count) {
   return index >= first && index < count ? map[index - first] : index;
 }
 
-// A form that came back with another control count is a new page; the
-// links of the pages kept that led to its withdrawn slot (other formsets'
-// links by formset and form id) lead to the new page instead.
-void RedirectLinksToPage(UINT16 formId, UINT32 first, const bool *taken, UINT16 destination) {
-  for (UINT32 p = 0; p < first; ++p) {
-    const PageInfo *page = gWorkingTables.Page(p);
-    if (p == 0 || taken[p] || page->HiiHandle != kWithdrawnPageHandle || page->FormId != formId) continue;
-    for (UINT32 q = 0; q < first; ++q) {
-      const PageInfo *from = gWorkingTables.Page(q);
-      if (from->HiiHandle == kWithdrawnPageHandle) continue;
-      for (UINT32 c = 0; c < from->ControlCount; ++c) {
-        ControlInfo *control = GetControlAtOffset(from->ControlOffsets()[c]);
-        if (control != nullptr && control->HiiHandle != 0 && control->DestinationPage == p)
-          control->DestinationPage = destination;
-      }
-    }
-  }
-}
-
 // Pages the parser appended from first on take the slot of a withdrawn
 // page of the same form and control count; the others close up behind the
 // pages kept, and every index that named a moved page follows it.
@@ -80,9 +61,6 @@ bool ReusePageSlots(UINT32 first) {
     }
     if (map[k - first] == next) ++next;
   }
-  for (UINT32 k = first; k < count; ++k)
-    if (map[k - first] >= first)
-      RedirectLinksToPage(gWorkingTables.Page(k)->FormId, first, taken.get(), map[k - first]);
   if (next == count) return true;  // nothing reused
 
   auto remapControl = [&](UINT32 offset) {

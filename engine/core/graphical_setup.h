@@ -10,3 +10,6 @@ extern UINT8 gInGraphicalSetup;
 // the machine has no graphics output or no core pointer, so that the
 // handshake goes on to boot.
 EFI_STATUS LaunchGraphicalSetup();
+// The one-time processing when setup is first entered in a power-on; later
+// calls do nothing.
+void SetupEntryProcessing();

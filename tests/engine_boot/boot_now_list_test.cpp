@@ -5,6 +5,7 @@
 #include "engine/core/boot/boot_now_list.h"
 #include "engine/core/boot/boot_option_list.h"
 #include "engine/forms/text/text_screen_buffer.h"
+#include "ui/runtime/setup_main/setup_entry.h"
 #include "tests/engine_boot/boot_machine.h"
 
 using namespace boot_test;
@@ -37,6 +38,24 @@ TEST(BootNowList, EntriesFollowBootOrderAndTheCountIsPublished) {
                   problems.push_back("name " + std::to_string(n));
               }
               if (gScreenColumns != 100 || gScreenRows != 31) problems.push_back("screen size");
+              return problems;
+            }),
+            Problems{});
+}
+
+// The session a boot menu opens also runs the one-time setup entry, once.
+TEST(BootNowList, ASessionRunsTheSetupEntryOnce) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              board.SetVariable(u"Boot0001", gEfiGlobalVariableGuid, LoadOption(1, u"One", FilePath(1)));
+              board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1}));
+              board.Start();
+              BuildBootOptionList();
+              if (gSetupEntryDone != 0) problems.push_back("entered before the session");
+              if (BeginSetupSession() != EFI_SUCCESS) problems.push_back("session failed");
+              if (gSetupEntryDone == 0) problems.push_back("setup entry not run");
+              if (gBootNowCount != 1) problems.push_back("entries " + std::to_string(gBootNowCount));
               return problems;
             }),
             Problems{});

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/core/boot/boot_option_list.h"
+#include "engine/core/graphical_setup.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/text/text_screen_buffer.h"
 #include "platform/pool.h"
@@ -46,4 +47,9 @@ EFI_STATUS PrepareBootNowSession() {
   for (UINT32 n = 0; n < count; ++n) gBootNowList[n] = {GetBootNowOptionName(n, 0, TRUE), n};
   gBootNowCount = count;
   return EFI_SUCCESS;
+}
+
+EFI_STATUS BeginSetupSession() {
+  SetupEntryProcessing();
+  return PrepareBootNowSession();
 }

@@ -25,3 +25,6 @@ extern UINT32 gBootNowCount;
 // as "BootNowCount" now holds (two when the platform removed it). The
 // status of the cache rebuild or of the list's allocation.
 EFI_STATUS PrepareBootNowSession();
+// Opens a setup session for the boot menu or the board's boot page: the
+// one-time setup-entry processing, then the engine's side above.
+EFI_STATUS BeginSetupSession();

@@ -1,5 +1,6 @@
 #include "ui/runtime/setup_main/boot_menu.h"
 
+#include "engine/core/boot/boot_now_list.h"
 #include "engine/core/console_notify.h"
 #include "engine/core/gop_modes.h"
 #include "engine/core/hook_table.h"
@@ -22,6 +23,7 @@ void RunBootMenuFromSetup(CSetupContent &content) {
   GetScreenSize(&width, &height);
   CScreen *screen = GetScreen();
   screen->CaptureToBackBuffer();
+  BeginSetupSession();
   content.RunBootMenu();
 
   // The booted image gets the pointer as the firmware left it.

@@ -461,4 +461,3 @@ EFI_STATUS WriteBufferStorage(UINT32 index, const UINT8 *data, UINT64 size) {
     if (!exportedHeader.AppendChar(*at)) return EFI_OUT_OF_RESOURCES;
   return RouteStoreBytes(*store, exportedHeader.Text(), data, size);
 }
-

@@ -9,8 +9,8 @@ namespace theme {
 
 // Colours.
 inline constexpr UINT32 Page = 0xFF0F1318;
-inline constexpr UINT32 Bar = 0xFF161C23;  // bars and the side panel
-inline constexpr UINT32 Card = 0xFF1D252E;  // cards and dialogs
+inline constexpr UINT32 Bar = 0xFF161C23;    // bars and the side panel
+inline constexpr UINT32 Card = 0xFF1D252E;   // cards and dialogs
 inline constexpr UINT32 Field = 0xFF28333F;  // fields and hovered rows
 inline constexpr UINT32 Divider = 0xFF34414F;
 inline constexpr UINT32 Text = 0xFFF2F5F8;

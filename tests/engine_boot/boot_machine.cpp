@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "engine/core/post_manager_protocol.h"
-#include "engine/forms/boot_logo_table.h"
 #include "engine/core/setup_engine_entry.h"
+#include "engine/forms/boot_logo_table.h"
 #include "platform/services.h"
 
 namespace boot_test {

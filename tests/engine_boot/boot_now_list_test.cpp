@@ -5,8 +5,8 @@
 #include "engine/core/boot/boot_now_list.h"
 #include "engine/core/boot/boot_option_list.h"
 #include "engine/forms/text/text_screen_buffer.h"
-#include "ui/runtime/setup_main/setup_entry.h"
 #include "tests/engine_boot/boot_machine.h"
+#include "ui/runtime/setup_main/setup_entry.h"
 
 using namespace boot_test;
 

@@ -72,9 +72,14 @@ TEST_F(PageVisibility, PlatformPagesAreDetachedOrHiddenByFormSetAndForm) {
   constexpr UINT32 kUntouched = page_flags::kDynamicTop | page_flags::kModal;
   constexpr UINT32 kHidden = page_flags::kNotTopLevel | page_flags::kModal;
   const Expected cases[] = {
-      {0, 10001, kStartParent, kHidden},  {0, 10002, 0, kUntouched}, {0, 10005, kStartParent, kUntouched},
-      {0, 10013, kStartParent, kHidden},  {0, 10017, 0, kUntouched}, {1, 10002, kStartParent, kUntouched},
-      {1, 3, kStartParent, kUntouched},   {2, 10001, kStartParent, kUntouched},
+      {0, 10001, kStartParent, kHidden},
+      {0, 10002, 0, kUntouched},
+      {0, 10005, kStartParent, kUntouched},
+      {0, 10013, kStartParent, kHidden},
+      {0, 10017, 0, kUntouched},
+      {1, 10002, kStartParent, kUntouched},
+      {1, 3, kStartParent, kUntouched},
+      {2, 10001, kStartParent, kUntouched},
       {2, 10002, kStartParent, kUntouched},
   };
   for (const Expected &c : cases) {

@@ -214,8 +214,7 @@ EFI_STATUS EFIAPI CompanionTextBox(EFI_HANDLE, UINT16 title, TextEntryItem *item
   items[0].Buffer[1] = 0;
   return EFI_SUCCESS;
 }
-EFI_STATUS EFIAPI CompanionPostMenu(EFI_HANDLE, UINT16 title, UINT16, PostMenuItem *, UINT16 count,
-                                    UINT16 *selection) {
+EFI_STATUS EFIAPI CompanionPostMenu(EFI_HANDLE, UINT16 title, UINT16, PostMenuItem *, UINT16 count, UINT16 *selection) {
   gCompanionBoxes->Calls.push_back(u"menu " + std::u16string(1, char16_t(u'0' + title)) + u"/" +
                                    char16_t(u'0' + count));
   *selection = 2;
@@ -231,9 +230,8 @@ TEST_F(PostManager, WithACompanionInstalledTheBoxesGoToIt) {
   companion.Protocol.PostMenu = CompanionPostMenu;
   gCompanionBoxes = &companion;
   EFI_HANDLE handle = nullptr;
-  ASSERT_EQ(
-      BS()->InstallProtocolInterface(&handle, &gCompanionProtocolGuid, EFI_NATIVE_INTERFACE, &companion.Protocol),
-      EFI_SUCCESS);
+  ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gCompanionProtocolGuid, EFI_NATIVE_INTERFACE, &companion.Protocol),
+            EFI_SUCCESS);
   gPostState = PostState::Handshake;
 
   UINT8 choice = 0;

@@ -33,13 +33,12 @@ class QuestionControls : public FormEngineTest {
                {{strings_.Add(u"Active"), 0}, {strings_.Add(u"Greyed"), 1}, {strings_.Add(u"Hidden"), 2}});
     form.SuppressIf(Expr::IdEquals(kMode, 2), [&] {
       form.GrayOutIf(Expr::IdEquals(kMode, 1), [&] {
-        form.Numeric({.Prompt = strings_.Add(u"Row"), .Id = kRow, .VarStore = 1, .VarOffset = 1}, NumericSize::U8, 0,
-                     9, 1);
+        form.Numeric({.Prompt = strings_.Add(u"Row"), .Id = kRow, .VarStore = 1, .VarOffset = 1}, NumericSize::U8, 0, 9,
+                     1);
       });
     });
-    form.Password(
-        {.Prompt = strings_.Add(u"Password"), .Id = kPassword, .VarStore = 1, .VarOffset = kPasswordOffset}, 0,
-        kPasswordCharacters);
+    form.Password({.Prompt = strings_.Add(u"Password"), .Id = kPassword, .VarStore = 1, .VarOffset = kPasswordOffset},
+                  0, kPasswordCharacters);
     Store(std::vector<UINT8>(kStoreSize, 0));
     Load(formSet);
     ASSERT_EQ(probe_.Initialize(Control(kRow)), EFI_SUCCESS);
@@ -85,8 +84,8 @@ TEST_F(QuestionControls, APasswordIsSetWhenItsFirstCharacterIsNotZero) {
   };
   // "\0bc" keeps later characters behind an empty first one; "wxyz" fills
   // every character up to the end of the store without a terminator.
-  for (const Case &c : {Case{u"\0\0\0\0", false}, Case{u"a\0\0\0", true}, Case{u"\0bc\0", false},
-                        Case{u"wxyz", true}}) {
+  for (const Case &c :
+       {Case{u"\0\0\0\0", false}, Case{u"a\0\0\0", true}, Case{u"\0bc\0", false}, Case{u"wxyz", true}}) {
     Password(c.value);
     EXPECT_EQ(IsPasswordControlSet(*Control(kPassword)), c.set);
   }

@@ -236,7 +236,6 @@ TEST_F(ConfigRoutingTest, WritesSendTheWholeStoreAsPeersExpectIt) {
   EXPECT_EQ(gServed.Calls, 0);
 }
 
-
 TEST_F(ConfigRoutingTest, OnlyTheCurrentConfigurationGivesTheBytesNotTheDefaultsAppendedToIt) {
   // Drivers append their default configurations, each with its own header.
   gServed.Results = Header() + u"&OFFSET=0&WIDTH=2&VALUE=BEEF" + u"&" + Header() +
@@ -265,9 +264,8 @@ TEST_F(ConfigRoutingTest, AStoreRefusedByNameIsReadAndWrittenWhereTheDriverKeeps
        EFI_SUCCESS},
       {"the one of the store's own name among two",
        ownName + u"&OFFSET=0&WIDTH=2&VALUE=9999&" + header + u"&OFFSET=0&WIDTH=2&VALUE=1234", EFI_SUCCESS},
-      {"two of the GUID under other names", ownName + u"&OFFSET=0&WIDTH=2&VALUE=9999&" + ownName +
-                                                 u"&OFFSET=0&WIDTH=2&VALUE=8888",
-       EFI_NOT_FOUND},
+      {"two of the GUID under other names",
+       ownName + u"&OFFSET=0&WIDTH=2&VALUE=9999&" + ownName + u"&OFFSET=0&WIDTH=2&VALUE=8888", EFI_NOT_FOUND},
       {"none of the GUID", otherGuid + u"&OFFSET=0&WIDTH=2&VALUE=1234", EFI_NOT_FOUND},
   };
   for (const Case &c : cases) {

@@ -76,8 +76,8 @@ EFI_STATUS EFIAPI FileRead(EFI_FILE_PROTOCOL *self, UINTN *size, void *buffer) {
   if (file->Name.empty()) return EFI_UNSUPPORTED;
   const std::vector<UINT8> &bytes = file->Volume->files[file->Name];
   const UINT64 start = std::min<UINT64>(file->Position, bytes.size());
-  const UINTN take = static_cast<UINTN>(
-      std::min<UINT64>(std::min<UINT64>(*size, file->Volume->readLimit), bytes.size() - start));
+  const UINTN take =
+      static_cast<UINTN>(std::min<UINT64>(std::min<UINT64>(*size, file->Volume->readLimit), bytes.size() - start));
   std::memcpy(buffer, bytes.data() + start, take);
   file->Position = start + take;
   *size = take;

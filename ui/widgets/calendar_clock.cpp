@@ -36,10 +36,20 @@ constexpr const CHAR16 *kSampleDate = u"20130101";
 // control's first, second and third image.
 bool IsButtonImageProperty(UINT32 id, int *index) {
   switch (id) {
-    case 377: case 382: *index = 0; return true;
-    case 378: case 383: *index = 1; return true;
-    case 381: case 386: *index = 2; return true;
-    default: return false;
+    case 377:
+    case 382:
+      *index = 0;
+      return true;
+    case 378:
+    case 383:
+      *index = 1;
+      return true;
+    case 381:
+    case 386:
+      *index = 2;
+      return true;
+    default:
+      return false;
   }
 }
 

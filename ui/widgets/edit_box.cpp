@@ -82,9 +82,7 @@ void CEditBox::SetFormat(UINT32 code) {
 
 void CEditBox::SetDisplay(const CHAR16 *text) { display_.reset(text != nullptr ? StrDuplicate(text) : nullptr); }
 
-void CEditBox::Show() {
-  label_->SetText(IsPassword() ? buffer_.Masked() : buffer_.Text());
-}
+void CEditBox::Show() { label_->SetText(IsPassword() ? buffer_.Masked() : buffer_.Text()); }
 
 void CEditBox::SetText(CHAR16 *text, UINTN extra) {
   CWidget::SetText(text, extra);
@@ -93,8 +91,8 @@ void CEditBox::SetText(CHAR16 *text, UINTN extra) {
     const ValueFormat format = static_cast<ValueFormat>(format_);
     const UINTN size = IsNumber() ? NumericFormatWidth(format) : (extra != 0 ? extra : StrSize(text));
     const auto *bytes = reinterpret_cast<const UINT8 *>(text);
-    display_.reset(ValueToDisplayString(std::span<const UINT8>(bytes, size), format,
-                                        static_cast<NumericDisplay>(rules_.Base)));
+    display_.reset(
+        ValueToDisplayString(std::span<const UINT8>(bytes, size), format, static_cast<NumericDisplay>(rules_.Base)));
     if (maximum_ > 0) buffer_.Allocate(maximum_, IsPassword());
   }
   buffer_.Assign(display_.get());

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "platform/uefi/types.h"
-#include "ui/widgets/widget.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/widget.h"
 
 // The owner's event when the focus entered (no value) or left (a pointer
 // to kFlowFocusLeftValue) the container.

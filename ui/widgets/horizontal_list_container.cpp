@@ -28,22 +28,35 @@ void CHorizontalListContainer::ApplyProperties(const PropertyRecord *list) {
 
 void CHorizontalListContainer::OnCommand(UINT32 code) {
   switch (code) {
-    case static_cast<UINT32>(ControlCommand::MoveLeft): OnKey(static_cast<UINT32>(KeyAction::Left)); return;
-    case static_cast<UINT32>(ControlCommand::MoveRight): OnKey(static_cast<UINT32>(KeyAction::Right)); return;
-    case static_cast<UINT32>(ControlCommand::FocusGained): OnItemFocused(); return;
-    default: GetView()->PostCommand(code); return;
+    case static_cast<UINT32>(ControlCommand::MoveLeft):
+      OnKey(static_cast<UINT32>(KeyAction::Left));
+      return;
+    case static_cast<UINT32>(ControlCommand::MoveRight):
+      OnKey(static_cast<UINT32>(KeyAction::Right));
+      return;
+    case static_cast<UINT32>(ControlCommand::FocusGained):
+      OnItemFocused();
+      return;
+    default:
+      GetView()->PostCommand(code);
+      return;
   }
 }
 
 bool CHorizontalListContainer::OnKey(UINT32 action) {
   switch (static_cast<KeyAction>(action)) {
     case KeyAction::Left:
-    case KeyAction::Up: return Step(false);
+    case KeyAction::Up:
+      return Step(false);
     case KeyAction::Right:
-    case KeyAction::Down: return Step(true);
-    case KeyAction::Home: return Home();
-    case KeyAction::End: return End();
-    default: return false;
+    case KeyAction::Down:
+      return Step(true);
+    case KeyAction::Home:
+      return Home();
+    case KeyAction::End:
+      return End();
+    default:
+      return false;
   }
 }
 

@@ -123,10 +123,10 @@ using layout::Props;
 using layout::Set;
 
 // A centred card: a dialog or a panel of its own.
-inline constexpr auto Card =
-    Props(Set(Id::Fill, 1), Set(Id::FillNormal, theme::Card), Set(Id::FillFocus, theme::Card),
-          Set(Id::FillHover, theme::Card), Set(Id::FillHoverFocus, theme::Card), Set(Id::Border, 1),
-          Set(Id::BorderNormal, theme::Divider), Set(Id::BorderFocus, theme::Divider), Set(Id::BorderHover, theme::Divider));
+inline constexpr auto Card = Props(Set(Id::Fill, 1), Set(Id::FillNormal, theme::Card), Set(Id::FillFocus, theme::Card),
+                                   Set(Id::FillHover, theme::Card), Set(Id::FillHoverFocus, theme::Card),
+                                   Set(Id::Border, 1), Set(Id::BorderNormal, theme::Divider),
+                                   Set(Id::BorderFocus, theme::Divider), Set(Id::BorderHover, theme::Divider));
 inline constexpr auto Title = Props(Set(Id::TextColor, theme::Text), Set(Id::TextSize, theme::TitleText));
 inline constexpr auto Help = Props(Set(Id::TextColor, theme::SecondaryText), Set(Id::TextSize, theme::HelpText),
                                    Set(Id::GreyedTextColor, theme::Greyed));

@@ -65,9 +65,13 @@ CSelectableRow::CSelectableRow(CView *parentView)
 
 bool CSelectableRow::OnKey(UINT32 action) {
   switch (static_cast<KeyAction>(action)) {
-    case KeyAction::Tab: return false;
-    case KeyAction::Enter: CListRow::Activate(); return true;
-    default: return CControl::OnKey(action);
+    case KeyAction::Tab:
+      return false;
+    case KeyAction::Enter:
+      CListRow::Activate();
+      return true;
+    default:
+      return CControl::OnKey(action);
   }
 }
 

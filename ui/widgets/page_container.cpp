@@ -91,8 +91,14 @@ void CPageContainer::StartTransition() {
   RemoveAnimation(slide_.Timing);
   INT32 x0 = view->GetX();
   INT32 y0 = view->GetY();
-  if (homeX_ == -1) homeX_ = x0; else x0 = homeX_;
-  if (homeY_ == -1) homeY_ = y0; else y0 = homeY_;
+  if (homeX_ == -1)
+    homeX_ = x0;
+  else
+    x0 = homeX_;
+  if (homeY_ == -1)
+    homeY_ = y0;
+  else
+    y0 = homeY_;
   startX_ = x0 + view->GetWidth();
   startY_ = y0;
   endX_ = finalX_ = x0;

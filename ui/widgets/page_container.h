@@ -7,8 +7,8 @@
 #include "platform/uefi/types.h"
 #include "ui/runtime/timing/timer_service.h"
 #include "ui/runtime/timing/value_animation.h"
-#include "ui/widgets/widget.h"
 #include "ui/widgets/page_navigation.h"
+#include "ui/widgets/widget.h"
 
 // Cleared while a page transition runs; the setup-node code waits for it.
 extern bool gPageTransitionDone;

@@ -14,9 +14,12 @@ bool IsSideways(UINT8 mode) {
 NavigationEnd EndOf(UINT8 mode, bool onPageLayer) {
   if (IsSideways(mode)) return NavigationEnd::PassUp;
   switch (static_cast<PageNavigationMode>(mode)) {
-    case PageNavigationMode::Default: return onPageLayer ? NavigationEnd::Wrap : NavigationEnd::PassUp;
-    case PageNavigationMode::SidewaysOnPageLayer: return onPageLayer ? NavigationEnd::Wrap : NavigationEnd::Drop;
-    default: return NavigationEnd::Wrap;
+    case PageNavigationMode::Default:
+      return onPageLayer ? NavigationEnd::Wrap : NavigationEnd::PassUp;
+    case PageNavigationMode::SidewaysOnPageLayer:
+      return onPageLayer ? NavigationEnd::Wrap : NavigationEnd::Drop;
+    default:
+      return NavigationEnd::Wrap;
   }
 }
 
@@ -26,11 +29,16 @@ NavigationStep VerticalStep(UINT8 mode, bool up) {
   const NavigationStep move = up ? NavigationStep::Previous : NavigationStep::Next;
   switch (static_cast<PageNavigationMode>(mode)) {
     case PageNavigationMode::AllWrap:
-    case PageNavigationMode::Default: return move;
-    case PageNavigationMode::DownPassesUp: return up ? NavigationStep::Drop : NavigationStep::PassUp;
-    case PageNavigationMode::UpPassesUp: return up ? NavigationStep::PassUp : NavigationStep::Drop;
-    case PageNavigationMode::VerticalPassesUp: return NavigationStep::PassUp;
-    default: return NavigationStep::Drop;
+    case PageNavigationMode::Default:
+      return move;
+    case PageNavigationMode::DownPassesUp:
+      return up ? NavigationStep::Drop : NavigationStep::PassUp;
+    case PageNavigationMode::UpPassesUp:
+      return up ? NavigationStep::PassUp : NavigationStep::Drop;
+    case PageNavigationMode::VerticalPassesUp:
+      return NavigationStep::PassUp;
+    default:
+      return NavigationStep::Drop;
   }
 }
 

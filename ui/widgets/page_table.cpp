@@ -70,8 +70,7 @@ UINTN BuildPageTable(std::span<const PageTableRow> rows, PageRowKind kindOf, std
   for (UINTN i = 0; i < rows.size(); ++i) {
     const PageTableRow &row = rows[i];
     UINTN parent = FindRow(rows, row.ParentId);
-    if (row.ParentId == kTopRow &&
-        (nodes[i]->Item->Kind == kPageRootKind || topRow == rows.size() || topRow == i))
+    if (row.ParentId == kTopRow && (nodes[i]->Item->Kind == kPageRootKind || topRow == rows.size() || topRow == i))
       parent = rows.size();
     if (parent == rows.size() || parent == i) {
       isRoot[i] = true;

@@ -103,10 +103,10 @@ void CScrollController::Draw(CSurface *surface) {
   SkPaint paint;
   paint.setStyle(SkPaint::kFill_Style);
   paint.setColor(kThumbColour);
-  surface->Canvas()->drawRect(SkRect::MakeLTRB(SkIntToScalar(w - kThumbStripLeft), SkIntToScalar(thumb->Top),
-                                               SkIntToScalar(w - kThumbStripRight),
-                                               SkIntToScalar(thumb->Top + thumb->Length)),
-                              paint);
+  surface->Canvas()->drawRect(
+      SkRect::MakeLTRB(SkIntToScalar(w - kThumbStripLeft), SkIntToScalar(thumb->Top),
+                       SkIntToScalar(w - kThumbStripRight), SkIntToScalar(thumb->Top + thumb->Length)),
+      paint);
 }
 
 void CScrollController::OnLeftDown(INT32 x, INT32 y, UINT32 state, CView *target) {

@@ -50,7 +50,9 @@ void CStaticText::ApplyProperties(const PropertyRecord *list) {
   if (auto height = FindPropertyU32(list, WidgetProperty::FixedHeight)) fixedHeight_ = static_cast<UINT16>(*height);
   if (FindProperty(list, WidgetProperty::TextSize) != nullptr) label_->textSize = static_cast<INT32>(textSize);
   // Applying properties frees the old font record: the label must let go.
-  label_->fontGuid = fontGuid != nullptr && fontGuidLength >= sizeof(EFI_GUID) ? reinterpret_cast<const EFI_GUID *>(fontGuid) : nullptr;
+  label_->fontGuid = fontGuid != nullptr && fontGuidLength >= sizeof(EFI_GUID)
+                         ? reinterpret_cast<const EFI_GUID *>(fontGuid)
+                         : nullptr;
   if (auto colour = FindPropertyU32(list, WidgetProperty::BackgroundColor)) {
     labelView->SetBackgroundColor(*colour);
   } else {
@@ -83,8 +85,10 @@ void CStaticText::SetText(CHAR16 *data, UINTN extra) {
   if (labelView->GetAutoHeight()) {
     const INT32 labelHeight = labelView->GetHeight();
     INT32 height = fixedHeight_;
-    if (empty) height = 0;
-    else if (labelHeight > fixedHeight_) height = labelHeight + 2 * contentInsetY_;
+    if (empty)
+      height = 0;
+    else if (labelHeight > fixedHeight_)
+      height = labelHeight + 2 * contentInsetY_;
     GetView()->SetHeight(height);
   }
   if (labelView->GetAutoWidth()) GetView()->SetWidth(empty ? 0 : labelView->GetWidth() + 2 * contentInsetX_);
@@ -111,11 +115,21 @@ void CStaticText::UpdateVisuals() {
   UINT32 background = backgroundColor;
   bool backgroundAlways = false;
   switch (CurrentVisualState()) {
-    case VisualState::Greyed: text = greyedTextColor, background = greyedBackgroundColor; break;
-    case VisualState::HoverFocus: text = hoverFocusTextColor, background = hoverFocusBackgroundColor; break;
-    case VisualState::Hover: text = hoverTextColor, background = hoverBackgroundColor; break;
-    case VisualState::Focus: text = focusTextColor, background = focusBackgroundColor; break;
-    case VisualState::Normal: backgroundAlways = true; break;
+    case VisualState::Greyed:
+      text = greyedTextColor, background = greyedBackgroundColor;
+      break;
+    case VisualState::HoverFocus:
+      text = hoverFocusTextColor, background = hoverFocusBackgroundColor;
+      break;
+    case VisualState::Hover:
+      text = hoverTextColor, background = hoverBackgroundColor;
+      break;
+    case VisualState::Focus:
+      text = focusTextColor, background = focusBackgroundColor;
+      break;
+    case VisualState::Normal:
+      backgroundAlways = true;
+      break;
   }
   if (text != 0) SetColourIfChanged(label_->GetView(), text, true);
   if (background != 0 || backgroundAlways) SetColourIfChanged(GetView(), background, false);

@@ -84,9 +84,15 @@ void CTextButton::ApplyProperties(const PropertyRecord *list) {
         labelView->SetAutoSize(false);
         textView_->SetAutoHeight(true);
         break;
-      case static_cast<UINT32>(WidgetProperty::AutoSize): labelView->SetAutoSize(FirstByte(*record)); break;
-      case static_cast<UINT32>(WidgetProperty::WrapMargin): labelView->SetX(value); break;
-      case static_cast<UINT32>(WidgetProperty::LabelAutoSize): textView_->SetAutoSize(FirstByte(*record)); break;
+      case static_cast<UINT32>(WidgetProperty::AutoSize):
+        labelView->SetAutoSize(FirstByte(*record));
+        break;
+      case static_cast<UINT32>(WidgetProperty::WrapMargin):
+        labelView->SetX(value);
+        break;
+      case static_cast<UINT32>(WidgetProperty::LabelAutoSize):
+        textView_->SetAutoSize(FirstByte(*record));
+        break;
       case static_cast<UINT32>(WidgetProperty::IconSize):
         iconView_->SetWidth(value);
         iconView_->SetHeight(value);
@@ -98,7 +104,9 @@ void CTextButton::ApplyProperties(const PropertyRecord *list) {
       case static_cast<UINT32>(WidgetProperty::IconPosition):
         iconPosition_ = static_cast<IconPosition>(record->Length != 0 ? record->Value()[0] : 0);
         break;
-      case static_cast<UINT32>(WidgetProperty::ActivateOnFocus): activateOnFocus_ = FirstByte(*record); break;
+      case static_cast<UINT32>(WidgetProperty::ActivateOnFocus):
+        activateOnFocus_ = FirstByte(*record);
+        break;
       case static_cast<UINT32>(WidgetProperty::LabelBackground):
         labelBackground_ = static_cast<UINT32>(value);
         labelBackgroundGiven = true;
@@ -106,20 +114,27 @@ void CTextButton::ApplyProperties(const PropertyRecord *list) {
       case static_cast<UINT32>(WidgetProperty::FocusLabelBackground):
         focusLabelBackground_ = static_cast<UINT32>(value);
         break;
-      case static_cast<UINT32>(WidgetProperty::ActivateWhileDisabled): activateWhileDisabled_ = FirstByte(*record); break;
-      case static_cast<UINT32>(WidgetProperty::HoverEvents): hoverEvents_ = FirstByte(*record); break;
+      case static_cast<UINT32>(WidgetProperty::ActivateWhileDisabled):
+        activateWhileDisabled_ = FirstByte(*record);
+        break;
+      case static_cast<UINT32>(WidgetProperty::HoverEvents):
+        hoverEvents_ = FirstByte(*record);
+        break;
       case static_cast<UINT32>(WidgetProperty::LabelSizing):
         labelView->SetAutoSize(false);
         labelView->SetAutoHeight(true);
         break;
-      default: break;
+      default:
+        break;
     }
   }
   useHoverImage = hoverImageFile != nullptr || images[HoverPicture].ImageId != 0;
   useFocusImage = focusImageFile != nullptr || images[FocusPicture].ImageId != 0;
   useHoverFocusImage = hoverFocusImageFile != nullptr || images[HoverFocusPicture].ImageId != 0;
   // Applying properties frees the old font record: the label must let go.
-  label_->fontGuid = fontGuid != nullptr && fontGuidLength >= sizeof(EFI_GUID) ? reinterpret_cast<const EFI_GUID *>(fontGuid) : nullptr;
+  label_->fontGuid = fontGuid != nullptr && fontGuidLength >= sizeof(EFI_GUID)
+                         ? reinterpret_cast<const EFI_GUID *>(fontGuid)
+                         : nullptr;
   if (FindProperty(list, WidgetProperty::TextSize) != nullptr) label_->textSize = static_cast<INT32>(textSize);
   if (FindProperty(list, WidgetProperty::BackgroundColor) == nullptr) backgroundColor = GetView()->GetBackgroundColor();
   if (!labelBackgroundGiven) labelBackground_ = labelView->GetBackgroundColor();
@@ -129,7 +144,8 @@ void CTextButton::ApplyProperties(const PropertyRecord *list) {
 }
 
 bool CTextButton::HasIcon() const {
-  if (iconPosition_ == IconPosition::None || static_cast<UINT32>(iconPosition_) > static_cast<UINT32>(IconPosition::Above))
+  if (iconPosition_ == IconPosition::None ||
+      static_cast<UINT32>(iconPosition_) > static_cast<UINT32>(IconPosition::Above))
     return false;
   for (int i = NormalIcon; i <= GreyedIcon; ++i) {
     if (images[i].ImageId != 0) return true;
@@ -315,7 +331,8 @@ bool CTextButton::ShowStatePicture(int index, const UINT8 *file) {
 }
 
 void CTextButton::ShowIcon(int index) {
-  if (iconPosition_ == IconPosition::None || static_cast<UINT32>(iconPosition_) > static_cast<UINT32>(IconPosition::Above))
+  if (iconPosition_ == IconPosition::None ||
+      static_cast<UINT32>(iconPosition_) > static_cast<UINT32>(IconPosition::Above))
     return;
   if (images[index].ImageId == 0 || images[index].Package == nullptr) return;
   iconView_->SetShowImage(true);
@@ -420,9 +437,9 @@ void CImageButton::OnHeightChanged() {
 // state and the selected flag.
 void CImageButton::UpdateVisuals() {
   const EFI_GUID *source = images[NormalPicture].Package;
-  const UINT16 normal = images[NormalPicture].ImageId;       // 372
-  const UINT16 focused = images[FocusPicture].ImageId;       // 373
-  const UINT16 selected = images[HoverPicture].ImageId;      // 375
+  const UINT16 normal = images[NormalPicture].ImageId;             // 372
+  const UINT16 focused = images[FocusPicture].ImageId;             // 373
+  const UINT16 selected = images[HoverPicture].ImageId;            // 375
   const UINT16 hoverSelected = images[HoverFocusPicture].ImageId;  // 376
   UINT16 base = buttonSelected_ ? selected : normal;
   bool overlay = false;

@@ -29,10 +29,10 @@ constexpr UINT32 kFirstFileProperty = 501;    // 501-510 in index order
 constexpr UINT32 kFirstSourceProperty = 539;  // 539-548
 constexpr UINT32 kFirstIdProperty = 549;      // 549-558
 // The sources and ids are numbered in their own orders.
-constexpr int kSourceIndex[kSwitchImageCount] = {NormalOn, NormalOff, GreyedOn, GreyedOff, HoverOn,
-                                                 HoverOff, HoverFocusOn, HoverFocusOff, FocusOn, FocusOff};
-constexpr int kIdIndex[kSwitchImageCount] = {NormalOn, NormalOff, GreyedOn, GreyedOff, HoverFocusOn,
-                                             HoverFocusOff, HoverOn, HoverOff, FocusOn, FocusOff};
+constexpr int kSourceIndex[kSwitchImageCount] = {NormalOn, NormalOff,    GreyedOn,      GreyedOff, HoverOn,
+                                                 HoverOff, HoverFocusOn, HoverFocusOff, FocusOn,   FocusOff};
+constexpr int kIdIndex[kSwitchImageCount] = {NormalOn,      NormalOff, GreyedOn, GreyedOff, HoverFocusOn,
+                                             HoverFocusOff, HoverOn,   HoverOff, FocusOn,   FocusOff};
 
 constexpr float kLabelTextSize = 14.0f;
 constexpr UINT32 kLabelColour = 0xFF1CECFE;
@@ -79,7 +79,8 @@ void CToggleSwitch::ApplyProperties(const PropertyRecord *list) {
       KnobImage &image = images_[id - kFirstFileProperty];
       FreePoolAndNull(image.File);
       image.FileLength = record->Length;
-      if (record->Length != 0) image.File = static_cast<UINT8 *>(AllocateCopyPool(record->Length, record->Value().data()));
+      if (record->Length != 0)
+        image.File = static_cast<UINT8 *>(AllocateCopyPool(record->Length, record->Value().data()));
     } else if (InRange(id, kFirstSourceProperty)) {
       KnobImage &image = images_[kSourceIndex[id - kFirstSourceProperty]];
       const UINTN length = record->Length < sizeof(EFI_GUID) ? record->Length : sizeof(EFI_GUID);

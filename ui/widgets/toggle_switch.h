@@ -53,7 +53,9 @@ class CToggleSwitch : public CWidget, public CActionTarget {
     EFI_GUID Source = {};
     UINT16 Id = 0;
   };
-  bool HasFile(int index) const { return images_[index].File != nullptr && images_[index].FileLength >= sizeof(EFI_GUID); }
+  bool HasFile(int index) const {
+    return images_[index].File != nullptr && images_[index].FileLength >= sizeof(EFI_GUID);
+  }
   bool HasSourceImage(int index) const { return images_[index].Id != 0; }
   // Shows the on or off member of a pair by files, else by sources; false
   // when neither pair is complete.

@@ -8,16 +8,20 @@ std::span<const UINT8> ValueBytesOf(const CHAR16 *data, ValueFormat format) {
   const auto *bytes = reinterpret_cast<const UINT8 *>(data);
   if (IsNumericFormat(format)) return {bytes, NumericFormatWidth(format)};
   switch (format) {
-    case ValueFormat::Boolean: return {bytes, 1};
+    case ValueFormat::Boolean:
+      return {bytes, 1};
     case ValueFormat::Date:
     case ValueFormat::Time:
-    case ValueFormat::ShortTime: return {bytes, sizeof(EFI_TIME)};
+    case ValueFormat::ShortTime:
+      return {bytes, sizeof(EFI_TIME)};
     case ValueFormat::Text:
     case ValueFormat::OneOf:
     case ValueFormat::Password:
     case ValueFormat::PlainText:
-    case ValueFormat::Unformatted: return {bytes, (StrLen(data) + 1) * sizeof(CHAR16)};
-    default: return {};
+    case ValueFormat::Unformatted:
+      return {bytes, (StrLen(data) + 1) * sizeof(CHAR16)};
+    default:
+      return {};
   }
 }
 

@@ -15,29 +15,57 @@ CVerticalListContainer::CVerticalListContainer(CView *parentView)
 
 void CVerticalListContainer::OnCommand(UINT32 code) {
   switch (code) {
-    case static_cast<UINT32>(ControlCommand::MoveUp): OnKey(static_cast<UINT32>(KeyAction::Up)); return;
-    case static_cast<UINT32>(ControlCommand::MoveDown): OnKey(static_cast<UINT32>(KeyAction::Down)); return;
-    case static_cast<UINT32>(ControlCommand::PageUp): OnKey(static_cast<UINT32>(KeyAction::PageUp)); return;
-    case static_cast<UINT32>(ControlCommand::PageDown): OnKey(static_cast<UINT32>(KeyAction::PageDown)); return;
-    case static_cast<UINT32>(ControlCommand::First): OnKey(static_cast<UINT32>(KeyAction::Home)); return;
-    case static_cast<UINT32>(ControlCommand::Last): OnKey(static_cast<UINT32>(KeyAction::End)); return;
-    case static_cast<UINT32>(ControlCommand::Activate): Reveal(); return;
-    case static_cast<UINT32>(ControlCommand::FocusGained): OnItemFocused(); return;
-    case static_cast<UINT32>(ControlCommand::FocusLost): return;
-    case kRelinkCommand: Relink(); return;
-    default: GetView()->PostCommand(code); return;
+    case static_cast<UINT32>(ControlCommand::MoveUp):
+      OnKey(static_cast<UINT32>(KeyAction::Up));
+      return;
+    case static_cast<UINT32>(ControlCommand::MoveDown):
+      OnKey(static_cast<UINT32>(KeyAction::Down));
+      return;
+    case static_cast<UINT32>(ControlCommand::PageUp):
+      OnKey(static_cast<UINT32>(KeyAction::PageUp));
+      return;
+    case static_cast<UINT32>(ControlCommand::PageDown):
+      OnKey(static_cast<UINT32>(KeyAction::PageDown));
+      return;
+    case static_cast<UINT32>(ControlCommand::First):
+      OnKey(static_cast<UINT32>(KeyAction::Home));
+      return;
+    case static_cast<UINT32>(ControlCommand::Last):
+      OnKey(static_cast<UINT32>(KeyAction::End));
+      return;
+    case static_cast<UINT32>(ControlCommand::Activate):
+      Reveal();
+      return;
+    case static_cast<UINT32>(ControlCommand::FocusGained):
+      OnItemFocused();
+      return;
+    case static_cast<UINT32>(ControlCommand::FocusLost):
+      return;
+    case kRelinkCommand:
+      Relink();
+      return;
+    default:
+      GetView()->PostCommand(code);
+      return;
   }
 }
 
 bool CVerticalListContainer::OnKey(UINT32 action) {
   switch (static_cast<KeyAction>(action)) {
-    case KeyAction::Up: return Up();
-    case KeyAction::Down: return Down();
-    case KeyAction::Home: return Home();
-    case KeyAction::End: return End(true);
-    case KeyAction::PageDown: return PageDown();
-    case KeyAction::PageUp: return PageUp();
-    default: break;
+    case KeyAction::Up:
+      return Up();
+    case KeyAction::Down:
+      return Down();
+    case KeyAction::Home:
+      return Home();
+    case KeyAction::End:
+      return End(true);
+    case KeyAction::PageDown:
+      return PageDown();
+    case KeyAction::PageUp:
+      return PageUp();
+    default:
+      break;
   }
   if (action == kFlashLastItem) return End(false);
   return false;

@@ -50,9 +50,7 @@ void CWidget::SetState(ControlState state) {
   UpdateVisuals();
 }
 
-bool CWidget::IsBound() const {
-  return context_ != nullptr && context_ != reinterpret_cast<void *>(~UINTN{0});
-}
+bool CWidget::IsBound() const { return context_ != nullptr && context_ != reinterpret_cast<void *>(~UINTN{0}); }
 
 bool CWidget::Notify(WidgetEvent event, void *value, NotifyRule rule) {
   if (callback_ == nullptr) return false;

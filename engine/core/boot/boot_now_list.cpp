@@ -30,8 +30,7 @@ UINT16 ReadBootNowCount() {
 
 EFI_STATUS PrepareBootNowSession() {
   const UINT16 bootable = CountBootEntries();
-  gRT->SetVariable(kBootNowCountName, &kBootNowCountGuid, EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof(bootable),
-                   &bootable);
+  gRT->SetVariable(kBootNowCountName, &kBootNowCountGuid, EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof(bootable), &bootable);
   EFI_STATUS status = InitVariableCache(gVariableCache, &gStdDefaultsCache);
   if (EFI_ERROR(status)) return status;
   gScreenColumns = kTextScreenMaxColumns;

@@ -26,8 +26,8 @@ INT32 DayOfWeek(const EFI_TIME *time) {
   }
   const INT64 century = year / 100;
   const INT64 rest = year - 100 * century;
-  INT64 weekday =
-      (static_cast<INT64>(time->Day) + (13 * month - 1) / 5 + rest + rest / 4 + century / 4 + 5 * century) % kDaysPerWeek;
+  INT64 weekday = (static_cast<INT64>(time->Day) + (13 * month - 1) / 5 + rest + rest / 4 + century / 4 + 5 * century) %
+                  kDaysPerWeek;
   if (weekday < 0) weekday += kDaysPerWeek;
   return static_cast<INT32>(weekday);
 }

@@ -121,9 +121,9 @@ inline constexpr UINT32 kControlRefreshMask = 0xFF;
 
 #pragma pack(push, 1)
 struct ControlInfo {
-  UINT64 HiiHandle;  // 0 once the formset is withdrawn
+  UINT64 HiiHandle;      // 0 once the formset is withdrawn
   UINT32 VariableIndex;  // kNoVariable when the control has no storage
-  UINT16 QuestionId;  // the rule id for a rule
+  UINT16 QuestionId;     // the rule id for a rule
   UINT16 DevicePathString;
   UINT8 DefaultCount;
   UINT8 Reserved0;

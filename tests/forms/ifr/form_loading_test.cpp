@@ -96,7 +96,8 @@ Bytes GoodFormSet() {
   numeric.insert(numeric.end(), {0x01, 0, 0, 0x10, 0, 1, 0});
   Bytes numericOp = Op(IfrOp::Numeric, false, numeric);
 
-  for (const Bytes *part : {&formSet, &body, &forms, &oneOfOp, &checkOp, &numericOp, &e, &e}) f.insert(f.end(), part->begin(), part->end());
+  for (const Bytes *part : {&formSet, &body, &forms, &oneOfOp, &checkOp, &numericOp, &e, &e})
+    f.insert(f.end(), part->begin(), part->end());
   return f;
 }
 
@@ -108,7 +109,8 @@ Bytes PackageList(const Bytes &opcodes, UINT8 tag) {
   const UINT32 formsLength = static_cast<UINT32>(opcodes.size() + 4);
   const UINT32 total = static_cast<UINT32>(20 + formsLength + 4);
   for (int i = 0; i < 4; ++i) list.push_back(static_cast<UINT8>(total >> (8 * i)));
-  list.insert(list.end(), {UINT8(formsLength), UINT8(formsLength >> 8), UINT8(formsLength >> 16), EFI_HII_PACKAGE_FORMS});
+  list.insert(list.end(),
+              {UINT8(formsLength), UINT8(formsLength >> 8), UINT8(formsLength >> 16), EFI_HII_PACKAGE_FORMS});
   list.insert(list.end(), opcodes.begin(), opcodes.end());
   list.insert(list.end(), {4, 0, 0, EFI_HII_PACKAGE_END});
   return list;
@@ -196,7 +198,8 @@ TEST_F(FormLoading, MalformedPackagesAreSkippedAndTheRestLoad) {
   Bytes cut = GoodFormSet();
   cut.resize(cut.size() - 10);  // the last question runs past the package
   Bytes shortFormSet = Op(IfrOp::FormSet, true, {1, 2, 3});
-  const Case cases[] = {{"an opcode of length 0", zeroLength}, {"a cut package", cut}, {"a short FORM_SET", shortFormSet}};
+  const Case cases[] = {
+      {"an opcode of length 0", zeroLength}, {"a cut package", cut}, {"a short FORM_SET", shortFormSet}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     hii_packages::Register(BS(), PackageList(c.opcodes, 2));

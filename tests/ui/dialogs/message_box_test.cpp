@@ -2,8 +2,8 @@
 // through the node callback: the box's buttons answer and end its loop.
 #include <gtest/gtest.h>
 
-#include "resources/engine_strings.h"
 #include "platform/services.h"
+#include "resources/engine_strings.h"
 #include "tests/firmware/firmware_test.h"
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/loop/event_loop.h"

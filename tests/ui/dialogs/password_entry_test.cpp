@@ -84,9 +84,7 @@ TEST_F(PasswordEntryTest, ChangingAndClearingGoThroughTheCallbackWhichMayRefuse)
             PasswordEntryResult::Applied);
   EXPECT_EQ(StoredText(), u"wxyz");
 
-  respond_ = [](const CallbackCall &, EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *) {
-    return EFI_ACCESS_DENIED;
-  };
+  respond_ = [](const CallbackCall &, EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *) { return EFI_ACCESS_DENIED; };
   EXPECT_EQ(ApplyPasswordEntry(Secret(), {.Current = T(u"wxyz"), .New = T(u"1234"), .Confirm = T(u"1234")}),
             PasswordEntryResult::Invalid);
   EXPECT_EQ(StoredText(), u"wxyz");

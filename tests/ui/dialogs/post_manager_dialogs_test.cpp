@@ -10,9 +10,7 @@
 namespace {
 
 EFI_STATUS EFIAPI OwnMessageBox(CHAR16 *, CHAR16 *, UINT8, UINT8 *) { return EFI_UNSUPPORTED; }
-EFI_STATUS EFIAPI OwnPostMenu(EFI_HANDLE, UINT16, UINT16, PostMenuItem *, UINT16, UINT16 *) {
-  return EFI_UNSUPPORTED;
-}
+EFI_STATUS EFIAPI OwnPostMenu(EFI_HANDLE, UINT16, UINT16, PostMenuItem *, UINT16, UINT16 *) { return EFI_UNSUPPORTED; }
 
 class PostManagerDialogsTest : public FirmwareTest {
  protected:

@@ -75,8 +75,7 @@ class FormPageRowsTest : public FormEngineTest {
 
 TEST_F(FormPageRowsTest, OnlyTheTemplatesOwnRowsFollowItsList) {
   BuildFormPageRows(rows_, *page_);
-  EXPECT_EQ(Prompts(),
-            (std::vector<std::u16string>{u"Count", u"Entry 1", u"Entry 2", u"Entry 3", u"Tail"}));
+  EXPECT_EQ(Prompts(), (std::vector<std::u16string>{u"Count", u"Entry 1", u"Entry 2", u"Entry 3", u"Tail"}));
   SetupNode *tail = LastRow();
 
   SetCurrent(*Control(kCount), 0, 2, 2);
@@ -92,8 +91,8 @@ TEST_F(FormPageRowsTest, OnlyTheTemplatesOwnRowsFollowItsList) {
 
   SetCurrent(*Control(kCount), 0, 2, 4);
   EXPECT_TRUE(RefreshTemplateRows(rows_, *page_));
-  EXPECT_EQ(Prompts(), (std::vector<std::u16string>{u"Count", u"Entry 1", u"Entry 2", u"Entry 3", u"Entry 4",
-                                                    u"Tail"}));
+  EXPECT_EQ(Prompts(),
+            (std::vector<std::u16string>{u"Count", u"Entry 1", u"Entry 2", u"Entry 3", u"Entry 4", u"Tail"}));
   EXPECT_EQ(LastRow(), tail);
 }
 

@@ -84,12 +84,12 @@ class NodeBindingTest : public FormEngineTest {
     forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
     form.CheckBox({.Prompt = strings_.Add(u"Show level"), .Id = kShowLevel, .VarStore = 1, .VarOffset = 0});
     form.SuppressIf(Expr::IdEquals(kShowLevel, 0), [&] {
-      form.Numeric({.Prompt = strings_.Add(u"Level"), .Id = kLevel, .VarStore = 1, .VarOffset = 1}, NumericSize::U8,
-                   10, 100, 5);
+      form.Numeric({.Prompt = strings_.Add(u"Level"), .Id = kLevel, .VarStore = 1, .VarOffset = 1}, NumericSize::U8, 10,
+                   100, 5);
     });
     form.GrayOutIf(Expr::IdEquals(kShowLevel, 1), [&] {
-      form.Numeric({.Prompt = strings_.Add(u"Count"), .Id = kCount, .VarStore = 1, .VarOffset = 2},
-                   NumericSize::U16, 0, 1000, 1);
+      form.Numeric({.Prompt = strings_.Add(u"Count"), .Id = kCount, .VarStore = 1, .VarOffset = 2}, NumericSize::U16, 0,
+                   1000, 1);
     });
     form.OneOf({.Prompt = strings_.Add(u"Mode"),
                 .Id = kMode,
@@ -119,8 +119,7 @@ class NodeBindingTest : public FormEngineTest {
     return &node;
   }
   // A question row as the form builders make it: prompt, then value.
-  SetupNode *Row(UINT16 questionId, WidgetType valueType, ValueFormat format, NodePayloadKind payload,
-                 INT32 valueId) {
+  SetupNode *Row(UINT16 questionId, WidgetType valueType, ValueFormat format, NodePayloadKind payload, INT32 valueId) {
     ControlInfo *control = Control(questionId);
     SetupNode *row = Node(form_, WidgetType::FlowContainer, Item(ItemTag::Engine, item_kind::kQuestionRow, control),
                           node_id::kQuestionRow);
@@ -136,12 +135,11 @@ class NodeBindingTest : public FormEngineTest {
   void ShowForm() {
     form_ = Node(&page_, WidgetType::VerticalListContainer, Item(ItemTag::Engine, item_kind::kFormPage),
                  node_id::kFormRows);
-    checkRow_ = Row(kShowLevel, WidgetType::ToggleSwitch, ValueFormat::Boolean, NodePayloadKind::None,
-                    node_id::kCheckBoxValue);
+    checkRow_ =
+        Row(kShowLevel, WidgetType::ToggleSwitch, ValueFormat::Boolean, NodePayloadKind::None, node_id::kCheckBoxValue);
     levelRow_ = Row(kLevel, WidgetType::EditBox, ValueFormat::Int8, NodePayloadKind::Int8, node_id::kEntryValue);
     countRow_ = Row(kCount, WidgetType::EditBox, ValueFormat::UInt16, NodePayloadKind::UInt16, node_id::kEntryValue);
-    modeRow_ = Row(kMode, WidgetType::ComboBox, ValueFormat::OneOf, NodePayloadKind::OptionList,
-                   node_id::kOneOfValue);
+    modeRow_ = Row(kMode, WidgetType::ComboBox, ValueFormat::OneOf, NodePayloadKind::OptionList, node_id::kOneOfValue);
     page_.TypeCode = WidgetType::PageContainer;
     page_.Item = Item(ItemTag::Engine, item_kind::kFormPageNode);
     // Made from the probe classes and bound as a first showing does.
@@ -300,9 +298,7 @@ TEST_F(NodeBindingTest, AOneOfChoiceWritesItsWholeValueAndARefusalBringsTheOldOn
   EXPECT_TRUE(calls_.empty());
 
   // The driver refuses: the old option stays and shows again.
-  respond_ = [](const CallbackCall &, EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *) {
-    return EFI_ACCESS_DENIED;
-  };
+  respond_ = [](const CallbackCall &, EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *) { return EFI_ACCESS_DENIED; };
   index = 0;
   Activate(mode, &index);
   EXPECT_EQ(Current(*Control(kMode), 4, 2), 0x201u);

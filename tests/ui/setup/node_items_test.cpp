@@ -36,16 +36,16 @@ class NodeItemsTest : public FormEngineTest {
                {{strings_.Add(u"A"), 5}, {strings_.Add(u"B"), 3}, {strings_.Add(u"C"), 9}});
     form.OneOf({.Prompt = strings_.Add(u"Wide"), .Id = kWide, .VarStore = 1, .VarOffset = 2}, NumericSize::U16,
                {{strings_.Add(u"Low"), 0x0203}, {strings_.Add(u"High"), 0x0105}});
-    form.Numeric({.Prompt = strings_.Add(u"Address"), .Id = kAddress, .VarStore = 1, .VarOffset = 4},
-                 NumericSize::U16, 0x100, 0xF000, 300, forms::numeric_flags::kDisplayHex);
+    form.Numeric({.Prompt = strings_.Add(u"Address"), .Id = kAddress, .VarStore = 1, .VarOffset = 4}, NumericSize::U16,
+                 0x100, 0xF000, 300, forms::numeric_flags::kDisplayHex);
     form.CheckBox({.Prompt = strings_.Add(u"Locked"),
                    .Id = kLocked,
                    .VarStore = 1,
                    .VarOffset = 6,
                    .Flags = forms::question_flags::kReadOnly});
     form.SuppressIf(Expr::IdEquals(kMode, 0), [&] {
-      form.Numeric({.Prompt = strings_.Add(u"Level"), .Id = kLevel, .VarStore = 1, .VarOffset = 7}, NumericSize::U8,
-                   0, 9, 1);
+      form.Numeric({.Prompt = strings_.Add(u"Level"), .Id = kLevel, .VarStore = 1, .VarOffset = 7}, NumericSize::U8, 0,
+                   9, 1);
     });
     form.String({.Prompt = strings_.Add(u"Name"), .Id = kName, .VarStore = 1, .VarOffset = 8}, 1, 4);
     form.Password({.Prompt = strings_.Add(u"Secret"), .Id = kSecret, .VarStore = 1, .VarOffset = 16}, 2, 4);

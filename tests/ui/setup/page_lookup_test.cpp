@@ -104,9 +104,7 @@ TEST_F(FormPagesTest, ALinkOpensItsPageUnlessItsCallbackFails) {
   ASSERT_EQ(static_cast<const ControlInfo *>(link->Data)->QuestionId, 0x802);
   WidgetEventRecord activate{WidgetEvent::Activate};
 
-  respond_ = [](const CallbackCall &, EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *) {
-    return EFI_DEVICE_ERROR;
-  };
+  respond_ = [](const CallbackCall &, EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *) { return EFI_DEVICE_ERROR; };
   OnNodeWidgetEvent(link, &activate, nullptr);
   EXPECT_EQ(gCurrentFormPageNode, nodes_[0]);
   ASSERT_FALSE(calls_.empty());

@@ -22,12 +22,12 @@ class QuestionRowsTest : public FormEngineTest {
     form.CheckBox({.Prompt = strings_.Add(u"Flag"), .Id = 0x601, .VarStore = 1, .VarOffset = 0});
     form.OneOf({.Prompt = strings_.Add(u"Mode"), .Id = 0x602, .VarStore = 1, .VarOffset = 1}, NumericSize::U8,
                {{strings_.Add(u"Off"), 0}, {strings_.Add(u"On"), 1}});
-    form.Numeric({.Prompt = strings_.Add(u"Signed"), .Id = 0x603, .VarStore = 1, .VarOffset = 2}, NumericSize::U32,
-                 0, 100, 1);
+    form.Numeric({.Prompt = strings_.Add(u"Signed"), .Id = 0x603, .VarStore = 1, .VarOffset = 2}, NumericSize::U32, 0,
+                 100, 1);
     form.Numeric({.Prompt = strings_.Add(u"Hex"), .Id = 0x604, .VarStore = 1, .VarOffset = 8}, NumericSize::U64, 0,
                  ~uint64_t{0}, 1, forms::numeric_flags::kDisplayHex);
-    form.Numeric({.Prompt = strings_.Add(u"Unsigned"), .Id = 0x605, .VarStore = 1, .VarOffset = 16},
-                 NumericSize::U16, 0, 9, 1, forms::numeric_flags::kDisplayUnsignedDecimal);
+    form.Numeric({.Prompt = strings_.Add(u"Unsigned"), .Id = 0x605, .VarStore = 1, .VarOffset = 16}, NumericSize::U16,
+                 0, 9, 1, forms::numeric_flags::kDisplayUnsignedDecimal);
     form.String({.Prompt = strings_.Add(u"Name"), .Id = 0x606, .VarStore = 1, .VarOffset = 20}, 0, 8);
     form.Password({.Prompt = strings_.Add(u"Secret"), .Id = 0x607, .VarStore = 1, .VarOffset = 40}, 0, 8);
     form.Date({.Prompt = strings_.Add(u"Day"), .Id = 0x608, .VarStore = 1, .VarOffset = 56});
@@ -52,12 +52,18 @@ TEST_F(QuestionRowsTest, EachQuestionTypeGetsItsWidgetFormatAndRole) {
     bool callback;
   };
   const Case cases[] = {
-      {Record(control_type::kSubtitle), WidgetType::StaticText, node_id::kSubtitlePrompt, WidgetType::None, {}, {}, 0,
+      {Record(control_type::kSubtitle),
+       WidgetType::StaticText,
+       node_id::kSubtitlePrompt,
+       WidgetType::None,
+       {},
+       {},
+       0,
        false},
       {Record(control_type::kText), WidgetType::StaticText, node_id::kTextPrompt, WidgetType::StaticText,
        ValueFormat::Text, NodePayloadKind::None, node_id::kTextValue, false},
-      {Control(0x601), WidgetType::StaticText, node_id::kCheckBoxPrompt, WidgetType::ToggleSwitch,
-       ValueFormat::Boolean, NodePayloadKind::None, node_id::kCheckBoxValue, true},
+      {Control(0x601), WidgetType::StaticText, node_id::kCheckBoxPrompt, WidgetType::ToggleSwitch, ValueFormat::Boolean,
+       NodePayloadKind::None, node_id::kCheckBoxValue, true},
       {Control(0x602), WidgetType::StaticText, node_id::kOneOfPrompt, WidgetType::ComboBox, ValueFormat::OneOf,
        NodePayloadKind::OptionList, node_id::kOneOfValue, true},
       {Control(0x603), WidgetType::StaticText, node_id::kPrompt, WidgetType::EditBox, ValueFormat::Int32,

@@ -45,8 +45,8 @@ TEST_F(WidgetFactoryTest, WidgetOfARowLivesByItsViewInTheParent) {
 }
 
 TEST_F(WidgetFactoryTest, CodesWithoutARowBuildNothing) {
-  for (WidgetType type : {WidgetType::None, WidgetType::ComboBox, WidgetType::ScreenView,
-                          static_cast<WidgetType>(1999), static_cast<WidgetType>(0xFFFFFFFF)}) {
+  for (WidgetType type : {WidgetType::None, WidgetType::ComboBox, WidgetType::ScreenView, static_cast<WidgetType>(1999),
+                          static_cast<WidgetType>(0xFFFFFFFF)}) {
     EXPECT_EQ(CreateControlByType(type, &root_, kRows), nullptr) << static_cast<UINT32>(type);
   }
   EXPECT_EQ(root_.GetFirstChild(), nullptr);

@@ -64,18 +64,32 @@ TEST(Compose, AnySequenceOfChangesLeavesTheGlassEqualToAFullRepaint) {
     Collect(page, views);
     CView *view = views[pick(static_cast<int>(views.size()))];
     switch (pick(9)) {
-      case 0: view->SetX(view->GetX() + pick(41) - 20); break;
-      case 1: view->SetY(view->GetY() + pick(41) - 20); break;
-      case 2: view->SetWidth(5 + pick(70)); break;
-      case 3: view->SetAlpha(static_cast<UINT8>(pick(256))); break;
-      case 4: view->BringToFront(); break;
-      case 5: view->SetVisible(!view->IsVisible()); break;
-      case 6: view->SetBackgroundColor(colour()); break;
+      case 0:
+        view->SetX(view->GetX() + pick(41) - 20);
+        break;
+      case 1:
+        view->SetY(view->GetY() + pick(41) - 20);
+        break;
+      case 2:
+        view->SetWidth(5 + pick(70));
+        break;
+      case 3:
+        view->SetAlpha(static_cast<UINT8>(pick(256)));
+        break;
+      case 4:
+        view->BringToFront();
+        break;
+      case 5:
+        view->SetVisible(!view->IsVisible());
+        break;
+      case 6:
+        view->SetBackgroundColor(colour());
+        break;
       case 7:
         if (views.size() > 4 && view != group) view->GetParent()->RemoveChild(view);
         break;
-      case 8: Box(pick(2) == 0 ? page : view, pick(kWidth) - 20, pick(kHeight) - 20, 5 + pick(50), 5 + pick(50),
-                  colour());
+      case 8:
+        Box(pick(2) == 0 ? page : view, pick(kWidth) - 20, pick(kHeight) - 20, 5 + pick(50), 5 + pick(50), colour());
         break;
     }
     // Several changes may pile up before a turn.
@@ -84,8 +98,7 @@ TEST(Compose, AnySequenceOfChangesLeavesTheGlassEqualToAFullRepaint) {
     const std::vector<UINT32> full = screen.FullRepaint();
     size_t differ = 0;
     while (differ < full.size() && full[differ] == screen.Glass()[differ]) ++differ;
-    ASSERT_EQ(differ, full.size()) << "after step " << step << " at x " << differ % kWidth << " y "
-                                   << differ / kWidth;
+    ASSERT_EQ(differ, full.size()) << "after step " << step << " at x " << differ % kWidth << " y " << differ / kWidth;
   }
 }
 

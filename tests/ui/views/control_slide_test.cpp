@@ -63,12 +63,12 @@ TEST_F(ControlSlide, SlidesAgainstEitherEdgeOfTheReferenceOnEitherAxis) {
     UINT32 Axis, Kind;
     INT32 EndX, EndY;
   } cases[] = {
-      {kVertical, kAtStart, 5, 7 + kMargin + 30},                   // the reference's top, plus margin
-      {kHorizontal, kAtStart, 5 + kMargin + 30, 7},                 // its left
-      {kVertical, kAtEnd, 5, 7 + 30 + 60 - kMargin - 300},          // its bottom against the container's
-      {kHorizontal, kAtEnd, 5 + 30 + 40 - kMargin - 200, 7},        // its right
-      {kVertical, 3, 5, 7},                                         // no such kind: stays
-      {2, kAtStart, 5, 7},                                          // no such axis: stays
+      {kVertical, kAtStart, 5, 7 + kMargin + 30},             // the reference's top, plus margin
+      {kHorizontal, kAtStart, 5 + kMargin + 30, 7},           // its left
+      {kVertical, kAtEnd, 5, 7 + 30 + 60 - kMargin - 300},    // its bottom against the container's
+      {kHorizontal, kAtEnd, 5 + 30 + 40 - kMargin - 200, 7},  // its right
+      {kVertical, 3, 5, 7},                                   // no such kind: stays
+      {2, kAtStart, 5, 7},                                    // no such axis: stays
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << "axis " << c.Axis << " kind " << c.Kind);

@@ -83,7 +83,7 @@ TEST_F(ControlTest, KeyActionsBecomeCommandsForTheFirstAncestorWithAController) 
   const struct {
     UINT32 action;
     UINT32 command;
-  } cases[] = {{1, 0x9006}, {2, 0x9007}, {3, 0x9008}, {4, 0x9009}, {5, 0x9010},
+  } cases[] = {{1, 0x9006}, {2, 0x9007}, {3, 0x9008},  {4, 0x9009}, {5, 0x9010},
                {6, 0x9011}, {7, 0x900D}, {18, 0x9012}, {19, 0x9013}};
   for (const auto &c : cases) {
     sink_->codes.clear();
@@ -158,8 +158,8 @@ TEST_F(ControlTest, TheCursorShowsTheHandOverAControlThatActsAndTheArrowAfter) {
     bool Hand;
   } cases[] = {
       {NoAction, &item, true, true},
-      {nullptr, &item, true, false},                                  // nothing would happen on a click
-      {NoAction, nullptr, true, false},                               // bound to no item
+      {nullptr, &item, true, false},                                 // nothing would happen on a click
+      {NoAction, nullptr, true, false},                              // bound to no item
       {NoAction, reinterpret_cast<void *>(~UINTN{0}), true, false},  // nor to this one
       {NoAction, &item, false, false},
   };

@@ -56,10 +56,8 @@ TEST_F(PanelDrawing, ShadowBorderAndFillFollowTheViewsFlags) {
     UINT32 InnerEdge;
     UINT32 Middle;
   } cases[] = {
-      {false, true, true, false, 0x80, kGreen, kGreen},
-      {false, true, false, false, 0x80, 0x80FF0000, 0},
-      {false, false, true, false, 0, kGreen, kGreen},
-      {false, false, false, false, 0, 0, 0},
+      {false, true, true, false, 0x80, kGreen, kGreen}, {false, true, false, false, 0x80, 0x80FF0000, 0},
+      {false, false, true, false, 0, kGreen, kGreen},   {false, false, false, false, 0, 0, 0},
       {true, false, true, true, 0, kGreen, kGreen},
   };
   for (const auto &c : cases) {

@@ -34,8 +34,10 @@ class TestScreen : public CViewRedrawTarget {
   void InvalidateView(CView *view) override {
     const ViewRect r = view->GetBounds().Intersect(ScreenRect());
     if (r.IsEmpty()) return;
-    if (dirty_.size() == kMaxDirty) dirty_.assign(1, ScreenRect());
-    else dirty_.push_back(r);
+    if (dirty_.size() == kMaxDirty)
+      dirty_.assign(1, ScreenRect());
+    else
+      dirty_.push_back(r);
   }
   CView *GetRootView() override { return root_; }
   UINT32 *GetScreenPixels() override { return static_cast<UINT32 *>(bitmap_.getPixels()); }

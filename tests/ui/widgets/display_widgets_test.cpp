@@ -18,8 +18,10 @@ TEST_F(DisplayWidgets, DividerDrawsATwoPixelBandAtHalfItsHeightInItsTextColour) 
   for (bool heightFirst : {true, false}) {
     auto *divider = Make<CDivider>();
     PropertyList list;
-    if (heightFirst) list.AddU32(304, 20).AddU32(302, 100);
-    else list.AddU32(302, 100).AddU32(304, 20);
+    if (heightFirst)
+      list.AddU32(304, 20).AddU32(302, 100);
+    else
+      list.AddU32(302, 100).AddU32(304, 20);
     list.AddU32(303, 600);
     divider->ApplyProperties(list.Head());
     CView *band = divider->GetContentView();
@@ -46,11 +48,10 @@ TEST_F(DisplayWidgets, ProgressBarFillsItsShareOfTheTrackWithoutClamping) {
     UINTN maximum;
     INT32 width;
   } cases[] = {
-      {50, 0, 100},   // 0 means a maximum of 100
-      {3, 12, 50},    // the maximum comes second
-      {0, 100, 0},
-      {150, 100, 300},  // beyond the maximum: wider than the control
-      {1, 3, 66},       // integer steps: 33 per cent
+      {50, 0, 100},                   // 0 means a maximum of 100
+      {3, 12, 50},                    // the maximum comes second
+      {0, 100, 0},  {150, 100, 300},  // beyond the maximum: wider than the control
+      {1, 3, 66},                     // integer steps: 33 per cent
   };
   for (const auto &c : cases) {
     bar->SetText(PoolValue(c.value), c.maximum);

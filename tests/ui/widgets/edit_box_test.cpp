@@ -141,8 +141,8 @@ TEST_F(EditBoxTest, OutOfRangeShowsOneErrorAndRestoresTheOldValue) {
 }
 
 TEST_F(EditBoxTest, SignedRangeAcceptsShortNumbers) {
-  BindNumber(ValueFormat::Int8, NodePayloadKind::Int8, static_cast<UINT64>(-100), 100, 1,
-             NumericDisplay::SignedDecimal, static_cast<UINT8>(-7));
+  BindNumber(ValueFormat::Int8, NodePayloadKind::Int8, static_cast<UINT64>(-100), 100, 1, NumericDisplay::SignedDecimal,
+             static_cast<UINT8>(-7));
   EXPECT_EQ(Shown(), u"-7");
   EXPECT_EQ(box_->Maximum(), 4);
   Clear();

@@ -32,14 +32,10 @@ TEST(EntryNumber, CapacityFitsBothLimits) {
     UINT16 capacity;
   };
   const Case cases[] = {
-      {Rules(kUnsigned, 0, 255, 1), 3},
-      {Rules(kSigned, Bits(-100), 100, 1), 4},
-      {Rules(kSigned, Bits(-20), 100, 1), 3},
-      {Rules(kSigned, Bits(-100), 0, 1), 4},
-      {Rules(kUnsigned, 0, 0, 0), 1},
-      {Rules(kHex, 0, 0xFFFF, 1), 4},
-      {Rules(kUnsigned, 0, ~0ULL, 1), 20},
-      {Rules(kSigned, Bits(INT64_MIN), Bits(INT64_MAX), 1), 20},
+      {Rules(kUnsigned, 0, 255, 1), 3},       {Rules(kSigned, Bits(-100), 100, 1), 4},
+      {Rules(kSigned, Bits(-20), 100, 1), 3}, {Rules(kSigned, Bits(-100), 0, 1), 4},
+      {Rules(kUnsigned, 0, 0, 0), 1},         {Rules(kHex, 0, 0xFFFF, 1), 4},
+      {Rules(kUnsigned, 0, ~0ULL, 1), 20},    {Rules(kSigned, Bits(INT64_MIN), Bits(INT64_MAX), 1), 20},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(EntryCapacity(c.rules), c.capacity) << c.rules.Minimum << ".." << c.rules.Maximum;

@@ -132,12 +132,10 @@ TEST_F(Lists, PageKeysTurnTheColumnByWhatIsVisibleAndStopAtBothEnds) {
     INT32 y;
     int focused;
   } steps[] = {
-      {6, -80, 3},   // the first partly hidden item comes to the top
-      {6, -140, 4},  // the last step only reaches the end
-      {6, -140, 4},  // at the end nothing moves
-      {5, -60, 2},
-      {5, 0, 0},
-      {5, 0, 0},  // at the top nothing moves
+      {6, -80, 3},                         // the first partly hidden item comes to the top
+      {6, -140, 4},                        // the last step only reaches the end
+      {6, -140, 4},                        // at the end nothing moves
+      {5, -60, 2},  {5, 0, 0}, {5, 0, 0},  // at the top nothing moves
   };
   for (const auto &s : steps) {
     EXPECT_TRUE(list->OnKey(s.action));

@@ -19,10 +19,11 @@ TEST(PageNavigation, StepsByMode) {
     NavigationStep up, down, left, right, tab;
   };
   const Case cases[] = {
-      {0, Prev, Next, Prev, Next, P}, {1, Prev, Next, Prev, Next, P}, {2, D, D, Prev, Next, Next},
-      {3, D, P, Prev, Next, P},       {4, P, D, Prev, Next, P},       {5, P, P, Prev, Next, P},
-      {6, D, D, Prev, Next, P},       {7, P, P, P, P, P},             {8, D, D, Prev, Next, Next},
-      {255, D, D, Prev, Next, Next},
+      {0, Prev, Next, Prev, Next, P}, {1, Prev, Next, Prev, Next, P},
+      {2, D, D, Prev, Next, Next},    {3, D, P, Prev, Next, P},
+      {4, P, D, Prev, Next, P},       {5, P, P, Prev, Next, P},
+      {6, D, D, Prev, Next, P},       {7, P, P, P, P, P},
+      {8, D, D, Prev, Next, Next},    {255, D, D, Prev, Next, Next},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
@@ -40,9 +41,9 @@ TEST(PageNavigation, EndOfTheChildrenDependsOnThePageLayer) {
     NavigationEnd onLayer, nested;
   };
   const Case cases[] = {
-      {0, NavigationEnd::Wrap, NavigationEnd::Wrap},   {1, NavigationEnd::Wrap, NavigationEnd::PassUp},
+      {0, NavigationEnd::Wrap, NavigationEnd::Wrap},     {1, NavigationEnd::Wrap, NavigationEnd::PassUp},
       {2, NavigationEnd::PassUp, NavigationEnd::PassUp}, {3, NavigationEnd::Wrap, NavigationEnd::Wrap},
-      {5, NavigationEnd::Wrap, NavigationEnd::Wrap},   {6, NavigationEnd::Wrap, NavigationEnd::Drop},
+      {5, NavigationEnd::Wrap, NavigationEnd::Wrap},     {6, NavigationEnd::Wrap, NavigationEnd::Drop},
       {9, NavigationEnd::PassUp, NavigationEnd::PassUp},
   };
   for (const Case &c : cases) {

@@ -95,7 +95,8 @@ TEST_F(PageTable, NodesCarryTheRowsHandlerTextAndLayoutGroup) {
   button.Format = ValueFormat::Text;
   const PageTableRow rows[] = {Row(0, 60, 1, WidgetType::PopupPageContainer), button, Row(60, 3, 5)};
   const LayoutRow layout[] = {
-      {5, 303, LayoutValue(200)}, {5, 0, {}},  // the shared group of both leaves
+      {5, 303, LayoutValue(200)},
+      {5, 0, {}},  // the shared group of both leaves
       {0, 0, {}},
   };
   ASSERT_EQ(Build(rows, RootsByOwnId, layout), 1u);

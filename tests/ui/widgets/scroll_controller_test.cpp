@@ -32,9 +32,7 @@ class ScrollControllerTest : public WidgetTest {
 
 TEST_F(ScrollControllerTest, ThumbShowsTheVisiblePartAndStopsAtTheEnd) {
   CScrollController *scroller = MakeScroller(ScrollMode::Vertical, 300, 800);
-  const struct {
-    INT32 contentY, top, length;
-  } cases[] = {{0, 0, 50}, {-300, 75, 50}, {-700, 150, 50}};
+  const struct { INT32 contentY, top, length; } cases[] = {{0, 0, 50}, {-300, 75, 50}, {-700, 150, 50}};
   for (const auto &c : cases) {
     scroller->GetContentView()->SetY(c.contentY);
     auto thumb = scroller->Thumb();
@@ -109,8 +107,8 @@ TEST_F(ScrollControllerTest, ContentGrowthMovesTheBoundsAtTheEndOfTheTurn) {
 
 TEST_F(ScrollControllerTest, NavigationCommandsGoToTheContainerAndPointerOnesDoNot) {
   CScrollController *scroller = MakeScroller(ScrollMode::Vertical, 300, 800);
-  for (UINT32 code : {3u, 0x9006u, 0x9009u, 0x900Cu, 0x900Du, 0x9010u, 0x9013u, 0x10001u, 0x10002u, 0x10003u,
-                      0x10004u, 0x900Au, 0x900Eu})
+  for (UINT32 code : {3u, 0x9006u, 0x9009u, 0x900Cu, 0x900Du, 0x9010u, 0x9013u, 0x10001u, 0x10002u, 0x10003u, 0x10004u,
+                      0x900Au, 0x900Eu})
     scroller->OnCommand(code);
   EXPECT_EQ(sink_->codes, (std::vector<UINT32>{3, 0x9006, 0x9009, 0x900C, 0x900D, 0x9010, 0x9013, 0x10001, 0x10002}));
 }

@@ -13,10 +13,10 @@
 #include "platform/pool.h"
 #include "platform/services.h"
 #include "tests/firmware/firmware_test.h"
-#include "ui/runtime/views/view_image_source.h"
 #include "ui/runtime/views/controller.h"
 #include "ui/runtime/views/property_record.h"
 #include "ui/runtime/views/view.h"
+#include "ui/runtime/views/view_image_source.h"
 #include "ui/widgets/widget_event.h"
 
 namespace widget_test {
@@ -31,7 +31,9 @@ class PropertyList {
     records_.push_back(record);
     return *this;
   }
-  PropertyList &AddU32(UINT32 id, UINT32 v) { return Add(id, {UINT8(v), UINT8(v >> 8), UINT8(v >> 16), UINT8(v >> 24)}); }
+  PropertyList &AddU32(UINT32 id, UINT32 v) {
+    return Add(id, {UINT8(v), UINT8(v >> 8), UINT8(v >> 16), UINT8(v >> 24)});
+  }
   const PropertyRecord *Head() const { return records_.empty() ? nullptr : records_.front(); }
 
  private:

@@ -40,10 +40,8 @@ TEST_F(WidgetConventions, OwnerHearsOnlyWhatTheRuleAllows) {
     bool heardWhenBound;  // NotifyRule::BoundAndEnabled
     bool heardAlways;     // NotifyRule::CallbackOnly
   } cases[] = {
-      {"bound", true, &owner_, true, true, true},
-      {"no callback", false, &owner_, true, false, false},
-      {"context 0", true, nullptr, true, false, true},
-      {"context -1", true, unbound, true, false, true},
+      {"bound", true, &owner_, true, true, true},      {"no callback", false, &owner_, true, false, false},
+      {"context 0", true, nullptr, true, false, true}, {"context -1", true, unbound, true, false, true},
       {"disabled", true, &owner_, false, false, true},
   };
   for (const auto &c : cases) {

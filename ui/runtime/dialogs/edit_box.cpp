@@ -25,16 +25,33 @@ constexpr INT32 kCancelId = 0x9008;
 constexpr UINT32 kButtonKind = 0x10015;
 
 constexpr LayoutRow kBoxLayout[] = {
-    {kBoxId, 301, LayoutValue(262)},    {kBoxId, 302, LayoutValue(259)},    {kBoxId, 303, LayoutValue(500)},
-    {kBoxId, 304, LayoutValue(250)},    {kBoxId, 306, LayoutValue(0xF0202020)}, {kBoxId, 0, {}},
-    {kTitleId, 301, LayoutValue(20)},   {kTitleId, 302, LayoutValue(16)},   {kTitleId, 303, LayoutValue(460)},
-    {kTitleId, 304, LayoutValue(32)},   {kTitleId, 0, {}},
-    {kPromptId, 301, LayoutValue(20)},  {kPromptId, 302, LayoutValue(60)},  {kPromptId, 303, LayoutValue(460)},
-    {kPromptId, 304, LayoutValue(32)},  {kPromptId, 0, {}},
-    {kEntryId, 301, LayoutValue(20)},   {kEntryId, 302, LayoutValue(110)},  {kEntryId, 303, LayoutValue(460)},
-    {kEntryId, 304, LayoutValue(40)},   {kEntryId, 355, LayoutValue(1)},    {kEntryId, 0, {}},
-    {kCancelId, 301, LayoutValue(180)}, {kCancelId, 302, LayoutValue(190)}, {kCancelId, 303, LayoutValue(140)},
-    {kCancelId, 304, LayoutValue(40)},  {kCancelId, 0, {}},
+    {kBoxId, 301, LayoutValue(262)},
+    {kBoxId, 302, LayoutValue(259)},
+    {kBoxId, 303, LayoutValue(500)},
+    {kBoxId, 304, LayoutValue(250)},
+    {kBoxId, 306, LayoutValue(0xF0202020)},
+    {kBoxId, 0, {}},
+    {kTitleId, 301, LayoutValue(20)},
+    {kTitleId, 302, LayoutValue(16)},
+    {kTitleId, 303, LayoutValue(460)},
+    {kTitleId, 304, LayoutValue(32)},
+    {kTitleId, 0, {}},
+    {kPromptId, 301, LayoutValue(20)},
+    {kPromptId, 302, LayoutValue(60)},
+    {kPromptId, 303, LayoutValue(460)},
+    {kPromptId, 304, LayoutValue(32)},
+    {kPromptId, 0, {}},
+    {kEntryId, 301, LayoutValue(20)},
+    {kEntryId, 302, LayoutValue(110)},
+    {kEntryId, 303, LayoutValue(460)},
+    {kEntryId, 304, LayoutValue(40)},
+    {kEntryId, 355, LayoutValue(1)},
+    {kEntryId, 0, {}},
+    {kCancelId, 301, LayoutValue(180)},
+    {kCancelId, 302, LayoutValue(190)},
+    {kCancelId, 303, LayoutValue(140)},
+    {kCancelId, 304, LayoutValue(40)},
+    {kCancelId, 0, {}},
 };
 
 struct Part {
@@ -111,7 +128,8 @@ void ShowEditBox(EFI_HII_HANDLE package, EFI_STRING_ID titleId, EFI_STRING_ID te
   gBox.Entry.Node.PayloadKind = NodePayloadKind::LengthLimits;
   Fill(gBox.Cancel, WidgetType::TextButton, kButtonKind, kCancelId, static_cast<EFI_STRING_ID>(EngineString::Cancel));
   gBox.Cancel.Item.Handler = &Cancel;
-  for (Part *part : {&gBox.Title, &gBox.Prompt, &gBox.Entry, &gBox.Cancel}) AppendChildNode(&gBox.Root.Node, &part->Node);
+  for (Part *part : {&gBox.Title, &gBox.Prompt, &gBox.Entry, &gBox.Cancel})
+    AppendChildNode(&gBox.Root.Node, &part->Node);
   ApplyLayoutTable(&gBox.Root.Node, kBoxLayout);
 
   SetupNode *before = gLastShownPageNode;

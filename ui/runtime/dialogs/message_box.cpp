@@ -26,23 +26,36 @@ constexpr UINT32 kButtonKind = 0x10015;
 // The box centred on the 1024 x 768 design; a single button sits in the
 // middle, two share the bottom line.
 constexpr LayoutRow kBoxLayout[] = {
-    {kBoxId, 301, LayoutValue(262)},          {kBoxId, 302, LayoutValue(259)},
-    {kBoxId, 303, LayoutValue(500)},          {kBoxId, 304, LayoutValue(250)},
-    {kBoxId, 306, LayoutValue(0xF0202020)},   {kBoxId, 0, {}},
-    {kTitleId, 301, LayoutValue(20)},         {kTitleId, 302, LayoutValue(16)},
-    {kTitleId, 303, LayoutValue(460)},        {kTitleId, 304, LayoutValue(32)},
+    {kBoxId, 301, LayoutValue(262)},
+    {kBoxId, 302, LayoutValue(259)},
+    {kBoxId, 303, LayoutValue(500)},
+    {kBoxId, 304, LayoutValue(250)},
+    {kBoxId, 306, LayoutValue(0xF0202020)},
+    {kBoxId, 0, {}},
+    {kTitleId, 301, LayoutValue(20)},
+    {kTitleId, 302, LayoutValue(16)},
+    {kTitleId, 303, LayoutValue(460)},
+    {kTitleId, 304, LayoutValue(32)},
     {kTitleId, 0, {}},
-    {kTextId, 301, LayoutValue(20)},          {kTextId, 302, LayoutValue(64)},
-    {kTextId, 303, LayoutValue(460)},         {kTextId, 304, LayoutValue(110)},
+    {kTextId, 301, LayoutValue(20)},
+    {kTextId, 302, LayoutValue(64)},
+    {kTextId, 303, LayoutValue(460)},
+    {kTextId, 304, LayoutValue(110)},
     {kTextId, 0, {}},
-    {kFirstButtonId, 301, LayoutValue(90)},   {kFirstButtonId, 302, LayoutValue(190)},
-    {kFirstButtonId, 303, LayoutValue(140)},  {kFirstButtonId, 304, LayoutValue(40)},
+    {kFirstButtonId, 301, LayoutValue(90)},
+    {kFirstButtonId, 302, LayoutValue(190)},
+    {kFirstButtonId, 303, LayoutValue(140)},
+    {kFirstButtonId, 304, LayoutValue(40)},
     {kFirstButtonId, 0, {}},
-    {kSecondButtonId, 301, LayoutValue(270)}, {kSecondButtonId, 302, LayoutValue(190)},
-    {kSecondButtonId, 303, LayoutValue(140)}, {kSecondButtonId, 304, LayoutValue(40)},
+    {kSecondButtonId, 301, LayoutValue(270)},
+    {kSecondButtonId, 302, LayoutValue(190)},
+    {kSecondButtonId, 303, LayoutValue(140)},
+    {kSecondButtonId, 304, LayoutValue(40)},
     {kSecondButtonId, 0, {}},
-    {kSingleButtonId, 301, LayoutValue(180)}, {kSingleButtonId, 302, LayoutValue(190)},
-    {kSingleButtonId, 303, LayoutValue(140)}, {kSingleButtonId, 304, LayoutValue(40)},
+    {kSingleButtonId, 301, LayoutValue(180)},
+    {kSingleButtonId, 302, LayoutValue(190)},
+    {kSingleButtonId, 303, LayoutValue(140)},
+    {kSingleButtonId, 304, LayoutValue(40)},
     {kSingleButtonId, 0, {}},
 };
 
@@ -116,9 +129,12 @@ EFI_STRING_ID KeepLiteral(EFI_STRING_ID &id, const CHAR16 *text) {
 
 MessageBoxType MessageBoxTypeOf(UINT8 code) {
   switch (code) {
-    case static_cast<UINT8>(MessageBoxType::Ok): return MessageBoxType::Ok;
-    case static_cast<UINT8>(MessageBoxType::YesNo): return MessageBoxType::YesNo;
-    default: return MessageBoxType::OkCancel;
+    case static_cast<UINT8>(MessageBoxType::Ok):
+      return MessageBoxType::Ok;
+    case static_cast<UINT8>(MessageBoxType::YesNo):
+      return MessageBoxType::YesNo;
+    default:
+      return MessageBoxType::OkCancel;
   }
 }
 

@@ -22,11 +22,16 @@ constexpr UINT32 kPopupKind = 0x10160;
 
 // The pop-up box, centred on the 1024 x 768 design.
 constexpr LayoutRow kPopupLayout[] = {
-    {kPopupNodeId, 301, LayoutValue(312)}, {kPopupNodeId, 302, LayoutValue(184)},
-    {kPopupNodeId, 303, LayoutValue(400)}, {kPopupNodeId, 304, LayoutValue(400)},
-    {kPopupNodeId, 306, LayoutValue(0xF0202020)}, {kPopupNodeId, 0, {}},
-    {kListNodeId, 301, LayoutValue(20)},   {kListNodeId, 302, LayoutValue(20)},
-    {kListNodeId, 303, LayoutValue(360)},  {kListNodeId, 304, LayoutValue(360)},
+    {kPopupNodeId, 301, LayoutValue(312)},
+    {kPopupNodeId, 302, LayoutValue(184)},
+    {kPopupNodeId, 303, LayoutValue(400)},
+    {kPopupNodeId, 304, LayoutValue(400)},
+    {kPopupNodeId, 306, LayoutValue(0xF0202020)},
+    {kPopupNodeId, 0, {}},
+    {kListNodeId, 301, LayoutValue(20)},
+    {kListNodeId, 302, LayoutValue(20)},
+    {kListNodeId, 303, LayoutValue(360)},
+    {kListNodeId, 304, LayoutValue(360)},
     {kListNodeId, 0, {}},
 };
 

@@ -23,8 +23,7 @@ EFI_STATUS EFIAPI DialogDisplayMessageBox(CHAR16 *title, CHAR16 *message, UINT8 
 
 EFI_STATUS EFIAPI DialogDisplayPostMenu(EFI_HANDLE hiiHandle, UINT16 titleToken, UINT16 legendToken,
                                         PostMenuItem *items, UINT16 count, UINT16 *selection) {
-  return ShowOptionListPopup(static_cast<EFI_HII_HANDLE>(hiiHandle), titleToken, legendToken, items, count,
-                             selection);
+  return ShowOptionListPopup(static_cast<EFI_HII_HANDLE>(hiiHandle), titleToken, legendToken, items, count, selection);
 }
 
 void RedirectPostManagerToDialogs(POST_MANAGER_PROTOCOL &protocol) {

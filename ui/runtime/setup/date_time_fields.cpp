@@ -31,13 +31,20 @@ T Clamp(T value, T low, T high) {
 
 UINT16 DateTimeFieldValue(UINT32 kind) {
   switch (kind) {
-    case item_kind::kYearField: return gEditedDateTime.Year;
-    case item_kind::kMonthField: return gEditedDateTime.Month;
-    case item_kind::kDayField: return gEditedDateTime.Day;
-    case item_kind::kHourField: return gEditedDateTime.Hour;
-    case item_kind::kMinuteField: return gEditedDateTime.Minute;
-    case item_kind::kSecondField: return gEditedDateTime.Second;
-    default: return 0;
+    case item_kind::kYearField:
+      return gEditedDateTime.Year;
+    case item_kind::kMonthField:
+      return gEditedDateTime.Month;
+    case item_kind::kDayField:
+      return gEditedDateTime.Day;
+    case item_kind::kHourField:
+      return gEditedDateTime.Hour;
+    case item_kind::kMinuteField:
+      return gEditedDateTime.Minute;
+    case item_kind::kSecondField:
+      return gEditedDateTime.Second;
+    default:
+      return 0;
   }
 }
 
@@ -57,10 +64,14 @@ NumericPayload *NewDateTimeFieldPayload(UINT32 kind) {
       minimum = 1;
       maximum = DaysInMonth(gEditedDateTime.Year, gEditedDateTime.Month);
       break;
-    case item_kind::kHourField: maximum = kLastHour; break;
+    case item_kind::kHourField:
+      maximum = kLastHour;
+      break;
     case item_kind::kMinuteField:
-    case item_kind::kSecondField: break;
-    default: return nullptr;
+    case item_kind::kSecondField:
+      break;
+    default:
+      return nullptr;
   }
   return NewNumericPayload(kBoardFieldRangeKind, minimum, maximum, 1, NumericDisplay::SignedDecimal);
 }
@@ -79,9 +90,16 @@ void StoreDateTimeField(UINT32 kind, UINT16 value) {
       gEditedDateTime.Day = static_cast<UINT8>(value == 0 ? 1 : value > 0xFF ? 0xFF : value);
       CutDayToMonth();
       break;
-    case item_kind::kHourField: gEditedDateTime.Hour = static_cast<UINT8>(value > kLastHour ? 0 : value); break;
-    case item_kind::kMinuteField: gEditedDateTime.Minute = static_cast<UINT8>(value > kLastMinute ? 0 : value); break;
-    case item_kind::kSecondField: gEditedDateTime.Second = static_cast<UINT8>(value > kLastMinute ? 0 : value); break;
-    default: break;
+    case item_kind::kHourField:
+      gEditedDateTime.Hour = static_cast<UINT8>(value > kLastHour ? 0 : value);
+      break;
+    case item_kind::kMinuteField:
+      gEditedDateTime.Minute = static_cast<UINT8>(value > kLastMinute ? 0 : value);
+      break;
+    case item_kind::kSecondField:
+      gEditedDateTime.Second = static_cast<UINT8>(value > kLastMinute ? 0 : value);
+      break;
+    default:
+      break;
   }
 }

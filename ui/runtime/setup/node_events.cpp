@@ -40,8 +40,10 @@ ControlInfo *EngineControlOf(SetupNodeItem *item) {
     case item_kind::kPrompt:
     case item_kind::kValue:
     case item_kind::kQuestionRow:
-    case item_kind::kActivePrompt: return static_cast<ControlInfo *>(item->Data);
-    default: return nullptr;
+    case item_kind::kActivePrompt:
+      return static_cast<ControlInfo *>(item->Data);
+    default:
+      return nullptr;
   }
 }
 
@@ -166,15 +168,26 @@ void ActivateEngineItem(SetupNodeItem *item, const void *payload) {
   ControlInfo *control = EngineControlOf(item);
   if (control == nullptr) return;
   switch (control->Type()) {
-    case control_type::kLink: FollowLink(*control); break;
-    case control_type::kOneOf: ChangeOneOf(*control, item, payload); break;
+    case control_type::kLink:
+      FollowLink(*control);
+      break;
+    case control_type::kOneOf:
+      ChangeOneOf(*control, item, payload);
+      break;
     case control_type::kCheckBox:
-    case control_type::kSwitch: ChangeCheckBox(*control, item, payload); break;
+    case control_type::kSwitch:
+      ChangeCheckBox(*control, item, payload);
+      break;
     case control_type::kDate:
-    case control_type::kTime: ChangeDateTime(*control, item, payload); break;
+    case control_type::kTime:
+      ChangeDateTime(*control, item, payload);
+      break;
     case control_type::kNumeric:
-    case control_type::kString: ChangeEntry(*control, item, payload); break;
-    default: break;
+    case control_type::kString:
+      ChangeEntry(*control, item, payload);
+      break;
+    default:
+      break;
   }
 }
 
@@ -199,8 +212,10 @@ bool EndsDialogOnCancel(UINT32 kind) {
     case item_kind::kPasswordDialogRoot:
     case item_kind::kBoardCancelList:
     case item_kind::kBoardCancelPage:
-    case item_kind::kEditBoxEntry: return true;
-    default: return false;
+    case item_kind::kEditBoxEntry:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -260,6 +275,7 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
     case WidgetEvent::Clicked:
       if (item->Tag == ItemTag::Engine) FocusNextInRow(item);
       break;
-    default: break;
+    default:
+      break;
   }
 }

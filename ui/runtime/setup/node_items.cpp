@@ -109,7 +109,8 @@ DisplayBlock OneOfIndex(SetupNodeItem *item, const ControlInfo &control) {
   const UINT32 width = GetQuestionWidth(QuestionOf(control));
   if (width == 0 || width > sizeof(UINT64)) return {};
   UINT64 value = 0;
-  if (EFI_ERROR(GetVariableValue(control.VariableIndex, GetQuestionVarOffset(control), width, &value, FALSE))) return {};
+  if (EFI_ERROR(GetVariableValue(control.VariableIndex, GetQuestionVarOffset(control), width, &value, FALSE)))
+    return {};
   if (!BuildItemOptionList(item)) return {};
   const ItemOptionList &options = *item->Options;
   UINT64 index = FindOption(options, value, width);
@@ -123,7 +124,8 @@ DisplayBlock EngineValue(SetupNodeItem *item, const ControlInfo &control) {
   const IfrOpcode question = OpcodeAt(control.QuestionOpcode);
   const UINT32 width = GetQuestionWidth(question);
   switch (control.Type()) {
-    case control_type::kText: return StringOf(control.Handle(), question.U16(offsetof(IfrText, TextTwo)));
+    case control_type::kText:
+      return StringOf(control.Handle(), question.U16(offsetof(IfrText, TextTwo)));
     case control_type::kDate:
     case control_type::kTime: {
       auto *time = static_cast<EFI_TIME *>(AllocateZeroPool(sizeof(EFI_TIME)));
@@ -139,15 +141,18 @@ DisplayBlock EngineValue(SetupNodeItem *item, const ControlInfo &control) {
     case control_type::kNumeric:
       return width != 0 ? ValueBytes(control, width, width) : DisplayBlock{};
     // A text that fills its storage still comes back terminated.
-    case control_type::kString: return ValueBytes(control, width, width + sizeof(CHAR16));
+    case control_type::kString:
+      return ValueBytes(control, width, width + sizeof(CHAR16));
     case control_type::kPassword: {
       // Never the stored password.
       UINT32 size = width + sizeof(CHAR16);
       auto *zeros = static_cast<UINT8 *>(AllocateZeroPool(size));
       return zeros != nullptr ? DisplayBlock{zeros, size} : DisplayBlock{};
     }
-    case control_type::kOneOf: return OneOfIndex(item, control);
-    default: return {};
+    case control_type::kOneOf:
+      return OneOfIndex(item, control);
+    default:
+      return {};
   }
 }
 
@@ -157,10 +162,14 @@ DisplayBlock EngineDisplayData(SetupNodeItem *item) {
   const IfrOpcode statement = OpcodeAt(control->QuestionOpcode);
   switch (item->Kind) {
     case item_kind::kPrompt:
-    case item_kind::kActivePrompt: return StringOf(control->Handle(), statement.U16(ifr_offset::kPrompt));
-    case item_kind::kHelp: return StringOf(control->Handle(), statement.U16(ifr_offset::kHelp));
-    case item_kind::kValue: return EngineValue(item, *control);
-    default: return {};
+    case item_kind::kActivePrompt:
+      return StringOf(control->Handle(), statement.U16(ifr_offset::kPrompt));
+    case item_kind::kHelp:
+      return StringOf(control->Handle(), statement.U16(ifr_offset::kHelp));
+    case item_kind::kValue:
+      return EngineValue(item, *control);
+    default:
+      return {};
   }
 }
 
@@ -189,9 +198,11 @@ DisplayBlock BoardDisplayData(const SetupNodeItem &item) {
       return StringOf(gEngineHiiHandle, static_cast<const BoardTextRecord *>(item.Data)->StringId);
     }
     case item_kind::kOptionListRows:
-    case item_kind::kBoardList: return EmptyText();
+    case item_kind::kBoardList:
+      return EmptyText();
     case item_kind::kBoardStatic:
-    case item_kind::kBoardNothing: return {};
+    case item_kind::kBoardNothing:
+      return {};
     default:
       // Kinds without a record of their own name their string.
       return StringOf(gEngineHiiHandle, static_cast<EFI_STRING_ID>(item.Kind & 0xFFFF));
@@ -209,8 +220,10 @@ bool IsBoardInputType(WidgetType type) {
     case WidgetType::Calendar:
     case WidgetType::ImageButton:
     case WidgetType::IconTextButton:
-    case WidgetType::TreeNodeContainer: return true;
-    default: return false;
+    case WidgetType::TreeNodeContainer:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -237,8 +250,8 @@ void *EnginePayload(const SetupNode &node, SetupNodeItem *item, const ControlInf
     const UINT32 width = GetQuestionWidth(question);
     auto display = static_cast<NumericDisplay>(question.U8(ifr_offset::kKindFlags) & kNumericDisplayMask);
     const bool isSigned = display == NumericDisplay::SignedDecimal;
-    return NewNumericPayload(NumericKind(width, isSigned), GetQuestionMinimum(question),
-                             GetQuestionMaximum(question), GetQuestionStep(question), display);
+    return NewNumericPayload(NumericKind(width, isSigned), GetQuestionMinimum(question), GetQuestionMaximum(question),
+                             GetQuestionStep(question), display);
   }
   if (control.Type() == control_type::kOneOf) {
     if (!BuildItemOptionList(item)) return NewOptionListPayload({});
@@ -274,10 +287,14 @@ ItemState ComputeItemState(const SetupNodeItem *item, ItemState current) {
   const ControlInfo *control = EngineControl(item);
   if (control == nullptr) return current;
   switch (CheckControlCondition(*control)) {
-    case ControlConditionState::Active: return IsReadOnly(*control) ? ItemState::Greyed : ItemState::Normal;
-    case ControlConditionState::Hidden: return ItemState::Hidden;
-    case ControlConditionState::Greyed: return ItemState::Greyed;
-    default: return current;
+    case ControlConditionState::Active:
+      return IsReadOnly(*control) ? ItemState::Greyed : ItemState::Normal;
+    case ControlConditionState::Hidden:
+      return ItemState::Hidden;
+    case ControlConditionState::Greyed:
+      return ItemState::Greyed;
+    default:
+      return current;
   }
 }
 
@@ -306,9 +323,12 @@ bool IsNodeInteractive(const SetupNode &node) {
 DisplayBlock GetItemDisplayData(SetupNodeItem *item) {
   if (item == nullptr) return {};
   switch (item->Tag) {
-    case ItemTag::Engine: return EngineDisplayData(item);
-    case ItemTag::Board: return BoardDisplayData(*item);
-    default: return {};
+    case ItemTag::Engine:
+      return EngineDisplayData(item);
+    case ItemTag::Board:
+      return BoardDisplayData(*item);
+    default:
+      return {};
   }
 }
 

@@ -69,8 +69,8 @@ NumericPayload *NewNumericPayload(NodePayloadKind kind, UINT64 minimum, UINT64 m
   auto *record = NewRecord<NumericPayload>();
   if (record == nullptr) return nullptr;
   static constexpr UINT8 kWidths[] = {1, 2, 4, 8};
-  UINT32 offset = static_cast<UINT32>(kind) - static_cast<UINT32>(IsSignedPayloadKind(kind) ? NodePayloadKind::Int8
-                                                                                             : NodePayloadKind::UInt8);
+  UINT32 offset = static_cast<UINT32>(kind) -
+                  static_cast<UINT32>(IsSignedPayloadKind(kind) ? NodePayloadKind::Int8 : NodePayloadKind::UInt8);
   record->Kind = kind;
   record->Minimum = minimum;
   record->Maximum = maximum;

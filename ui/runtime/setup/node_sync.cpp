@@ -105,12 +105,16 @@ void SyncNodeWidget(SetupNode *node) {
   if (node == nullptr) return;
   const UpdateLevel level = node->Level;
   switch (level) {
-    case UpdateLevel::State: SyncNodeState(node); break;
+    case UpdateLevel::State:
+      SyncNodeState(node);
+      break;
     case UpdateLevel::Text:
       SyncNodeText(node);
       SyncNodeState(node);
       break;
-    case UpdateLevel::Content: LoadNodeContent(node); break;
+    case UpdateLevel::Content:
+      LoadNodeContent(node);
+      break;
     case UpdateLevel::Rebuild: {
       CEventLoop *loop = GetEventLoop();
       if (!gPageNewlyShown) loop->BroadcastReset();
@@ -121,7 +125,8 @@ void SyncNodeWidget(SetupNode *node) {
       InitNodeWidgets(node, NodeInitStep::Load);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   node->Level = UpdateLevel::None;
   if (level == UpdateLevel::None && gPageNewlyShown && node->Widget != nullptr) node->Widget->RegisterFocusable();

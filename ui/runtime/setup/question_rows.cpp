@@ -34,11 +34,20 @@ ValueRole NumericRole(const ControlInfo &control) {
   ValueRole role{.Type = WidgetType::EditBox, .NodeId = node_id::kEntryValue, .Callback = true};
   UINT32 step;
   switch (GetQuestionWidth(question)) {
-    case 1: step = 0; break;
-    case 2: step = 1; break;
-    case 4: step = 2; break;
-    case 8: step = 3; break;
-    default: return role;
+    case 1:
+      step = 0;
+      break;
+    case 2:
+      step = 1;
+      break;
+    case 4:
+      step = 2;
+      break;
+    case 8:
+      step = 3;
+      break;
+    default:
+      return role;
   }
   const UINT32 format = static_cast<UINT32>(isSigned ? ValueFormat::Int8 : ValueFormat::UInt8) + step;
   const UINT32 payload = static_cast<UINT32>(isSigned ? NodePayloadKind::Int8 : NodePayloadKind::UInt8) + step;
@@ -65,24 +74,29 @@ ValueRole RoleOf(const ControlInfo &control) {
     case control_type::kCheckBox:
     case control_type::kSwitch:
       return {ValueFormat::Boolean, NodePayloadKind::None, WidgetType::ToggleSwitch, node_id::kCheckBoxValue, true};
-    case control_type::kNumeric: return NumericRole(control);
+    case control_type::kNumeric:
+      return NumericRole(control);
     case control_type::kPassword:
-      return {ValueFormat::Password, NodePayloadKind::LengthLimits, WidgetType::EditBox, node_id::kPasswordValue,
-              true};
+      return {ValueFormat::Password, NodePayloadKind::LengthLimits, WidgetType::EditBox, node_id::kPasswordValue, true};
     case control_type::kString:
       return {ValueFormat::Text, NodePayloadKind::LengthLimits, WidgetType::EditBox, node_id::kEntryValue, true};
-    default: return {};
+    default:
+      return {};
   }
 }
 
 INT32 PromptNodeId(const ControlInfo &control) {
   if (OpcodeAt(control.QuestionOpcode).Op() == IfrOp::Subtitle) return node_id::kSubtitlePrompt;
   switch (control.Type()) {
-    case control_type::kText: return node_id::kTextPrompt;
+    case control_type::kText:
+      return node_id::kTextPrompt;
     case control_type::kCheckBox:
-    case control_type::kSwitch: return node_id::kCheckBoxPrompt;
-    case control_type::kOneOf: return node_id::kOneOfPrompt;
-    default: return node_id::kPrompt;
+    case control_type::kSwitch:
+      return node_id::kCheckBoxPrompt;
+    case control_type::kOneOf:
+      return node_id::kOneOfPrompt;
+    default:
+      return node_id::kPrompt;
   }
 }
 

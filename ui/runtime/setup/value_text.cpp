@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr UINTN kHexTextCapacity = 17;    // 16 digits
-constexpr UINTN kDateTextCapacity = 11;   // "MM/DD/YYYY"
-constexpr UINTN kTimeTextCapacity = 9;    // "HH:MM:SS"
-constexpr UINTN kShortTimeCapacity = 6;   // "HH:MM"
+constexpr UINTN kHexTextCapacity = 17;   // 16 digits
+constexpr UINTN kDateTextCapacity = 11;  // "MM/DD/YYYY"
+constexpr UINTN kTimeTextCapacity = 9;   // "HH:MM:SS"
+constexpr UINTN kShortTimeCapacity = 6;  // "HH:MM"
 constexpr UINT32 kMaxHexDigits = 16;
 
 bool IsTextFormat(ValueFormat format) {
@@ -55,8 +55,12 @@ CHAR16 *NumberText(UINT64 bits, ValueFormat format, NumericDisplay display) {
   CHAR16 *text = NewText(kDecimalTextCapacity);
   if (text == nullptr) return nullptr;
   switch (display) {
-    case NumericDisplay::SignedDecimal: IntToDecimalText(static_cast<INT64>(bits), text); break;
-    case NumericDisplay::UnsignedDecimal: UIntToDecimalText(bits, text); break;
+    case NumericDisplay::SignedDecimal:
+      IntToDecimalText(static_cast<INT64>(bits), text);
+      break;
+    case NumericDisplay::UnsignedDecimal:
+      UIntToDecimalText(bits, text);
+      break;
     case NumericDisplay::Hexadecimal: {
       // A negative value shows the bits of its own width, not of 64.
       UINT32 width = NumericFormatWidth(format);
@@ -148,7 +152,8 @@ CHAR16 *ValueToDisplayString(std::span<const UINT8> value, ValueFormat format, N
       CopyMem(&time, value.data(), sizeof(time));
       return TimeToDisplayString(time, format, false);
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 

@@ -60,7 +60,7 @@ void BoxBlurSurface(UINT32 *pixels, INT32 width, INT32 height) {
     }
     for (INT32 y = 0; y < height; ++y) {
       pixels[static_cast<UINTN>(y) * width + x] = 0xFF000000u | static_cast<UINT32>(table[r]) << 16 |
-                                                   static_cast<UINT32>(table[g]) << 8 | static_cast<UINT32>(table[b]);
+                                                  static_cast<UINT32>(table[g]) << 8 | static_cast<UINT32>(table[b]);
       const UINTN in = static_cast<UINTN>(Min(y + kBoxBlurRadius + 1, height - 1)) * width + x;
       const UINTN out = static_cast<UINTN>(Max(y - kBoxBlurRadius, 0)) * width + x;
       r += red[in] - red[out];

@@ -200,16 +200,35 @@ void CControl::OnLeave(INT32 x, INT32 y, UINT32 state, CView *target) {
 bool CControl::OnKey(UINT32 action) {
   ControlCommand command;
   switch (static_cast<KeyAction>(action)) {
-    case KeyAction::Left: command = ControlCommand::MoveLeft; break;
-    case KeyAction::Right: command = ControlCommand::MoveRight; break;
-    case KeyAction::Up: command = ControlCommand::MoveUp; break;
-    case KeyAction::Down: command = ControlCommand::MoveDown; break;
-    case KeyAction::PageUp: command = ControlCommand::PageUp; break;
-    case KeyAction::PageDown: command = ControlCommand::PageDown; break;
-    case KeyAction::Tab: command = ControlCommand::NextField; break;
-    case KeyAction::Home: command = ControlCommand::First; break;
-    case KeyAction::End: command = ControlCommand::Last; break;
-    default: return false;
+    case KeyAction::Left:
+      command = ControlCommand::MoveLeft;
+      break;
+    case KeyAction::Right:
+      command = ControlCommand::MoveRight;
+      break;
+    case KeyAction::Up:
+      command = ControlCommand::MoveUp;
+      break;
+    case KeyAction::Down:
+      command = ControlCommand::MoveDown;
+      break;
+    case KeyAction::PageUp:
+      command = ControlCommand::PageUp;
+      break;
+    case KeyAction::PageDown:
+      command = ControlCommand::PageDown;
+      break;
+    case KeyAction::Tab:
+      command = ControlCommand::NextField;
+      break;
+    case KeyAction::Home:
+      command = ControlCommand::First;
+      break;
+    case KeyAction::End:
+      command = ControlCommand::Last;
+      break;
+    default:
+      return false;
   }
   if (GetView() != nullptr) GetView()->PostCommand(static_cast<UINT32>(command));
   return true;
@@ -230,8 +249,11 @@ void CControl::OnCommand(UINT32 code) {
   switch (static_cast<ControlCommand>(code)) {
     case ControlCommand::Activate:
     case ControlCommand::FocusGained:
-    case ControlCommand::FocusLost: NotifyAncestor(code); break;
-    default: break;
+    case ControlCommand::FocusLost:
+      NotifyAncestor(code);
+      break;
+    default:
+      break;
   }
 }
 
@@ -268,15 +290,18 @@ void CControl::ApplyProperties(const PropertyRecord *list) {
     const PropertyRecord &r = *record;
     const UINT32 id = r.Id;
     const INT32 i32 = static_cast<INT32>(ReadU32(r));
-    if (id >= static_cast<UINT32>(PropertyId::IconPackageFirst) && id <= static_cast<UINT32>(PropertyId::IconPackageLast)) {
-      CopyPackage(images[5 + id - static_cast<UINT32>(PropertyId::IconPackageFirst)].Package, r.Value().data(), r.Length);
+    if (id >= static_cast<UINT32>(PropertyId::IconPackageFirst) &&
+        id <= static_cast<UINT32>(PropertyId::IconPackageLast)) {
+      CopyPackage(images[5 + id - static_cast<UINT32>(PropertyId::IconPackageFirst)].Package, r.Value().data(),
+                  r.Length);
       continue;
     }
     if (id >= static_cast<UINT32>(PropertyId::IconIdFirst) && id <= static_cast<UINT32>(PropertyId::IconIdLast)) {
       images[5 + id - static_cast<UINT32>(PropertyId::IconIdFirst)].ImageId = ReadU16(r);
       continue;
     }
-    if (id >= static_cast<UINT32>(PropertyId::BorderColorFirst) && id <= static_cast<UINT32>(PropertyId::BorderColorLast)) {
+    if (id >= static_cast<UINT32>(PropertyId::BorderColorFirst) &&
+        id <= static_cast<UINT32>(PropertyId::BorderColorLast)) {
       borderColors[id - static_cast<UINT32>(PropertyId::BorderColorFirst)] = ReadU32(r);
       continue;
     }
@@ -285,10 +310,18 @@ void CControl::ApplyProperties(const PropertyRecord *list) {
       continue;
     }
     switch (static_cast<PropertyId>(id)) {
-      case PropertyId::X: view->SetX(i32); break;
-      case PropertyId::Y: view->SetY(i32); break;
-      case PropertyId::Width: view->SetWidth(i32); break;
-      case PropertyId::Height: view->SetHeight(i32); break;
+      case PropertyId::X:
+        view->SetX(i32);
+        break;
+      case PropertyId::Y:
+        view->SetY(i32);
+        break;
+      case PropertyId::Width:
+        view->SetWidth(i32);
+        break;
+      case PropertyId::Height:
+        view->SetHeight(i32);
+        break;
       case PropertyId::TextColor:
         textColor = ReadU32(r);
         view->SetForegroundColor(textColor);
@@ -305,13 +338,27 @@ void CControl::ApplyProperties(const PropertyRecord *list) {
         FreePoolAndNull(fontGuid);
         fontGuid = CopyBytes(r, &fontGuidLength);
         break;
-      case PropertyId::TextSize: textSize = ReadU32(r); break;
-      case PropertyId::SpareValue: spareValue = ReadU32(r); break;
-      case PropertyId::NormalImageFile: imageFromFile(normalImageFile, r); break;
-      case PropertyId::FocusTextColor: focusTextColor = ReadU32(r); break;
-      case PropertyId::GreyedTextColor: greyedTextColor = ReadU32(r); break;
-      case PropertyId::HoverTextColor: hoverTextColor = ReadU32(r); break;
-      case PropertyId::HoverFocusTextColor: hoverFocusTextColor = ReadU32(r); break;
+      case PropertyId::TextSize:
+        textSize = ReadU32(r);
+        break;
+      case PropertyId::SpareValue:
+        spareValue = ReadU32(r);
+        break;
+      case PropertyId::NormalImageFile:
+        imageFromFile(normalImageFile, r);
+        break;
+      case PropertyId::FocusTextColor:
+        focusTextColor = ReadU32(r);
+        break;
+      case PropertyId::GreyedTextColor:
+        greyedTextColor = ReadU32(r);
+        break;
+      case PropertyId::HoverTextColor:
+        hoverTextColor = ReadU32(r);
+        break;
+      case PropertyId::HoverFocusTextColor:
+        hoverFocusTextColor = ReadU32(r);
+        break;
       case PropertyId::HorizontalMargin:
         view->SetHMargin(i32);
         if (contentView_ != nullptr) {
@@ -326,41 +373,110 @@ void CControl::ApplyProperties(const PropertyRecord *list) {
           contentView_->SetY(i32);
         }
         break;
-      case PropertyId::FocusImageFile: imageFromFile(focusImageFile, r); break;
-      case PropertyId::HoverImageFile: imageFromFile(hoverImageFile, r); break;
-      case PropertyId::HoverFocusImageFile: imageFromFile(hoverFocusImageFile, r); break;
-      case PropertyId::Alpha: view->SetAlpha(static_cast<UINT8>(ReadU32(r) & 0xFF)); break;
-      case PropertyId::AutoHeight: view->SetAutoHeight(ReadFlag(r)); break;
-      case PropertyId::AutoWidth: view->SetAutoWidth(ReadFlag(r)); break;
-      case PropertyId::AutoSize: view->SetAutoSize(ReadFlag(r)); break;
-      case PropertyId::Enabled: view->SetEnabled(ReadFlag(r)); break;
-      case PropertyId::FocusBackgroundColor: focusBackgroundColor = ReadU32(r); break;
-      case PropertyId::HoverBackgroundColor: hoverBackgroundColor = ReadU32(r); break;
-      case PropertyId::HoverFocusBackgroundColor: hoverFocusBackgroundColor = ReadU32(r); break;
-      case PropertyId::GreyedBackgroundColor: greyedBackgroundColor = ReadU32(r); break;
-      case PropertyId::StripParamA: stripParamA = i32; break;
-      case PropertyId::StripParamB: stripParamB = i32; break;
-      case PropertyId::MarginLeft: marginLeft = i32; break;
-      case PropertyId::MarginTop: marginTop = i32; break;
-      case PropertyId::MarginRight: marginRight = i32; break;
-      case PropertyId::MarginBottom: marginBottom = i32; break;
-      case PropertyId::SpacingA: spacingA = i32; break;
-      case PropertyId::SpacingB: spacingB = i32; break;
-      case PropertyId::TracksSelection: view->SetTracksSelection(ReadFlag(r)); break;
-      case PropertyId::NormalImagePackage: packageOf(0, r); break;
-      case PropertyId::FocusImagePackage: packageOf(1, r); break;
-      case PropertyId::HoverImagePackage: packageOf(3, r); break;
-      case PropertyId::HoverFocusImagePackage: packageOf(4, r); break;
-      case PropertyId::NormalImageId: idOf(0, r); break;
-      case PropertyId::FocusImageId: idOf(1, r); break;
-      case PropertyId::HoverImageId: idOf(3, r); break;
-      case PropertyId::HoverFocusImageId: idOf(4, r); break;
-      case PropertyId::Fill: view->SetFill(ReadFlag(r)); break;
-      case PropertyId::Border: view->SetBorder(ReadFlag(r)); break;
-      case PropertyId::Shadow: view->SetShadow(ReadFlag(r)); break;
-      case PropertyId::PassKeysToNext: view->SetPassKeysToNext(ReadFlag(r)); break;
-      case PropertyId::SelectedTextColor: selectedTextColor = ReadU32(r); break;
-      default: break;
+      case PropertyId::FocusImageFile:
+        imageFromFile(focusImageFile, r);
+        break;
+      case PropertyId::HoverImageFile:
+        imageFromFile(hoverImageFile, r);
+        break;
+      case PropertyId::HoverFocusImageFile:
+        imageFromFile(hoverFocusImageFile, r);
+        break;
+      case PropertyId::Alpha:
+        view->SetAlpha(static_cast<UINT8>(ReadU32(r) & 0xFF));
+        break;
+      case PropertyId::AutoHeight:
+        view->SetAutoHeight(ReadFlag(r));
+        break;
+      case PropertyId::AutoWidth:
+        view->SetAutoWidth(ReadFlag(r));
+        break;
+      case PropertyId::AutoSize:
+        view->SetAutoSize(ReadFlag(r));
+        break;
+      case PropertyId::Enabled:
+        view->SetEnabled(ReadFlag(r));
+        break;
+      case PropertyId::FocusBackgroundColor:
+        focusBackgroundColor = ReadU32(r);
+        break;
+      case PropertyId::HoverBackgroundColor:
+        hoverBackgroundColor = ReadU32(r);
+        break;
+      case PropertyId::HoverFocusBackgroundColor:
+        hoverFocusBackgroundColor = ReadU32(r);
+        break;
+      case PropertyId::GreyedBackgroundColor:
+        greyedBackgroundColor = ReadU32(r);
+        break;
+      case PropertyId::StripParamA:
+        stripParamA = i32;
+        break;
+      case PropertyId::StripParamB:
+        stripParamB = i32;
+        break;
+      case PropertyId::MarginLeft:
+        marginLeft = i32;
+        break;
+      case PropertyId::MarginTop:
+        marginTop = i32;
+        break;
+      case PropertyId::MarginRight:
+        marginRight = i32;
+        break;
+      case PropertyId::MarginBottom:
+        marginBottom = i32;
+        break;
+      case PropertyId::SpacingA:
+        spacingA = i32;
+        break;
+      case PropertyId::SpacingB:
+        spacingB = i32;
+        break;
+      case PropertyId::TracksSelection:
+        view->SetTracksSelection(ReadFlag(r));
+        break;
+      case PropertyId::NormalImagePackage:
+        packageOf(0, r);
+        break;
+      case PropertyId::FocusImagePackage:
+        packageOf(1, r);
+        break;
+      case PropertyId::HoverImagePackage:
+        packageOf(3, r);
+        break;
+      case PropertyId::HoverFocusImagePackage:
+        packageOf(4, r);
+        break;
+      case PropertyId::NormalImageId:
+        idOf(0, r);
+        break;
+      case PropertyId::FocusImageId:
+        idOf(1, r);
+        break;
+      case PropertyId::HoverImageId:
+        idOf(3, r);
+        break;
+      case PropertyId::HoverFocusImageId:
+        idOf(4, r);
+        break;
+      case PropertyId::Fill:
+        view->SetFill(ReadFlag(r));
+        break;
+      case PropertyId::Border:
+        view->SetBorder(ReadFlag(r));
+        break;
+      case PropertyId::Shadow:
+        view->SetShadow(ReadFlag(r));
+        break;
+      case PropertyId::PassKeysToNext:
+        view->SetPassKeysToNext(ReadFlag(r));
+        break;
+      case PropertyId::SelectedTextColor:
+        selectedTextColor = ReadU32(r);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -382,7 +498,9 @@ void CControl::FreePayload() {
   if (payload_ == nullptr) return;
   switch (payloadKind_) {
     case PayloadKind::Owned:
-    case PayloadKind::OwnedValue: FreePool(payload_); break;
+    case PayloadKind::OwnedValue:
+      FreePool(payload_);
+      break;
     case PayloadKind::Indirect: {
       struct IndirectPayload {
         UINT32 Header;
@@ -394,7 +512,8 @@ void CControl::FreePayload() {
       FreePool(payload_);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   payload_ = nullptr;
 }

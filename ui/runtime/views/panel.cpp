@@ -41,8 +41,8 @@ void CPanel::Draw(CSurface *surface) {
   paint.setAntiAlias(true);
   if (view->GetShadow() && shadowInset_ > 2) {
     paint.setColor(shadowColor_);
-    paint.setMaskFilter(SkBlurMaskFilter::Make(kOuter_SkBlurStyle,
-                                               SkBlurMaskFilter::ConvertRadiusToSigma(static_cast<SkScalar>(shadowInset_ - 2))));
+    paint.setMaskFilter(SkBlurMaskFilter::Make(
+        kOuter_SkBlurStyle, SkBlurMaskFilter::ConvertRadiusToSigma(static_cast<SkScalar>(shadowInset_ - 2))));
     drawShape(paint);
     paint.setMaskFilter(nullptr);
   }

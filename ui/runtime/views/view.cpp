@@ -627,16 +627,30 @@ void CView::SetHeight(INT32 height) {
 void CView::ApplyAlignment() {
   if (parent_ != nullptr) {
     switch (hAlign_) {
-      case ViewAlign::Start: SetX(hMargin_); break;
-      case ViewAlign::Centre: SetX((parent_->width_ - width_) / 2); break;
-      case ViewAlign::End: SetX(parent_->width_ - hMargin_ - width_); break;
-      case ViewAlign::None: break;
+      case ViewAlign::Start:
+        SetX(hMargin_);
+        break;
+      case ViewAlign::Centre:
+        SetX((parent_->width_ - width_) / 2);
+        break;
+      case ViewAlign::End:
+        SetX(parent_->width_ - hMargin_ - width_);
+        break;
+      case ViewAlign::None:
+        break;
     }
     switch (vAlign_) {
-      case ViewAlign::Start: SetY(vMargin_); break;
-      case ViewAlign::Centre: SetY((parent_->height_ - height_) / 2); break;
-      case ViewAlign::End: SetY(parent_->height_ - vMargin_ - height_); break;
-      case ViewAlign::None: break;
+      case ViewAlign::Start:
+        SetY(vMargin_);
+        break;
+      case ViewAlign::Centre:
+        SetY((parent_->height_ - height_) / 2);
+        break;
+      case ViewAlign::End:
+        SetY(parent_->height_ - vMargin_ - height_);
+        break;
+      case ViewAlign::None:
+        break;
     }
   }
   for (CView *child = firstChild_; child != nullptr; child = child->nextSibling_) child->ApplyAlignment();

@@ -20,8 +20,7 @@ class CViewImageSource {
   virtual ViewImage LoadById(const EFI_GUID *packageGuid, UINT32 imageId) = 0;
   // Encoded picture bytes, decoded at width x height when the format
   // scales; key names the picture in the cache.
-  virtual ViewImage LoadFromMemory(const void *data, UINTN length, INT32 width, INT32 height,
-                                   const EFI_GUID *key) = 0;
+  virtual ViewImage LoadFromMemory(const void *data, UINTN length, INT32 width, INT32 height, const EFI_GUID *key) = 0;
 
  protected:
   ~CViewImageSource() = default;

@@ -83,9 +83,11 @@ class SetupRun : public FirmwareTest {
   UINT32 ScreenAt(UINT32 x, UINT32 y) { return Machine().Screen()[y * Machine().ScreenWidth() + x] & 0xFFFFFF; }
 };
 
+// Without setup pages a run builds its screen and then reports that there
+// was no setup to enter, so the handshake goes on as without graphics.
 TEST_F(SetupRun, ScaleFollowsTheModeOfEachRun) {
   Attach(1920, 1080);
-  EXPECT_EQ(LaunchGraphicalSetup(), EFI_SUCCESS);
+  EXPECT_EQ(LaunchGraphicalSetup(), EFI_NOT_FOUND);
   EXPECT_EQ(gScreenWidth, 1920u) << "no mode is 1024 wide: the current one stays";
   EXPECT_FLOAT_EQ(gScaleX, 1.875f);
   EXPECT_FLOAT_EQ(gScaleY, 1.40625f);
@@ -96,7 +98,7 @@ TEST_F(SetupRun, ScaleFollowsTheModeOfEachRun) {
   EXPECT_FALSE(tooltip->GetView()->IsVisible());
   EXPECT_EQ(tooltip->Label()->textSize, 16) << "12 pixels at 768 lines, truncated";
   gGraphicsOutput->SetMode(gGraphicsOutput, 1);  // 800 x 600
-  EXPECT_EQ(LaunchGraphicalSetup(), EFI_SUCCESS);
+  EXPECT_EQ(LaunchGraphicalSetup(), EFI_NOT_FOUND);
   EXPECT_FLOAT_EQ(gScaleX, 0.78125f);
   EXPECT_FLOAT_EQ(gScaleY, 0.78125f);
   EXPECT_EQ(GetRootController()->Tooltip, tooltip) << "made once, reused";
@@ -106,7 +108,7 @@ TEST_F(SetupRun, ScaleFollowsTheModeOfEachRun) {
 
 TEST_F(SetupRun, FirstModeOfTheDesignWidthIsTakenWhateverItsHeight) {
   Attach(1024, 600);
-  EXPECT_EQ(LaunchGraphicalSetup(), EFI_SUCCESS);
+  EXPECT_EQ(LaunchGraphicalSetup(), EFI_NOT_FOUND);
   EXPECT_EQ(gScreenHeight, 600u);
   EXPECT_FLOAT_EQ(gScaleX, 1.0f);
   EXPECT_FLOAT_EQ(gScaleY, 0.78125f);

@@ -12,6 +12,7 @@
 #include "ui/runtime/pointer/input_panel_bridge.h"
 #include "ui/runtime/redraw/screen.h"
 #include "ui/runtime/setup_main/graphical_setup_main.h"
+#include "ui/runtime/setup_main/setup_content.h"
 #include "ui/runtime/setup_main/setup_fonts.h"
 
 EFI_GRAPHICS_OUTPUT_PROTOCOL *gGraphicsOutput = nullptr;
@@ -120,6 +121,10 @@ EFI_STATUS RunGraphicalSetup(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTab
   // The board's pictures are served for the run.
   IMAGE_PROVIDER_PROTOCOL *images = LocateImageProvider();
   if (images != nullptr) images->RegisterPackage(images, &gBoardImagePackageGuid);
+  // Without content there is nothing to show or change: the run ends at
+  // once, and the handshake must treat it as no setup, or a machine with
+  // nothing to boot would enter it again and again without a pause.
+  const bool hasContent = GetSetupContent() != nullptr;
   GraphicalSetupMain();
   if (images != nullptr) images->ReleasePackage(images, &gBoardImagePackageGuid);
 
@@ -130,5 +135,5 @@ EFI_STATUS RunGraphicalSetup(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTab
     gSetupPagesPrepared = 0;
   }
   if (gResetRequested != 0) ResetAfterSetup();
-  return EFI_SUCCESS;
+  return hasContent ? EFI_SUCCESS : EFI_NOT_FOUND;
 }

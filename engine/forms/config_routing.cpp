@@ -381,7 +381,7 @@ EFI_STATUS ConfigStringToBufAlloc(UINT8 **buffer, const CHAR16 *text, UINT64 wid
 }
 
 EFI_STATUS ReadBufferStorage(UINT32 index, UINT8 **buffer, UINT32 offset, UINT64 width) {
-  const VariableInfo *store = SetupVariableInfo(index);
+  VariableInfo *store = SetupVariableInfo(index);
   if (store == nullptr || buffer == nullptr || width == 0) return EFI_INVALID_PARAMETER;
   CHAR16 *header = nullptr;
   UINTN size = 0;
@@ -410,7 +410,7 @@ EFI_STATUS ReadBufferStorage(UINT32 index, UINT8 **buffer, UINT32 offset, UINT64
     // written back over whatever the driver keeps.
     PoolPtr<UINT8> empty(static_cast<UINT8 *>(AllocateZeroPool(width)));
     if (!empty) return EFI_OUT_OF_RESOURCES;
-    SetupVariableInfo(index)->Flags |= variable_flags::kNeverWritten;
+    store->Flags |= variable_flags::kNeverWritten;
     *buffer = empty.release();
     return EFI_SUCCESS;
   }

@@ -1,0 +1,3 @@
+#include "ui/runtime/setup/board_pages.h"
+
+BoardPages gBoardPages;

@@ -1,0 +1,45 @@
+// What the graphical setup's runtime asks of the board's pages: the pages
+// and tools are built above the runtime, so each one the board has fills
+// its field of gBoardPages when the board starts. A null field means
+// the board has no such page, and its call is skipped.
+#pragma once
+
+#include "platform/uefi/types.h"
+
+class CControl;
+struct SetupNode;
+struct SetupNodeItem;
+struct MessageBoxRecord;
+
+struct BoardPages {
+  // The first entry of a run of the setup.
+  void (*InitFanData)() = nullptr;
+  void (*CollectStorageDeviceInfo)() = nullptr;
+  EFI_STATUS (*GetHardwareMonitorValue)(UINT32 item, UINT64 *value) = nullptr;
+  void (*BuildSecureErasePage)() = nullptr;
+  void (*BuildTuningWizardPage)() = nullptr;
+  void (*FillLumoModeSystemInfo)() = nullptr;
+  void (*BuildAdvancedModePages)() = nullptr;
+  void (*AddDefaultPinlistItems)() = nullptr;
+  void (*BuildPinlistPage)() = nullptr;
+
+  // The form pages of the advanced mode.
+  void (*BuildFormItemList)(UINT32 firstPageId, UINT32 endPageId) = nullptr;
+  SetupNode *(*FindFormPageByFormId)(UINT16 formId) = nullptr;
+  SetupNode *(*FindFormPageByPageId)(UINT16 pageIndex) = nullptr;
+  CControl *(*OpenAdvancedFormPage)(UINT16 pageId) = nullptr;
+  void (*HideAllFormPages)() = nullptr;
+  void (*FocusTopMenuEntry)(UINT16 formId) = nullptr;
+
+  // The easy mode and the tuning wizard.
+  UINTN (*RefreshLumoModePage)(void *ignored) = nullptr;
+  void (*TuningWizardButtonHandler)(SetupNodeItem *item, UINT16 *event) = nullptr;
+
+  // The message pop-up of the board's confirmations, and the action a
+  // formset's callback asked the browser for.
+  void (*FillMessagePopup)(const MessageBoxRecord *record, UINT32 actionCode) = nullptr;
+  EFI_STATUS (*HandleFormActionRequest)(UINTN actionRequest) = nullptr;
+};
+
+// The board's pages; every field null until the board registers them.
+extern BoardPages gBoardPages;

@@ -39,6 +39,10 @@ struct BoardPages {
   // formset's callback asked the browser for.
   void (*FillMessagePopup)(const MessageBoxRecord *record, UINT32 actionCode) = nullptr;
   EFI_STATUS (*HandleFormActionRequest)(UINTN actionRequest) = nullptr;
+  // The handlers of the message pop-up's "Ok" and "Cancel" buttons, which
+  // read the action code from the button item's MessagePopupText.
+  void (*MessagePopupFirstButton)(SetupNodeItem *item, void *payload, UINT32 kind, void *event) = nullptr;
+  void (*MessagePopupSecondButton)(SetupNodeItem *item, void *payload, UINT32 kind, void *event) = nullptr;
 };
 
 // The board's pages; every field null until the board registers them.

@@ -8,7 +8,7 @@ import struct
 import time
 import unittest
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, Vm, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, STORE_SETTLED, OUT, Vm, require
 
 GLOBAL = "8be4df61-93ca-11d2-aa0d-00e098032b8c"
 HELLO_EFI = os.path.join(OUT, "hello.efi")
@@ -94,7 +94,7 @@ class BootNextThenBootOrder(unittest.TestCase):
         the option it makes on a first boot."""
         cls.vm.start()
         try:
-            cls.vm.wait_for_trace("Board: boot options written", BOOT_TIMEOUT)
+            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
         finally:
             cls.vm.stop()
         for (name, guid), (_, data) in cls.vm.variables().items():

@@ -20,7 +20,7 @@ import uuid
 
 from PIL import Image
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, ROOT, Vm, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, ROOT, STORE_SETTLED, Vm, require
 from vmlib.machine import MEMORY_MIB
 from vmlib import varstore
 
@@ -151,7 +151,7 @@ class BothPasswords(unittest.TestCase):
         # passwords go into the engine's variable.
         cls.vm.start()
         try:
-            cls.vm.wait_for_trace("Foyer: start-up finished", BOOT_TIMEOUT)
+            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
         finally:
             cls.vm.stop()
         stored = cls.vm.variables().get(ENGINE_SETUP)

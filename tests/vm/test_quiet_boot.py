@@ -12,7 +12,7 @@ import unittest
 
 from PIL import Image, ImageChops
 
-from vmtest import BOOT_TIMEOUT, BOARD_EFI, Vm, require
+from vmtest import BOOT_TIMEOUT, BOARD_EFI, STORE_SETTLED, Vm, require
 from vmlib.machine import MEMORY_MIB
 
 ENGINE_SETUP = ("QorQvtSetup", "c811fa38-42c8-4579-a9bb-60e94eddfb34")
@@ -111,8 +111,7 @@ class ScaledQuietBoot(unittest.TestCase):
         # engine's variable gets quiet boot 2.
         cls.vm.start()
         try:
-            # Every board driver has run once the boot options are made.
-            cls.vm.wait_for_trace("Board: boot options written", BOOT_TIMEOUT)
+            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
         finally:
             cls.vm.stop()
         stored = cls.vm.variables().get(ENGINE_SETUP)

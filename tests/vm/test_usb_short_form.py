@@ -8,7 +8,7 @@ import os
 import struct
 import unittest
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, Vm, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, STORE_SETTLED, Vm, require
 
 GLOBAL = "8be4df61-93ca-11d2-aa0d-00e098032b8c"
 HELLO_EFI = os.path.join(OUT, "hello.efi")
@@ -47,7 +47,7 @@ class UsbClassOption(unittest.TestCase):
         # A first boot leaves the board's settings in the store.
         cls.vm.start()
         try:
-            cls.vm.wait_for_trace("Foyer: start-up finished", BOOT_TIMEOUT)
+            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
         finally:
             cls.vm.stop()
         cls.vm.fresh_vars = False

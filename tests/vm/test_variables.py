@@ -1,7 +1,7 @@
 """Variables the firmware writes persist across power-off, and a variable
 set in the stopped store is one the firmware keeps."""
 
-from vmtest import BOOT_TIMEOUT, BOARD_EFI, Vm, require
+from vmtest import BOOT_TIMEOUT, BOARD_EFI, STORE_SETTLED, Vm, require
 import unittest
 
 MONOTONIC_COUNTER = ("MTC", "eb704011-1402-11d3-8e77-00a0c969723b")
@@ -12,7 +12,7 @@ class VariablesPersist(unittest.TestCase):
     def boot_and_power_off(self, vm):
         vm.start()
         try:
-            vm.wait_for_trace("Foyer: start-up finished", BOOT_TIMEOUT)
+            vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
         finally:
             vm.stop()
         return vm.variables()

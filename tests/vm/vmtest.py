@@ -16,6 +16,11 @@ BOARD_EFI = os.path.join(OUT, "board.efi")
 BOARD_FV = os.path.join(OUT, "board.fv")
 SKIA_PROBE_EFI = os.path.join(OUT, "skia_probe.efi")
 BOOT_TIMEOUT = 120
+# Written when the POST wait starts, after every write to the variable store
+# that a boot makes. A machine stopped before it may be in the middle of a
+# fault-tolerant write, which the next start replays over anything changed
+# in the store meanwhile: stop there before editing variables offline.
+STORE_SETTLED = "board: POST summary posted"
 
 
 def require(path):

@@ -37,12 +37,16 @@ struct BoardPages {
 
   // The message pop-up of the board's confirmations, and the action a
   // formset's callback asked the browser for.
+  // FillMessagePopup fills gMessagePopupNode (BuildMessagePopup,
+  // ui/runtime/dialogs/message_popup.h); without it the runtime fills the
+  // record's texts with "Ok" and "Cancel" itself. The buttons' handlers
+  // get the action code the pop-up was filled with; the setup's own boxes
+  // (kMessageBoxAnswerAction) never reach them. Without a second-button
+  // handler the current form page is shown again.
   void (*FillMessagePopup)(const MessageBoxRecord *record, UINT32 actionCode) = nullptr;
+  void (*MessagePopupFirstButton)(UINT32 actionCode) = nullptr;
+  void (*MessagePopupSecondButton)(UINT32 actionCode) = nullptr;
   EFI_STATUS (*HandleFormActionRequest)(UINTN actionRequest) = nullptr;
-  // The handlers of the message pop-up's "Ok" and "Cancel" buttons, which
-  // read the action code from the button item's MessagePopupText.
-  void (*MessagePopupFirstButton)(SetupNodeItem *item, void *payload, UINT32 kind, void *event) = nullptr;
-  void (*MessagePopupSecondButton)(SetupNodeItem *item, void *payload, UINT32 kind, void *event) = nullptr;
 };
 
 // The board's pages; every field null until the board registers them.

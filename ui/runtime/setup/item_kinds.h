@@ -41,10 +41,3 @@ inline constexpr UINT32 kBoardNothing = 0x10084;
 struct BoardTextRecord {
   UINT16 StringId = 0;
 };
-
-// The data of the message pop-up's title, text and buttons (kind
-// kDialogLabel): the text, and the action code its buttons carry out.
-struct MessagePopupText {
-  BoardTextRecord Text;
-  UINT32 ActionCode = 0;
-};

@@ -25,7 +25,6 @@ SetupNodeItem *gLastShownPageItem = nullptr;
 SetupNode *gFrontPageNode = nullptr;
 SetupNode *gBootPriorityPageNode = nullptr;
 SetupNode *gBootPopupNode = nullptr;
-SetupNode *gMessagePopupNode = nullptr;
 bool gModalDialogActive = false;
 bool gPageRefreshRequest = false;
 bool gValueChangeInProgress = false;

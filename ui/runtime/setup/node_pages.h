@@ -20,9 +20,6 @@ extern SetupNodeItem *gLastShownPageItem;
 extern SetupNode *gFrontPageNode;
 extern SetupNode *gBootPriorityPageNode;
 extern SetupNode *gBootPopupNode;
-// The board's confirmation pop-up (title, text, "Ok" and "Cancel"), filled
-// by the board's FillMessagePopup before it is shown.
-extern SetupNode *gMessagePopupNode;
 // A dialog runs its nested loop.
 extern bool gModalDialogActive;
 // A change of the language question asks for the static pages' refresh.

@@ -129,7 +129,7 @@ class Describer {
             {S(u"Enabled"), 1, Defaults(1, standard, manufacturing)}};
   }
   static UINT8 Defaults(UINT64 value, UINT64 standard, UINT64 manufacturing) {
-    return (value == standard ? of::kDefault : 0) | (value == manufacturing ? of::kDefaultManufacturing : 0);
+    return (value == standard ? of::kDefault : 0) | (value == manufacturing ? of::kDefaultMfg : 0);
   }
   std::vector<Option> Choices(std::initializer_list<const char16_t *> texts, UINT64 standard, UINT64 manufacturing) {
     std::vector<Option> options;
@@ -327,7 +327,7 @@ void Describer::OcTweaker(forms::FormSet &set) {
 void Describer::DramTiming(forms::FormSet &set) {
   Form &f = set.AddForm(form::kDramTiming, S(u"DRAM Timing Configuration"));
   f.Subtitle(S(u"Primary Timings"));
-  std::vector<Option> cycles = {{S(u"Auto"), 0, of::kDefault | of::kDefaultManufacturing}};
+  std::vector<Option> cycles = {{S(u"Auto"), 0, of::kDefault | of::kDefaultMfg}};
   for (UINT64 value = 8; value <= 40; value += 2) cycles.push_back({S(Decimal(value).c_str()), value, 0});
   UINT16 offset = overclock::kTimings;
   for (const ReadoutRow &row : kTimingRows)
@@ -337,7 +337,7 @@ void Describer::DramTiming(forms::FormSet &set) {
 
 void Describer::Voltage(forms::FormSet &set) {
   Form &f = set.AddForm(form::kVoltage, S(u"Voltage Configuration"));
-  const std::vector<Option> steps = {{S(u"Auto"), 0, of::kDefault | of::kDefaultManufacturing},
+  const std::vector<Option> steps = {{S(u"Auto"), 0, of::kDefault | of::kDefaultMfg},
                                      {S(u"+25 mV"), 1, 0},
                                      {S(u"+50 mV"), 2, 0},
                                      {S(u"+75 mV"), 3, 0},
@@ -367,10 +367,10 @@ void Describer::Advanced(forms::FormSet &set) {
           NumericSize::U8, Choices({u"Advanced Mode", u"Easy Mode"}, 0, 0));
   f.CheckBox(Setting(pinned::kPageTransitions, u"Show pages at once instead of sliding them in.", store::kSetup,
                      setup::kPageTransitionsOff),
-             forms::checkbox_flags::kDefaultManufacturing);
+             forms::checkbox_flags::kDefaultMfg);
   f.CheckBox(Setup(u"Setup Prompt on Error", u"Ask before entering setup when the platform reports a start-up error.",
                    setup::kSetupOnErrorPrompt),
-             forms::checkbox_flags::kDefault | forms::checkbox_flags::kDefaultManufacturing);
+             forms::checkbox_flags::kDefault | forms::checkbox_flags::kDefaultMfg);
 }
 
 void Describer::Cpu(forms::FormSet &set) {
@@ -492,7 +492,7 @@ void Describer::Usb(forms::FormSet &set) {
     const std::u16string prompt = u"Rear USB Port " + Decimal(port + 1);
     f.CheckBox(Setting(S(prompt.c_str()), u"Power and data of this port. Clear it to switch the port off.",
                        store::kSetup, static_cast<UINT16>(setup::kRearUsbPorts + port)),
-               forms::checkbox_flags::kDefault | forms::checkbox_flags::kDefaultManufacturing);
+               forms::checkbox_flags::kDefault | forms::checkbox_flags::kDefaultMfg);
   }
 }
 
@@ -581,7 +581,7 @@ void Describer::Security(forms::FormSet &set) {
                 setup::kTpm),
           NumericSize::U8, Switch(1, 1));
   f.OneOf(Setup(u"Boot Mode", u"UEFI boot only, or UEFI boot with secure boot.", setup::kCompatibilityMode),
-          NumericSize::U8, {{S(u"UEFI"), 1, of::kDefault | of::kDefaultManufacturing}, {S(u"Secure Boot"), 2, 0}});
+          NumericSize::U8, {{S(u"UEFI"), 1, of::kDefault | of::kDefaultMfg}, {S(u"Secure Boot"), 2, 0}});
   f.DisableIf(Expr::True(), [&] {
     f.OneOf(Setup(u"Compatibility Override", u"Set by the platform from the secure-boot state.",
                   setup::kCompatibilityOverride),

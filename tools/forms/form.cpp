@@ -19,15 +19,15 @@ void PutQuestionHeader(Bytes &out, const Question &q) {
 
 unsigned ValueWidth(ValueType type) {
   switch (type) {
-    case ValueType::U8:
+    case ValueType::Uint8:
     case ValueType::Boolean:
       return 1;
-    case ValueType::U16:
+    case ValueType::Uint16:
     case ValueType::String:
       return 2;
-    case ValueType::U32:
+    case ValueType::Uint32:
       return 4;
-    case ValueType::U64:
+    case ValueType::Uint64:
       return 8;
     case ValueType::Time:
       return kTimeWidth;
@@ -117,7 +117,7 @@ void Form::QuestionOpcode(Op op, const Question &q, const Bytes &tail, uint16_t 
   QuestionRecord record{op, id_, q, width, extras.StandardDefault, extras.ManufacturingDefault};
   for (const Option &option : options) {
     if ((option.Flags & option_flags::kDefault) && !record.StandardDefault) record.StandardDefault = option.Value;
-    if ((option.Flags & option_flags::kDefaultManufacturing) && !record.ManufacturingDefault)
+    if ((option.Flags & option_flags::kDefaultMfg) && !record.ManufacturingDefault)
       record.ManufacturingDefault = option.Value;
   }
   if (!extras.DefaultBuffer.empty() && extras.DefaultBuffer.size() <= sizeof(uint64_t)) {
@@ -195,8 +195,7 @@ void Form::CheckBox(const Question &q, uint8_t flags, const Extras &extras) {
   // The flags are defaults too, below any DEFAULT opcode of the same store.
   QuestionRecord &record = formSet_->questions_.back();
   if (!record.StandardDefault) record.StandardDefault = (flags & checkbox_flags::kDefault) ? 1 : 0;
-  if (!record.ManufacturingDefault)
-    record.ManufacturingDefault = (flags & checkbox_flags::kDefaultManufacturing) ? 1 : 0;
+  if (!record.ManufacturingDefault) record.ManufacturingDefault = (flags & checkbox_flags::kDefaultMfg) ? 1 : 0;
 }
 
 void Form::Numeric(const Question &q, NumericSize size, uint64_t minimum, uint64_t maximum, uint64_t step,
@@ -254,7 +253,7 @@ void Form::Time(const Question &q, uint8_t flags, const Extras &extras) {
 void Form::Action(const Question &q, EFI_STRING_ID config, const Extras &extras) {
   Bytes tail;
   PutU16(tail, config);
-  QuestionOpcode(Op::Action, q, tail, 0, false, {}, ValueType::U8, extras, ValueType::U8);
+  QuestionOpcode(Op::Action, q, tail, 0, false, {}, ValueType::Uint8, extras, ValueType::Uint8);
 }
 
 void Form::ResetButton(EFI_STRING_ID prompt, EFI_STRING_ID help, DefaultStore store) {
@@ -266,7 +265,7 @@ void Form::ResetButton(EFI_STRING_ID prompt, EFI_STRING_ID help, DefaultStore st
 }
 
 void Form::LinkOpcode(const Question &q, const Bytes &tail) {
-  QuestionOpcode(Op::Ref, q, tail, 0, false, {}, ValueType::U8, {}, ValueType::U8);
+  QuestionOpcode(Op::Ref, q, tail, 0, false, {}, ValueType::Uint8, {}, ValueType::Uint8);
 }
 
 void Form::Ref(const Question &q, EFI_FORM_ID form) {

@@ -150,8 +150,19 @@ inline constexpr UINT8 kDefault = 0x01;
 inline constexpr UINT8 kDefaultMfg = 0x02;
 }  // namespace ifr_checkbox_flags
 
-// ONE_OF and NUMERIC flags: the value size in bits 0-1 (EFI_IFR_NUMERIC_SIZE).
+// ONE_OF and NUMERIC flags: the value size in bits 0-1 (EFI_IFR_NUMERIC_SIZE),
+// and for NUMERIC how the value is shown (EFI_IFR_DISPLAY_*; signed decimal
+// when neither bit is set).
 inline constexpr UINT8 kIfrNumericSizeMask = 0x03;
+namespace ifr_numeric_flags {
+inline constexpr UINT8 kDisplayUnsignedDecimal = 0x10;
+inline constexpr UINT8 kDisplayHex = 0x20;
+}  // namespace ifr_numeric_flags
+// ORDERED_LIST flags.
+namespace ifr_ordered_list_flags {
+inline constexpr UINT8 kUniqueSet = 0x01;
+inline constexpr UINT8 kNoEmptySet = 0x02;
+}  // namespace ifr_ordered_list_flags
 // DATE and TIME flags: where the value is stored (bits 4-5).
 inline constexpr UINT8 kIfrDateTimeStorageMask = 0x30;
 inline constexpr UINT8 kIfrDateTimeStoredAsTime = 0x10;
@@ -417,6 +428,9 @@ inline constexpr EFI_GUID kHiiUserCredentialFormSetGuid = {
 // The standard form method of a FORM_MAP.
 inline constexpr EFI_GUID kHiiStandardFormGuid = {
     0x3BD2F4EC, 0xE524, 0x46E4, {0xA9, 0xD8, 0x51, 0x01, 0x17, 0x42, 0x55, 0x62}};
+// The GUID of the extended opcodes that carry a formset's class and subclass.
+inline constexpr EFI_GUID kIfrClassExtensionGuid = {
+    0x0F0B1735, 0x87A0, 0x4193, {0xB2, 0x66, 0x53, 0x8C, 0x38, 0xAF, 0x48, 0xCE}};
 // A CHECKBOX whose scope holds a GUID opcode of this GUID shows as a switch.
 inline constexpr EFI_GUID kCheckboxSwitchGuid = {
     0x7FDE1BF0, 0xD936, 0x4E50, {0xAE, 0xF6, 0x56, 0xA1, 0x6D, 0x46, 0x1C, 0xB6}};

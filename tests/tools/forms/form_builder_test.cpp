@@ -57,7 +57,7 @@ TEST(FormBuilder, QuestionsCarryTheirHeaderOptionsAndDefaults) {
   FormSet formSet = SmallFormSet();
   Form &form = formSet.AddForm(1, 4);
   form.OneOf({.Prompt = 10, .Help = 11, .Id = 0x1001, .VarStore = 1, .VarOffset = 2, .Flags = 0x04}, NumericSize::U8,
-             {{20, 0, forms::option_flags::kDefault}, {21, 1, forms::option_flags::kDefaultManufacturing}});
+             {{20, 0, forms::option_flags::kDefault}, {21, 1, forms::option_flags::kDefaultMfg}});
   form.Numeric({.Prompt = 12, .Help = 13, .Id = 0x1002, .VarStore = 1, .VarOffset = 4}, NumericSize::U16, 100, 2000, 50,
                0, {.StandardDefault = 800});
   form.CheckBox({.Prompt = 14, .Help = 15, .Id = 0x1003, .VarStore = 1, .VarOffset = 6},

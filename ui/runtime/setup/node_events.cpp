@@ -10,6 +10,7 @@
 #include "engine/core/save/special_control.h"
 #include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/forms/ifr/form_tables.h"
+#include "engine/forms/questions/condition_queries.h"
 #include "engine/forms/questions/question_accessors.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
@@ -17,6 +18,7 @@
 #include "ui/runtime/dialogs/edit_box.h"
 #include "ui/runtime/dialogs/option_list_state.h"
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/setup/action_tables.h"
 #include "ui/runtime/setup/date_time_fields.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_items.h"
@@ -146,10 +148,22 @@ void ChangeEntry(ControlInfo &control, SetupNodeItem *item, const void *payload)
   gValueChangeInProgress = false;
 }
 
+// A link whose entry names a menu action runs that row of the menu-action
+// table (the board's confirmations and pages); the engine has none.
+bool RunLinkMenuAction(const ControlInfo &control) {
+  std::optional<SpecialVariable> record;
+  const UINT16 entry = GetConditionCompareValue(control, &record);
+  if (entry == kNoCompareValue || !record || !record->Has(special_flags::kAction)) return false;
+  if (record->Action != SpecialAction::MenuAction) return false;
+  RunMenuAction(static_cast<UINT8>(entry));
+  return true;
+}
+
 // A link: a special row runs its action; otherwise its page opens, unless
 // the formset's callback fails, which keeps the link's own page.
 void FollowLink(ControlInfo &control) {
   SaveControlOldValue(&control);
+  if (RunLinkMenuAction(control)) return;
   if (HandleSpecialControl(control)) {
     RefreshChangedPage();
     ShowPageNode(gCurrentFormPageNode, gFocusItem);
@@ -252,6 +266,23 @@ void ActivateBoardItem(SetupNodeItem *item, void *payload, void *event) {
   }
 }
 
+// Containers pass on the key actions (up to Space) that they did not use;
+// the page timer's tick shares their range.
+bool IsUnusedKey(WidgetEvent code) {
+  constexpr UINT32 kLastKeyAction = 24;
+  const auto value = static_cast<UINT32>(code);
+  return value <= kLastKeyAction && code != WidgetEvent::Tick;
+}
+
+// A key no widget used reaches the hot keys; in a dialog only the screen
+// capture does. The container learns that the key was used, so that it
+// runs once.
+void DispatchPageKey(void *handled) {
+  const KeyRecord &key = GetEventLoop()->Key;
+  if (gModalDialogActive && !IsScreenCaptureKey(key)) return;
+  if (RunHotKeyHandlers(key) != 0 && handled != nullptr) *static_cast<UINT8 *>(handled) = 1;
+}
+
 }  // namespace
 
 void OnNodeWidgetEvent(void *context, void *event, void *payload) {
@@ -276,6 +307,7 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
       if (item->Tag == ItemTag::Engine) FocusNextInRow(item);
       break;
     default:
+      if (IsUnusedKey(record.Code)) DispatchPageKey(payload);
       break;
   }
 }

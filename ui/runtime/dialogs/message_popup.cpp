@@ -1,0 +1,162 @@
+// The message pop-up's nodes live in one static record: a box is small and
+// at most one is up, so building again only refills the record.
+#include "ui/runtime/dialogs/message_popup.h"
+
+#include "engine/forms/text/message_box_control.h"
+#include "resources/engine_strings.h"
+#include "ui/runtime/dialogs/message_box.h"
+#include "ui/runtime/setup/board_pages.h"
+#include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/node_pages.h"
+#include "ui/runtime/setup/node_tree.h"
+#include "ui/runtime/setup/node_widgets.h"
+#include "ui/widgets/layout_helpers.h"
+
+SetupNode *gMessagePopupNode = nullptr;
+
+namespace {
+
+// Layout groups of the pop-up's nodes.
+enum class BoxNode : INT32 {
+  Card = 0x7101,
+  Title = 0x7102,
+  Text = 0x7103,
+  FirstButton = 0x7104,
+  SecondButton = 0x7105,
+  SingleButton = 0x7106,
+};
+
+constexpr INT32 kCardWidth = 520;
+constexpr INT32 kCardHeight = 240;
+constexpr INT32 kInnerWidth = kCardWidth - 2 * theme::CardPadding;
+constexpr INT32 kButtonsTop = kCardHeight - theme::CardPadding - theme::ButtonHeight;
+constexpr INT32 kSecondButtonLeft = kCardWidth - theme::CardPadding - theme::ButtonWidth;
+constexpr INT32 kFirstButtonLeft = kSecondButtonLeft - theme::Gap - theme::ButtonWidth;
+constexpr INT32 kTextTop = theme::CardPadding + theme::RowHeight + theme::Gap;
+
+constexpr auto kLayout = layout::Layout(
+    layout::Group(BoxNode::Card, layout::Centred(kCardWidth, kCardHeight), style::Card),
+    layout::Group(BoxNode::Title, layout::Rect(theme::CardPadding, theme::CardPadding, kInnerWidth, theme::RowHeight),
+                  style::Title),
+    layout::Group(BoxNode::Text,
+                  layout::Rect(theme::CardPadding, kTextTop, kInnerWidth, kButtonsTop - kTextTop - theme::Gap),
+                  style::Help),
+    layout::Group(BoxNode::FirstButton,
+                  layout::Rect(kFirstButtonLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight), style::Button),
+    layout::Group(BoxNode::SecondButton,
+                  layout::Rect(kSecondButtonLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight),
+                  style::Button),
+    layout::Group(BoxNode::SingleButton,
+                  layout::Rect((kCardWidth - theme::ButtonWidth) / 2, kButtonsTop, theme::ButtonWidth,
+                               theme::ButtonHeight),
+                  style::Button));
+
+struct Part {
+  SetupNode Node;
+  SetupNodeItem Item;
+  BoardTextRecord Text;
+};
+
+struct Popup {
+  Part Root;
+  Part Title;
+  Part Text;
+  Part Buttons[2];
+};
+Popup gPopup;
+MessagePopupContent gShown;
+
+void ReturnToFormPage() { ShowPageNode(gCurrentFormPageNode, gFocusItem); }
+
+void Pressed(UINT8 button) {
+  const UINT32 action = gShown.ActionCode;
+  if (action == kMessageBoxAnswerAction) {
+    AnswerMessageBox(button);
+    return;
+  }
+  void (*handler)(UINT32) =
+      button == 0 ? gBoardPages.MessagePopupFirstButton : gBoardPages.MessagePopupSecondButton;
+  if (handler != nullptr) {
+    handler(action);
+  } else {
+    ReturnToFormPage();
+  }
+}
+
+void FirstButton(SetupNodeItem *, void *, UINT32, void *) { Pressed(0); }
+void SecondButton(SetupNodeItem *, void *, UINT32, void *) { Pressed(1); }
+
+void Fill(Part &part, MessagePopupPart sub, WidgetType type, UINT32 kind, BoxNode look, EFI_STRING_ID text) {
+  part.Text.StringId = text;
+  part.Item.Tag = ItemTag::Board;
+  part.Item.Kind = kind;
+  part.Item.Data = &part.Text;
+  part.Node.Item = &part.Item;
+  part.Node.TypeCode = type;
+  part.Node.SubId = static_cast<UINT32>(sub);
+  part.Node.NodeId = static_cast<INT32>(look);
+  part.Node.FormatCode = ValueFormat::Text;
+  part.Node.HasCallback = true;
+  part.Node.Level = UpdateLevel::Content;
+}
+
+}  // namespace
+
+void FreeMessagePopup() {
+  if (gMessagePopupNode == nullptr) return;
+  ReleaseNodeWidgets(gMessagePopupNode);
+  ForEachNode(gMessagePopupNode, [](SetupNode *node) { FreePropertyList(&node->Properties); });
+}
+
+SetupNode *BuildMessagePopup(const MessagePopupContent &content) {
+  FreeMessagePopup();
+  gPopup = Popup{};
+  gShown = content;
+  Fill(gPopup.Root, MessagePopupPart::Root, WidgetType::PopupPageContainer, item_kind::kDialogRoot, BoxNode::Card, 0);
+  gPopup.Root.Node.FormatCode = ValueFormat::None;
+  Fill(gPopup.Title, MessagePopupPart::Title, WidgetType::StaticText, item_kind::kDialogLabel, BoxNode::Title,
+       content.Title);
+  Fill(gPopup.Text, MessagePopupPart::Text, WidgetType::StaticText, item_kind::kDialogLabel, BoxNode::Text,
+       content.Text);
+  AppendChildNode(&gPopup.Root.Node, &gPopup.Title.Node);
+  AppendChildNode(&gPopup.Root.Node, &gPopup.Text.Node);
+  const bool single = content.SecondButton == 0;
+  Fill(gPopup.Buttons[0], MessagePopupPart::FirstButton, WidgetType::TextButton, item_kind::kBoardButton,
+       single ? BoxNode::SingleButton : BoxNode::FirstButton, content.FirstButton);
+  gPopup.Buttons[0].Item.Handler = &FirstButton;
+  AppendChildNode(&gPopup.Root.Node, &gPopup.Buttons[0].Node);
+  if (!single) {
+    Fill(gPopup.Buttons[1], MessagePopupPart::SecondButton, WidgetType::TextButton, item_kind::kBoardButton,
+         BoxNode::SecondButton, content.SecondButton);
+    gPopup.Buttons[1].Item.Handler = &SecondButton;
+    AppendChildNode(&gPopup.Root.Node, &gPopup.Buttons[1].Node);
+  }
+  ApplyLayoutTable(&gPopup.Root.Node, kLayout);
+  gMessagePopupNode = &gPopup.Root.Node;
+  return gMessagePopupNode;
+}
+
+void FillMessagePopup(const MessageBoxRecord &record, UINT32 actionCode) {
+  if (gBoardPages.FillMessagePopup != nullptr) {
+    gBoardPages.FillMessagePopup(&record, actionCode);
+    return;
+  }
+  BuildMessagePopup({.Title = record.Title,
+                     .Text = record.Message,
+                     .FirstButton = static_cast<EFI_STRING_ID>(EngineString::Ok),
+                     .SecondButton = static_cast<EFI_STRING_ID>(EngineString::Cancel),
+                     .ActionCode = actionCode});
+}
+
+void ShowConfirmation(const MessageBoxRecord &record, UINT32 actionCode) {
+  FillMessagePopup(record, actionCode);
+  ShowPageNode(gMessagePopupNode, nullptr);
+}
+
+const MessagePopupContent &MessagePopupShown() { return gShown; }
+
+SetupNodeItem *MessagePopupButtonItem(UINT8 button) {
+  if (gMessagePopupNode == nullptr || button > 1) return nullptr;
+  if (button == 1 && gShown.SecondButton == 0) return nullptr;
+  return &gPopup.Buttons[button].Item;
+}

@@ -36,8 +36,7 @@ struct BoardPages {
   void (*TuningWizardButtonHandler)(SetupNodeItem *item, UINT16 *event) = nullptr;
 
   // The message pop-up of the board's confirmations, and the action a
-  // formset's callback asked the browser for.
-  // FillMessagePopup fills gMessagePopupNode (BuildMessagePopup,
+  // formset's callback asked the browser for. FillMessagePopup fills gMessagePopupNode (BuildMessagePopup,
   // ui/runtime/dialogs/message_popup.h); without it the runtime fills the
   // record's texts with "Ok" and "Cancel" itself. The buttons' handlers
   // get the action code the pop-up was filled with; the setup's own boxes

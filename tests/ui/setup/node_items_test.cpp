@@ -6,7 +6,9 @@
 
 #include "engine/forms/questions/control_conditions.h"
 #include "tests/forms/questions/form_engine_test.h"
+#include "ui/runtime/setup/board_list.h"
 #include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/node_events.h"
 #include "ui/runtime/setup/node_items.h"
 #include "ui/runtime/setup/node_payload.h"
 
@@ -200,6 +202,50 @@ TEST_F(NodeItemsTest, StatesFollowConditionsAndReadOnlyAndTheInputFlagFollowsThe
   }
   SetupNode none;
   EXPECT_FALSE(IsNodeInteractive(none));
+}
+
+// A board page's list fills its texts when its payload is built, and hears
+// the row chosen and, for kBoardList, Escape; an item whose data is its
+// own BoardData is no list.
+std::vector<INT32> gListChoices;
+const CHAR16 *const kListTexts[] = {u"First", u"Second"};
+INT32 ListCallback(SetupNodeItem *item, INT32 *choice) {
+  gListChoices.push_back(*choice);
+  if (*choice == kBoardListFill) {
+    auto *list = static_cast<BoardListRecord *>(item->Data);
+    list->Texts = kListTexts;
+    list->Count = 2;
+  }
+  return 0;
+}
+
+TEST_F(NodeItemsTest, BoardListsFillThemselvesAndHearTheirChoices) {
+  Build({});
+  BoardListRecord record{.Callback = &ListCallback};
+  SetupNodeItem &item = items_.emplace_back();
+  item.Tag = ItemTag::Board;
+  item.Kind = item_kind::kBoardList;
+  item.Data = &record;
+  SetupNode node;
+  node.Item = &item;
+  node.PayloadKind = NodePayloadKind::OptionList;
+
+  auto *payload = static_cast<OptionListPayload *>(BuildNodePayload(node));
+  ASSERT_NE(payload, nullptr);
+  ASSERT_EQ(payload->Count, 2u);
+  EXPECT_EQ(std::u16string(payload->Entries[1].Text), u"Second");
+  FreeNodePayload(payload);
+
+  const UINT32 row = 1;
+  WidgetEventRecord activate{WidgetEvent::Activate};
+  OnNodeWidgetEvent(&item, &activate, const_cast<UINT32 *>(&row));
+  WidgetEventRecord cancel{WidgetEvent::Cancel};
+  OnNodeWidgetEvent(&item, &cancel, nullptr);
+  EXPECT_EQ(gListChoices, (std::vector<INT32>{kBoardListFill, 1, kBoardListEscape}));
+
+  item.Data = item.BoardData;
+  EXPECT_EQ(BoardListOf(&item), nullptr);
+  EXPECT_EQ(BuildNodePayload(node), nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "ui/runtime/dialogs/option_list_state.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/action_tables.h"
+#include "ui/runtime/setup/board_list.h"
 #include "ui/runtime/setup/date_time_fields.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_items.h"
@@ -258,6 +259,13 @@ void ActivateBoardItem(SetupNodeItem *item, void *payload, void *event) {
   }
   // A board item's own handler, when it has one.
   if (item->Handler != nullptr) item->Handler(item, payload, item->Kind, event);
+  // A board page's list hears the row chosen.
+  if (BoardListRecord *list = BoardListOf(item); list != nullptr && list->Callback != nullptr && payload != nullptr) {
+    INT32 choice = 0;
+    CopyMem(&choice, payload, sizeof(choice));
+    list->Callback(item, &choice);
+    return;
+  }
   // A row of the option-list pop-up: its index among the rows shown.
   if (item->Kind == item_kind::kOptionListRows && gModalDialogActive && payload != nullptr) {
     UINT32 index = 0;
@@ -301,6 +309,11 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
       if (item->Tag == ItemTag::Board) ActivateBoardItem(item, payload, event);
       break;
     case WidgetEvent::Cancel:
+      if (BoardListRecord *list = BoardListOf(item);
+          list != nullptr && list->Callback != nullptr && item->Kind == item_kind::kBoardList) {
+        INT32 choice = kBoardListEscape;
+        list->Callback(item, &choice);
+      }
       if (EndsDialogOnCancel(item->Kind)) EndDialogOrReturn();
       break;
     case WidgetEvent::Clicked:

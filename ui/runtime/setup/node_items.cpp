@@ -16,6 +16,7 @@
 #include "resources/setup_variables.h"
 #include "ui/runtime/dialogs/edit_box.h"
 #include "ui/runtime/dialogs/option_list_state.h"
+#include "ui/runtime/setup/board_list.h"
 #include "ui/runtime/setup/date_time_fields.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_payload.h"
@@ -281,7 +282,24 @@ void *OptionListRowsPayload() {
   return list;
 }
 
+// A board page's list: its callback puts the texts in first.
+void *BoardListPayload(BoardListRecord &list, SetupNodeItem *item) {
+  if (list.Callback != nullptr) {
+    INT32 choice = kBoardListFill;
+    list.Callback(item, &choice);
+  }
+  return NewOptionListPayload(std::span<const CHAR16 *const>(list.Texts, list.Texts != nullptr ? list.Count : 0));
+}
+
 }  // namespace
+
+BoardListRecord *BoardListOf(const SetupNodeItem *item) {
+  if (item == nullptr || item->Tag != ItemTag::Board || item->Data == nullptr) return nullptr;
+  if (item->Kind != item_kind::kOptionListRows && item->Kind != item_kind::kBoardList) return nullptr;
+  // An item whose data is its own BoardData holds only a text record.
+  if (item->Data == item->BoardData) return nullptr;
+  return static_cast<BoardListRecord *>(item->Data);
+}
 
 ItemState ComputeItemState(const SetupNodeItem *item, ItemState current) {
   const ControlInfo *control = EngineControl(item);
@@ -336,6 +354,9 @@ void *BuildNodePayload(const SetupNode &node) {
   if (node.PayloadKind == NodePayloadKind::None || node.Item == nullptr) return nullptr;
   if (const ControlInfo *control = EngineControl(node.Item)) return EnginePayload(node, node.Item, *control);
   if (node.PayloadKind == NodePayloadKind::OptionList && node.SubId == kOptionListSubId) return OptionListRowsPayload();
+  if (node.PayloadKind == NodePayloadKind::OptionList) {
+    if (BoardListRecord *list = BoardListOf(node.Item)) return BoardListPayload(*list, node.Item);
+  }
   if (node.Item->Kind == item_kind::kEditBoxEntry && gEditBox.Size != 0) {
     // Room for the terminator stays in the caller's buffer.
     const UINTN characters = gEditBox.Size - 1;

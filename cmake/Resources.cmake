@@ -65,12 +65,12 @@ function(foyer_resource_tests)
   if(NOT FOYER_HOST)
     return()
   endif()
-  foreach(test_name strings setup_data build_settings generated_headers)
+  foreach(test_name strings fonts setup_data build_settings generated_headers)
     add_test(NAME tools.${test_name}
              COMMAND ${FOYER_PYTHON} -m unittest -v test_${test_name}
              WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/tools)
   endforeach()
-  set_tests_properties(tools.setup_data PROPERTIES ENVIRONMENT "FOYER_BOARD_FORMS=${FOYER_BOARD_FORMS_HPK}")
+  set_tests_properties(tools.setup_data tools.strings PROPERTIES ENVIRONMENT "FOYER_BOARD_FORMS=${FOYER_BOARD_FORMS_HPK}")
   set_tests_properties(tools.generated_headers PROPERTIES
                        ENVIRONMENT "FOYER_GENERATED_DIR=${PROJECT_BINARY_DIR}/generated;CXX=${CMAKE_CXX_COMPILER}")
 endfunction()

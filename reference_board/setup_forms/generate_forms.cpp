@@ -5,8 +5,11 @@
 #include <exception>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "reference_board/setup_forms/board_forms.h"
+#include "reference_board/setup_forms/board_translations.h"
 #include "reference_board/setup_forms/setup_layout.h"
 
 namespace {
@@ -66,7 +69,10 @@ int main(int argc, char **argv) {
   try {
     forms::StringTable strings;
     const forms::FormSet set = DescribeBoardForms(strings);
-    const forms::Bytes list = forms::PackageList(kPackageListGuid, {set.Package(), strings.Package("en-US")});
+    TranslateBoardForms(strings);
+    std::vector<forms::Bytes> packages = {set.Package()};
+    for (const std::string &language : strings.Languages()) packages.push_back(strings.Package(language));
+    const forms::Bytes list = forms::PackageList(kPackageListGuid, packages);
     const bool written = WriteIfChanged(argv[1], PackageHeader(list)) &&
                          WriteIfChanged(argv[2], std::string(list.begin(), list.end())) &&
                          WriteIfChanged(argv[3], DefaultsTable(set, strings));

@@ -3,6 +3,7 @@ the engine's own string sources."""
 
 import contextlib
 import io
+import os
 import re
 import sys
 import tempfile
@@ -14,6 +15,7 @@ ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools" / "strings"))
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+import board_translations  # noqa: E402
 import compile_strings  # noqa: E402
 import hii_reader  # noqa: E402
 
@@ -80,7 +82,8 @@ class PackageFormat(unittest.TestCase):
         cases = [
             ("missing in a language", english, '1 LANGUAGE_NAME "F"\n3 TITLE "T %04x"\n', "missing string 4 LINE"),
             ("id English lacks", english, good_fr + '9 EXTRA "x"\n', "id 9 is not defined in en-US"),
-            ("placeholders swapped", english, good_fr.replace("%s : %d", "%d : %s"), "placeholders"),
+            ("placeholders swapped", english, good_fr.replace("%s : %d", "%d : %s"),
+             "fr-FR.strings:3: id 4 LINE: placeholders ['%d', '%s'] differ from ['%s', '%d']"),
             ("placeholder width differs", english, good_fr.replace("%04x", "%x"), "placeholders"),
             ("placeholder missing", english, good_fr.replace("%s : %d", "%s"), "placeholders"),
             ("name differs", english, good_fr.replace("TITLE", "HEADING"), "is TITLE in en-US"),
@@ -143,6 +146,82 @@ class EngineStrings(unittest.TestCase):
                 self.assertEqual(placeholders(package.strings[4]), ["%x", "%02x", "%04x", "%04x"])
         self.assertIn("SetupTitle = 3,", self.header)
         self.assertIn("VersionLine = 4,", self.header)
+
+
+class BoardTranslations(unittest.TestCase):
+    """The board's form texts in the languages after English."""
+
+    ENGINE = [("en-US", '1 LANGUAGE_NAME "English"\n'), ("de-DE", '1 LANGUAGE_NAME "Deutsch"\n'),
+              ("ru-RU", '1 LANGUAGE_NAME "\\u0420\\u0443\\u0441"\n')]
+
+    def translate(self, german, russian):
+        with tempfile.TemporaryDirectory() as engine, tempfile.TemporaryDirectory() as board:
+            write_folder(engine, self.ENGINE)
+            for code, text in [("de-DE", german), ("ru-RU", russian)]:
+                if text is not None:
+                    (Path(board) / f"{code}.strings").write_text(text, encoding="utf-8")
+            return board_translations.table_text(board_translations.read_translations(engine, board))
+
+    def test_table_holds_every_row_with_its_line(self):
+        table = self.translate('# tabs\n"Main" "Hauptmen\u00fc"\n"Fan \\"%d\\"" "L\u00fcfter \\"%d\\""\n',
+                               '"Main" "\u0413\u043b\u0430\u0432\u043d\u0430\u044f"\n"Fan \\"%d\\"" "\\u0412 %d"\n')
+        self.assertIn('{"de-DE", u"Deutsch"},', table)
+        self.assertIn('{"ru-RU", u"\\u0420\\u0443\\u0441"},', table)
+        self.assertIn('{"de-DE", u"Main", u"Hauptmen\\u00FC", "de-DE.strings:2"},', table)
+        self.assertIn('{"de-DE", u"Fan \\"%d\\"", u"L\\u00FCfter \\"%d\\"", "de-DE.strings:3"},', table)
+        self.assertIn('{"ru-RU", u"Main", u"\\u0413\\u043B\\u0430\\u0432\\u043D\\u0430\\u044F", '
+                      '"ru-RU.strings:1"},', table)
+        self.assertIn('{"ru-RU", u"Fan \\"%d\\"", u"\\u0412 %d", "ru-RU.strings:2"},', table)
+
+    def test_build_stops_on_faulty_translations(self):
+        good = '"Main" "M"\n"Fan %d" "F %d"\n'
+        cases = [
+            ("missing in one language", good, '"Main" "M"\n', r'ru-RU\.strings: missing translation of "Fan %d"'),
+            ("placeholder dropped", good.replace("F %d", "F"), good, r'de-DE\.strings:2: "Fan %d": placeholders'),
+            ("placeholder changed", good, good.replace("F %d", "F %s"), r'ru-RU\.strings:2: "Fan %d": placeholders'),
+            ("translated twice", good + '"Main" "N"\n', good, r'de-DE\.strings:3: "Main" already translated'),
+            ("not a pair", good + '"Main"\n', good, r"de-DE\.strings:3: expected"),
+            ("file missing", good, None, r"ru-RU\.strings: missing translations file"),
+        ]
+        for label, german, russian, message in cases:
+            with self.subTest(label):
+                with self.assertRaises(compile_strings.StringsError) as caught:
+                    self.translate(german, russian)
+                self.assertRegex(str(caught.exception), message)
+
+
+class BoardFormsPackage(unittest.TestCase):
+    """The board's built package list carries each translation under every
+    id of its English text, in the engine's languages."""
+
+    TABS = ["My Favorite", "Main", "OC Tweaker", "Advanced", "Tool", "H/W Monitor", "Security", "Boot"]
+
+    @classmethod
+    def setUpClass(cls):
+        path = os.environ.get("FOYER_BOARD_FORMS")
+        if not path:
+            raise unittest.SkipTest("FOYER_BOARD_FORMS names no built package list")
+        _, _, cls.packages = read_strings(Path(path).read_bytes())
+        cls.translations = board_translations.read_translations(ROOT / "resources" / "strings",
+                                                                ROOT / "reference_board" / "setup_forms" / "strings")
+
+    def test_languages_follow_the_engine(self):
+        self.assertEqual([p.language for p in self.packages],
+                         ["en-US", "fr-FR", "zh-Hant", "zh-Hans", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"])
+
+    def test_every_tab_is_translated_in_every_language(self):
+        english = self.packages[0].strings
+        by_language = {p.language: p.strings for p in self.packages}
+        for code, _, rows in self.translations:
+            for tab in self.TABS:
+                with self.subTest(language=code, tab=tab):
+                    self.assertIn(tab, rows)
+            for text, row in rows.items():
+                ids = [i for i, t in english.items() if t == text]
+                with self.subTest(language=code, text=text):
+                    self.assertTrue(ids)
+                    for string_id in ids:
+                        self.assertEqual(by_language[code][string_id], row.text)
 
 
 if __name__ == "__main__":

@@ -113,7 +113,7 @@ def check_text(text, where):
 
 
 def placeholders(text):
-    return [p for p in PLACEHOLDER_PATTERN.findall(text) if p != "%"]
+    return ["%" + p for p in PLACEHOLDER_PATTERN.findall(text) if p != "%"]
 
 
 def parse_language(code, path):
@@ -185,7 +185,7 @@ def check_consistency(languages):
                 raise StringsError(f"{where}: id {string_id} is {expected.name} in {base.code}, not {entry.name}")
             if placeholders(entry.text) != placeholders(expected.text):
                 raise StringsError(
-                    f"{where}: placeholders {placeholders(entry.text)} differ from "
+                    f"{where}: id {string_id} {entry.name}: placeholders {placeholders(entry.text)} differ from "
                     f"{placeholders(expected.text)} in {base.code}")
         for string_id, expected in sorted(base.entries.items()):
             if string_id not in language.entries:

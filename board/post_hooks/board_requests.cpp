@@ -23,13 +23,14 @@ EFI_STATUS ReadByte(const CHAR16 *name, const EFI_GUID &guid, UINT8 *value) {
 
 }  // namespace
 
-void CheckWizardOrUpdateRequest() {
+EFI_STATUS CheckWizardOrUpdateRequest() {
   UINT8 wizard = 0;
   if (!EFI_ERROR(ReadByte(kWizardRaidFlagName, kWizardRaidFlagGuid, &wizard)) && wizard != 0)
     gBootFlow = static_cast<UINT32>(BootFlow::WizardOrUpdate);
   UINT8 update = 0;
-  if (!EFI_ERROR(ReadByte(kEnterUpdateName, kEnterUpdateGuid, &update)) && update == kUpdateRequested)
-    gBootFlow = static_cast<UINT32>(BootFlow::WizardOrUpdate);
+  const EFI_STATUS status = ReadByte(kEnterUpdateName, kEnterUpdateGuid, &update);
+  if (!EFI_ERROR(status) && update == kUpdateRequested) gBootFlow = static_cast<UINT32>(BootFlow::WizardOrUpdate);
+  return status;
 }
 
 void ReadSecureEraseVariable() {

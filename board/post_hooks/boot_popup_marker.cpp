@@ -1,6 +1,8 @@
-// The marker that tells the platform the boot pop-up menu was used on this
-// boot. Boot-service access only, so it does not survive a reset.
+// After a boot menu: the marker that tells the platform the boot pop-up
+// menu was used on this boot (boot-service access only, so it does not
+// survive a reset), then the boot of the entry chosen.
 #include "engine/core/board_hooks.h"
+#include "engine/core/boot/boot_selected.h"
 #include "platform/services.h"
 
 namespace {
@@ -16,4 +18,5 @@ void RecordBootPopupUse() {
   const UINT32 marker = kBootPopupCalledValue;
   gRT->SetVariable(kBootPopupCalledName, &kBootPopupCalledGuid, EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof(marker),
                    &marker);
+  BootSelectedThenOthers();
 }

@@ -9,7 +9,8 @@ void InstallPostStatusProtocol();
 // Before the boot password prompt: runs it unless the platform waives it.
 // The low byte of the result is nonzero when the prompt was drawn.
 UINTN CheckUserPasswordHook();
-// After the graphical boot menu: leaves the marker for the platform.
+// After the graphical boot menu: leaves the marker for the platform and
+// boots the entry chosen, then the others.
 void RecordBootPopupUse();
 // Right before the reset that ends setup.
 void ClearCmosFlagBeforeReset();

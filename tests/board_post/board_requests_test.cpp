@@ -45,8 +45,9 @@ TEST_F(BoardRequests, WizardFlagOrUpdateRequestAskForTheWizardOrUpdatePage) {
     Put(u"WizardRaidFlag", kWizardRaidFlagGuid, c.Wizard);
     Put(u"EnterLumoUpdate", kEnterUpdateGuid, c.Update);
     gBootFlow = kEarlierRequest;
-    CheckWizardOrUpdateRequest();
+    const EFI_STATUS status = CheckWizardOrUpdateRequest();
     EXPECT_EQ(gBootFlow, c.BootFlow);
+    EXPECT_EQ(status, c.Update ? EFI_SUCCESS : EFI_NOT_FOUND) << "the status of reading the update request";
   }
 }
 

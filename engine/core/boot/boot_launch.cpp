@@ -344,10 +344,10 @@ EFI_STATUS BootOptionByNumber(UINT16 number, const UINT16 *order, UINTN orderCou
   return LaunchNumbered(*option, order, orderCount, true);
 }
 
-EFI_STATUS BootNthOption(UINT32 n, UINTN) {
+EFI_STATUS BootNthOption(UINT32 n, UINTN inBootOrder) {
   HookBeforeBootEntry();
   if (gBootOptionCount == 0) return EFI_NOT_FOUND;
-  const BootEntry entry = FindBootEntry(n, TRUE);
+  const BootEntry entry = FindBootEntry(n, inBootOrder != 0 ? TRUE : FALSE);
   if (entry.Option == nullptr) return EFI_OUT_OF_RESOURCES;
   if (entry.Option->IsLegacyGroup() && EFI_ERROR(PrioritizeLegacyDevice(*entry.Option, entry.Device)))
     return EFI_UNSUPPORTED;

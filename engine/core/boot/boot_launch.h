@@ -26,8 +26,9 @@ EFI_STATUS LaunchBootOption(const EFI_DEVICE_PATH_PROTOCOL *path, const void *lo
 // Sets "BootCurrent" while the option runs; order gives the legacy
 // priorities of the groups still to come.
 EFI_STATUS BootOptionByNumber(UINT16 number, const UINT16 *order, UINTN orderCount);
-// The n-th bootable entry in "BootOrder" order, as the boot menus count.
-EFI_STATUS BootNthOption(UINT32 n, UINTN ignored);
+// The n-th bootable entry, counted in cached "BootOrder" order when
+// inBootOrder is nonzero (as the boot menus list them), else in list order.
+EFI_STATUS BootNthOption(UINT32 n, UINTN inBootOrder);
 EFI_STATUS BootFirmwareVolumeFile(const EFI_GUID &file);
 EFI_STATUS BootFileOnAnyFileSystem(const CHAR16 *filePath);
 

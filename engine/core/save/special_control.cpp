@@ -30,7 +30,7 @@ BOOLEAN BootEntryNow(UINT16 entry) {
     gST->ConOut->EnableCursor(gST->ConOut, FALSE);
     gST->ConOut->ClearScreen(gST->ConOut);
   }
-  BootNthOption(entry, 0);
+  BootNthOption(entry, 1);  // the override rows list the boot-now entries, in boot order
   return TRUE;
 }
 

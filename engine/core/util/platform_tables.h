@@ -10,7 +10,7 @@ struct EFI_HOB_GENERIC_HEADER {
 };
 inline constexpr UINT16 EFI_HOB_TYPE_HANDOFF = 0x0001;
 inline constexpr UINT16 EFI_HOB_TYPE_GUID_EXTENSION = 0x0004;
-inline constexpr UINT16 EFI_HOB_TYPE_UEFI_CAPSULE = 0x000E;
+inline constexpr UINT16 EFI_HOB_TYPE_UEFI_CAPSULE = 0x000B;
 inline constexpr UINT16 EFI_HOB_TYPE_END_OF_HOB_LIST = 0xFFFF;
 
 void *GetEfiConfigurationTable(void *ignored, const EFI_GUID *guid);

@@ -1,6 +1,7 @@
 #include "ui/runtime/setup_main/boot_menu.h"
 
 #include "engine/core/boot/boot_now_list.h"
+#include "engine/core/boot/boot_selected.h"
 #include "engine/core/console_notify.h"
 #include "engine/core/gop_modes.h"
 #include "engine/core/hook_table.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr UINT32 kPointerAbsolute = 3;
-
-void NoSelectionHandling() {}
 
 }  // namespace
 
@@ -32,7 +31,7 @@ void RunBootMenuFromSetup(CSetupContent &content) {
     gPointerProtocol->Disable(gPointerProtocol);
     gPointerProtocol->Hide(gPointerProtocol);
   }
-  InvokeHook(HookId::BootMenuSelection, NoSelectionHandling);
+  InvokeHook(HookId::BootMenuSelection, BootSelectedThenOthers);
   if (pointer) {
     gPointerProtocol->SetMode(gPointerProtocol, kPointerAbsolute);
     gPointerProtocol->Enable(gPointerProtocol);

@@ -56,6 +56,11 @@ void CListRow::OnFocus() {
   CStaticText::UpdateVisuals();
 }
 
+void CListRow::OnBlur() {
+  focus_ = false;
+  CStaticText::UpdateVisuals();
+}
+
 CSelectableRow::CSelectableRow(CView *parentView)
     : CListRow(parentView, parentView != nullptr ? parentView->GetWidth() : 0) {
   auto *delegate = new CActionDelegate(this);

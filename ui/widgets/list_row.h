@@ -14,7 +14,10 @@ class CListRow : public CStaticText {
   ~CListRow() override;
 
   void OnClick(INT32 x, INT32 y, UINT32 state, CView *target) override { Activate(); }
+  // A row's focus is its list's highlight: it changes the look only and
+  // tells no ancestor.
   void OnFocus() override;
+  void OnBlur() override;
   void Activate() override;
   void ApplyProperties(const PropertyRecord *list) override;
   // Keeps the delegate with one more reference and returns it; the caller
@@ -22,6 +25,7 @@ class CListRow : public CStaticText {
   CActionDelegate *SetRowDelegate(CActionDelegate *delegate, UINT32 index);
 
   UINT32 GetRowIndex() const { return rowIndex_; }
+  CActionDelegate *GetRowDelegate() const { return rowDelegate_; }
 
  protected:
   CActionDelegate *rowDelegate_ = nullptr;
@@ -35,5 +39,7 @@ class CSelectableRow : public CListRow, public CActionTarget {
   // Tab goes on to the ancestors as it is; Enter activates.
   bool OnKey(UINT32 action) override;
   void OnFocus() override;
+  // Unlike an option row, a selectable row tells its ancestors.
+  void OnBlur() override { CWidget::OnBlur(); }
   void OnAction(UINTN value) override;
 };

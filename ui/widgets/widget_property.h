@@ -16,10 +16,16 @@ enum class WidgetProperty : UINT32 {
   BackgroundColor = 306,
   FontData = 309,
   TextSize = 310,
-  TextAlign = 312,  // horizontal in texts and lists, vertical in entry boxes
+  TextAlign = 312,
+  NormalImageFile = 313,
+  GreyedTextColor = 315,
+  FocusImageFile = 324,
+  HoverImageFile = 326,  // horizontal in texts and lists, vertical in entry boxes
   LabelX = 322,
   SecondAlign = 328,  // vertical in texts and lists
   WrapMargin = 333,
+  LabelWrapMargin = 334,
+  InnerEnable = 335,
   AutoHeight = 330,
   AutoSize = 332,
   GreyedBackgroundColor = 339,
@@ -46,6 +52,21 @@ enum class WidgetProperty : UINT32 {
   LabelSizing = 406,
   FlowNavigation = 407,
   CloseOnOutsideClick = 408,
+  DropButtonHeight = 512,
+  DropButtonWidth = 513,
+  // The list colours of option lists and combo boxes: text, background,
+  // focused text, focused background, hover text, hover background.
+  ListTextColor = 1010,
+  ListBackgroundColor = 1011,
+  ListFocusTextColor = 1012,
+  ListFocusBackgroundColor = 1013,
+  ListHoverTextColor = 1014,
+  ListHoverBackgroundColor = 1015,
+  // The rows' own colours, which win over the list's when set: text,
+  // background, focused text and background, hover text and background,
+  // hover-and-focus text and background.
+  RowColorFirst = 1016,
+  RowColorLast = 1023,
 };
 
 const PropertyRecord *FindProperty(const PropertyRecord *list, WidgetProperty id);

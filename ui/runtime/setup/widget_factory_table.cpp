@@ -9,6 +9,7 @@
 #include "ui/widgets/horizontal_list_container.h"
 #include "ui/widgets/labeled_picture.h"
 #include "ui/widgets/list_row.h"
+#include "ui/widgets/option_list.h"
 #include "ui/widgets/page_container.h"
 #include "ui/widgets/picture.h"
 #include "ui/widgets/progress_bar.h"
@@ -39,6 +40,7 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::FlowContainer, &CreateWidget<CFlowContainer>},
     {WidgetType::EditBox, &CreateWidget<CEditBox>},
     {WidgetType::Calendar, &CreateWidget<CCalendar>},
+    {WidgetType::OptionList, &CreateWidget<COptionList>},
 };
 
 }  // namespace

@@ -75,7 +75,14 @@ void COptionList::ApplyProperties(const PropertyRecord *list) {
     listView_->SetAutoHeight(autoHeight->Value()[0] != 0);
   }
   if (auto close = FindPropertyU32(list, WidgetProperty::CloseOnOutsideClick)) closeOnOutsideClick_ = *close != 0;
-  // The list's own colours arrive under their own ids too.
+  ApplyListColours(list);
+  if (fontGuid != nullptr) {
+    rowFont = fontGuid;
+    rowFontLength = fontGuidLength;
+  }
+}
+
+void COptionList::ApplyListColours(const PropertyRecord *list) {
   struct {
     WidgetProperty Id;
     UINT32 *Field;
@@ -94,10 +101,7 @@ void COptionList::ApplyProperties(const PropertyRecord *list) {
     const auto id = static_cast<WidgetProperty>(static_cast<UINT32>(WidgetProperty::RowColorFirst) + i);
     if (auto value = FindPropertyU32(list, id)) rowColours[i] = *value;
   }
-  if (fontGuid != nullptr) {
-    rowFont = fontGuid;
-    rowFontLength = fontGuidLength;
-  }
+  if (auto greyed = FindPropertyU32(list, WidgetProperty::GreyedTextColor)) greyedTextColor = *greyed;
 }
 
 CListRow *COptionList::MakeRow() {

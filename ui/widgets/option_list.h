@@ -59,6 +59,9 @@ class COptionList : public CWidget, public CActionTarget {
   // opens on the chosen row.
   void HighlightRow(UINT32 row);
   void ReturnHighlightToChosen();
+  // The list colours (1010-1015), the row colours (1016-1023) and the
+  // greyed text colour of a property list; a combo box hands its own on.
+  void ApplyListColours(const PropertyRecord *list);
 
   // Colours the combo box hands on (properties 1010-1023 and 315).
   UINT32 rowColours[kRowColourCount] = {};

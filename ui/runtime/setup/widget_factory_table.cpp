@@ -3,6 +3,7 @@
 // header included above the table.
 #include "ui/runtime/setup/widget_factory.h"
 #include "ui/widgets/calendar_clock.h"
+#include "ui/widgets/combo_box.h"
 #include "ui/widgets/divider.h"
 #include "ui/widgets/edit_box.h"
 #include "ui/widgets/flow_container.h"
@@ -41,6 +42,7 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::EditBox, &CreateWidget<CEditBox>},
     {WidgetType::Calendar, &CreateWidget<CCalendar>},
     {WidgetType::OptionList, &CreateWidget<COptionList>},
+    {WidgetType::ComboBox, &CreateWidget<CComboBox>},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ui/runtime/setup/widget_factory.h"
 #include "ui/widgets/calendar_clock.h"
 #include "ui/widgets/combo_box.h"
+#include "ui/widgets/date_time_editor.h"
 #include "ui/widgets/divider.h"
 #include "ui/widgets/edit_box.h"
 #include "ui/widgets/flow_container.h"
@@ -43,6 +44,8 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::Calendar, &CreateWidget<CCalendar>},
     {WidgetType::OptionList, &CreateWidget<COptionList>},
     {WidgetType::ComboBox, &CreateWidget<CComboBox>},
+    {WidgetType::DateEditor, &CreateWidget<CDateEditor>},
+    {WidgetType::TimeEditor, &CreateWidget<CTimeEditor>},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ui/runtime/setup_main/graphical_setup_main.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/setup_main/setup_content.h"
+#include "ui/runtime/setup_main/setup_pages_entry.h"
 #include "ui/runtime/text/label_box.h"
 #include "ui/runtime/timing/deferred_call.h"
 #include "ui/runtime/views/root_controller.h"
@@ -224,3 +225,28 @@ TEST_F(SetupRun, BootMenuAskedForAtPostRunsFirstAndGivesTheScreenBack) {
 }
 
 }  // namespace
+
+// Pages whose formsets cannot be loaded: the run ends at once, without an
+// event loop that nothing on the screen could end, and counts as no setup.
+class FailingPages : public CSetupContent {
+ public:
+  int Entries = 0;
+  int Ended = 0;
+  void EnterSetupPages() override {
+    ++Entries;
+    EnterGraphicalSetup();
+  }
+  void OnSetupEnded() override { ++Ended; }
+};
+
+TEST_F(SetupRun, PagesThatCannotLoadEndTheRunWithoutALoop) {
+  Attach(1024, 768);
+  FailingPages content;
+  SetSetupContent(&content);
+  EXPECT_EQ(LaunchGraphicalSetup(), EFI_NOT_FOUND);
+  EXPECT_EQ(LaunchGraphicalSetup(), EFI_NOT_FOUND) << "and again on the next entry";
+  SetSetupContent(nullptr);
+  EXPECT_EQ(content.Entries, 2);
+  EXPECT_EQ(content.Ended, 2);
+  EXPECT_EQ(gSetupPagesPrepared, 0);
+}

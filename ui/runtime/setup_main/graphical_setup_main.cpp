@@ -16,6 +16,7 @@
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/setup_main/setup_content.h"
 #include "ui/runtime/setup_main/setup_fonts.h"
+#include "ui/runtime/setup_main/setup_pages_entry.h"
 #include "ui/runtime/text/label_box.h"
 #include "ui/runtime/views/root_controller.h"
 #include "ui/runtime/views/view.h"
@@ -123,10 +124,17 @@ void GraphicalSetupMain() {
     gEnterSetup = 1;
   }
   gPostState = PostState::GraphicalSetup;
-  if (FlashToolBoot())
+  gSetupPagesFailed = false;
+  if (FlashToolBoot()) {
     content->EnterFlashTool();
-  else
+  } else {
     content->EnterSetupPages();
+    // Pages that could not be loaded leave nothing to show or to leave by.
+    if (gSetupPagesFailed) {
+      content->OnSetupEnded();
+      return;
+    }
+  }
   if (UpdateRequested()) content->EnterFlashTool();
 
   GetEventLoop()->Run();

@@ -14,6 +14,7 @@
 #include "ui/runtime/setup_main/graphical_setup_main.h"
 #include "ui/runtime/setup_main/setup_content.h"
 #include "ui/runtime/setup_main/setup_fonts.h"
+#include "ui/runtime/setup_main/setup_pages_entry.h"
 
 EFI_GRAPHICS_OUTPUT_PROTOCOL *gGraphicsOutput = nullptr;
 UINT32 gScreenWidth = 0;
@@ -121,9 +122,10 @@ EFI_STATUS RunGraphicalSetup(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTab
   // The board's pictures are served for the run.
   IMAGE_PROVIDER_PROTOCOL *images = LocateImageProvider();
   if (images != nullptr) images->RegisterPackage(images, &gBoardImagePackageGuid);
-  // Without content there is nothing to show or change: the run ends at
-  // once, and the handshake must treat it as no setup, or a machine with
-  // nothing to boot would enter it again and again without a pause.
+  // Without content, or with pages that could not be loaded, there is
+  // nothing to show or change: the run ends at once, and the handshake
+  // must treat it as no setup, or a machine with nothing to boot would
+  // enter it again and again without a pause.
   const bool hasContent = GetSetupContent() != nullptr;
   GraphicalSetupMain();
   if (images != nullptr) images->ReleasePackage(images, &gBoardImagePackageGuid);
@@ -135,5 +137,5 @@ EFI_STATUS RunGraphicalSetup(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTab
     gSetupPagesPrepared = 0;
   }
   if (gResetRequested != 0) ResetAfterSetup();
-  return hasContent ? EFI_SUCCESS : EFI_NOT_FOUND;
+  return hasContent && !gSetupPagesFailed ? EFI_SUCCESS : EFI_NOT_FOUND;
 }

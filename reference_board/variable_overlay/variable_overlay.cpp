@@ -13,6 +13,11 @@ inline constexpr UINT32 kVolatileAttributes = EFI_VARIABLE_BOOTSERVICE_ACCESS | 
 inline constexpr UINTN kOverlaidCapacity = 128;
 inline constexpr UINT32 kBoardTimeoutAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
 inline constexpr UINTN kTimeoutSize = sizeof(UINT16);
+inline constexpr UINT32 kPlatformLangAttributes =
+    EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
+inline constexpr UINT32 kBoardLanguageAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
+// Room for any code of kPlatformLanguageCodes and its NUL.
+inline constexpr UINTN kLanguageCapacity = 16;
 
 // What the firmware offers when it has no value of its own.
 inline constexpr UINT64 kOsIndicationBootToFirmwareUi = 0x0000000000000001;
@@ -40,7 +45,14 @@ struct FirmwareCalls {
   UINT32 Crc32 = 0;
 };
 
+struct KeptLanguage {
+  bool Present = false;
+  UINTN Size = 0;  // with the NUL
+  CHAR8 Code[kLanguageCapacity] = {};
+};
+
 OverlaidVariable gVariables[kOverlaidCount];
+KeptLanguage gLanguage;
 FirmwareCalls gFirmware;
 EFI_EVENT gExitBootServices = nullptr;
 
@@ -92,8 +104,78 @@ void LoadCopies() {
   }
 }
 
+bool IsPlatformLang(const CHAR16 *name, const EFI_GUID *guid) {
+  return name != nullptr && guid != nullptr && *guid == gEfiGlobalVariableGuid && StrCmp(name, u"PlatformLang") == 0;
+}
+
+// Whether size bytes at code are one of the board's language codes and its NUL.
+bool IsBoardLanguage(const void *code, UINTN size) {
+  if (code == nullptr || size < 2 || size > kLanguageCapacity) return false;
+  const CHAR8 *text = static_cast<const CHAR8 *>(code);
+  const UINTN length = size - 1;
+  if (text[length] != '\0') return false;
+  for (const CHAR8 *entry = kPlatformLanguageCodes; *entry != '\0';) {
+    const CHAR8 *end = entry;
+    while (*end != '\0' && *end != ';') ++end;
+    if (static_cast<UINTN>(end - entry) == length && CompareMem(entry, text, length) == 0) return true;
+    entry = *end == ';' ? end + 1 : end;
+  }
+  return false;
+}
+
+void Keep(const void *code, UINTN size) {
+  CopyMem(gLanguage.Code, code, size);
+  gLanguage.Size = size;
+  gLanguage.Present = true;
+}
+
+// Takes up the language setup last chose, and offers it to the platform's
+// own variable too, which is what the operating system reads later.
+void RestoreLanguage() {
+  CHAR8 code[kLanguageCapacity] = {};
+  UINTN size = sizeof(code);
+  if (gFirmware.GetVariable(kBoardLanguageName, &kBoardTimeoutGuid, nullptr, &size, code) != EFI_SUCCESS ||
+      !IsBoardLanguage(code, size))
+    return;
+  Keep(code, size);
+  gFirmware.SetVariable(u"PlatformLang", &gEfiGlobalVariableGuid, kPlatformLangAttributes, size, code);
+}
+
+// A board language written to "PlatformLang" is kept even when the platform
+// refuses a code it does not know; anything else is the platform's to judge.
+EFI_STATUS SetLanguage(const CHAR16 *name, const EFI_GUID *guid, UINT32 attributes, UINTN dataSize, const void *data) {
+  const EFI_STATUS status = gFirmware.SetVariable(name, guid, attributes, dataSize, data);
+  if ((attributes & EFI_VARIABLE_APPEND_WRITE) != 0) return status;
+  if (dataSize == 0) {
+    if (!gLanguage.Present) return status;
+    gLanguage = {};
+    gFirmware.SetVariable(kBoardLanguageName, &kBoardTimeoutGuid, 0, 0, nullptr);
+    return EFI_SUCCESS;
+  }
+  if ((attributes & EFI_VARIABLE_NON_VOLATILE) == 0 || !IsBoardLanguage(data, dataSize)) return status;
+  if (EFI_ERROR(
+          gFirmware.SetVariable(kBoardLanguageName, &kBoardTimeoutGuid, kBoardLanguageAttributes, dataSize, data)))
+    return status;
+  Keep(data, dataSize);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS GetKeptLanguage(UINT32 *attributes, UINTN *dataSize, void *data) {
+  if (dataSize == nullptr) return EFI_INVALID_PARAMETER;
+  if (*dataSize < gLanguage.Size) {
+    *dataSize = gLanguage.Size;
+    return EFI_BUFFER_TOO_SMALL;
+  }
+  if (data == nullptr) return EFI_INVALID_PARAMETER;
+  CopyMem(data, gLanguage.Code, gLanguage.Size);
+  *dataSize = gLanguage.Size;
+  if (attributes != nullptr) *attributes = kPlatformLangAttributes;
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS EFIAPI GetVariable(const CHAR16 *name, const EFI_GUID *guid, UINT32 *attributes, UINTN *dataSize,
                               void *data) {
+  if (gLanguage.Present && IsPlatformLang(name, guid)) return GetKeptLanguage(attributes, dataSize, data);
   OverlaidVariable *variable = Find(name, guid);
   if (variable == nullptr) return gFirmware.GetVariable(name, guid, attributes, dataSize, data);
   if (dataSize == nullptr) return EFI_INVALID_PARAMETER;
@@ -146,6 +228,7 @@ void RestoreTimeout() {
 EFI_STATUS EFIAPI SetVariable(const CHAR16 *name, const EFI_GUID *guid, UINT32 attributes, UINTN dataSize,
                               const void *data) {
   if (IsTimeout(name, guid)) return SetTimeout(name, guid, attributes, dataSize, data);
+  if (IsPlatformLang(name, guid)) return SetLanguage(name, guid, attributes, dataSize, data);
   OverlaidVariable *variable = Find(name, guid);
   if (variable == nullptr) return gFirmware.SetVariable(name, guid, attributes, dataSize, data);
   const bool append = (attributes & EFI_VARIABLE_APPEND_WRITE) != 0;
@@ -229,6 +312,7 @@ EFI_STATUS InstallVariableOverlay() {
   gFirmware.Crc32 = gRT->Hdr.CRC32;
   LoadCopies();
   RestoreTimeout();
+  RestoreLanguage();
 
   const EFI_TPL old = gBS->RaiseTPL(TPL_HIGH_LEVEL);
   gRT->GetVariable = GetVariable;

@@ -17,6 +17,12 @@ inline constexpr EFI_GUID kBoardTimeoutGuid = {
     0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
 inline constexpr CHAR16 kBoardTimeoutName[] = u"BoardTimeout";
 
+// The setup's language is kept in a variable of the board's (same GUID) as
+// well: the platform knows only a few languages of its own and puts
+// "PlatformLang" back to one of them at every start, or refuses the
+// board's. While the overlay stands, "PlatformLang" reads as the kept one.
+inline constexpr CHAR16 kBoardLanguageName[] = u"BoardLanguage";
+
 // Puts the overlay in front of the runtime services and arranges to take it
 // away again at exit from boot services.
 EFI_STATUS InstallVariableOverlay();

@@ -153,4 +153,85 @@ TEST_F(BoardTimeout, WritesAreKeptAndDeletionsForgotten) {
   EXPECT_EQ(Kept(), std::nullopt);
 }
 
+// The platform puts "PlatformLang" back to a language of its own at every
+// start and may refuse the board's codes; the board keeps setup's choice.
+class BoardLanguage : public FirmwareTest {
+ protected:
+  static constexpr UINT32 kKept = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
+  void Start(std::optional<std::string> kept, bool platformRefuses) {
+    Machine().GetStore()->Set(u"PlatformLang", gEfiGlobalVariableGuid, kStored, Bytes("en"));
+    if (kept) Machine().GetStore()->Set(board::kBoardLanguageName, board::kBoardTimeoutGuid, kKept, Bytes(*kept));
+    if (platformRefuses) Machine().WriteProtectVariable(u"PlatformLang", gEfiGlobalVariableGuid);
+    ASSERT_EQ(Machine().StartImage(nullptr, VariableOverlayEntry), EFI_SUCCESS);
+  }
+  // Codes with their NUL, as "PlatformLang" holds them.
+  static std::vector<UINT8> Bytes(const std::string &code) { return {code.c_str(), code.c_str() + code.size() + 1}; }
+  std::optional<std::vector<UINT8>> Read() {
+    std::vector<UINT8> data(32);
+    UINTN size = data.size();
+    if (RT()->GetVariable(u"PlatformLang", &gEfiGlobalVariableGuid, nullptr, &size, data.data()) != EFI_SUCCESS)
+      return std::nullopt;
+    data.resize(size);
+    return data;
+  }
+  EFI_STATUS Write(const std::string &code, UINT32 attributes = kStored) {
+    const std::vector<UINT8> data = Bytes(code);
+    return RT()->SetVariable(u"PlatformLang", &gEfiGlobalVariableGuid, attributes, data.size(), data.data());
+  }
+  std::optional<std::vector<UINT8>> Kept() {
+    const sim::StoredVariable *stored = Machine().GetStore()->Find(board::kBoardLanguageName, board::kBoardTimeoutGuid);
+    if (stored == nullptr) return std::nullopt;
+    return stored->Data;
+  }
+  std::optional<std::vector<UINT8>> Platforms() {
+    const sim::StoredVariable *stored = Machine().GetStore()->Find(u"PlatformLang", gEfiGlobalVariableGuid);
+    if (stored == nullptr) return std::nullopt;
+    return stored->Data;
+  }
+};
+
+TEST_F(BoardLanguage, TheKeptChoiceOutlivesThePlatformsReset) {
+  Start("ja-JP", false);
+  EXPECT_EQ(Read(), Bytes("ja-JP"));
+  EXPECT_EQ(Platforms(), Bytes("ja-JP"));
+}
+
+TEST_F(BoardLanguage, AChoiceThePlatformRefusesIsKeptAndServed) {
+  Start(std::nullopt, true);
+  EXPECT_EQ(Read(), Bytes("en"));
+  EXPECT_EQ(Write("ru-RU"), EFI_SUCCESS);
+  EXPECT_EQ(Read(), Bytes("ru-RU"));
+  EXPECT_EQ(Kept(), Bytes("ru-RU"));
+  EXPECT_EQ(Platforms(), Bytes("en"));
+}
+
+TEST_F(BoardLanguage, OnlyStoredBoardLanguagesAreKept) {
+  Start("de-DE", false);
+  struct Case {
+    const char *Label;
+    std::string Code;
+    UINT32 Attributes;
+  };
+  // A code the board lacks, a prefix of one it has, or a value that dies
+  // with the boot is the platform's alone: the kept choice stands.
+  for (const Case &c : {Case{"unknown", "xx-XX", kStored}, Case{"prefix", "zh", kStored},
+                        Case{"longer", "en-USA", kStored}, Case{"volatile", "fr-FR", kVolatile}}) {
+    Write(c.Code, c.Attributes);
+    EXPECT_EQ(Kept(), Bytes("de-DE")) << c.Label;
+    EXPECT_EQ(Read(), Bytes("de-DE")) << c.Label;
+  }
+  EXPECT_EQ(Write("ko-KR"), EFI_SUCCESS);
+  EXPECT_EQ(Kept(), Bytes("ko-KR"));
+  // Deleting forgets the choice; the platform's value shows again.
+  EXPECT_EQ(RT()->SetVariable(u"PlatformLang", &gEfiGlobalVariableGuid, kStored, 0, nullptr), EFI_SUCCESS);
+  EXPECT_EQ(Kept(), std::nullopt);
+  EXPECT_EQ(Read(), std::nullopt);
+}
+
+TEST_F(BoardLanguage, AMalformedKeptValueIsIgnored) {
+  Machine().GetStore()->Set(board::kBoardLanguageName, board::kBoardTimeoutGuid, kKept, {'j', 'a', '-', 'J', 'P'});
+  Start(std::nullopt, false);
+  EXPECT_EQ(Read(), Bytes("en"));
+}
+
 }  // namespace

@@ -319,6 +319,17 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
     case WidgetEvent::Clicked:
       if (item->Tag == ItemTag::Engine) FocusNextInRow(item);
       break;
+    case WidgetEvent::Tick:
+      // A board page's root hears its page's timer.
+      if (item->Tag == ItemTag::Board && item->Kind == item_kind::kDialogRoot && item->Handler != nullptr)
+        item->Handler(item, nullptr, item->Kind, event);
+      break;
+    case WidgetEvent::EditBegan:
+      // A date or time field tells its page that typing began (the event
+      // stands for the argument its handler expects).
+      if (item->Tag == ItemTag::Board && IsDateTimeFieldKind(item->Kind) && item->Handler != nullptr)
+        item->Handler(item, event, item->Kind, event);
+      break;
     default:
       if (IsUnusedKey(record.Code)) DispatchPageKey(payload);
       break;

@@ -2,7 +2,7 @@
 // lives above it.
 #pragma once
 
-#include "platform/uefi/types.h"
+#include "platform/uefi/protocols/hii.h"
 
 extern UINT8 gInGraphicalSetup;
 
@@ -13,3 +13,15 @@ EFI_STATUS LaunchGraphicalSetup();
 // The one-time processing when setup is first entered in a power-on; later
 // calls do nothing.
 void SetupEntryProcessing();
+
+// The graphical edit box of the setup's dialogs over the caller's buffer
+// (size characters with the terminator); texts of package, or of the
+// engine without one.
+void ShowEditBox(EFI_HII_HANDLE package, EFI_STRING_ID titleId, EFI_STRING_ID textId, CHAR16 *buffer, UINTN size);
+
+// Kept by the widget library's entry box: bit 0 or bit 1 is set while it
+// forwards a key to its owner. Other drivers read it through the setup
+// interface protocol.
+extern UINT64 gEntryBoxBusyFlags;
+inline constexpr UINT64 kEntryBoxForwardingKey = 0x1;
+inline constexpr UINT64 kEntryBoxForwardingCommit = 0x2;

@@ -20,6 +20,7 @@
 #include "engine/core/post_hot_keys.h"
 #include "engine/core/post_logo.h"
 #include "engine/core/post_overlays.h"
+#include "engine/core/setup_interface_protocol.h"
 #include "engine/forms/password_encoding.h"
 #include "engine/forms/quiet_boot_mode.h"
 
@@ -73,7 +74,7 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::TextPostScreenReady, HookTextPostScreenReady, SignalConsoleInputReady),
     MakeHookGroup<HookPairFunction>(HookId::Reserved24, nullptr),
     MakeHookGroup<HookFunction>(HookId::QuietBootExit, HookQuietBootExit),
-    MakeHookGroup<HookFunction>(HookId::SetupDataReady, HookSetupDataReady, ReadCsmPolicyFlags),
+    MakeHookGroup<HookFunction>(HookId::SetupDataReady, HookSetupDataReady, InstallSetupInterface, ReadCsmPolicyFlags),
     MakeHookGroup<HookFunction>(HookId::Reserved27, HookReserved27));
 
 static_assert(std::tuple_size_v<decltype(kHookTable)> == 0x27);

@@ -14,6 +14,13 @@ EFI_STATUS LaunchGraphicalSetup();
 // calls do nothing.
 void SetupEntryProcessing();
 
+// While SendForm runs, the setup shows only the caller's formsets and
+// opens this page first, in place of the usual start form: the top page of
+// the formset the caller named (of its first formset with a top page when
+// it named none), as an index of the engine's page table. False outside
+// SendForm or when the loaded tables have no such page.
+bool FindSendFormStartPage(UINT32 *pageIndex);
+
 // The graphical edit box of the setup's dialogs over the caller's buffer
 // (size characters with the terminator); texts of package, or of the
 // engine without one.

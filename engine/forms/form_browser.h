@@ -22,8 +22,3 @@ struct RemovedInterface {
 // carries one. Any failure leaves things as they are.
 void TakeOverFormBrowser2(EFI_HANDLE imageHandle, RemovedInterface *removed = nullptr);
 void RestoreFormBrowser2(RemovedInterface &removed);
-
-// While SendForm runs: the page the setup opens first, the top page of the
-// formset the caller named (of its first formset with a top page when it
-// named none). False outside SendForm or when the loaded tables have none.
-bool FindSendFormStartPage(UINT32 *pageIndex);

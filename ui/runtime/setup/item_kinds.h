@@ -16,6 +16,10 @@ inline constexpr UINT32 kFormPage = 0x10011;
 inline constexpr UINT32 kQuestionRow = 0x10012;
 inline constexpr UINT32 kActivePrompt = 0x40001;  // a prompt that always takes input
 
+// The advanced mode's frame: its tick refreshes the timed questions of the
+// form page shown.
+inline constexpr UINT32 kAdvancedFrame = 0x10014;
+
 // Board items: texts by the string id at the start of their data record.
 inline constexpr UINT32 kBoardLabel = 0x10013;
 inline constexpr UINT32 kBoardButton = 0x10015;

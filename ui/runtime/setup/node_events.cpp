@@ -26,6 +26,7 @@
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
+#include "ui/runtime/setup/timed_refresh.h"
 #include "ui/runtime/views/control.h"
 #include "ui/runtime/views/view.h"
 
@@ -320,6 +321,7 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
       if (item->Tag == ItemTag::Engine) FocusNextInRow(item);
       break;
     case WidgetEvent::Tick:
+      if (item->Kind == item_kind::kAdvancedFrame) OnFrameTick(payload);
       // A board page's root hears its page's timer.
       if (item->Tag == ItemTag::Board && item->Kind == item_kind::kDialogRoot && item->Handler != nullptr)
         item->Handler(item, nullptr, item->Kind, event);

@@ -11,6 +11,7 @@
 #include "ui/runtime/setup/node_items.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/property_list.h"
+#include "ui/runtime/setup/timed_refresh.h"
 
 ItemHandler gQuestionRowHelpHandler = nullptr;
 
@@ -169,6 +170,8 @@ SetupNode *BuildQuestionRow(SetupNode *page, ControlInfo *control) {
   AppendChildNode(row, prompt);
   if (value != nullptr) {
     MapControlToItemKind(value, *control);
+    // A question with a refresh interval counts down on the page's tick.
+    value->Item->RefreshCountdown = TimedRefreshTicks(*control);
     AppendChildNode(row, value);
   }
   AppendChildNode(page, row);

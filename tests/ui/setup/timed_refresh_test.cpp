@@ -1,0 +1,122 @@
+// The timed questions of a form page count down on the frame's tick: each
+// refreshes when its count runs out and starts again, a callback question
+// asks its formset first, questions without an interval never refresh,
+// and the pickers' pause holds back the callbacks but not the clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/forms/questions/form_engine_test.h"
+#include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/node_events.h"
+#include "ui/runtime/setup/node_pages.h"
+#include "ui/runtime/setup/question_rows.h"
+#include "ui/runtime/setup/timed_refresh.h"
+
+namespace {
+
+// Intervals are kept in fifths of a second; the tick is a second.
+constexpr UINT16 kClock = 0x800;  // date, 3 s: every 3 ticks
+constexpr UINT16 kFan = 0x801;    // one-of with a callback, 4 s: every 2 ticks (a tenth of the fifths)
+constexpr UINT16 kName = 0x802;   // string, 1 s: a tenth is nothing, still every tick
+constexpr UINT16 kPlain = 0x803;  // numeric: never timed
+
+class TimedRefreshTest : public FormEngineTest {
+ protected:
+  void SetUp() override {
+    FormEngineTest::SetUp();
+    forms::FormSet formSet = NewFormSet();
+    forms::Form &form = formSet.AddForm(1, strings_.Add(u"Monitor"));
+    form.Date({.Prompt = strings_.Add(u"Date"), .Id = kClock}, 0, {.RefreshInterval = 3});
+    form.OneOf({.Prompt = strings_.Add(u"Fan"), .Id = kFan, .VarStore = 1, .VarOffset = 0,
+                .Flags = forms::question_flags::kCallback},
+               forms::NumericSize::U8, {{strings_.Add(u"Slow"), 0}, {strings_.Add(u"Fast"), 1}},
+               {.RefreshInterval = 4});
+    form.String({.Prompt = strings_.Add(u"Name"), .Id = kName, .VarStore = 1, .VarOffset = 2}, 0, 4, 0,
+                {.RefreshInterval = 1});
+    form.Numeric({.Prompt = strings_.Add(u"Plain"), .Id = kPlain, .VarStore = 1, .VarOffset = 1},
+                 forms::NumericSize::U8, 0, 100, 1, 0, {.RefreshInterval = 5});
+    Store(std::vector<UINT8>(16, 0));
+    Load(formSet);
+    for (UINT16 id : {kClock, kFan, kName, kPlain}) BuildQuestionRow(&page_, Control(id));
+    gCurrentFormPageNode = &page_;
+    gTimedRefreshEnabled = true;
+  }
+  void TearDown() override {
+    for (SetupNode *row = page_.FirstChild; row != nullptr;) {
+      SetupNode *next = row->Next;
+      FreeNodeTree(row);
+      row = next;
+    }
+    gCurrentFormPageNode = nullptr;
+    FormEngineTest::TearDown();
+  }
+  SetupNodeItem *ValueItem(UINT16 id) {
+    for (SetupNode *row = page_.FirstChild; row != nullptr; row = row->Next) {
+      auto *control = static_cast<ControlInfo *>(row->Item->Data);
+      if (control->QuestionId == id) return row->FirstChild->Next->Item;
+    }
+    return nullptr;
+  }
+  int FanCallbacks() {
+    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [](const CallbackCall &call) {
+      return call.Question == kFan && call.Action == EFI_BROWSER_ACTION_CHANGING;
+    }));
+  }
+
+  SetupNodeItem pageItem_{.Tag = ItemTag::Board, .Kind = item_kind::kBoardNothing};
+  SetupNode page_{.Item = &pageItem_};
+};
+
+TEST_F(TimedRefreshTest, EachQuestionRefreshesAtItsOwnIntervalAndStartsAgain) {
+  EXPECT_EQ(ValueItem(kClock)->RefreshCountdown, 3);
+  EXPECT_EQ(ValueItem(kFan)->RefreshCountdown, 2);
+  EXPECT_EQ(ValueItem(kName)->RefreshCountdown, 1);
+  EXPECT_EQ(ValueItem(kPlain)->RefreshCountdown, 0);
+
+  std::vector<bool> changed;
+  std::vector<int> fan;
+  std::vector<UINT8> clock;
+  ValueItem(kName)->RefreshCountdown = 0;  // only the clock and the fan tick now
+  for (int tick = 1; tick <= 6; ++tick) {
+    bool any = false;
+    RefreshTimedQuestions(&page_, &any);
+    changed.push_back(any);
+    fan.push_back(FanCallbacks());
+    clock.push_back(ValueItem(kClock)->RefreshCountdown);
+  }
+  EXPECT_EQ(changed, (std::vector<bool>{false, true, true, true, false, true}));
+  EXPECT_EQ(fan, (std::vector<int>{0, 1, 1, 2, 2, 3}));
+  EXPECT_EQ(clock, (std::vector<UINT8>{2, 1, 3, 2, 1, 3}));
+  EXPECT_EQ(ValueItem(kPlain)->RefreshCountdown, 0);
+}
+
+TEST_F(TimedRefreshTest, ThePickersPauseHoldsBackCallbacksButNotTheClock) {
+  ValueItem(kName)->RefreshCountdown = 0;
+  const UINT32 off = kTimedRefreshOff;
+  const UINT32 on = kTimedRefreshOn;
+  // The frame's tick with a pause: nothing counts down at all.
+  SetupNodeItem frame{.Tag = ItemTag::Board, .Kind = item_kind::kAdvancedFrame};
+  WidgetEventRecord tick{WidgetEvent::Tick};
+  OnNodeWidgetEvent(&frame, &tick, const_cast<UINT32 *>(&off));
+  EXPECT_FALSE(gTimedRefreshEnabled);
+  EXPECT_EQ(ValueItem(kClock)->RefreshCountdown, 3);
+
+  // Ticks from elsewhere while paused: the clock refreshes, the fan's
+  // callback waits.
+  for (int i = 0; i < 3; ++i) {
+    bool any = false;
+    RefreshTimedQuestions(&page_, &any);
+  }
+  EXPECT_EQ(FanCallbacks(), 0);
+  EXPECT_EQ(ValueItem(kClock)->RefreshCountdown, 3) << "refreshed and started again";
+
+  // The tick that ends the pause counts: the fan's turn comes with it.
+  OnNodeWidgetEvent(&frame, &tick, const_cast<UINT32 *>(&on));
+  EXPECT_TRUE(gTimedRefreshEnabled);
+  EXPECT_EQ(FanCallbacks(), 1);
+  OnNodeWidgetEvent(&frame, &tick, nullptr);
+  EXPECT_EQ(FanCallbacks(), 1);
+}
+
+}  // namespace

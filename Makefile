@@ -4,7 +4,7 @@
 PYTHON := /usr/bin/python3
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: setup host uefi image test run lint bench
+.PHONY: setup host uefi image test run lint bench screenshots
 
 setup:
 	@tools/setup.sh
@@ -38,3 +38,11 @@ bench: setup
 	mkdir -p out
 	build/bench/tests/bench/foyer_bench --benchmark_out=out/bench_raw.json --benchmark_out_format=json
 	$(PYTHON) tests/bench/summarise.py out/bench_raw.json out/bench.json
+
+# Every widget in each of its states, and the pages that register shots,
+# as PNG files with a contact sheet per group in out/screens/.
+screenshots: setup
+	cmake --preset host
+	cmake --build --preset host --target foyer_screens
+	rm -rf out/screens
+	build/host/tests/screens/foyer_screens out/screens

@@ -1,0 +1,91 @@
+// The picture rig behind `make screenshots`: a registry of shots, each a
+// builder that puts widgets or a page on a stage of the simulated screen,
+// and the stage's helpers. A file adds its shots with ScreenRegistration
+// objects; the rig renders every one with the real drawing code.
+//
+//   const ScreenRegistration kShot("widgets", "combo_box_open", [](ScreenStage &stage) { ... });
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/uefi/types.h"
+#include "ui/runtime/views/control.h"
+#include "ui/runtime/views/property_record.h"
+#include "ui/runtime/views/view.h"
+
+// A property list laid out as the node code builds it; the records stay
+// valid while the list lives, so a stage keeps its lists to the end.
+class ScreenProperties {
+ public:
+  ScreenProperties &Add(UINT32 id, std::vector<UINT8> value);
+  ScreenProperties &U32(UINT32 id, UINT32 value);
+  ScreenProperties &U8(UINT32 id, UINT8 value) { return Add(id, {value}); }
+  const PropertyRecord *Head() const { return records_.empty() ? nullptr : records_.front(); }
+
+ private:
+  std::vector<std::vector<UINT8>> blocks_;
+  std::vector<PropertyRecord *> records_;
+};
+
+// What a shot is shown in: how the builder leaves it is what the picture
+// shows, after one render of the whole tree.
+class ScreenStage {
+ public:
+  ScreenStage(INT32 width, INT32 height);
+  ~ScreenStage();
+  ScreenStage(const ScreenStage &) = delete;
+  ScreenStage &operator=(const ScreenStage &) = delete;
+
+  // The page the widgets go on: the size of the picture, the page colour.
+  CView *Page() const { return page_; }
+  // The picture's size; a builder may change it before it places anything.
+  void Resize(INT32 width, INT32 height);
+  INT32 Width() const { return width_; }
+  INT32 Height() const { return height_; }
+
+  // A widget under parent (the page by default) as the factory makes it:
+  // the view keeps the only reference.
+  template <typename T>
+  T *Make(CView *parent = nullptr) {
+    T *widget = new T(parent != nullptr ? parent : page_);
+    widget->Release();
+    return widget;
+  }
+  // A plain view with a controller that takes commands, as a page's
+  // panels are: widgets inside find it as their nearest container.
+  CView *Panel(INT32 x, INT32 y, INT32 width, INT32 height);
+  // A property list that lives as long as the stage.
+  ScreenProperties &Properties();
+  // Binds a widget as the node code does, with an owner that ignores events.
+  void Bind(CControl *control, const ScreenProperties *properties, INT32 x, INT32 y, INT32 width, INT32 height);
+
+ private:
+  CView *root_ = nullptr;
+  CView *page_ = nullptr;
+  INT32 width_ = 0;
+  INT32 height_ = 0;
+  std::vector<ScreenProperties *> properties_;
+};
+
+struct ScreenShot {
+  std::string Group;  // the folder under the output directory
+  std::string Name;   // the file name without ".png"
+  std::function<void(ScreenStage &)> Build;
+  INT32 Width = 0;
+  INT32 Height = 0;
+};
+
+// Every registered shot, in registration order within a file.
+std::vector<ScreenShot> &ScreenShots();
+
+class ScreenRegistration {
+ public:
+  // A widget shot is small; a page shot passes the screen's size.
+  ScreenRegistration(const char *group, const char *name, std::function<void(ScreenStage &)> build, INT32 width = 360,
+                     INT32 height = 120) {
+    ScreenShots().push_back({group, name, std::move(build), width, height});
+  }
+};

@@ -6,6 +6,8 @@
 
 // Driver entry: publishes the board's POST status protocol.
 void InstallPostStatusProtocol();
+// Driver entry: gives the setup's runtime the board's system information.
+void RegisterSystemInfoPages();
 // Before the boot password prompt: runs it unless the platform waives it.
 // The low byte of the result is nonzero when the prompt was drawn.
 UINTN CheckUserPasswordHook();

@@ -1,0 +1,67 @@
+"""The setup's language survives restarts, through all nine languages.
+
+The system disk boots a test program that reports "PlatformLang", writes
+the next code of "PlatformLangCodes" as setup's language question does and
+restarts the machine. Each start must report the code chosen before the
+restart, although the platform puts "PlatformLang" back to a language of
+its own at every start. At the last language the program returns; the
+machine is stopped and its variable store read."""
+
+import os
+import re
+import time
+import unittest
+
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, Vm, require
+
+GLOBAL = "8be4df61-93ca-11d2-aa0d-00e098032b8c"
+LANGUAGE_SWITCH_EFI = os.path.join(OUT, "language_switch.efi")
+# The board's languages, in the order of its list.
+LANGUAGES = ["en-US", "fr-FR", "zh-Hant", "zh-Hans", "ja-JP", "de-DE",
+             "es-ES", "ru-RU", "ko-KR"]
+FOUND = re.compile(r"Foyer language test: found (\S+)")
+CHOSEN = re.compile(r"Foyer language test: chose (\S+): (\S+)")
+LAST = "Foyer language test: last language, returning"
+# Ten starts, each with the POST wait.
+CYCLE_TIMEOUT = 10 * BOOT_TIMEOUT
+
+
+class LanguagesSurviveRestarts(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        require(BOARD_EFI)
+        require(LANGUAGE_SWITCH_EFI)
+        cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI, usb_stick=False,
+                    system_files={"EFI/BOOT/BOOTX64.EFI":
+                                  LANGUAGE_SWITCH_EFI})
+        cls.vm.start()
+        try:
+            deadline = time.monotonic() + CYCLE_TIMEOUT
+            while LAST not in cls.vm.trace():
+                if time.monotonic() > deadline:
+                    raise TimeoutError("the languages were not all chosen:\n"
+                                       + cls.vm.trace()[-3000:])
+                time.sleep(1)
+            cls.trace = cls.vm.trace()
+        finally:
+            cls.vm.stop()
+        cls.variables = cls.vm.variables()
+
+    def test_each_start_finds_the_language_chosen_before_the_restart(self):
+        found = FOUND.findall(self.trace)
+        chosen = CHOSEN.findall(self.trace)
+        self.assertEqual([code for code, _ in chosen], LANGUAGES)
+        self.assertEqual({status for _, status in chosen}, {"EFI_SUCCESS"})
+        # The first start finds the platform's own choice; every later one
+        # the code chosen before it.
+        self.assertNotIn(found[0], LANGUAGES[1:])
+        self.assertEqual(found[1:], LANGUAGES)
+
+    def test_the_last_choice_is_stored(self):
+        attributes, data = self.variables[("PlatformLang", GLOBAL)]
+        self.assertEqual(data, b"ko-KR\0")
+        self.assertTrue(attributes & 1, "non-volatile")
+
+
+if __name__ == "__main__":
+    unittest.main()

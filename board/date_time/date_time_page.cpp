@@ -241,6 +241,8 @@ void OpenDateTimePage() {
   if (gDateTimePageNode != nullptr) ShowPageNode(gDateTimePageNode, nullptr);
 }
 
+void DateTimeCalendarCallback(SetupNodeItem *, void *, UINT32, void *) { OpenDateTimePage(); }
+
 void DateTimeTick(SetupNodeItem *, void *, UINT32, void *) {
   if (!gDateTimeLive || gDateTimePageNode == nullptr || gLastShownPageNode != gDateTimePageNode) return;
   EFI_TIME now = {};

@@ -16,6 +16,8 @@ extern bool gDateTimeLive;
 
 // Reads the clock into the fields and shows the page, built anew.
 void OpenDateTimePage();
+// OpenDateTimePage as the row callback of a calendar clock.
+void DateTimeCalendarCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
 // Builds the page's nodes into gDateTimePageNode (the old ones released).
 void BuildDateTimePage();
 

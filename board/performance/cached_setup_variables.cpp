@@ -2,8 +2,6 @@
 
 #include "platform/services.h"
 
-SetupInterfaceProtocol *gSetupInterface = nullptr;
-
 EFI_STATUS LocateSetupInterface() {
   if (gSetupInterface != nullptr) return EFI_SUCCESS;
   void *found = nullptr;

@@ -7,7 +7,8 @@
 
 #include "engine/core/setup_interface_protocol.h"
 
-// Located on first use; null while the engine has not installed it.
+// Located on first use; null while the engine has not installed it. The
+// setup pages locate it too (ui/runtime/setup_main/setup_pages_entry.h).
 extern SetupInterfaceProtocol *gSetupInterface;
 
 // {EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9}: the platform's "Setup".

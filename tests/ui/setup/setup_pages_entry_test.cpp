@@ -119,9 +119,11 @@ TEST_F(SetupPagesEntryTest, TheFirstEntryPreparesOnceAndEveryEntryOpensTheStartF
   ASSERT_EQ(EnterGraphicalSetup(), EFI_SUCCESS);
   EXPECT_FALSE(gSetupPagesFailed);
   EXPECT_EQ(gSetupPagesPrepared, 1);
-  // No setup interface: the board's hardware caches are not filled.
-  EXPECT_EQ(Log(), (std::vector<std::string>{"advanced", "default favourites", "favourites", "find 10003", "hide",
-                                             "tab 10003"}));
+  // The engine publishes its setup interface once the pages are loaded;
+  // with it the board fills its hardware caches first.
+  ASSERT_NE(gSetupInterface, nullptr);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"fans", "advanced", "default favourites", "favourites", "find 10003",
+                                             "hide", "tab 10003"}));
   EXPECT_EQ(gCurrentFormPageNode, &gFrame);
   EXPECT_EQ(gLastShownPageNode, &gFrame);
   EXPECT_EQ(gAdvancedFormPageNode, &gForm);

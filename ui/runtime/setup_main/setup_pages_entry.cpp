@@ -3,6 +3,7 @@
 #include "engine/core/boot/handshake.h"
 #include "engine/core/cached_values.h"
 #include "engine/core/defaults/defaults_tables.h"
+#include "engine/core/graphical_setup.h"
 #include "engine/core/hook_table.h"
 #include "engine/core/util/variables.h"
 #include "engine/core/variable_cache.h"
@@ -166,10 +167,26 @@ EFI_STATUS PrepareEnginePages() {
   return EFI_SUCCESS;
 }
 
+// A caller of SendForm names its own formset, which lacks the start form:
+// its page is opened instead, its node list built when the board has none.
+bool OpenSendFormPage() {
+  UINT32 page = 0;
+  if (!FindSendFormStartPage(&page)) return false;
+  ShowPageNode(gRefreshPageNode, nullptr);
+  Call(gBoardPages.HideAllFormPages);
+  gCurrentPageId = static_cast<UINT16>(page);
+  if (gBoardPages.OpenAdvancedFormPage != nullptr) gBoardPages.OpenAdvancedFormPage(static_cast<UINT16>(page));
+  return true;
+}
+
 void ShowStartForm() {
   SetupNode *frame = gRefreshPageNode;
   gFocusItem = frame->Item;
   gCurrentFormPageNode = frame;
+  if (OpenSendFormPage()) {
+    gEntryFocusItem = gFocusItem;
+    return;
+  }
   SetupNode *form =
       gBoardPages.FindFormPageByFormId != nullptr ? gBoardPages.FindFormPageByFormId(gStartFormId) : nullptr;
   gAdvancedFormPageNode = form;

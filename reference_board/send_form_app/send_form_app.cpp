@@ -1,0 +1,217 @@
+// A UEFI application that shows a formset of its own through the form
+// browser: it owns a 16-byte buffer store served by its Config Access
+// protocol, registers the package list, and calls SendForm. When the
+// browser asks for the questions' values, its callback reads the browser's
+// copy of the store, writes two bytes of it through BrowserCallback, and
+// reads it again, reporting each on the debug port for the machine test.
+#include <stdarg.h>
+
+#include "platform/memory.h"
+#include "platform/pool.h"
+#include "platform/print.h"
+#include "platform/services.h"
+#include "platform/strings.h"
+#include "platform/uefi/device_path.h"
+#include "platform/uefi/protocols/hii.h"
+#include "reference_board/common/debug_port.h"
+#include "reference_board/send_form_app/demo_forms.h"
+#include "reference_board/send_form_app/demo_forms_package.h"
+
+namespace {
+
+using namespace board::send_form_app;
+
+constexpr UINTN kLineSize = 160;
+constexpr UINT8 kHardwareVendorSubtype = 0x04;
+// The block the callback writes: two bytes at offset 4.
+constexpr CHAR16 kPartialWrite[] = u"OFFSET=4&WIDTH=2&VALUE=beef";
+
+#pragma pack(push, 1)
+struct VendorDevicePath {
+  EFI_DEVICE_PATH_PROTOCOL Vendor;
+  EFI_GUID Guid;
+  EFI_DEVICE_PATH_PROTOCOL End;
+};
+#pragma pack(pop)
+static_assert(sizeof(VendorDevicePath) == 24);
+
+constexpr VendorDevicePath kDriverPath = {
+    {HARDWARE_DEVICE_PATH, kHardwareVendorSubtype, {20, 0}},
+    kDemoFormSetGuid,
+    {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {4, 0}},
+};
+
+// Byte 0 is the mode (0 or 1), byte 1 the level (0-9); the rest a pattern
+// that shows which bytes a write touched.
+UINT8 gStore[kDemoStoreSize] = {0,    3,    0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7,
+                                0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF};
+bool gPartialWriteDone = false;
+
+void Report(const CHAR8 *format, ...) {
+  CHAR8 line[kLineSize] = {};
+  va_list arguments;
+  va_start(arguments, format);
+  AsciiVSPrint(line, sizeof line, format, arguments);
+  va_end(arguments);
+  board::WriteDebugLine(line);
+}
+
+const EFI_HII_CONFIG_ROUTING_PROTOCOL *Routing() {
+  void *routing = nullptr;
+  if (EFI_ERROR(gBS->LocateProtocol(&gEfiHiiConfigRoutingProtocolGuid, nullptr, &routing))) return nullptr;
+  return static_cast<const EFI_HII_CONFIG_ROUTING_PROTOCOL *>(routing);
+}
+
+// Lower-case hex of bytes, two digits each, appended at text.
+CHAR16 *AppendHex(CHAR16 *text, const UINT8 *bytes, UINTN size) {
+  static constexpr CHAR16 kDigits[] = u"0123456789abcdef";
+  for (UINTN i = 0; i < size; ++i) {
+    *text++ = kDigits[bytes[i] >> 4];
+    *text++ = kDigits[bytes[i] & 0xF];
+  }
+  *text = 0;
+  return text;
+}
+
+// "GUID=...&NAME=...&PATH=...&OFFSET=0&WIDTH=10": the whole store.
+CHAR16 *WholeStoreRequest() {
+  constexpr UINTN kCharacters = 5 + 32 + 6 + 4 * (sizeof(kDemoStoreName) - 1) + 6 + 2 * sizeof(kDriverPath) + 20 + 1;
+  auto *request = static_cast<CHAR16 *>(AllocateZeroPool(kCharacters * sizeof(CHAR16)));
+  if (request == nullptr) return nullptr;
+  CHAR16 *at = request;
+  StrCpyS(at, 6, u"GUID=");
+  at = AppendHex(at + 5, reinterpret_cast<const UINT8 *>(&kDemoStoreGuid), sizeof(EFI_GUID));
+  StrCpyS(at, 7, u"&NAME=");
+  at += 6;
+  for (const char *c = kDemoStoreName; *c != 0; ++c) {
+    const UINT8 character[2] = {0, static_cast<UINT8>(*c)};
+    at = AppendHex(at, character, sizeof character);
+  }
+  StrCpyS(at, 7, u"&PATH=");
+  at = AppendHex(at + 6, reinterpret_cast<const UINT8 *>(&kDriverPath), sizeof(kDriverPath));
+  StrCpyS(at, 20, u"&OFFSET=0&WIDTH=10");
+  return request;
+}
+
+bool Contains(const CHAR16 *text, const CHAR16 *part) {
+  const UINTN length = StrLen(part);
+  for (; *text != 0; ++text)
+    if (StrnCmp(text, part, length) == 0) return true;
+  return false;
+}
+
+EFI_STATUS EFIAPI ExtractConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, const CHAR16 *request, EFI_STRING *progress,
+                                EFI_STRING *results) {
+  if (progress == nullptr || results == nullptr) return EFI_INVALID_PARAMETER;
+  const EFI_HII_CONFIG_ROUTING_PROTOCOL *routing = Routing();
+  if (routing == nullptr) return EFI_NOT_FOUND;
+  PoolPtr<CHAR16> whole;
+  const CHAR16 *asked = request;
+  // A request without blocks (or none at all) asks for the whole store.
+  if (request == nullptr || !Contains(request, u"&OFFSET=")) {
+    whole.reset(WholeStoreRequest());
+    if (!whole) return EFI_OUT_OF_RESOURCES;
+    asked = whole.get();
+  }
+  EFI_STRING blockProgress = nullptr;
+  const EFI_STATUS status = routing->BlockToConfig(routing, asked, gStore, sizeof gStore, results, &blockProgress);
+  if (request != nullptr) *progress = const_cast<CHAR16 *>(request + StrLen(request));
+  return status;
+}
+
+EFI_STATUS EFIAPI RouteConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, const CHAR16 *configuration,
+                              EFI_STRING *progress) {
+  if (configuration == nullptr || progress == nullptr) return EFI_INVALID_PARAMETER;
+  const EFI_HII_CONFIG_ROUTING_PROTOCOL *routing = Routing();
+  if (routing == nullptr) return EFI_NOT_FOUND;
+  UINT8 block[kDemoStoreSize];
+  CopyMem(block, gStore, sizeof block);
+  UINTN size = sizeof block;
+  const EFI_STATUS status = routing->ConfigToBlock(routing, configuration, block, &size, progress);
+  if (EFI_ERROR(status)) return status;
+  CopyMem(gStore, block, sizeof block);
+  CHAR16 hex[2 * kDemoStoreSize + 1];
+  AppendHex(hex, gStore, sizeof gStore);
+  Report("send form app: stored %s", hex);
+  return EFI_SUCCESS;
+}
+
+const EFI_FORM_BROWSER2_PROTOCOL *Browser() {
+  void *browser = nullptr;
+  if (EFI_ERROR(gBS->LocateProtocol(&gEfiFormBrowser2ProtocolGuid, nullptr, &browser))) return nullptr;
+  return static_cast<const EFI_FORM_BROWSER2_PROTOCOL *>(browser);
+}
+
+CHAR16 gStoreName[sizeof(kDemoStoreName)] = {};
+
+// The browser's copy of the store, as it hands it out.
+void ReportBrowserCopy(const EFI_FORM_BROWSER2_PROTOCOL *browser, const CHAR8 *label) {
+  UINTN size = 0;
+  EFI_STATUS status = browser->BrowserCallback(browser, &size, nullptr, TRUE, &kDemoStoreGuid, gStoreName);
+  if (status != EFI_BUFFER_TOO_SMALL) {
+    Report("send form app: %a: %r", label, status);
+    return;
+  }
+  PoolPtr<CHAR16> text(static_cast<CHAR16 *>(AllocateZeroPool(size)));
+  if (!text) return;
+  status = browser->BrowserCallback(browser, &size, text.get(), TRUE, &kDemoStoreGuid, gStoreName);
+  if (EFI_ERROR(status))
+    Report("send form app: %a: %r", label, status);
+  else
+    Report("send form app: %a %s", label, text.get());
+}
+
+EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question,
+                           UINT8, EFI_IFR_TYPE_VALUE *value, EFI_BROWSER_ACTION_REQUEST *) {
+  if (question != kDemoModeQuestion) return EFI_UNSUPPORTED;
+  if (action == EFI_BROWSER_ACTION_CHANGED && value != nullptr) Report("send form app: mode %d", value->Bytes[0]);
+  if (action != EFI_BROWSER_ACTION_RETRIEVE || gPartialWriteDone) return EFI_SUCCESS;
+  gPartialWriteDone = true;
+  const EFI_FORM_BROWSER2_PROTOCOL *browser = Browser();
+  if (browser == nullptr) return EFI_SUCCESS;
+  ReportBrowserCopy(browser, "before");
+  UINTN size = sizeof kPartialWrite;
+  const EFI_STATUS status =
+      browser->BrowserCallback(browser, &size, const_cast<CHAR16 *>(kPartialWrite), FALSE, &kDemoStoreGuid, gStoreName);
+  Report("send form app: partial write %r", status);
+  ReportBrowserCopy(browser, "after");
+  return EFI_SUCCESS;
+}
+
+EFI_HII_CONFIG_ACCESS_PROTOCOL gConfigAccess = {ExtractConfig, RouteConfig, Callback};
+
+}  // namespace
+
+EFI_STATUS EFIAPI SendFormAppEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *) {
+  for (UINTN i = 0; kDemoStoreName[i] != 0; ++i) gStoreName[i] = static_cast<CHAR16>(kDemoStoreName[i]);
+  EFI_HANDLE driver = nullptr;
+  EFI_STATUS status = gBS->InstallMultipleProtocolInterfaces(&driver, &gEfiDevicePathProtocolGuid,
+                                                             const_cast<VendorDevicePath *>(&kDriverPath),
+                                                             &gEfiHiiConfigAccessProtocolGuid, &gConfigAccess, nullptr);
+  if (EFI_ERROR(status)) {
+    Report("send form app: no driver handle: %r", status);
+    return status;
+  }
+  void *database = nullptr;
+  status = gBS->LocateProtocol(&gEfiHiiDatabaseProtocolGuid, nullptr, &database);
+  EFI_HII_HANDLE forms = nullptr;
+  if (!EFI_ERROR(status)) {
+    auto *hii = static_cast<EFI_HII_DATABASE_PROTOCOL *>(database);
+    status = hii->NewPackageList(hii, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(kDemoPackageList), driver,
+                                 &forms);
+  }
+  const EFI_FORM_BROWSER2_PROTOCOL *browser = Browser();
+  if (EFI_ERROR(status) || browser == nullptr) {
+    Report("send form app: no forms or no browser: %r", status);
+    return EFI_NOT_FOUND;
+  }
+  Report("send form app: calling SendForm");
+  status = browser->SendForm(browser, &forms, 1, &kDemoFormSetGuid, 0, nullptr, nullptr);
+  Report("send form app: SendForm returned %r", status);
+  auto *hii = static_cast<EFI_HII_DATABASE_PROTOCOL *>(database);
+  hii->RemovePackageList(hii, forms);
+  gBS->UninstallMultipleProtocolInterfaces(driver, &gEfiDevicePathProtocolGuid,
+                                           const_cast<VendorDevicePath *>(&kDriverPath),
+                                           &gEfiHiiConfigAccessProtocolGuid, &gConfigAccess, nullptr);
+  return status;
+}

@@ -19,3 +19,6 @@ void ClearCmosFlagBeforeReset();
 // Setup entry: shows the board's sample page instead of the setup pages
 // when the board's variable asks for it.
 void OpenSamplePageWhenAsked();
+// Driver entry: hands the graphical setup the board's confirmations, hot
+// keys and menu actions.
+void RegisterBoardActions();

@@ -37,7 +37,7 @@ constexpr auto kHookTable = MakeHookTable(
                                 OpenSamplePageWhenAsked),
     MakeHookGroup<HookFunction>(HookId::BeforeBoot, HookBeforeBoot),
     MakeHookGroup<HookFunction>(HookId::DriverEntry, HookDriverEntry, InitScreenAndBootFlow, InstallPostStatusProtocol,
-                                RegisterSystemInfoPages),
+                                RegisterSystemInfoPages, RegisterBoardActions),
     MakeHookGroup<HookFunction>(HookId::HandshakeStart, HookHandshakeStart),
     MakeHookGroup<HookKeyFunction>(HookId::TranslateKey, HookTranslateKey, MapKeyToAction),
     MakeHookGroup<HookPostKeysFunction>(HookId::CheckPostKeys, HookCheckPostKeysNotify, CheckForPostHotKeys,

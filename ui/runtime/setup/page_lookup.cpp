@@ -30,12 +30,14 @@ PageInfo *FirstPage(Match &&match) {
 
 }  // namespace
 
+bool IsBoardSetupPage(const PageInfo &page) {
+  if (!page.HasHandle()) return false;
+  std::optional<EFI_GUID> guid = FormSetGuidOf(page.Handle());
+  return guid && *guid == kBoardSetupFormSetGuid;
+}
+
 PageInfo *FindPageByKey(UINT16 formId) {
-  return FirstPage([formId](const PageInfo &page) {
-    if (!page.HasHandle() || page.FormId != formId) return false;
-    std::optional<EFI_GUID> guid = FormSetGuidOf(page.Handle());
-    return guid && *guid == kBoardSetupFormSetGuid;
-  });
+  return FirstPage([formId](const PageInfo &page) { return page.FormId == formId && IsBoardSetupPage(page); });
 }
 
 PageInfo *FindPageById(UINT32 pageIndex) {

@@ -7,6 +7,8 @@
 // The first page of the board's own setup formset with a handle and the
 // form id; null when none.
 PageInfo *FindPageByKey(UINT16 formId);
+// A page with a handle whose formset is the board's own setup formset.
+bool IsBoardSetupPage(const PageInfo &page);
 // The page of the index; null when none.
 PageInfo *FindPageById(UINT32 pageIndex);
 // The first page with a handle, the form id and a formset of the GUID; a

@@ -1,0 +1,59 @@
+#include "board/change_log/change_log_page.h"
+
+#include "board/change_log/bios_event_log.h"
+#include "board/change_log/change_popup.h"
+#include "board/change_log/save_summary_page.h"
+#include "resources/engine_strings.h"
+#include "ui/runtime/setup/node_pages.h"
+
+SetupNode *gChangeLogPageNode = nullptr;
+
+namespace {
+
+ChangeEntries gLogLines;
+const CHAR16 *gLogTexts[kMaxListedChanges] = {};
+BoardListRecord gLogList{.Callback = &ChangeLogListCallback};
+
+constexpr const CHAR16 *kNothingLogged[] = {kNoChangesText};
+
+UINT16 Id(EngineString id) { return static_cast<UINT16>(id); }
+
+}  // namespace
+
+INT32 ChangeLogListCallback(SetupNodeItem *, INT32 *choice) {
+  if (choice == nullptr || *choice != kBoardListFill) return 0;
+  gLogLines.Clear();
+  ReadBiosEventLog(gLogLines);
+  const UINT32 count = gLogLines.Count();
+  if (count == 0) {
+    gLogList.Texts = kNothingLogged;
+    gLogList.Count = 1;
+    return 0;
+  }
+  const UINT32 listed = count < kMaxListedChanges ? count : kMaxListedChanges;
+  for (UINT32 index = 0; index < listed; ++index) gLogTexts[index] = gLogLines.At(index);
+  gLogList.Texts = gLogTexts;
+  gLogList.Count = listed;
+  return 0;
+}
+
+SetupNode *BuildChangeLogPage() {
+  return BuildChangePopup({.Title = Id(EngineString::LastModifiedTitle),
+                           .Text = Id(EngineString::LastModifiedText),
+                           .FirstButton = Id(EngineString::Cancel),
+                           .FirstHandler = &ReturnToCurrentFormPage},
+                          &gLogList);
+}
+
+void ReleaseChangeLogPage() {
+  ReleaseChangePopup(&gChangeLogPageNode);
+  gLogLines.Clear();
+  gLogList.Texts = nullptr;
+  gLogList.Count = 0;
+}
+
+void OpenChangeLogPage() {
+  ReleaseChangePopup(&gChangeLogPageNode);
+  gChangeLogPageNode = BuildChangeLogPage();
+  if (gChangeLogPageNode != nullptr) ShowPageNode(gChangeLogPageNode, ChangePopupFirstButton(gChangeLogPageNode));
+}

@@ -1,0 +1,129 @@
+#include "board/change_log/change_popup.h"
+
+#include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/node_pages.h"
+#include "ui/runtime/setup/node_tree.h"
+#include "ui/runtime/setup/node_widgets.h"
+#include "ui/runtime/setup/question_rows.h"
+#include "ui/widgets/layout_helpers.h"
+#include "ui/widgets/page_table.h"
+
+namespace {
+
+using namespace change_popup;
+
+constexpr INT32 Look(UINT32 ownId) { return static_cast<INT32>(ownId) + kLayoutOffset; }
+
+constexpr INT32 kCardWidth = 680;
+constexpr INT32 kCardHeight = 480;
+constexpr INT32 kInnerWidth = kCardWidth - 2 * theme::CardPadding;
+constexpr INT32 kTextTop = theme::CardPadding + theme::RowHeight;
+constexpr INT32 kDividerTop = kTextTop + theme::RowHeight;
+constexpr INT32 kListTop = kDividerTop + theme::DividerHeight + theme::Gap;
+constexpr INT32 kButtonsTop = kCardHeight - theme::CardPadding - theme::ButtonHeight;
+constexpr INT32 kListHeight = kButtonsTop - theme::Gap - kListTop;
+constexpr INT32 kSecondLeft = kCardWidth - theme::CardPadding - theme::ButtonWidth;
+constexpr INT32 kFirstLeft = kSecondLeft - theme::Gap - theme::ButtonWidth;
+
+constexpr auto kLayout = layout::Layout(
+    layout::Group(Look(kRoot), layout::Centred(kCardWidth, kCardHeight), style::Card),
+    layout::Group(Look(kTitle), layout::Rect(theme::CardPadding, theme::CardPadding - theme::Gap, kInnerWidth,
+                                             theme::RowHeight),
+                  style::Title),
+    layout::Group(Look(kText), layout::Rect(theme::CardPadding, kTextTop, kInnerWidth, theme::RowHeight), style::Help),
+    layout::Group(Look(kDivider), layout::Rect(theme::CardPadding, kDividerTop, kInnerWidth, theme::DividerHeight),
+                  style::Separator),
+    layout::Group(Look(kList), layout::Rect(theme::CardPadding, kListTop, kInnerWidth, kListHeight), style::Row),
+    layout::Group(Look(kFirstButton),
+                  layout::Rect(kFirstLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight), style::Button),
+    layout::Group(Look(kSecondButton),
+                  layout::Rect(kSecondLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight), style::Button));
+
+UINT32 KindOf(const PageTableRow &row) {
+  switch (row.OwnId) {
+    case kRoot:
+      return item_kind::kDialogRoot;
+    case kList:
+      return item_kind::kOptionListRows;
+    case kDivider:
+      return item_kind::kBoardStatic;
+    default:
+      return item_kind::kDialogLabel;
+  }
+}
+
+}  // namespace
+
+void ReturnToCurrentFormPage(SetupNodeItem *, void *, UINT32, void *) {
+  ShowPageNode(gCurrentFormPageNode, gFocusItem);
+}
+
+SetupNode *BuildChangePopup(const ChangePopupTexts &texts, BoardListRecord *list) {
+  const bool single = texts.SecondButton == 0;
+  // A lone button takes the place of the second, on the right.
+  const UINT32 firstButton = single ? kSecondButton : kFirstButton;
+  const PageTableRow rows[] = {
+      {.Type = WidgetType::PopupPageContainer, .OwnId = kRoot, .LayoutIndex = Look(kRoot)},
+      {.StringId = texts.Title,
+       .Format = ValueFormat::Text,
+       .Type = WidgetType::StaticText,
+       .ParentId = kRoot,
+       .OwnId = kTitle,
+       .LayoutIndex = Look(kTitle)},
+      {.StringId = texts.Text,
+       .Format = ValueFormat::Text,
+       .Type = WidgetType::StaticText,
+       .ParentId = kRoot,
+       .OwnId = kText,
+       .LayoutIndex = Look(kText)},
+      {.Type = WidgetType::Divider, .ParentId = kRoot, .OwnId = kDivider, .LayoutIndex = Look(kDivider)},
+      {.Format = ValueFormat::Text,
+       .Type = WidgetType::OptionList,
+       .ParentId = kRoot,
+       .OwnId = kList,
+       .LayoutIndex = Look(kList)},
+      {.Handler = texts.FirstHandler,
+       .StringId = texts.FirstButton,
+       .Format = ValueFormat::Text,
+       .Type = WidgetType::TextButton,
+       .ParentId = kRoot,
+       .OwnId = firstButton,
+       .LayoutIndex = Look(firstButton)},
+      {.Handler = texts.SecondHandler,
+       .StringId = texts.SecondButton,
+       .Format = ValueFormat::Text,
+       .Type = WidgetType::TextButton,
+       .ParentId = kRoot,
+       .OwnId = kSecondButton,
+       .LayoutIndex = Look(kSecondButton)},
+  };
+  const UINTN count = single ? std::size(rows) - 1 : std::size(rows);
+  SetupNode *root = nullptr;
+  if (BuildPageTable(std::span<const PageTableRow>(rows, count), &KindOf, kLayout, std::span<SetupNode *>(&root, 1)) !=
+      1) {
+    return nullptr;
+  }
+  root->HasCallback = true;
+  ForEachNode(root, [list](SetupNode *node) {
+    if (node->SubId != kList) return;
+    node->Item->Data = list;
+    node->PayloadKind = NodePayloadKind::OptionList;
+    node->HasCallback = true;
+  });
+  return root;
+}
+
+void ReleaseChangePopup(SetupNode **root) {
+  if (*root == nullptr) return;
+  ReleaseNodeWidgets(*root);
+  FreeNodeTree(*root);
+  *root = nullptr;
+}
+
+SetupNodeItem *ChangePopupFirstButton(SetupNode *root) {
+  SetupNodeItem *found = nullptr;
+  ForEachNode(root, [&found](SetupNode *node) {
+    if (found == nullptr && node->TypeCode == WidgetType::TextButton) found = node->Item;
+  });
+  return found;
+}

@@ -1,0 +1,104 @@
+#include "board/change_log/save_summary_page.h"
+
+#include "board/actions/confirm_actions.h"
+#include "board/change_log/bios_event_log.h"
+#include "board/change_log/change_popup.h"
+#include "board/change_log/changed_settings.h"
+#include "board/change_log/entry_text.h"
+#include "engine/core/reset_request.h"
+#include "platform/services.h"
+#include "resources/engine_strings.h"
+#include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/setup/node_pages.h"
+
+SetupNode *gSaveSummaryPageNode = nullptr;
+
+namespace {
+
+// The changes last collected, the texts the list shows, and the log a
+// save records.
+ChangeEntries gChangeEntries;
+const CHAR16 *gListedTexts[kMaxListedChanges] = {};
+ChangeLogText gChangeLog;
+bool gChangeLogHasChanges = false;
+BoardListRecord gSummaryList{.Callback = &SaveSummaryListCallback};
+
+constexpr const CHAR16 *kNothingChanged[] = {kNoChangesText};
+
+EFI_TIME Now() {
+  EFI_TIME time{};
+  if (EFI_ERROR(gRT->GetTime(&time, nullptr))) time = EFI_TIME{};
+  return time;
+}
+
+// A new collection: the earlier one, never saved, is dropped.
+void CollectChanges() {
+  gChangeEntries.Clear();
+  gChangeLog = ChangeLogText{};
+  gChangeLogHasChanges = false;
+  CollectChangedSettings(StoredSettings(), gChangeEntries);
+  if (gChangeEntries.Count() == 0) return;
+  PoolPtr<CHAR16> stamp = FormatChangeStamp(Now());
+  if (!stamp) return;
+  gChangeLog = BuildChangeLogText(stamp.get(), gChangeEntries);
+  gChangeLogHasChanges = gChangeLog.Size != 0;
+}
+
+UINT16 Id(EngineString id) { return static_cast<UINT16>(id); }
+
+}  // namespace
+
+VariableCache &StoredSettings() { return gNvramSnapshot; }
+
+INT32 SaveSummaryListCallback(SetupNodeItem *, INT32 *choice) {
+  if (choice == nullptr || *choice != kBoardListFill) return 0;
+  CollectChanges();
+  const UINT32 count = gChangeEntries.Count();
+  if (count == 0) {
+    gSummaryList.Texts = kNothingChanged;
+    gSummaryList.Count = 1;
+    return 0;
+  }
+  const UINT32 listed = count < kMaxListedChanges ? count : kMaxListedChanges;
+  for (UINT32 index = 0; index < listed; ++index) gListedTexts[index] = gChangeEntries.At(index);
+  gSummaryList.Texts = gListedTexts;
+  gSummaryList.Count = listed;
+  return 0;
+}
+
+void SaveSummaryOkButton(SetupNodeItem *, void *, UINT32, void *) {
+  if (!SaveBoardSettings()) {
+    ShowPageNode(gCurrentFormPageNode, gFocusItem);
+    return;
+  }
+  if (gChangeLogHasChanges) WriteBiosEventLog(gChangeLog);
+  gChangeLog = ChangeLogText{};
+  gChangeLogHasChanges = false;
+  GetEventLoop()->Quit = true;
+  gResetRequested = 1;
+}
+
+SetupNode *BuildSaveSummaryPage() {
+  return BuildChangePopup({.Title = Id(EngineString::SaveAndReset),
+                           .Text = Id(EngineString::SaveAndResetQuestion),
+                           .FirstButton = Id(EngineString::Ok),
+                           .FirstHandler = &SaveSummaryOkButton,
+                           .SecondButton = Id(EngineString::Cancel),
+                           .SecondHandler = &ReturnToCurrentFormPage},
+                          &gSummaryList);
+}
+
+void ReleaseSaveSummaryPage() {
+  ReleaseChangePopup(&gSaveSummaryPageNode);
+  gChangeEntries.Clear();
+  gChangeLog = ChangeLogText{};
+  gChangeLogHasChanges = false;
+  gSummaryList.Texts = nullptr;
+  gSummaryList.Count = 0;
+}
+
+void OpenSaveSummaryPage(void *) {
+  ReleaseChangePopup(&gSaveSummaryPageNode);
+  gSaveSummaryPageNode = BuildSaveSummaryPage();
+  if (gSaveSummaryPageNode != nullptr) ShowPageNode(gSaveSummaryPageNode, ChangePopupFirstButton(gSaveSummaryPageNode));
+}

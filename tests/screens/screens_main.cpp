@@ -21,6 +21,7 @@
 #include "tests/screens/screen_stage.h"
 #include "ui/runtime/setup_main/setup_fonts.h"
 #include "ui/runtime/text/text_label.h"
+#include "ui/runtime/timing/animation_manager.h"
 #include "ui/runtime/timing/deferred_queue.h"
 #include "ui/runtime/views/surface.h"
 #include "ui/runtime/views/view_rect.h"
@@ -38,9 +39,21 @@ struct Picture {
   std::vector<UINT32> Pixels;  // ARGB, row after row
 };
 
-Picture Render(ScreenStage &stage, const std::string &name) {
-  // Deferred work of the turn (heights that follow their content) first.
+// Lets the slides that a builder started (a list scrolling to its end)
+// run to their end, with the deferred work of each turn.
+void Settle() {
+  constexpr int kTurns = 5;
+  constexpr UINTN kTurnMicroseconds = 50000;
+  for (int turn = 0; turn < kTurns; ++turn) {
+    GetDeferredQueue()->Run();
+    gBS->Stall(kTurnMicroseconds);
+    GetAnimationManager()->OnTick();
+  }
   GetDeferredQueue()->Run();
+}
+
+Picture Render(ScreenStage &stage, const std::string &name) {
+  Settle();
   CView *root = stage.Page()->GetParent();
   root->RenderCache();
   CSurface surface(stage.Width(), stage.Height());

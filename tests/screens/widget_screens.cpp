@@ -154,7 +154,7 @@ CControl *MakeSelectableRow(ScreenStage &stage) {
 CControl *MakeTextButton(ScreenStage &stage) {
   auto *button = stage.Make<CTextButton>();
   ScreenProperties &p = Themed(stage);
-  p.U32(336, theme::FocusedRow).U32(337, theme::HoverFill).U32(338, theme::FocusedRow);
+  p.U32(336, theme::FocusedRow).U32(337, theme::HoverFill).U32(338, theme::FocusedRow).U8(312, 1).U8(328, 1);
   stage.Bind(button, &p, 24, 24, theme::ButtonWidth, theme::ButtonHeight);
   button->GetView()->SetFill(true);
   button->GetView()->SetBorder(true);
@@ -211,7 +211,7 @@ const std::vector<const char16_t *> kModes = {u"Auto", u"Quiet", u"Balanced", u"
 
 COptionList *MakeOptionList(ScreenStage &stage, const std::vector<const char16_t *> &texts, INT16 value) {
   auto *list = stage.Make<COptionList>();
-  stage.Bind(list, &ThemedList(stage), 24, 16, 240, 200);
+  stage.Bind(list, &ThemedList(stage).U32(1011, theme::Card), 24, 16, 240, 200);
   list->SetPayloadKind(PayloadKind::Owned);
   list->SetPayload(Options(texts));
   list->SetFormat(kOneOfFormat);
@@ -225,7 +225,7 @@ CComboBox *MakeComboOnly(ScreenStage &stage, const std::vector<const char16_t *>
                          CView *parent = nullptr) {
   auto *combo = stage.Make<CComboBox>(parent);
   ScreenProperties &p = ThemedList(stage);
-  p.U32(512, 20).U32(513, 20);
+  p.U32(512, 20).U32(513, 20).U32(333, 8).U32(1011, theme::Card);
   stage.Bind(combo, &p, 24, y, 240, theme::FieldHeight);
   combo->SetPayloadKind(PayloadKind::Owned);
   combo->SetPayload(Options(texts));
@@ -253,7 +253,8 @@ Editor *MakeEditorOnly(ScreenStage &stage, UINT32 format) {
   ScreenProperties &p = Themed(stage);
   // The picker: three fields of 56 by 28 with their buttons above and below,
   // then "Set" and "Cancel", in rows of three.
-  p.U32(527, 56).U32(528, 28).U32(342, 8).U32(343, 4).U32(344, 8).U32(345, 4);
+  // The field being edited shows in the accent colour.
+  p.U32(527, 56).U32(528, 28).U32(342, 8).U32(343, 4).U32(344, 8).U32(345, 4).U8(330, 1).U32(314, theme::Accent);
   stage.Bind(editor, &p, 24, 24, 200, theme::FieldHeight);
   editor->GetView()->SetFill(true);
   editor->GetView()->SetBorder(true);

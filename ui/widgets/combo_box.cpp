@@ -23,6 +23,9 @@ constexpr INT32 kLabelWidth = 300;
 constexpr UINT32 kLabelColour = 0xFF404040;
 constexpr UINT32 kBorderColour = 0xFFFFFFFF;
 constexpr UINT32 kOneOfFormat = 106;
+constexpr UINT32 kTextFormat = 105;
+constexpr CHAR16 kDropArrow[] = u"\u25BC";
+constexpr INT32 kDropArrowSize = 12;
 // The list opens this far (at 768 lines) below the control, or further
 // above it when it opens upwards.
 constexpr float kGapBelow = 2.0f;
@@ -111,9 +114,28 @@ void CComboBox::ApplyProperties(const PropertyRecord *list) {
   if (textSize != 0) list_->textSize = textSize;
   if (const PropertyRecord *align = FindProperty(list, WidgetProperty::TextAlign); align && align->Length != 0)
     label_->vAlign = static_cast<LabelVAlign>(align->Value()[0]);
+  if (auto height = FindPropertyU32(list, WidgetProperty::DropButtonHeight))
+    buttonView->SetHeight(static_cast<INT32>(*height));
+  if (auto width = FindPropertyU32(list, WidgetProperty::DropButtonWidth))
+    buttonView->SetWidth(static_cast<INT32>(*width));
   if (const PropertyRecord *image = FindProperty(list, WidgetProperty::NormalImageFile);
-      image && image->Length >= sizeof(EFI_GUID))
+      image && image->Length >= sizeof(EFI_GUID)) {
     SetItemPrimaryData(dropButton_, sizeof(EFI_GUID), image->Value().data(), 0);
+  } else {
+    // Without a picture the button shows an arrow in the combo's colours.
+    dropButton_->textColor = textColor;
+    dropButton_->focusTextColor = focusTextColor;
+    dropButton_->hoverTextColor = hoverTextColor;
+    dropButton_->greyedTextColor = greyedTextColor;
+    CTextLabel *arrow = dropButton_->GetLabel();
+    arrow->hAlign = LabelHAlign::Centre;
+    arrow->vAlign = LabelVAlign::Centre;
+    arrow->textSize = kDropArrowSize;
+    arrow->GetView()->SetWidth(buttonView->GetWidth());
+    arrow->GetView()->SetHeight(buttonView->GetHeight());
+    dropButton_->SetFormat(kTextFormat);
+    dropButton_->SetText(CopyText(kDropArrow, 1));
+  }
   if (const PropertyRecord *image = FindProperty(list, WidgetProperty::FocusImageFile);
       image && image->Length >= sizeof(EFI_GUID))
     dropButton_->SetFocusImage(sizeof(EFI_GUID), image->Value().data(), 0);
@@ -129,10 +151,6 @@ void CComboBox::ApplyProperties(const PropertyRecord *list) {
     listView->SetEnabled(enable->Value()[0] != 0);
   }
   if (auto upwards = FindPropertyU32(list, WidgetProperty::DropButtonBehaviour)) openUpwardsAllowed_ = *upwards != 0;
-  if (auto height = FindPropertyU32(list, WidgetProperty::DropButtonHeight))
-    buttonView->SetHeight(static_cast<INT32>(*height));
-  if (auto width = FindPropertyU32(list, WidgetProperty::DropButtonWidth))
-    buttonView->SetWidth(static_cast<INT32>(*width));
   list_->ApplyListColours(list);
 
   if (fontGuid != nullptr && fontGuidLength >= sizeof(EFI_GUID))
@@ -158,7 +176,10 @@ void CComboBox::Arrange() {
   const INT32 h = view->GetHMargin();
   const INT32 v = view->GetVMargin();
   const INT32 buttonWidth = buttonView->GetWidth();
-  label_->GetView()->SetWidth(view->GetWidth() - 6 * h - buttonWidth);
+  CView *labelView = label_->GetView();
+  labelView->SetWidth(view->GetWidth() - 6 * h - buttonWidth);
+  // The label sizes its height to the text; it sits in the middle.
+  if (labelView->GetAutoHeight()) labelView->SetY((contentView_->GetHeight() - labelView->GetHeight()) / 2);
   buttonView->SetX(view->GetWidth() - 3 * h - buttonWidth);
   buttonView->SetY((view->GetHeight() - buttonView->GetHeight()) / 2 - v);
   CView *listView = list_->GetView();
@@ -233,6 +254,7 @@ void CComboBox::SetText(CHAR16 *data, UINTN extra) {
     fillColors[static_cast<int>(VisualState::HoverFocus)] = prefix.BackgroundColour;
   }
   if (displayText_ != nullptr && displayText_[0] != 0) label_->SetText(displayText_);
+  Arrange();
   UpdateVisuals();
 }
 

@@ -23,6 +23,15 @@ constexpr UINT32 kDateTitleColour = 0xFFFFFFFF;
 constexpr UINT32 kTimeTitleColour = 0xFF404040;
 constexpr UINT32 kFieldColour = 0xFF404040;
 constexpr INT32 kSetLabelX = 30;
+constexpr UINT32 kTextFormat = 105;
+// Buttons that have no pictures: arrows over and under the fields, and
+// captioned buttons below.
+constexpr CHAR16 kStepUpGlyph[] = u"\u25B2";
+constexpr CHAR16 kStepDownGlyph[] = u"\u25BC";
+constexpr INT32 kStepButtonHeight = 20;
+constexpr INT32 kGlyphTextSize = 12;
+constexpr INT32 kCaptionButtonWidth = 88;
+constexpr INT32 kCaptionButtonHeight = 28;
 constexpr INT32 kCancelLabelX = 15;
 // Picker height follows its content: y changes, dirty marks, raises and
 // child changes of the picker view.
@@ -152,6 +161,7 @@ CTextButton *CDateTimeEditor::MakeButton(ButtonTarget *target, ButtonAction acti
   button->SetContext(target);
   button->SetCallback(&CDateTimeEditor::OnButtonEvent);
   button->SetInteractive(true);
+  button->SetFormat(kTextFormat);
   return button;
 }
 
@@ -219,8 +229,12 @@ bool CDateTimeEditor::OpenPicker() {
     INT32 X;
   } const captions[] = {{set_, kSetLabelX}, {cancel_, kCancelLabelX}};
   for (const auto &caption : captions) {
-    caption.Button->GetLabel()->vAlign = LabelVAlign::Centre;
-    caption.Button->GetLabel()->GetView()->SetX(caption.X);
+    CTextLabel *label = caption.Button->GetLabel();
+    CView *button = caption.Button->GetView();
+    label->vAlign = LabelVAlign::Centre;
+    label->GetView()->SetX(caption.X);
+    label->GetView()->SetWidth(button->GetWidth() - caption.X);
+    label->GetView()->SetHeight(button->GetHeight());
   }
 
   BroadcastInsertFocusables(GetView(), focusRun_, kPickerFieldCount);
@@ -407,7 +421,8 @@ void CDateTimeEditor::OnHeightChanged() {
   picker_->SetHeight(inner);
 }
 
-void CDateTimeEditor::ApplyButtonImages(const PropertyRecord *list) {
+bool CDateTimeEditor::ApplyButtonImages(const PropertyRecord *list, bool pictured[]) {
+  bool any = false;
   CTextButton *const groups[kButtonGroups][kPickerFieldCount] = {
       {stepUp_[0], stepUp_[1], stepUp_[2]},
       {stepDown_[0], stepDown_[1], stepDown_[2]},
@@ -428,11 +443,43 @@ void CDateTimeEditor::ApplyButtonImages(const PropertyRecord *list) {
         imageId = static_cast<UINT16>(PropertyU32(*id));
       if (imageId != 0) source = &package;
       if (source == nullptr) continue;
+      pictured[group] = any = true;
       for (CTextButton *button : groups[group]) {
         if (button != nullptr) SetButtonImage(button, static_cast<ImageState>(s), source, imageId);
       }
     }
   }
+  return any;
+}
+
+void CDateTimeEditor::StyleUnpicturedButton(CTextButton *button, const CHAR16 *glyph, INT32 width, INT32 height) {
+  // A button without pictures is drawn as a small panel of the editor's
+  // colours, with a glyph or its caption.
+  button->textColor = textColor;
+  button->focusTextColor = focusTextColor;
+  button->hoverTextColor = hoverTextColor;
+  button->greyedTextColor = greyedTextColor;
+  for (int s = 0; s < kVisualStateCount; ++s) {
+    button->borderColors[s] = borderColors[s];
+    button->fillColors[s] = fillColors[s];
+  }
+  CView *view = button->GetView();
+  view->SetFill(true);
+  view->SetBorder(true);
+  if (view->GetWidth() == 0) view->SetWidth(width);
+  if (view->GetHeight() == 0) view->SetHeight(height);
+  if (glyph != nullptr) {
+    CTextLabel *label = button->GetLabel();
+    label->hAlign = LabelHAlign::Centre;
+    label->vAlign = LabelVAlign::Centre;
+    label->textSize = kGlyphTextSize;
+    button->SetText(CopyText(glyph));
+    label->GetView()->SetX(0);
+    label->GetView()->SetY(0);
+    label->GetView()->SetWidth(view->GetWidth());
+    label->GetView()->SetHeight(view->GetHeight());
+  }
+  button->UpdateVisuals();
 }
 
 void CDateTimeEditor::ApplyProperties(const PropertyRecord *list) {
@@ -463,13 +510,21 @@ void CDateTimeEditor::ApplyProperties(const PropertyRecord *list) {
   if (auto x = FindPropertyU32(list, WidgetProperty::WrapMargin)) title_->GetView()->SetX(static_cast<INT32>(*x));
   if (auto inset = FindPropertyU32(list, WidgetProperty::LabelWrapMargin))
     title_->widthAdjust = static_cast<INT32>(*inset);
-  ApplyButtonImages(list);
+  bool pictured[kButtonGroups] = {};
+  ApplyButtonImages(list, pictured);
   const PropertyRecord *width = FindId(list, kValueWidthProperty);
   const PropertyRecord *height = FindId(list, kValueHeightProperty);
   for (CTextLabel *label : values_) {
     if (width != nullptr) label->GetView()->SetWidth(static_cast<INT32>(PropertyU32(*width)));
     if (height != nullptr) label->GetView()->SetHeight(static_cast<INT32>(PropertyU32(*height)));
   }
+  const INT32 fieldWidth = values_[0]->GetView()->GetWidth();
+  for (int field = 0; field < kPickerFieldCount; ++field) {
+    if (!pictured[0]) StyleUnpicturedButton(stepUp_[field], kStepUpGlyph, fieldWidth, kStepButtonHeight);
+    if (!pictured[1]) StyleUnpicturedButton(stepDown_[field], kStepDownGlyph, fieldWidth, kStepButtonHeight);
+  }
+  if (!pictured[2]) StyleUnpicturedButton(set_, nullptr, kCaptionButtonWidth, kCaptionButtonHeight);
+  if (!pictured[3]) StyleUnpicturedButton(cancel_, nullptr, kCaptionButtonWidth, kCaptionButtonHeight);
 
   title_->fontGuid = fontGuid != nullptr && fontGuidLength >= sizeof(EFI_GUID)
                          ? reinterpret_cast<const EFI_GUID *>(fontGuid)

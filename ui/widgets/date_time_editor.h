@@ -66,7 +66,10 @@ class CDateTimeEditor : public CWidget {
   void SetPickerButtonsState(ControlState state);
   bool IsOwnView(const CView *view) const;
   int FieldOf(const CView *view) const;
-  void ApplyButtonImages(const PropertyRecord *list);
+  // Sets the pictures the list gives; pictured[group] tells which of the
+  // four groups (step up, step down, "Set", "Cancel") got one.
+  bool ApplyButtonImages(const PropertyRecord *list, bool pictured[]);
+  void StyleUnpicturedButton(CTextButton *button, const CHAR16 *glyph, INT32 width, INT32 height);
 
   PickerFields fields_;
   CTextLabel *title_ = nullptr;

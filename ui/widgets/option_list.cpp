@@ -102,6 +102,21 @@ void COptionList::ApplyListColours(const PropertyRecord *list) {
     if (auto value = FindPropertyU32(list, id)) rowColours[i] = *value;
   }
   if (auto greyed = FindPropertyU32(list, WidgetProperty::GreyedTextColor)) greyedTextColor = *greyed;
+  // The rows' background is the list's; the frame around them matches.
+  if (auto background = FindPropertyU32(list, WidgetProperty::ListBackgroundColor)) {
+    fillColors[static_cast<int>(VisualState::Normal)] = *background;
+    SetFillColor(*background);
+  }
+}
+
+void COptionList::SetState(ControlState state) {
+  CWidget::SetState(state);
+  if (state == ControlState::Hidden) return;
+  // The rows show the list's state; their highlight stays as it is.
+  for (UINT32 j = 0; j < rowCount_; ++j) {
+    rows_[j]->SetState(state);
+    rows_[j]->UpdateVisuals();
+  }
 }
 
 CListRow *COptionList::MakeRow() {

@@ -45,6 +45,8 @@ class COptionList : public CWidget, public CActionTarget {
   // Format 106: the first 16 bits of the value name the chosen row.
   void SetText(CHAR16 *data, UINTN extra = 0) override;
   void SetPayload(void *payload) override;
+  // Greyed lists grey their rows too.
+  void SetState(ControlState state) override;
   CView *GetContentView() override { return listView_; }
   // A row's activation, with its index.
   void OnAction(UINTN index) override;

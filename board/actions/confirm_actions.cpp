@@ -15,6 +15,7 @@
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_sync.h"
+#include "ui/runtime/setup_main/entry_snapshot.h"
 
 namespace {
 
@@ -74,7 +75,12 @@ EFI_STATUS BootShell() {
 
 }  // namespace
 
-bool SaveBoardSettings() { return SaveChanges(nullptr) != FALSE; }
+bool SaveBoardSettings() {
+  if (!SaveChanges(nullptr)) return false;
+  // Changes are counted from the values saved now.
+  TakeEntryValueSnapshot();
+  return true;
+}
 
 EFI_STATUS ConfirmationOk(UINT32 actionCode) {
   switch (static_cast<BoardAction>(actionCode)) {

@@ -9,7 +9,8 @@
 EFI_STATUS ConfirmationOk(UINT32 actionCode);
 void ConfirmationCancel(UINT32 actionCode);
 
-// The board's whole save: every setup value through the engine. False
-// when the save was refused (a no-submit-if holds) or a value could not
-// be written; the caller then stays in setup and records nothing.
+// The board's whole save: every setup value through the engine, after
+// which changes are counted from the values saved. False when the save
+// was refused (a no-submit-if holds) or a value could not be written;
+// the caller then stays in setup and records nothing.
 bool SaveBoardSettings();

@@ -10,8 +10,10 @@
 #include "engine/forms/questions/question_accessors.h"
 #include "engine/forms/questions/question_options.h"
 #include "engine/forms/text/text_wrap.h"
+#include "platform/memory.h"
 #include "platform/strings.h"
 #include "ui/runtime/setup/page_lookup.h"
+#include "ui/runtime/setup_main/entry_snapshot.h"
 
 namespace {
 
@@ -59,9 +61,18 @@ struct ValueTexts {
   PoolPtr<CHAR16> Current;
 };
 
-UINT64 StoredNumber(VariableCache &stored, const ValuePlace &place) {
+// The bytes of the question in the snapshot; zeros past its end.
+void ReadStored(const ValuePlace &place, void *out) {
+  ZeroMem(out, place.Width);
+  const VariableCacheEntry *entry = EntryValueOf(place.Variable);
+  if (entry == nullptr || entry->Buffer == nullptr || place.Offset >= entry->Size) return;
+  const UINT64 available = entry->Size - place.Offset;
+  CopyMem(out, entry->Buffer + place.Offset, available < place.Width ? available : place.Width);
+}
+
+UINT64 StoredNumber(const ValuePlace &place) {
   UINT64 value = 0;
-  ReadWriteCachedValue(false, stored, place.Variable, place.Offset, place.Width, &value);
+  ReadStored(place, &value);
   return value;
 }
 
@@ -85,7 +96,7 @@ PoolPtr<CHAR16> OptionText(EFI_HII_HANDLE handle, UINT16 stringId) {
   return PoolPtr<CHAR16>(StripEscapeSequences(raw.get()));
 }
 
-ValueTexts OptionTexts(const ControlInfo &control, VariableCache &stored, const ValuePlace &place) {
+ValueTexts OptionTexts(const ControlInfo &control, const ValuePlace &place) {
   EFI_HII_HANDLE handle = control.Handle();
   PoolPtr<UINT16> ids;
   PoolPtr<UINT64> values;
@@ -97,40 +108,40 @@ ValueTexts OptionTexts(const ControlInfo &control, VariableCache &stored, const 
     return {};
   }
   const UINT16 current = OptionIndexOf(CurrentNumber(place), values.get(), count);
-  const UINT16 before = OptionIndexOf(StoredNumber(stored, place), values.get(), count);
+  const UINT16 before = OptionIndexOf(StoredNumber(place), values.get(), count);
   return {OptionText(handle, ids[before]), OptionText(handle, ids[current])};
 }
 
-ValueTexts NumberTexts(const ControlInfo &control, VariableCache &stored, const ValuePlace &place) {
+ValueTexts NumberTexts(const ControlInfo &control, const ValuePlace &place) {
   const auto display =
       static_cast<NumericDisplay>(QuestionOf(control).U8(ifr_offset::kKindFlags) & kNumericDisplayMask);
-  return {FormatNumericValue(StoredNumber(stored, place), place.Width, display),
+  return {FormatNumericValue(StoredNumber(place), place.Width, display),
           FormatNumericValue(CurrentNumber(place), place.Width, display)};
 }
 
 // Both strings read whole, with room for a terminator past an odd width.
-ValueTexts StringTexts(VariableCache &stored, const ValuePlace &place) {
+ValueTexts StringTexts(const ValuePlace &place) {
   const UINT32 bytes = (place.Width / 2) * 2 + sizeof(CHAR16);
   ValueTexts texts{PoolPtr<CHAR16>::AllocateZero(bytes), PoolPtr<CHAR16>::AllocateZero(bytes)};
   if (!texts.Stored || !texts.Current) return {};
-  ReadWriteCachedValue(false, stored, place.Variable, place.Offset, place.Width, texts.Stored.get());
+  ReadStored(place, texts.Stored.get());
   GetVariableValue(place.Variable, place.Offset, place.Width, texts.Current.get(), FALSE);
   return texts;
 }
 
-ValueTexts TextsOf(const ControlInfo &control, VariableCache &stored, const ValuePlace &place) {
+ValueTexts TextsOf(const ControlInfo &control, const ValuePlace &place) {
   switch (control.Type()) {
     case control_type::kOneOf:
     case control_type::kCheckBox:
-      return place.Width <= kMaxNumberWidth ? OptionTexts(control, stored, place) : ValueTexts{};
+      return place.Width <= kMaxNumberWidth ? OptionTexts(control, place) : ValueTexts{};
     case control_type::kNumeric:
-      return place.Width <= kMaxNumberWidth ? NumberTexts(control, stored, place) : ValueTexts{};
+      return place.Width <= kMaxNumberWidth ? NumberTexts(control, place) : ValueTexts{};
     default:
-      return StringTexts(stored, place);
+      return StringTexts(place);
   }
 }
 
-void CollectControl(const ControlInfo &control, VariableCache &stored, ChangeEntries &entries) {
+void CollectControl(const ControlInfo &control, ChangeEntries &entries) {
   if (!IsListedType(control.Type()) || control.VariableIndex == kNoVariable) return;
   const IfrOpcode question = QuestionOf(control);
   if (!question.Valid() || !IsShown(control)) return;
@@ -138,7 +149,7 @@ void CollectControl(const ControlInfo &control, VariableCache &stored, ChangeEnt
   if (GetConditionCompareValue(control, nullptr) != kNoCompareValue) return;
   const ValuePlace place{control.VariableIndex, GetQuestionVarOffset(control), GetQuestionWidth(question)};
   if (place.Width == 0) return;
-  const ValueTexts texts = TextsOf(control, stored, place);
+  const ValueTexts texts = TextsOf(control, place);
   if (!texts.Stored || !texts.Current || StrCmp(texts.Stored.get(), texts.Current.get()) == 0) return;
   PoolPtr<CHAR16> prompt(GetHiiStringCopy(control.Handle(), GetPromptToken(question), nullptr));
   TrimSpaces(prompt.get());
@@ -147,7 +158,7 @@ void CollectControl(const ControlInfo &control, VariableCache &stored, ChangeEnt
 
 }  // namespace
 
-void CollectChangedSettings(VariableCache &stored, ChangeEntries &entries) {
+void CollectChangedSettings(ChangeEntries &entries) {
   const UINT32 pages = GetPageCount();
   for (UINT32 pageIndex = 0; pageIndex < pages; ++pageIndex) {
     PageInfo *page = nullptr;
@@ -157,7 +168,7 @@ void CollectChangedSettings(VariableCache &stored, ChangeEntries &entries) {
     for (UINT32 index = 0; index < count; ++index) {
       ControlInfo *control = nullptr;
       if (GetPageControl(pageIndex, index, &control) == EFI_SUCCESS && control != nullptr)
-        CollectControl(*control, stored, entries);
+        CollectControl(*control, entries);
     }
   }
 }

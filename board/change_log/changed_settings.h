@@ -3,10 +3,10 @@
 #pragma once
 
 #include "board/change_log/change_entries.h"
-#include "engine/core/variable_cache.h"
 
 // Every shown or greyed ONE_OF, CHECKBOX, NUMERIC and STRING question of
 // the board's setup pages (in page-list order, the pages of the frame's
-// own tools left out) whose value as the user sees it differs between
-// stored and the current values, appended to entries.
-void CollectChangedSettings(VariableCache &stored, ChangeEntries &entries);
+// own tools left out) whose value as the user sees it differs between the
+// values setup was entered with or last saved (gEntryValueSnapshot) and
+// the current ones, appended to entries.
+void CollectChangedSettings(ChangeEntries &entries);

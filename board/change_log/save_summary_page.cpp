@@ -36,7 +36,7 @@ void CollectChanges() {
   gChangeEntries.Clear();
   gChangeLog = ChangeLogText{};
   gChangeLogHasChanges = false;
-  CollectChangedSettings(StoredSettings(), gChangeEntries);
+  CollectChangedSettings(gChangeEntries);
   if (gChangeEntries.Count() == 0) return;
   PoolPtr<CHAR16> stamp = FormatChangeStamp(Now());
   if (!stamp) return;
@@ -47,8 +47,6 @@ void CollectChanges() {
 UINT16 Id(EngineString id) { return static_cast<UINT16>(id); }
 
 }  // namespace
-
-VariableCache &StoredSettings() { return gNvramSnapshot; }
 
 INT32 SaveSummaryListCallback(SetupNodeItem *, INT32 *choice) {
   if (choice == nullptr || *choice != kBoardListFill) return 0;

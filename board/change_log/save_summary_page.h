@@ -4,13 +4,9 @@
 // reset.
 #pragma once
 
-#include "engine/core/variable_cache.h"
 #include "ui/runtime/setup/setup_node.h"
 
 extern SetupNode *gSaveSummaryPageNode;
-
-// The values the summary compares with: those the setup found stored.
-VariableCache &StoredSettings();
 
 // Menu action 9 and F10: builds the pop-up anew and shows it, "Ok" focused.
 void OpenSaveSummaryPage(void *);

@@ -21,6 +21,7 @@
 #include "ui/runtime/setup/action_tables.h"
 #include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/node_pages.h"
+#include "ui/runtime/setup_main/entry_snapshot.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ class ConfirmActionsTest : public FormEngineTest {
   }
   void TearDown() override {
     ReleaseSaveSummaryPage();
+    FreeEntryValueSnapshot();
     FreeMessagePopup();
     gCurrentFormPageNode = nullptr;
     gRefreshPageNode = nullptr;
@@ -77,6 +79,7 @@ class ConfirmActionsTest : public FormEngineTest {
   void Fresh() {
     Store(std::vector<UINT8>(16, 0));
     ASSERT_EQ(InitVariableCache(gVariableCache, nullptr), EFI_SUCCESS);
+    ASSERT_EQ(TakeEntryValueSnapshot(), EFI_SUCCESS);
     gResetRequested = 0;
     gChangesSaved = 0;
     GetEventLoop()->Quit = false;

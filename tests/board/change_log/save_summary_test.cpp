@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "board/actions/confirm_actions.h"
+#include "board/actions/confirmations.h"
 #include "board/change_log/bios_event_log.h"
 #include "board/change_log/change_log_page.h"
 #include "board/change_log/change_popup.h"
@@ -20,6 +22,7 @@
 #include "ui/runtime/setup/node_items.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/question_rows.h"
+#include "ui/runtime/setup_main/entry_snapshot.h"
 
 namespace {
 
@@ -67,6 +70,7 @@ class SaveSummaryTest : public FormEngineTest {
     if (page_ != nullptr) FreeNodeTree(page_);
     ReleaseSaveSummaryPage();
     ReleaseChangeLogPage();
+    FreeEntryValueSnapshot();
     FormEngineTest::TearDown();
   }
 
@@ -98,6 +102,7 @@ class SaveSummaryTest : public FormEngineTest {
     Store(std::vector<UINT8>(32, 0));
     Load(formSet);
     AsPrebuilt();
+    ASSERT_EQ(TakeEntryValueSnapshot(), EFI_SUCCESS);
   }
 
   // The board's formset comes prebuilt in the setup data; a formset the
@@ -120,7 +125,7 @@ class SaveSummaryTest : public FormEngineTest {
 
   std::vector<std::u16string> Collected() {
     ChangeEntries entries;
-    CollectChangedSettings(StoredSettings(), entries);
+    CollectChangedSettings(entries);
     std::vector<std::u16string> texts;
     for (UINT32 i = 0; i < entries.Count(); ++i) texts.emplace_back(entries.At(i));
     return texts;
@@ -202,6 +207,16 @@ TEST_F(SaveSummaryTest, ListsEachShownChangedSettingAsTheUserSeesIt) {
   EXPECT_EQ(Collected(), (std::vector<std::u16string>{u"Boot Delay [Short]->[Long]"}));
 }
 
+TEST_F(SaveSummaryTest, ASaveWithoutExitCountsLaterChangesFromTheValuesSaved) {
+  BuildBoardForms();
+  Set(kFastBoot, 0, 1, 1);
+  ConfirmationOk(ActionCode(BoardAction::SaveValues));
+  EXPECT_EQ(Stored()[0], 1);
+  EXPECT_TRUE(Collected().empty());
+  Set(kFastBoot, 0, 1, 0);
+  EXPECT_EQ(Collected(), (std::vector<std::u16string>{u"Fast Boot [Enabled]->[Disabled]"}));
+}
+
 TEST_F(SaveSummaryTest, OtherFormsetsAreNotTheBoardsSettings) {
   BuildBoardForms(kListGuid);
   Set(kFastBoot, 0, 1, 1);
@@ -273,6 +288,7 @@ TEST_F(SaveSummaryTest, TheListShowsTheFirst255ChangesAndTheLogKeepsAll) {
   Store(std::vector<UINT8>(kQuestions, 0));
   Load(formSet);
   AsPrebuilt();
+  ASSERT_EQ(TakeEntryValueSnapshot(), EFI_SUCCESS);
   for (UINT16 i = 0; i < kQuestions; ++i) Set(static_cast<UINT16>(0x600 + i), i, 1, 7);
 
   const std::vector<std::u16string> listed = ListOf(&BuildSaveSummaryPage);

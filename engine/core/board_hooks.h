@@ -14,6 +14,9 @@ UINTN CheckUserPasswordHook();
 // After the graphical boot menu: leaves the marker for the platform and
 // boots the entry chosen, then the others.
 void RecordBootPopupUse();
+// Driver entry: the graphical setup answers the browser action requests
+// of formset callbacks with the board's confirmations and page operations.
+void RegisterFormActionRequests();
 // Right before the reset that ends setup.
 void ClearCmosFlagBeforeReset();
 // Setup entry: shows the board's sample page instead of the setup pages

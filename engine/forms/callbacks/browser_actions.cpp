@@ -1,5 +1,6 @@
 #include "engine/forms/callbacks/browser_actions.h"
 
+#include "engine/core/graphical_setup.h"
 #include "engine/core/save/previous_values.h"
 #include "engine/core/save/save_changes.h"
 #include "engine/core/save/save_prompts.h"
@@ -15,7 +16,10 @@ void ResetWithoutSavingRequested() {
 
 }  // namespace
 
+EFI_STATUS (*gGraphicalFormActionRequest)(UINTN request) = nullptr;
+
 EFI_STATUS HandleFormActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
+  if (gInGraphicalSetup != 0 && gGraphicalFormActionRequest != nullptr) return gGraphicalFormActionRequest(request);
   EFI_STATUS status = EFI_SUCCESS;
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET:

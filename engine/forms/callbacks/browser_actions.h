@@ -8,4 +8,7 @@
 // values on agreement; leaving setup is the setup pages' part. The form
 // requests submit or discard the page tree of the page shown
 // (gCurrentPageId). The visited-page list is emptied afterwards.
+// While the graphical setup runs, the request goes to its handler instead,
+// when the board gave one.
 EFI_STATUS HandleFormActionRequest(EFI_BROWSER_ACTION_REQUEST request);
+extern EFI_STATUS (*gGraphicalFormActionRequest)(UINTN request);

@@ -33,10 +33,8 @@ EFI_STATUS ShowBootOptionPopup() {
   items[enterSetup].Text = static_cast<UINT16>(EngineString::EnterSetup);
 
   UINT16 chosen = 0;
-  const EFI_STATUS status =
-      ShowOptionListPopup(gEngineHiiHandle, static_cast<UINT16>(EngineString::SelectBootDevice),
-                          kNoHelp, items.get(),
-                          static_cast<UINT16>(count), &chosen);
+  const EFI_STATUS status = ShowOptionListPopup(gEngineHiiHandle, static_cast<UINT16>(EngineString::SelectBootDevice),
+                                                kNoHelp, items.get(), static_cast<UINT16>(count), &chosen);
   if (EFI_ERROR(status)) return status;
   if (chosen == enterSetup)
     gEnterSetup = 1;

@@ -149,16 +149,17 @@ constexpr INT32 kFieldTextSize = 22;
 
 constexpr auto Column(INT32 n) { return kFirstField + n * kFieldPitch; }
 constexpr auto LabelAt(INT32 n) { return layout::Rect(Column(n), 0, kFieldWidth, kLabelHeight); }
-constexpr auto FieldAt(INT32 n) { return layout::Rect(Column(n), kLabelHeight + theme::Step, kFieldWidth, kFieldHeight); }
+constexpr auto FieldAt(INT32 n) {
+  return layout::Rect(Column(n), kLabelHeight + theme::Step, kFieldWidth, kFieldHeight);
+}
 constexpr auto SeparatorAt(INT32 n) {
   return layout::Rect(Column(n) + kFieldWidth, kLabelHeight + theme::Step, kFieldPitch - kFieldWidth, kFieldHeight);
 }
-constexpr auto kFieldStyle = style::Button + layout::Props(layout::Property{kCommitOnChange, 1},
-                                                           layout::Property{kTextAlign, kCentred},
-                                                           layout::Set(layout::Id::TextSize, kFieldTextSize));
+constexpr auto kFieldStyle =
+    style::Button + layout::Props(layout::Property{kCommitOnChange, 1}, layout::Property{kTextAlign, kCentred},
+                                  layout::Set(layout::Id::TextSize, kFieldTextSize));
 constexpr auto kNameStyle = style::Help + layout::Props(layout::Property{kTextAlign, kCentred});
-constexpr auto kSeparatorStyle =
-    style::Title + layout::Props(layout::Property{kTextAlign, kCentred});
+constexpr auto kSeparatorStyle = style::Title + layout::Props(layout::Property{kTextAlign, kCentred});
 
 constexpr auto kLayout = layout::Layout(
     layout::Group(Look(Row::Root), layout::Centred(kCardWidth, kCardHeight), style::Card,
@@ -185,20 +186,16 @@ constexpr auto kLayout = layout::Layout(
     layout::Group(Look(Row::TimeColon1), SeparatorAt(0), kSeparatorStyle),
     layout::Group(Look(Row::TimeColon2), SeparatorAt(1), kSeparatorStyle),
     layout::Group(Look(Row::ButtonGroup), layout::Rect(theme::CardPadding, kButtonsTop, kInner, theme::ButtonHeight)),
-    layout::Group(Look(Row::Save), layout::Rect(kSaveLeft, 0, theme::ButtonWidth, theme::ButtonHeight),
-                  style::Button),
+    layout::Group(Look(Row::Save), layout::Rect(kSaveLeft, 0, theme::ButtonWidth, theme::ButtonHeight), style::Button),
     layout::Group(Look(Row::Cancel),
-                  layout::Rect(kSaveLeft + theme::ButtonWidth + theme::Gap, 0, theme::ButtonWidth,
-                               theme::ButtonHeight),
+                  layout::Rect(kSaveLeft + theme::ButtonWidth + theme::Gap, 0, theme::ButtonWidth, theme::ButtonHeight),
                   style::Button));
 
 // Where the page returns: the page shown when it was opened, and its focus.
 SetupNode *gPageBefore = nullptr;
 SetupNodeItem *gFocusBefore = nullptr;
 
-void ReturnToPageBefore() {
-  ShowPageNode(gPageBefore != nullptr ? gPageBefore : gCurrentFormPageNode, gFocusBefore);
-}
+void ReturnToPageBefore() { ShowPageNode(gPageBefore != nullptr ? gPageBefore : gCurrentFormPageNode, gFocusBefore); }
 
 // The fields show the edited date again; the day's range follows its month.
 void RefreshFields() {

@@ -5,8 +5,7 @@
 EFI_STATUS LocateSetupInterface() {
   if (gSetupInterface != nullptr) return EFI_SUCCESS;
   void *found = nullptr;
-  const EFI_STATUS status =
-      gBS->LocateProtocol(const_cast<EFI_GUID *>(&gSetupInterfaceProtocolGuid), nullptr, &found);
+  const EFI_STATUS status = gBS->LocateProtocol(const_cast<EFI_GUID *>(&gSetupInterfaceProtocolGuid), nullptr, &found);
   if (!EFI_ERROR(status)) gSetupInterface = static_cast<SetupInterfaceProtocol *>(found);
   return status;
 }

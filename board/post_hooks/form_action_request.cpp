@@ -1,13 +1,12 @@
 #include "board/post_hooks/form_action_request.h"
 
-#include "engine/forms/callbacks/browser_actions.h"
-#include "engine/core/save/save_prompts.h"
+#include "board/actions/confirmations.h"
 #include "engine/core/board_hooks.h"
+#include "engine/forms/callbacks/browser_actions.h"
 #include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/pages/page_tree.h"
 #include "platform/uefi/protocols/hii.h"
-#include "ui/runtime/dialogs/message_popup.h"
 #include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/page_lookup.h"
 #include "ui/runtime/setup_main/setup_pages_entry.h"
@@ -35,13 +34,13 @@ void RegisterFormActionRequests() {
 EFI_STATUS BoardHandleFormActionRequest(UINTN request) {
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET:
-      ShowConfirmation(kResetWithoutSavingBox, kConfirmResetWithoutSaving);
+      ShowBoardConfirmation(BoardAction::ResetWithoutSaving);
       break;
     case EFI_BROWSER_ACTION_REQUEST_SUBMIT:
-      ShowConfirmation(kSaveAndExitBox, kConfirmSaveAndExit);
+      ShowBoardConfirmation(BoardAction::SaveAndExit);
       break;
     case EFI_BROWSER_ACTION_REQUEST_EXIT:
-      ShowConfirmation(kExitWithoutSavingBox, kConfirmExitWithoutSaving);
+      ShowBoardConfirmation(BoardAction::ExitWithoutSaving);
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
       SavePageTreeToNvram(gCurrentPageId);

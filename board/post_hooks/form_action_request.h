@@ -5,12 +5,6 @@
 
 #include "platform/uefi/types.h"
 
-// Confirmation action codes of the board's message pop-up that these
-// requests show.
-inline constexpr UINT32 kConfirmSaveAndExit = 1;
-inline constexpr UINT32 kConfirmExitWithoutSaving = 2;
-inline constexpr UINT32 kConfirmResetWithoutSaving = 10;
-
 // By the UEFI browser action request: reset, submit and exit show their
 // confirmation; form submit (and exit) saves the current page's tree,
 // form discard (and exit) reads it back without asking; the exits go back

@@ -76,20 +76,15 @@ TEST_F(FlashCapsule, TheFirstImageThatFitsItsLengthIsFoundUnwrapped) {
                    1,
                    0,
                    0x100});
-  cases.push_back({"a wrapped image shorter than its image size, then the image",
-                   {{Wrapped(64, Capsule(kFirmwareImageCapsuleGuid, kHeaderSize, 0x200, 0x100)), 64 + 0x100},
-                    {image, 0x100}},
-                   1,
-                   0,
-                   0x100});
-  cases.push_back({"a wrapper whose header size exceeds its length",
-                   {{Wrapped(64, image), 48}, {image, 0x100}},
-                   1,
-                   0,
-                   0x100});
-  cases.push_back({"a wrapper around nothing but a header's worth",
-                   {{Wrapped(64, image), 64 + 8}},
-                   std::nullopt});
+  cases.push_back(
+      {"a wrapped image shorter than its image size, then the image",
+       {{Wrapped(64, Capsule(kFirmwareImageCapsuleGuid, kHeaderSize, 0x200, 0x100)), 64 + 0x100}, {image, 0x100}},
+       1,
+       0,
+       0x100});
+  cases.push_back(
+      {"a wrapper whose header size exceeds its length", {{Wrapped(64, image), 48}, {image, 0x100}}, 1, 0, 0x100});
+  cases.push_back({"a wrapper around nothing but a header's worth", {{Wrapped(64, image), 64 + 8}}, std::nullopt});
   cases.push_back({"a capsule too short for its header", {{image, 16}}, std::nullopt});
   cases.push_back({"a wrapper whose header size wraps the address back",
                    {{Capsule(kWrapperCapsuleGuid, 0xFFFFFFF0u, 0, 0x40), 0x40}},
@@ -98,9 +93,9 @@ TEST_F(FlashCapsule, TheFirstImageThatFitsItsLengthIsFoundUnwrapped) {
   for (Case &c : cases) {
     SCOPED_TRACE(c.Name);
     const Bytes list = HobList(c.Capsules);
-    ASSERT_EQ(BS()->InstallConfigurationTable(const_cast<EFI_GUID *>(&gEfiHobListGuid),
-                                              const_cast<UINT8 *>(list.data())),
-              EFI_SUCCESS);
+    ASSERT_EQ(
+        BS()->InstallConfigurationTable(const_cast<EFI_GUID *>(&gEfiHobListGuid), const_cast<UINT8 *>(list.data())),
+        EFI_SUCCESS);
     int untouched = 0;
     void *found = &untouched;
     UINT64 size = 0x5A5A;

@@ -4,6 +4,7 @@
 // the list of pages the action visited.
 #include "board/post_hooks/form_action_request.h"
 
+#include "board/actions/confirmations.h"
 #include "engine/core/board_hooks.h"
 #include "engine/core/graphical_setup.h"
 #include "engine/forms/callbacks/browser_actions.h"
@@ -39,11 +40,11 @@ TEST_F(FormActionRequest, ResetSubmitAndExitAskThroughTheConfirmationPopUp) {
   };
   const Case cases[] = {
       {EFI_BROWSER_ACTION_REQUEST_RESET, EngineString::ResetWithoutSaving, EngineString::ResetWithoutSavingQuestion,
-       kConfirmResetWithoutSaving},
+       ActionCode(BoardAction::ResetWithoutSaving)},
       {EFI_BROWSER_ACTION_REQUEST_SUBMIT, EngineString::SaveAndExitSetup, EngineString::SaveAndExitQuestion,
-       kConfirmSaveAndExit},
+       ActionCode(BoardAction::SaveAndExit)},
       {EFI_BROWSER_ACTION_REQUEST_EXIT, EngineString::ExitWithoutSaving, EngineString::QuitWithoutSavingQuestion,
-       kConfirmExitWithoutSaving},
+       ActionCode(BoardAction::ExitWithoutSaving)},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Request);

@@ -155,7 +155,8 @@ TEST(PostBootMenu, TheRowChosenIsTheEntryBootedAndTheLastRowEntersSetup) {
                 const EFI_STATUS status = ShowBootOptionPopup();
                 pick->Release();
                 if (status != EFI_SUCCESS) problems.push_back("status");
-                if (gBootNowSelection != c.Selection) problems.push_back("selection " + std::to_string(gBootNowSelection));
+                if (gBootNowSelection != c.Selection)
+                  problems.push_back("selection " + std::to_string(gBootNowSelection));
                 if (gEnterSetup != c.EnterSetup) problems.push_back("enter setup");
                 BootSelectedThenOthers();
                 if (Started() != c.Started) problems.push_back("started " + Started());

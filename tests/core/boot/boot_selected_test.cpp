@@ -60,9 +60,7 @@ TEST(BootSelectedThenOthers, BootsTheChoiceThenTheEnabledOthersInBootOrder) {
   };
   // The order normalised: 3 1 2, then the disabled 4.
   const Case cases[] = {
-      {0, 0, "3 1 2 "},
-      {2, 0, "2 3 1 "},
-      {1, 1, ""},  // setup was chosen instead
+      {0, 0, "3 1 2 "}, {2, 0, "2 3 1 "}, {1, 1, ""},  // setup was chosen instead
   };
   for (const Case &c : cases) {
     EXPECT_EQ(InFreshProcess([&] {

@@ -7,6 +7,7 @@
 #include "engine/core/reset_request.h"
 #include "engine/core/save/previous_values.h"
 #include "engine/core/save/save_changes.h"
+#include "board/performance/performance_mode.h"
 #include "engine/core/variable_cache.h"
 #include "platform/hardware.h"
 #include "platform/services.h"
@@ -59,6 +60,7 @@ bool ShowFrontPage() {
 void DiscardChanges() {
   if (gChangesSaved == 0) gResetRequested = 0;
   LoadPreviousValues(FALSE, 0);
+  SnapshotOcmrSettings();
   gChangesSaved = 0;
 }
 
@@ -110,10 +112,12 @@ EFI_STATUS ConfirmationOk(UINT32 actionCode) {
       break;
     case BoardAction::LoadPreviousValues:
       LoadPreviousValues(FALSE, 0);
+      SnapshotOcmrSettings();
       RefreshCurrentPage();
       break;
     case BoardAction::LoadOptimizedDefaults:
       HookLoadDefaults(&gStdDefaultsCache, nullptr);
+      SnapshotOcmrSettings();
       RefreshCurrentPage();
       break;
     case BoardAction::SaveUserDefaults:

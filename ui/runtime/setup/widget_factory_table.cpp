@@ -15,6 +15,7 @@
 #include "ui/widgets/page_container.h"
 #include "ui/widgets/picture.h"
 #include "ui/widgets/progress_bar.h"
+#include "ui/widgets/setup_page_container.h"
 #include "ui/widgets/static_text.h"
 #include "ui/widgets/text_button.h"
 #include "ui/widgets/toggle_switch.h"
@@ -46,6 +47,7 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::ComboBox, &CreateWidget<CComboBox>},
     {WidgetType::DateEditor, &CreateWidget<CDateEditor>},
     {WidgetType::TimeEditor, &CreateWidget<CTimeEditor>},
+    {WidgetType::SetupPageContainer, &CreateWidget<CKelmSetupPageContainer>},
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "board/actions/confirm_actions.h"
 #include "board/actions/confirmations.h"
-#include "board/actions/form_action_requests.h"
 #include "board/actions/hot_keys.h"
 #include "board/actions/menu_actions.h"
 #include "board/change_log/save_summary_page.h"
@@ -24,7 +23,6 @@ void RegisterBoardActions() {
   gBoardPages.FillMessagePopup = &FillConfirmationPopup;
   gBoardPages.MessagePopupFirstButton = &FirstButton;
   gBoardPages.MessagePopupSecondButton = &ConfirmationCancel;
-  gBoardPages.HandleFormActionRequest = &BoardFormActionRequest;
 
   HotKeyRow(HotKeyAction::SaveSummary).Handler = &SaveHotKey;
   HotKeyRow(HotKeyAction::LoadPrevious).Handler = &LoadPreviousValuesHotKey;

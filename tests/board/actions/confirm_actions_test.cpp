@@ -8,14 +8,12 @@
 #include "board/actions/board_actions.h"
 #include "board/actions/confirm_actions.h"
 #include "board/actions/confirmations.h"
-#include "board/actions/form_action_requests.h"
 #include "board/change_log/change_popup.h"
 #include "board/change_log/save_summary_page.h"
 #include "engine/core/post_manager_protocol.h"
 #include "engine/core/reset_request.h"
 #include "engine/core/save/save_changes.h"
 #include "engine/forms/callbacks/form_callbacks.h"
-#include "engine/forms/formsets/dynamic_formsets.h"
 #include "resources/engine_strings.h"
 #include "tests/forms/questions/form_engine_test.h"
 #include "ui/runtime/dialogs/message_popup.h"
@@ -241,25 +239,6 @@ TEST_F(ConfirmActionsTest, CancelReturnsToThePageAndChangesNothing) {
   EXPECT_EQ(gResetRequested, 0);
   EXPECT_EQ(Mode(), 1u);
   EXPECT_EQ(Stored(), std::vector<UINT8>(16, 0));
-}
-
-TEST_F(ConfirmActionsTest, AFormsetsRequestsAskOrActOnThePageShown) {
-  gBoardPages.HandleFormActionRequest(EFI_BROWSER_ACTION_REQUEST_RESET);
-  EXPECT_EQ(MessagePopupShown().ActionCode, ActionCode(BoardAction::ResetWithoutSaving));
-  gBoardPages.HandleFormActionRequest(EFI_BROWSER_ACTION_REQUEST_SUBMIT);
-  EXPECT_EQ(MessagePopupShown().ActionCode, ActionCode(BoardAction::SaveAndExit));
-  gBoardPages.HandleFormActionRequest(EFI_BROWSER_ACTION_REQUEST_EXIT);
-  EXPECT_EQ(MessagePopupShown().ActionCode, ActionCode(BoardAction::ExitWithoutSaving));
-  EXPECT_EQ(Stored(), std::vector<UINT8>(16, 0));
-
-  gCurrentPageId = static_cast<UINT16>(PageOfForm(1));
-  SetCurrent(*Control(kMode), 0, 1, 1);
-  EXPECT_EQ(gBoardPages.HandleFormActionRequest(EFI_BROWSER_ACTION_REQUEST_FORM_APPLY), EFI_SUCCESS);
-  EXPECT_EQ(Stored()[0], 1);
-  SetCurrent(*Control(kMode), 0, 1, 0);
-  gBoardPages.HandleFormActionRequest(EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD);
-  EXPECT_EQ(Mode(), 1u);
-  EXPECT_FALSE(GetEventLoop()->Quit);
 }
 
 }  // namespace

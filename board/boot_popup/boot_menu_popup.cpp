@@ -6,6 +6,7 @@
 #include "engine/core/boot/boot_launch.h"
 #include "engine/core/boot/boot_option_list.h"
 #include "engine/core/gop_modes.h"
+#include "engine/core/util/debug.h"
 #include "platform/pool.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/message_box.h"
@@ -177,6 +178,7 @@ INT32 BootMenuListCallback(SetupNodeItem *, INT32 *choice) {
     ReturnToCurrentPage(nullptr, nullptr, 0, nullptr);
     return 0;
   }
+  DebugTrace(0, "Foyer: boot menu pop-up boots entry %d\n", gRows.Entries[*choice]);
   BootFromSetup(gRows.Entries[*choice]);
   ShowPageNode(gCurrentFormPageNode, gFocusItem);
   return 0;

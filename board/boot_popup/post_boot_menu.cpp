@@ -7,6 +7,7 @@
 #include "engine/core/boot/boot_selected.h"
 #include "engine/core/boot/handshake.h"
 #include "engine/core/setup_engine_entry.h"
+#include "engine/core/util/debug.h"
 #include "engine/forms/questions/package_strings.h"
 #include "platform/pool.h"
 #include "resources/engine_strings.h"
@@ -36,9 +37,12 @@ EFI_STATUS ShowBootOptionPopup() {
   const EFI_STATUS status = ShowOptionListPopup(gEngineHiiHandle, static_cast<UINT16>(EngineString::SelectBootDevice),
                                                 kNoHelp, items.get(), static_cast<UINT16>(count), &chosen);
   if (EFI_ERROR(status)) return status;
-  if (chosen == enterSetup)
+  if (chosen == enterSetup) {
     gEnterSetup = 1;
-  else
-    gBootNowSelection = gBootNowList[chosen].Index;
+    DebugTrace(0, "Foyer: boot menu chose setup\n");
+  } else {
+    gBootNowSelection = static_cast<UINT16>(gBootNowList[chosen].Index);
+    DebugTrace(0, "Foyer: boot menu chose entry %d\n", gBootNowSelection);
+  }
   return status;
 }

@@ -4,6 +4,7 @@
 // refreshes the fields and writes the result.
 #include "board/date_time/date_time_page.h"
 
+#include "engine/core/util/debug.h"
 #include "platform/services.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/message_box.h"
@@ -207,6 +208,11 @@ void RefreshFields() {
   SyncNodeWidget(gDateTimePageNode);
 }
 
+void TraceTime(const CHAR8 *format) {
+  const EFI_TIME &t = gEditedDateTime;
+  DebugTrace(0, format, t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
+}
+
 void FreePage() {
   if (gDateTimePageNode == nullptr) return;
   ReleaseNodeWidgets(gDateTimePageNode);
@@ -235,7 +241,9 @@ void OpenDateTimePage() {
     gFocusBefore = gFocusItem;
   }
   BuildDateTimePage();
-  if (gDateTimePageNode != nullptr) ShowPageNode(gDateTimePageNode, nullptr);
+  if (gDateTimePageNode == nullptr) return;
+  ShowPageNode(gDateTimePageNode, nullptr);
+  TraceTime("Foyer: date and time page shows %04d-%02d-%02d %02d:%02d:%02d\n");
 }
 
 void DateTimeCalendarCallback(SetupNodeItem *, void *, UINT32, void *) { OpenDateTimePage(); }
@@ -259,10 +267,12 @@ void DateTimeFieldCallback(SetupNodeItem *, void *payload, UINT32, void *) {
 void DateTimeSave(SetupNodeItem *, void *, UINT32, void *) {
   EFI_TIME time = gEditedDateTime;
   if (EFI_ERROR(gRT->SetTime(&time))) {
+    TraceTime("Foyer: the clock refused %04d-%02d-%02d %02d:%02d:%02d\n");
     // The box returns to this page, with the values as the user left them.
     ShowMessageBox(Text(EngineString::DateTimeTitle), Text(EngineString::DateTimeNotSet), MessageBoxType::Ok);
     return;
   }
+  TraceTime("Foyer: clock set to %04d-%02d-%02d %02d:%02d:%02d\n");
   ReturnToPageBefore();
 }
 

@@ -8,16 +8,21 @@
 #include "resources/theme/theme.h"
 #include "tests/screens/screen_stage.h"
 #include "ui/runtime/setup/node_payload.h"
+#include "ui/widgets/calendar_clock.h"
 #include "ui/widgets/combo_box.h"
 #include "ui/widgets/date_time_editor.h"
 #include "ui/widgets/divider.h"
 #include "ui/widgets/edit_box.h"
+#include "ui/widgets/flow_container.h"
+#include "ui/widgets/horizontal_list_container.h"
 #include "ui/widgets/list_row.h"
 #include "ui/widgets/option_list.h"
 #include "ui/widgets/progress_bar.h"
+#include "ui/widgets/setup_page_container.h"
 #include "ui/widgets/static_text.h"
 #include "ui/widgets/text_button.h"
 #include "ui/widgets/toggle_switch.h"
+#include "ui/widgets/vertical_list_container.h"
 
 namespace {
 
@@ -177,7 +182,7 @@ CControl *MakeToggleOff(ScreenStage &stage) { return MakeToggle(stage, 0); }
 
 CEditBox *MakeEditBoxOnly(ScreenStage &stage) {
   auto *box = stage.Make<CEditBox>();
-  stage.Bind(box, &Themed(stage), 24, 24, 200, theme::FieldHeight);
+  stage.Bind(box, &Themed(stage).U8(312, 1).U32(333, 8), 24, 24, 200, theme::FieldHeight);
   box->GetView()->SetFill(true);
   box->GetView()->SetBorder(true);
   box->SetPayloadKind(PayloadKind::Owned);
@@ -193,7 +198,7 @@ CControl *MakeProgress(ScreenStage &stage, UINT32 value) {
   auto *bar = stage.Make<CProgressBar>();
   stage.Bind(bar, &Themed(stage), 24, 32, 312, 16);
   bar->SetFormat(kNumberFormat);
-  bar->SetText(PoolValue(static_cast<UINT16>(value)), 100);
+  bar->SetText(PoolValue(value), 100);
   bar->SetState(ControlState::Normal);
   return bar;
 }
@@ -266,6 +271,76 @@ Editor *MakeEditorOnly(ScreenStage &stage, UINT32 format) {
 CControl *MakeDateEditor(ScreenStage &stage) { return MakeEditorOnly<CDateEditor>(stage, kDateFormat); }
 CControl *MakeTimeEditor(ScreenStage &stage) { return MakeEditorOnly<CTimeEditor>(stage, kTimeFormat); }
 
+// Containers: their items are text buttons; the one given focuses.
+CTextButton *ListButton(ScreenStage &stage, CView *parent, const char16_t *text, INT32 width) {
+  auto *button = stage.Make<CTextButton>(parent);
+  ScreenProperties &p = Themed(stage);
+  p.U32(336, theme::FocusedRow).U32(337, theme::HoverFill).U32(338, theme::FocusedRow).U8(312, 1).U8(328, 1);
+  stage.Bind(button, &p, 0, 0, width, theme::ButtonHeight);
+  button->GetView()->SetFill(true);
+  button->GetView()->SetBorder(true);
+  button->SetFormat(kTextFormat);
+  button->SetText(PoolText(text));
+  button->SetInteractive(true);
+  button->SetState(ControlState::Normal);
+  return button;
+}
+
+void BuildVerticalList(ScreenStage &stage) {
+  auto *list = stage.Make<CVerticalListContainer>();
+  // Items 4 apart (property 347 is the spacing).
+  stage.Bind(list, &stage.Properties().U32(347, theme::Step), 24, 16, 200, 148);
+  const char16_t *const items[] = {u"Main", u"Advanced", u"Boot", u"Security", u"Exit"};
+  std::vector<CTextButton *> buttons;
+  for (const char16_t *item : items) buttons.push_back(ListButton(stage, list->GetContentView(), item, 192));
+  list->GetContentView()->GetLayout()->Arrange(list->GetContentView());
+  buttons[1]->OnFocus();
+  buttons[3]->OnHover(1, 1, 0, buttons[3]->GetView());
+}
+
+CHorizontalListContainer *TabRow(ScreenStage &stage, CView *parent, INT32 x, INT32 y, INT32 width) {
+  auto *row = stage.Make<CHorizontalListContainer>(parent);
+  stage.Bind(row, &stage.Properties().U32(347, theme::Gap), x, y, width, 40);
+  const char16_t *const tabs[] = {u"Main", u"Advanced", u"Boot", u"Exit"};
+  std::vector<CTextButton *> buttons;
+  for (const char16_t *tab : tabs) buttons.push_back(ListButton(stage, row->GetContentView(), tab, 104));
+  row->GetContentView()->GetLayout()->Arrange(row->GetContentView());
+  buttons[0]->OnFocus();
+  return row;
+}
+
+void BuildFlow(ScreenStage &stage) {
+  auto *flow = stage.Make<CFlowContainer>();
+  stage.Bind(flow, &stage.Properties().U32(342, 8).U32(343, 8).U32(344, 8).U32(345, 8), 8, 8, 344, 104);
+  const char16_t *const words[] = {u"F1 Help", u"F5 Defaults", u"F10 Save and exit", u"Esc Back"};
+  for (const char16_t *word : words) {
+    auto *text = stage.Make<CStaticText>(flow->GetContentView());
+    stage.Bind(text, &Themed(stage), 0, 0, 160, 24);
+    text->SetFormat(kTextFormat);
+    text->SetText(PoolText(word));
+    text->SetState(ControlState::Normal);
+  }
+  flow->Layout()->Arrange(flow->GetContentView());
+}
+
+void BuildSetupPage(ScreenStage &stage) {
+  auto *page = stage.Make<CKelmSetupPageContainer>();
+  stage.Bind(page, nullptr, 0, 0, stage.Width(), stage.Height());
+  page->GetView()->SetBackgroundColor(theme::Bar);
+  TabRow(stage, page->GetView(), 16, 8, stage.Width() - 32);
+  auto *body = stage.Make<CStaticText>(page->GetView());
+  stage.Bind(body, &Themed(stage), 24, 64, stage.Width() - 48, 32);
+  body->SetFormat(kTextFormat);
+  body->SetText(PoolText(u"Left and Right move along the tabs from anywhere on the page"));
+  body->SetState(ControlState::Normal);
+}
+
+void BuildCalendar(ScreenStage &stage) {
+  auto *calendar = stage.Make<CCalendar>();
+  stage.Bind(calendar, &Themed(stage), 24, 8, 312, 100);
+  calendar->SetState(ControlState::Normal);
+}
+
 const bool kRegistered = [] {
   RegisterLooks("static_text", &MakeStaticText);
   RegisterLooks("selectable_row", &MakeSelectableRow);
@@ -337,6 +412,12 @@ const bool kRegistered = [] {
         editor->OnKey(9);
       },
       360, 200);
+  RegisterShot("vertical_list_focus_and_hover", &BuildVerticalList, 360, 200);
+  RegisterShot(
+      "horizontal_list_focus", [](ScreenStage &stage) { TabRow(stage, nullptr, 8, 16, 460); }, 480, 80);
+  RegisterShot("flow_container", &BuildFlow);
+  RegisterShot("setup_page_container", &BuildSetupPage, 640, 160);
+  RegisterShot("calendar", &BuildCalendar, 360, 120);
   return true;
 }();
 

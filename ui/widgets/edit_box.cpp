@@ -80,6 +80,18 @@ void CEditBox::SetFormat(UINT32 code) {
   }
 }
 
+void CEditBox::OnWidthChanged() {
+  CPanel::OnWidthChanged();
+  CView *labelView = label_->GetView();
+  if (!labelView->GetAutoWidth() && !labelView->GetAutoSize()) labelView->SetWidth(contentView_->GetWidth());
+}
+
+void CEditBox::OnHeightChanged() {
+  CPanel::OnHeightChanged();
+  CView *labelView = label_->GetView();
+  if (!labelView->GetAutoHeight() && !labelView->GetAutoSize()) labelView->SetHeight(contentView_->GetHeight());
+}
+
 void CEditBox::SetDisplay(const CHAR16 *text) { display_.reset(text != nullptr ? StrDuplicate(text) : nullptr); }
 
 void CEditBox::Show() { label_->SetText(IsPassword() ? buffer_.Masked() : buffer_.Text()); }

@@ -34,6 +34,9 @@ class CEditBox : public CWidget {
   void OnClick(INT32 x, INT32 y, UINT32 state, CView *target) override;
   void OnOutsideClick(INT32 x, INT32 y, UINT32 state, CView *target) override;
   void OnBlur() override;
+  // The label fills the content view unless it sizes itself.
+  void OnWidthChanged() override;
+  void OnHeightChanged() override;
   void UpdateVisuals() override;
 
   // The committed value as shown, and the text being edited.

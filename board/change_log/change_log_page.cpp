@@ -3,6 +3,7 @@
 #include "board/change_log/bios_event_log.h"
 #include "board/change_log/change_popup.h"
 #include "board/change_log/save_summary_page.h"
+#include "engine/core/util/debug.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/setup/node_pages.h"
 
@@ -25,6 +26,7 @@ INT32 ChangeLogListCallback(SetupNodeItem *, INT32 *choice) {
   gLogLines.Clear();
   ReadBiosEventLog(gLogLines);
   const UINT32 count = gLogLines.Count();
+  DebugTrace(0, "Foyer: change log lists %d lines\n", count);
   if (count == 0) {
     gLogList.Texts = kNothingLogged;
     gLogList.Count = 1;

@@ -6,6 +6,7 @@
 #include "board/change_log/changed_settings.h"
 #include "board/change_log/entry_text.h"
 #include "engine/core/reset_request.h"
+#include "engine/core/util/debug.h"
 #include "platform/services.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/loop/event_loop.h"
@@ -52,6 +53,7 @@ INT32 SaveSummaryListCallback(SetupNodeItem *, INT32 *choice) {
   if (choice == nullptr || *choice != kBoardListFill) return 0;
   CollectChanges();
   const UINT32 count = gChangeEntries.Count();
+  DebugTrace(0, "Foyer: save summary lists %d changes\n", count);
   if (count == 0) {
     gSummaryList.Texts = kNothingChanged;
     gSummaryList.Count = 1;
@@ -66,10 +68,11 @@ INT32 SaveSummaryListCallback(SetupNodeItem *, INT32 *choice) {
 
 void SaveSummaryOkButton(SetupNodeItem *, void *, UINT32, void *) {
   if (!SaveBoardSettings()) {
+    DebugTrace(0, "Foyer: save summary kept, the save was refused\n");
     ShowPageNode(gCurrentFormPageNode, gFocusItem);
     return;
   }
-  if (gChangeLogHasChanges) WriteBiosEventLog(gChangeLog);
+  if (gChangeLogHasChanges) DebugTrace(0, "Foyer: change log written: %r\n", WriteBiosEventLog(gChangeLog));
   gChangeLog = ChangeLogText{};
   gChangeLogHasChanges = false;
   GetEventLoop()->Quit = true;

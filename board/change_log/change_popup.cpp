@@ -115,6 +115,11 @@ SetupNode *BuildChangePopup(const ChangePopupTexts &texts, BoardListRecord *list
 
 void ReleaseChangePopup(SetupNode **root) {
   if (*root == nullptr) return;
+  // A new pop-up may come at the same address; it is shown as a new page.
+  if (gLastShownPageNode == *root) {
+    gLastShownPageNode = nullptr;
+    gLastShownPageItem = nullptr;
+  }
   ReleaseNodeWidgets(*root);
   FreeNodeTree(*root);
   *root = nullptr;

@@ -216,7 +216,11 @@ const std::vector<const char16_t *> kModes = {u"Auto", u"Quiet", u"Balanced", u"
 
 COptionList *MakeOptionList(ScreenStage &stage, const std::vector<const char16_t *> &texts, INT16 value) {
   auto *list = stage.Make<COptionList>();
-  stage.Bind(list, &ThemedList(stage).U32(1011, theme::Card), 24, 16, 240, 200);
+  // The frame keeps the card colour around the rows: focus shows in the
+  // border and the highlighted row.
+  ScreenProperties &p = ThemedList(stage).U32(1011, theme::Card);
+  p.U32(1006, theme::Card).U32(1008, theme::Card).U32(1009, theme::Card);
+  stage.Bind(list, &p, 24, 16, 240, 200);
   list->SetPayloadKind(PayloadKind::Owned);
   list->SetPayload(Options(texts));
   list->SetFormat(kOneOfFormat);
@@ -225,6 +229,19 @@ COptionList *MakeOptionList(ScreenStage &stage, const std::vector<const char16_t
   return list;
 }
 CControl *MakeModeList(ScreenStage &stage) { return MakeOptionList(stage, kModes, 2); }
+
+// The pointer over a list is over one of its rows.
+void RegisterListHover(const char *name, bool focused) {
+  ScreenShots().push_back({"widgets", name,
+                           [focused](ScreenStage &stage) {
+                             COptionList *list = MakeOptionList(stage, kModes, 2);
+                             if (focused) list->OnFocus();
+                             list->OnHover(1, 1, 0, list->GetView());
+                             CListRow *row = list->Row(4);
+                             row->OnHover(1, 1, 0, row->GetView());
+                           },
+                           360, 240});
+}
 
 CComboBox *MakeComboOnly(ScreenStage &stage, const std::vector<const char16_t *> &texts, INT16 value, INT32 y,
                          CView *parent = nullptr) {
@@ -358,6 +375,8 @@ const bool kRegistered = [] {
   RegisterShot("progress_bar_100", [](ScreenStage &stage) { MakeProgress(stage, 100); });
   RegisterShot("divider_normal", [](ScreenStage &stage) { MakeDivider(stage); });
   RegisterLooks("option_list", &MakeModeList, 360, 240);
+  RegisterListHover("option_list_row_hover", false);
+  RegisterListHover("option_list_row_hover_focus", true);
   RegisterShot(
       "option_list_scrolled",
       [](ScreenStage &stage) {

@@ -26,6 +26,10 @@ void CopyEditBoxText(CHAR16 *buffer, UINTN size, const CHAR16 *text);
 // package; without one, of the engine.
 void ShowEditBox(EFI_HII_HANDLE package, EFI_STRING_ID titleId, EFI_STRING_ID textId, CHAR16 *buffer, UINTN size);
 
+// The box's root while it is shown.
+struct SetupNode;
+SetupNode *EditBoxNode();
+
 // The entry committed text: it goes into the caller's buffer and the box
 // ends.
 void CommitEditBoxText(const CHAR16 *text);

@@ -51,7 +51,7 @@ void AnswerMessageBox(UINT8 answer) {
 UINT8 ShowMessageBox(EFI_STRING_ID titleId, EFI_STRING_ID textId, MessageBoxType type) {
   gMessageBoxResult = kMessageBoxOtherAnswer;
   // The page shown before the box is the one it returns to.
-  SetupNode *before = gLastShownPageNode;
+  SetupNode *before = PageBeforeDialog(gMessagePopupNode);
   SetupNodeItem *focus = gFocusItem;
   const bool single = type == MessageBoxType::Ok;
   BuildMessagePopup({.Title = titleId,
@@ -67,7 +67,7 @@ UINT8 ShowMessageBox(EFI_STRING_ID titleId, EFI_STRING_ID textId, MessageBoxType
   loop->RunModal();
   gModalDialogActive = nested;
   FreeMessagePopup();
-  ShowPageNode(before != nullptr ? before : gCurrentFormPageNode, focus);
+  ShowPageNode(before, focus);
   return gMessageBoxResult;
 }
 

@@ -105,6 +105,7 @@ void Fill(Part &part, MessagePopupPart sub, WidgetType type, UINT32 kind, BoxNod
 void FreeMessagePopup() {
   if (gMessagePopupNode == nullptr) return;
   ReleaseNodeWidgets(gMessagePopupNode);
+  ForgetShownPage(gMessagePopupNode);
   ForEachNode(gMessagePopupNode, [](SetupNode *node) { FreePropertyList(&node->Properties); });
 }
 

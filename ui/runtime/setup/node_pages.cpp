@@ -155,3 +155,13 @@ void ResetShownPages() {
   gLastShownPageNode = nullptr;
   gLastShownPageItem = nullptr;
 }
+
+void ForgetShownPage(const SetupNode *page) {
+  if (page == nullptr || gLastShownPageNode != page) return;
+  ResetShownPages();
+}
+
+SetupNode *PageBeforeDialog(const SetupNode *dialog) {
+  if (gLastShownPageNode != nullptr && gLastShownPageNode != dialog) return gLastShownPageNode;
+  return gCurrentFormPageNode;
+}

@@ -52,3 +52,8 @@ void OpenFormPageById(UINT16 pageIndex);
 
 // Forgets the page shown and the page timer (the views are gone).
 void ResetShownPages();
+// A page whose widgets were released is no longer the page shown.
+void ForgetShownPage(const SetupNode *page);
+// The page a dialog returns to: the one shown before it, unless that was
+// the dialog itself, else the current form page.
+SetupNode *PageBeforeDialog(const SetupNode *dialog);

@@ -2,6 +2,7 @@
 
 #include "platform/memory.h"
 #include "platform/pool.h"
+#include "resources/theme/theme.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/text/text_label.h"
 #include "ui/runtime/views/property_record.h"
@@ -37,6 +38,11 @@ constexpr int kIdIndex[kSwitchImageCount] = {NormalOn,      NormalOff, GreyedOn,
 constexpr float kLabelTextSize = 14.0f;
 constexpr UINT32 kLabelColour = 0xFF1CECFE;
 
+constexpr INT32 kPlainKnobInset = 3;
+constexpr UINT32 kPlainKnobOn = theme::Accent;
+constexpr UINT32 kPlainKnobOff = theme::Divider;
+constexpr UINT32 kPlainKnobGreyed = theme::Bar;
+
 bool InRange(UINT32 id, UINT32 first) { return id >= first && id < first + kSwitchImageCount; }
 
 }  // namespace
@@ -45,6 +51,9 @@ CToggleSwitch::CToggleSwitch(CView *parentView) : CWidget(parentView) {
   knob_ = new CView(contentView_);
   contentView_->OnChildAdded(knob_);
   knob_->SetVisible(true);
+  // Behind the labels: the drawn knob of a switch without pictures.
+  thumb_ = new CView(knob_);
+  thumb_->SetSkipLayout(true);
   for (CTextLabel **label : {&first_, &second_}) {
     *label = new CTextLabel(knob_);
     (*label)->Release();
@@ -240,7 +249,38 @@ void CToggleSwitch::SetLabelColour(UINT32 colour) {
   }
 }
 
+bool CToggleSwitch::HasPictures() const {
+  for (int i = 0; i < kSwitchImageCount; ++i) {
+    if (HasFile(i) || HasSourceImage(i)) return true;
+  }
+  return false;
+}
+
+void CToggleSwitch::DrawPlainKnob() {
+  // Without pictures the switch is drawn: the half that names the current
+  // position is filled, in the accent when on; the panel shows focus and
+  // hover as every control does.
+  if (HasPictures()) {
+    thumb_->SetVisible(false);
+    return;
+  }
+  CView *own = GetView();
+  own->SetFill(true);
+  own->SetBorder(true);
+  CControl::UpdateVisuals();
+  const INT32 half = knob_->GetWidth() / 2;
+  thumb_->SetVisible(true);
+  thumb_->SetX(value_ != 0 ? 0 : half);
+  thumb_->SetY(kPlainKnobInset);
+  thumb_->SetWidth(half);
+  thumb_->SetHeight(knob_->GetHeight() - 2 * kPlainKnobInset);
+  const bool greyed = state_ == ControlState::Greyed || greyedLook_;
+  thumb_->SetBackgroundColor(greyed ? kPlainKnobGreyed : (value_ != 0 ? kPlainKnobOn : kPlainKnobOff));
+  thumb_->MarkDirty();
+}
+
 void CToggleSwitch::UpdateVisuals() {
+  DrawPlainKnob();
   if (state_ == ControlState::Greyed || greyedLook_) {
     if (useGreyedImage) ShowPair(GreyedOn, GreyedOff);
     SetLabelColour(greyedTextColor);

@@ -60,6 +60,8 @@ class CToggleSwitch : public CWidget, public CActionTarget {
   // Shows the on or off member of a pair by files, else by sources; false
   // when neither pair is complete.
   bool ShowPair(int on, int off);
+  bool HasPictures() const;
+  void DrawPlainKnob();
   void ShowImage(int index);
   void FillLabelTexts(bool fromProperties);
   void Relayout();
@@ -72,6 +74,7 @@ class CToggleSwitch : public CWidget, public CActionTarget {
   const CHAR16 *firstText_ = nullptr;
   const CHAR16 *secondText_ = nullptr;
   CView *knob_ = nullptr;
+  CView *thumb_ = nullptr;
   KnobImage images_[kSwitchImageCount] = {};
   UINT8 value_ = 0;
   // The normal text colour applies only when the layout gives one; the

@@ -12,7 +12,6 @@ UINT8 gModalLeaveRequest = 0;
 
 namespace {
 
-constexpr UINT8 kModalLeave = 1;
 constexpr INT32 kScratchSurfaceSize = 200;
 
 CEventLoop *gEventLoop = nullptr;

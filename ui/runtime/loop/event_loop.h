@@ -14,6 +14,7 @@ class CPointerSource;
 
 // Set by a dialog's close paths: the modal loop leaves after its turn.
 extern UINT8 gModalLeaveRequest;
+inline constexpr UINT8 kModalLeave = 1;
 
 class CEventLoop {
  public:

@@ -15,6 +15,7 @@
 #include "platform/strings.h"
 #include "resources/setup_variables.h"
 #include "ui/runtime/dialogs/edit_box.h"
+#include "ui/runtime/dialogs/progress_window.h"
 #include "ui/runtime/dialogs/option_list_state.h"
 #include "ui/runtime/setup/board_list.h"
 #include "ui/runtime/setup/date_time_fields.h"
@@ -187,6 +188,13 @@ DisplayBlock BoardDisplayData(const SetupNodeItem &item) {
     if (copy == nullptr) return {};
     CopyEditBoxText(copy, gEditBox.Size, gEditBox.Text);
     return {reinterpret_cast<UINT8 *>(copy), static_cast<UINT32>(gEditBox.Size * sizeof(CHAR16))};
+  }
+  if (item.Kind == item_kind::kProgressBar) {
+    // A copy of the percentage; the bar frees what it is given.
+    if (item.Data == nullptr) return {};
+    const UINT32 percent = static_cast<const ProgressValueRecord *>(item.Data)->Percent;
+    auto *block = static_cast<UINT8 *>(AllocateCopyPool(sizeof(percent), &percent));
+    return block != nullptr ? DisplayBlock{block, sizeof(percent)} : DisplayBlock{};
   }
   switch (item.Kind) {
     case item_kind::kBoardLabel:

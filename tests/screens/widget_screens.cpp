@@ -148,7 +148,7 @@ CControl *MakeStaticText(ScreenStage &stage) {
 CControl *MakeSelectableRow(ScreenStage &stage) {
   auto *row = stage.Make<CSelectableRow>();
   ScreenProperties &p = Themed(stage);
-  p.U32(336, theme::FocusedRow).U32(337, theme::HoverFill).U32(338, theme::FocusedRow).U32(306, theme::Card);
+  p.U32(336, theme::FocusedRow).U32(337, theme::HoverFill).U32(338, theme::FocusedRow);
   stage.Bind(row, &p, 24, 24, 312, 32);
   row->SetFormat(kTextFormat);
   row->SetText(PoolText(u"Drive 1: 512 GB"));
@@ -196,7 +196,7 @@ CControl *MakeEditBox(ScreenStage &stage) { return MakeEditBoxOnly(stage); }
 
 CControl *MakeProgress(ScreenStage &stage, UINT32 value) {
   auto *bar = stage.Make<CProgressBar>();
-  stage.Bind(bar, &Themed(stage), 24, 32, 312, 16);
+  stage.Bind(bar, &Themed(stage).U32(339, theme::Greyed), 24, 32, 312, 16);
   bar->SetFormat(kNumberFormat);
   bar->SetText(PoolValue(value), 100);
   bar->SetState(ControlState::Normal);

@@ -2,6 +2,7 @@
 
 #include "board/system_info/drive_identity.h"
 #include "board/system_info/system_info.h"
+#include "engine/core/util/debug.h"
 #include "platform/device_path.h"
 #include "platform/hardware.h"
 #include "platform/pool.h"
@@ -214,9 +215,11 @@ EFI_STATUS CollectStorageDeviceInfo() {
   for (UINT8 port = 0; port < kStoragePortCount; ++port) WriteEmptyLine(port);
 
   const ControllerRow *row = FindControllerRow();
-  if (row == nullptr) return EFI_SUCCESS;
   CpuRecord chipsetBridge;
-  if (EFI_ERROR(GetCpuRecord(&chipsetBridge))) return EFI_SUCCESS;
+  if (row == nullptr || EFI_ERROR(GetCpuRecord(&chipsetBridge))) {
+    DebugTrace(0, "Foyer: storage lines: no SATA controller of this processor\n");
+    return EFI_SUCCESS;
+  }
   EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL *rootBridge = nullptr;
   if (EFI_ERROR(gBS->LocateProtocol(&gEfiPciRootBridgeIoProtocolGuid, nullptr,
                                     reinterpret_cast<void **>(&rootBridge))) ||
@@ -229,6 +232,7 @@ EFI_STATUS CollectStorageDeviceInfo() {
     return EFI_SUCCESS;
   for (UINTN i = 0; i < count; ++i)
     if (AddDrive(handles[i], *row, chipsetBridge, rootBridge) == Scan::Stop) break;
+  DebugTrace(0, "Foyer: storage lines: %d drives looked at\n", static_cast<int>(count));
   return EFI_SUCCESS;
 }
 

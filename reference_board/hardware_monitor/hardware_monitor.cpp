@@ -1,8 +1,10 @@
 // The board's hardware monitor as the virtual machine can carry it: the
 // sensors of a desktop board at rest, whose readings drift within their
 // plausible ranges, and headers with nothing connected that read 0.
+#include "platform/print.h"
 #include "platform/services.h"
 #include "platform/uefi/protocols/board_info.h"
+#include "reference_board/common/debug_port.h"
 #include "reference_board/common/drifting_reading.h"
 
 namespace board {
@@ -60,7 +62,11 @@ VOLTAGE_READOUT_PROTOCOL gMemoryVoltageReadout = {ReadMemoryVoltage};
 // new handle.
 EFI_STATUS EFIAPI HardwareMonitorEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable) {
   EFI_HANDLE handle = nullptr;
-  return gBS->InstallMultipleProtocolInterfaces(&handle, &gHardwareMonitorProtocolGuid, &board::gMonitor,
-                                                &gMemoryVoltageReadoutProtocolGuid, &board::gMemoryVoltageReadout,
-                                                nullptr);
+  const EFI_STATUS status = gBS->InstallMultipleProtocolInterfaces(
+      &handle, &gHardwareMonitorProtocolGuid, &board::gMonitor, &gMemoryVoltageReadoutProtocolGuid,
+      &board::gMemoryVoltageReadout, nullptr);
+  CHAR8 line[64];
+  AsciiSPrint(line, sizeof(line), "Board: hardware monitor installed: %r", status);
+  board::WriteDebugLine(line);
+  return status;
 }

@@ -3,8 +3,10 @@
 // base clock and boost ratio do, the processor's own name, and two memory
 // modules in the board's four slots.
 #include "platform/hardware.h"
+#include "platform/print.h"
 #include "platform/services.h"
 #include "platform/uefi/protocols/board_info.h"
+#include "reference_board/common/debug_port.h"
 #include "reference_board/common/drifting_reading.h"
 
 namespace board {
@@ -108,5 +110,8 @@ EFI_STATUS EFIAPI ProcessorInfoEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *s
     gBS->CloseEvent(board::gDriftTimer);
     board::gDriftTimer = nullptr;
   }
+  CHAR8 line[96];
+  AsciiSPrint(line, sizeof(line), "Board: processor information for %a: %r", board::gName, status);
+  board::WriteDebugLine(line);
   return status;
 }

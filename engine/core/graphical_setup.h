@@ -32,3 +32,8 @@ void ShowEditBox(EFI_HII_HANDLE package, EFI_STRING_ID titleId, EFI_STRING_ID te
 extern UINT64 gEntryBoxBusyFlags;
 inline constexpr UINT64 kEntryBoxForwardingKey = 0x1;
 inline constexpr UINT64 kEntryBoxForwardingCommit = 0x2;
+
+// Set by the graphical setup's pages: makes the form pages of the engine
+// pages first ... end - 1, which a formset registered while the setup runs
+// has added. Null when the setup has no form pages.
+extern void (*gBuildNewFormPages)(UINT32 firstPage, UINT32 endPage);

@@ -34,7 +34,7 @@ constexpr auto kHookTable = MakeHookTable(
                                 DrawHighResolutionBadge, SignalConsoleInputReady),
     MakeHookGroup<HookPasswordFunction>(HookId::CheckPostPassword, HookCheckPostPassword, CheckUserPasswordHook),
     MakeHookGroup<HookFunction>(HookId::EnterSetup, HookEnterSetup, CheckPasswordOnSetupEntry, NameBootOptionDrives,
-                                OpenSamplePageWhenAsked),
+                                OpenAdvancedModeSetup, OpenSamplePageWhenAsked),
     MakeHookGroup<HookFunction>(HookId::BeforeBoot, HookBeforeBoot),
     MakeHookGroup<HookFunction>(HookId::DriverEntry, HookDriverEntry, InitScreenAndBootFlow, InstallPostStatusProtocol,
                                 RegisterSystemInfoPages, RegisterBoardActions,

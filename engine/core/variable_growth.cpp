@@ -1,9 +1,12 @@
 #include "engine/core/variable_growth.h"
 
 #include "engine/core/cached_values.h"
+#include "engine/core/graphical_setup.h"
 #include "engine/core/setup_data.h"
 #include "engine/core/variable_cache.h"
 #include "platform/pool.h"
+
+void (*gBuildNewFormPages)(UINT32 firstPage, UINT32 endPage) = nullptr;
 
 namespace {
 

@@ -19,6 +19,7 @@ MAGIC = b"FIMG"
 HEADER = struct.Struct("<4sI")
 ENTRY = struct.Struct("<HHII")
 ICON_SIZE = 32
+DEFAULT_ICON_COLOUR = "F2F5F8"
 
 
 def rasterise(svg_bytes, size=None):
@@ -47,6 +48,9 @@ def pictures(list_path, folder, icons):
                 sets.append((int(words[1]), words[2]))
             elif words[0] == "icon":
                 icon_names.append(words[1])
+            elif words[1].startswith("icon:"):
+                colour = words[2] if len(words) > 2 else DEFAULT_ICON_COLOUR
+                out[int(words[0])] = icon(icons, words[1][len("icon:"):], colour)
             else:
                 with open("%s/%s" % (folder, words[1]), "rb") as svg:
                     out[int(words[0])] = rasterise(svg.read())

@@ -1,5 +1,6 @@
 #include "engine/forms/formsets/dynamic_formsets.h"
 
+#include "engine/core/graphical_setup.h"
 #include "engine/core/variable_cache.h"
 #include "engine/core/variable_growth.h"
 #include "engine/forms/formsets/formset_loader.h"
@@ -124,6 +125,7 @@ EFI_STATUS ParseAndMergeFormSet(UINT32 entryIndex) {
   if (gVariableCache.Exists()) {
     GrowVariableCaches(oldVariableCount);
     ApplyLoadedControlDefaults(oldVariableCount);
+    if (gBuildNewFormPages != nullptr) gBuildNewFormPages(first, GetPageCount());
   }
   return parsed;
 }

@@ -30,6 +30,12 @@ struct BoardPages {
   CControl *(*OpenAdvancedFormPage)(UINT16 pageId) = nullptr;
   void (*HideAllFormPages)() = nullptr;
   void (*FocusTopMenuEntry)(UINT16 formId) = nullptr;
+  // Esc on the frame of the form pages: back to the page before, else the
+  // board's leave-setup question (false: nothing to go back to).
+  bool (*GoBackFromFormPage)() = nullptr;
+  // The text of a board item whose record only its page reads (the tabs'
+  // form titles, the parent link's page path): a pool string, or null.
+  CHAR16 *(*GetBoardItemText)(const SetupNodeItem *item) = nullptr;
 
   // The easy mode and the tuning wizard.
   UINTN (*RefreshLumoModePage)(void *ignored) = nullptr;

@@ -53,6 +53,10 @@ void Rebind(SetupNode *row, TemplateCopy copy) {
 
 }  // namespace
 
+void AppendTemplateRows(SetupNode *rows, const ControlInfo &control, const SpecialVariable &record) {
+  if (rows != nullptr) ExpandTemplate(rows, nullptr, control, record);
+}
+
 void BuildFormPageRows(SetupNode *rows, const PageInfo &page) {
   if (rows == nullptr) return;
   UINT32 count = 0;

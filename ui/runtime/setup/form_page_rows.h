@@ -5,10 +5,14 @@
 #pragma once
 
 #include "engine/forms/ifr/form_tables.h"
+#include "engine/forms/special/special_variables.h"
 #include "ui/runtime/setup/setup_node.h"
 
 // Appends the rows of every control of page to rows.
 void BuildFormPageRows(SetupNode *rows, const PageInfo &page);
+// Appends the rows of a template control's entries to rows, as
+// BuildFormPageRows does, so that RefreshTemplateRows keeps them.
+void AppendTemplateRows(SetupNode *rows, const ControlInfo &control, const SpecialVariable &record);
 
 // Brings the rows of the page's templates up to their lists: a template
 // whose count changed has its rows made again in their place, the others

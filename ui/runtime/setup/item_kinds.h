@@ -35,6 +35,12 @@ inline constexpr UINT32 kDialogRoot = 0x10100;
 inline constexpr UINT32 kPasswordDialogRoot = 0x10140;
 inline constexpr UINT32 kBoardCancelList = 0x1001B;
 inline constexpr UINT32 kBoardCancelPage = 0x1001C;
+// Board items whose text only the page that built them can read
+// (gBoardPages.GetBoardItemText): the advanced mode's tabs and parent links.
+inline constexpr UINT32 kTopMenuEntry = 0x10004;
+inline constexpr UINT32 kParentLink = 0x10018;
+// The advanced mode's hardware monitor: its tick refreshes a reading.
+inline constexpr UINT32 kMonitorPanel = 0x10019;
 // Board items that never show data, and never take input.
 inline constexpr UINT32 kBoardStatic = 0x10017;
 inline constexpr UINT32 kBoardStaticButton = 0x10026;

@@ -20,6 +20,7 @@
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/action_tables.h"
 #include "ui/runtime/setup/board_list.h"
+#include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/date_time_fields.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_items.h"
@@ -317,13 +318,24 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
       }
       if (EndsDialogOnCancel(item->Kind)) EndDialogOrReturn();
       break;
+    case WidgetEvent::FlowFocus:
+      // A question row gained (no value) or lost the focus: its help.
+      if (item->Tag == ItemTag::Engine && item->Kind == item_kind::kQuestionRow && item->Handler != nullptr)
+        item->Handler(item, nullptr, item->Kind, payload);
+      break;
+    case WidgetEvent::PointerEntered:
+    case WidgetEvent::PointerLeft:
+      if (item->Tag == ItemTag::Board && item->Kind == item_kind::kBoardHoverLabel && item->Handler != nullptr)
+        item->Handler(item, payload, item->Kind, event);
+      break;
     case WidgetEvent::Clicked:
       if (item->Tag == ItemTag::Engine) FocusNextInRow(item);
       break;
     case WidgetEvent::Tick:
       if (item->Kind == item_kind::kAdvancedFrame) OnFrameTick(payload);
       // A board page's root hears its page's timer.
-      if (item->Tag == ItemTag::Board && item->Kind == item_kind::kDialogRoot && item->Handler != nullptr)
+      if (item->Tag == ItemTag::Board && (item->Kind == item_kind::kDialogRoot || item->Kind == item_kind::kMonitorPanel) &&
+          item->Handler != nullptr)
         item->Handler(item, nullptr, item->Kind, event);
       break;
     case WidgetEvent::EditBegan:

@@ -18,6 +18,7 @@
 #include "ui/runtime/dialogs/progress_window.h"
 #include "ui/runtime/dialogs/option_list_state.h"
 #include "ui/runtime/setup/board_list.h"
+#include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/date_time_fields.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_payload.h"
@@ -197,6 +198,12 @@ DisplayBlock BoardDisplayData(const SetupNodeItem &item) {
     return block != nullptr ? DisplayBlock{block, sizeof(percent)} : DisplayBlock{};
   }
   switch (item.Kind) {
+    case item_kind::kTopMenuEntry:
+    case item_kind::kParentLink: {
+      CHAR16 *text = gBoardPages.GetBoardItemText != nullptr ? gBoardPages.GetBoardItemText(&item) : nullptr;
+      if (text == nullptr) return EmptyText();
+      return {reinterpret_cast<UINT8 *>(text), static_cast<UINT32>((StrLen(text) + 1) * sizeof(CHAR16))};
+    }
     case item_kind::kBoardLabel:
     case item_kind::kBoardButton:
     case item_kind::kBoardFocusLabel:

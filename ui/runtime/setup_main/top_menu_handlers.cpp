@@ -30,7 +30,9 @@ const PageInfo *CurrentFormPage() {
     const auto *page = static_cast<const PageInfo *>(node->Item->Data);
     if (page->HasHandle() && page->PageIndex == gCurrentPageId) return page;
   }
-  return nullptr;
+  // The board's form pages, when it has them.
+  SetupNode *node = gBoardPages.FindFormPageByPageId != nullptr ? gBoardPages.FindFormPageByPageId(gCurrentPageId) : nullptr;
+  return node != nullptr && node->Item != nullptr ? static_cast<const PageInfo *>(node->Item->Data) : nullptr;
 }
 
 UINTN Confirm(EngineString title, EngineString text, MenuAction action) {
@@ -41,6 +43,8 @@ UINTN Confirm(EngineString title, EngineString text, MenuAction action) {
 }  // namespace
 
 EFI_STATUS TopMenuBackHandler(void *) {
+  // The board's pages know the way back first (the favourites' lead).
+  if (gBoardPages.GoBackFromFormPage != nullptr && gBoardPages.GoBackFromFormPage()) return EFI_UNSUPPORTED;
   const PageInfo *page = CurrentFormPage();
   if (page == nullptr) return EFI_UNSUPPORTED;
   if (page->ParentPage > kTopPageIndex) {

@@ -1,0 +1,158 @@
+// The advanced mode's layout tables, in the theme's colours and sizes.
+#include "board/advanced_mode/advanced_layouts.h"
+
+#include "board/advanced_mode/advanced_ids.h"
+#include "ui/runtime/setup/node_ids.h"
+#include "ui/widgets/layout_helpers.h"
+
+namespace {
+
+using layout::Group;
+using layout::Id;
+using layout::Layout;
+using layout::Props;
+using layout::Rect;
+using layout::Set;
+using namespace frame_extent;
+namespace node = advanced_node;
+
+// Properties the common style names leave out.
+enum class Extra : UINT32 {
+  TextAlign = 312,
+  SecondAlign = 328,
+  AutoHeight = 330,
+  SpacingA = 346,
+  SpacingB = 347,
+  TimerInterval = 354,
+  ImageId = 372,
+};
+constexpr layout::Property With(Extra id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
+
+enum class TextAlign : UINT32 { Left = 0, Centre = 1, Right = 2 };
+constexpr UINT32 Align(TextAlign align) { return static_cast<UINT32>(align); }
+
+constexpr auto Fill(UINT32 colour) { return Props(Set(Id::BackgroundColor, colour)); }
+constexpr auto Picture(UINT16 image) { return Props(With(Extra::ImageId, image)); }
+constexpr auto Centred() {
+  return Props(With(Extra::TextAlign, Align(TextAlign::Centre)), With(Extra::SecondAlign, Align(TextAlign::Centre)));
+}
+constexpr auto Small(UINT32 colour) { return Props(Set(Id::TextColor, colour), Set(Id::TextSize, theme::MonitorText)); }
+// A bar button: secondary text that lights up like a row on hover and focus.
+constexpr auto BarButton = style::Row + Centred() + Props(Set(Id::TextSize, theme::MonitorText)) +
+                           Props(Set(Id::TextColor, theme::SecondaryText));
+// A tab: the current one carries the accent.
+constexpr auto Tab = style::Row + Centred();
+
+constexpr auto kFrameLayout = Layout(
+    Group(node::kFrame, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
+    Group(node::kBackground, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
+    Group(node::kTopBarBackground, Rect(0, 0, theme::ScreenWidth, kTopBarHeight), Fill(theme::Bar)),
+    Group(node::kBottomBarBackground, Rect(0, kBottomBarY - 12, theme::ScreenWidth, theme::ScreenHeight - kBottomBarY + 12),
+          Fill(theme::Bar)),
+    Group(node::kPanelBackground, Rect(kMonitorX - 8, kTopBarHeight, kMonitorWidth + 8, kBottomBarY - 12 - kTopBarHeight),
+          Fill(theme::Bar)),
+    Group(node::kAccentLine, Rect(0, kTopBarHeight, theme::ScreenWidth, theme::DividerHeight), Fill(theme::Divider)),
+    Group(node::kVersion, Rect(24, kBottomBarY, 480, 29), Small(theme::Greyed),
+          Props(With(Extra::SecondAlign, Align(TextAlign::Centre)))),
+
+    Group(node::kTopBar, Rect(0, 0, theme::ScreenWidth, kTopBarHeight)),
+    Group(node::kClockArea, Rect(24, 14, 232, 44)),
+    Group(node::kCalendar, Rect(0, 0, 232, 44), style::Row),
+    Group(node::kSeparatorLeft, Rect(272, 20, 1, 32), Fill(theme::Divider)),
+    Group(node::kSeparatorRight, Rect(1000, 20, 1, 32), Fill(theme::Divider)),
+    Group(node::kTopButtons, Rect(296, 23, 696, 26), Props(With(Extra::SpacingA, theme::Gap))),
+    Group(node::kLanguageButton, Rect(0, 0, 96, 26), BarButton),
+    Group(node::kPinlistButton, Rect(0, 0, 112, 26), BarButton),
+    Group(node::kFanButton, Rect(0, 0, 144, 26), BarButton),
+    Group(node::kWizardButton, Rect(0, 0, 192, 26), BarButton),
+    Group(node::kHotKeysButton, Rect(0, 0, 112, 26), BarButton),
+
+    Group(node::kSetupPages, Rect(0, kSetupPagesY, theme::ScreenWidth, kSetupPagesHeight)),
+    Group(node::kTopMenu, Rect(kTopMenuX, 0, 749, kTabHeight), Props(With(Extra::SpacingA, theme::Step))),
+    Group(node::kTopMenuEntry, Rect(0, 0, kTabWidth, kTabHeight), Tab),
+    Group(node::kFormPageStack, Rect(0, kStackY, kStackWidth, kStackHeight)),
+    Group(node::kHelpIcon, Rect(24, 514, 20, 20), Picture(advanced_image::kHelp)),
+    Group(node::kHelpText, Rect(50, 514, 777, 80), style::Help),
+
+    Group(node::kMonitorPanel, Rect(kMonitorX, kMonitorY, kMonitorWidth, kMonitorHeight),
+          Props(With(Extra::TimerInterval, 2))),
+    Group(node::kMonitorList, Rect(8, 0, kMonitorWideCell + 4, kMonitorHeight)),
+    Group(node::kMonitorHeader, Rect(0, 0, kMonitorWideCell, 36)),
+    Group(node::kMonitorIcon, Rect(0, 6, 24, 24), Picture(advanced_image::kMonitor)),
+    Group(node::kMonitorTitle, Rect(30, 0, kMonitorWideCell - 26, 36), style::Title,
+          Props(Set(Id::TextSize, theme::HelpText), With(Extra::SecondAlign, Align(TextAlign::Centre)))),
+    Group(node::kMonitorGroupTitle, Rect(0, 4, kMonitorWideCell, 24), Small(theme::Accent),
+          Props(With(Extra::SecondAlign, Align(TextAlign::Centre)))),
+    Group(node::kMonitorCell, Rect(0, 0, kMonitorCell, 40)),
+    Group(node::kMonitorWideCell, Rect(0, 0, kMonitorWideCell, 40)),
+    Group(node::kMonitorLabel, Rect(0, 0, kMonitorCell - 4, 18), Small(theme::SecondaryText)),
+    Group(node::kMonitorWideLabel, Rect(0, 0, kMonitorWideCell, 18), Small(theme::SecondaryText)),
+    Group(node::kMonitorValue, Rect(0, 18, kMonitorCell - 4, 20),
+          Props(Set(Id::TextColor, theme::Text), Set(Id::TextSize, theme::HelpText))),
+    Group(node::kMonitorWideValue, Rect(0, 18, kMonitorWideCell, 20),
+          Props(Set(Id::TextColor, theme::Text), Set(Id::TextSize, theme::HelpText))),
+    Group(node::kMonitorDivider, Rect(0, 6, kMonitorWideCell, 1), Fill(theme::Divider)),
+
+    Group(node::kBottomBar, Rect(536, kBottomBarY, 464, 29)),
+    Group(node::kLastModifiedButton, Rect(0, 0, 150, 26), BarButton),
+    Group(node::kBottomSeparator, Rect(0, 4, 1, 18), Fill(theme::Divider)),
+    Group(node::kLumoModeButton, Rect(0, 0, 150, 26), BarButton),
+    Group(node::kFaqButton, Rect(0, 0, 150, 26), BarButton));
+
+// Rows: prompts share the left edge, values the one at theme::ValueLeft.
+constexpr INT32 kPromptWidth = 500;
+constexpr INT32 kValueWidth = kRowWidth - theme::ValueLeft - theme::Gap;
+constexpr auto Prompt(INT32 width) { return Rect(theme::PromptLeft, 0, width, theme::RowHeight); }
+constexpr auto Value(INT32 width) {
+  return Rect(0, (theme::RowHeight - theme::FieldHeight) / 2, width, theme::FieldHeight);
+}
+
+constexpr auto kFormItemLayout = Layout(
+    Group(node::kFormPage, Rect(0, 0, kStackWidth, kStackHeight)),
+    Group(node::kFormPageFrame, Rect(4, 0, kStackWidth - 4, kStackHeight), Fill(theme::Card)),
+    Group(node::kItemList, Rect(8, 8, kStackWidth - 12, kStackHeight - 16)),
+    Group(node::kRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row),
+    Group(node::kTextRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row),
+    Group(node::kDateTimeRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row),
+    Group(node::kLinkRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row),
+    Group(node::kParentLinkGroup, Rect(0, 0, kRowWidth, theme::RowHeight)),
+    Group(node::kParentLinkButton, Rect(0, 0, kRowWidth - 40, theme::RowHeight), style::Row,
+          Props(Set(Id::TextColor, theme::SecondaryText))),
+    Group(node::kBackIcon, Rect(8, 6, 20, 20), Picture(advanced_image::kBackArrow)),
+    Group(node::kLinkArrow, Rect(kRowWidth - 28, 6, 20, 20), Picture(advanced_image::kLinkArrow)),
+    Group(node::kPrompt, Prompt(kPromptWidth), style::Row),
+    Group(node::kButtonPrompt, Prompt(700), style::Row),
+    Group(node::kSubtitleOpPrompt, Prompt(300), style::Row, Props(Set(Id::TextColor, theme::Accent))),
+    Group(node::kTextPrompt, Prompt(kPromptWidth), style::Row),
+    Group(node::kCheckBoxPrompt, Prompt(kPromptWidth), style::Row),
+    Group(node::kOneOfPrompt, Prompt(kPromptWidth), style::Row),
+    Group(node::kSubtitlePrompt, Prompt(550), style::Row, Props(Set(Id::TextColor, theme::Accent))),
+    Group(node::kWideSubtitlePrompt, Prompt(760), style::Row, Props(Set(Id::TextColor, theme::Accent))),
+    Group(node::kWideTextPrompt, Prompt(380), style::Row),
+    Group(node::kWideTextValue, Rect(0, 0, 380, theme::RowHeight), style::Help),
+    Group(node::kDividerPrompt, Rect(theme::PromptLeft, 11, 750, 10), Props(Set(Id::TextColor, theme::Divider))),
+    Group(node_id::kOneOfValue, Value(kValueWidth), style::Button),
+    Group(node_id::kCheckBoxValue, Value(56), style::Row),
+    Group(node_id::kTextValue, Rect(0, 0, kValueWidth, theme::RowHeight), style::Help),
+    Group(node_id::kEntryValue, Value(kValueWidth), style::Button),
+    Group(node_id::kPasswordValue, Value(kValueWidth), style::Button),
+    Group(node_id::kDateValue, Value(kValueWidth), style::Button),
+    Group(node_id::kTimeValue, Value(kValueWidth), style::Button));
+
+constexpr auto kFaqLayout = Layout(
+    Group(node::kFaqPopup, Rect(700, 609, 300, 100)),
+    Group(node::kFaqBackground, Rect(0, 0, 300, 100), style::Card, Fill(theme::Card)),
+    Group(node::kFaqPage, Rect(0, 0, 300, 100)),
+    Group(node::kFaqPicture, Rect(10, 10, 81, 81), Picture(advanced_image::kFaq)),
+    Group(node::kFaqText, Rect(104, 10, 186, 81), style::Help));
+
+constexpr auto kLanguageLayout = Layout(
+    Group(node::kLanguagePopup, Rect(0, 0, 250, 300), style::Card, Fill(theme::Card)),
+    Group(node::kLanguageList, Rect(8, 8, 234, 284), style::Row));
+
+}  // namespace
+
+std::span<const LayoutRow> FrameLayout() { return kFrameLayout; }
+std::span<const LayoutRow> FormItemLayout() { return kFormItemLayout; }
+std::span<const LayoutRow> FaqPopupLayout() { return kFaqLayout; }
+std::span<const LayoutRow> LanguagePopupLayout() { return kLanguageLayout; }

@@ -1,0 +1,239 @@
+// The advanced mode over a small board formset: which forms get tabs, the
+// rows a form page is made of, the parent link and its path, the page
+// stack's openings (the slot page made anew each time, the favourites
+// count) and the refresh counts of the values.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "board/advanced_mode/advanced_frame.h"
+#include "board/advanced_mode/advanced_ids.h"
+#include "board/advanced_mode/advanced_mode.h"
+#include "board/advanced_mode/advanced_state.h"
+#include "board/advanced_mode/form_item_list.h"
+#include "board/advanced_mode/form_page_stack.h"
+#include "board/advanced_mode/top_menu.h"
+#include "platform/pool.h"
+#include "tests/forms/questions/form_engine_test.h"
+#include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/node_events.h"
+#include "ui/runtime/setup/node_ids.h"
+#include "ui/runtime/setup/node_pages.h"
+#include "ui/runtime/setup/node_tree.h"
+#include "ui/runtime/setup/question_rows.h"
+
+namespace {
+
+constexpr EFI_GUID kBoardFormSet = {0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
+constexpr UINT16 kSub = 10040;      // under Advanced
+constexpr UINT16 kSubSub = 10041;   // under kSub
+constexpr UINT16 kFlagged = 10050;  // a top page flagged as not top level
+constexpr UINT16 kSlots = advanced_form::kSlots;
+
+using forms::NumericSize;
+namespace node = advanced_node;
+
+class AdvancedPagesTest : public FormEngineTest {
+ protected:
+  void SetUp() override {
+    FormEngineTest::SetUp();
+    forms::FormSet set = NewFormSet(kBoardFormSet, 32);
+    forms::Form &root = set.AddForm(advanced_form::kRoot, strings_.Add(u"Root"));
+    for (UINT16 form : {advanced_form::kPinlist, advanced_form::kMain, advanced_form::kAdvanced, kFlagged})
+      root.Ref({.Prompt = strings_.Add(u"Tab"), .Id = NextId()}, form);
+    set.AddForm(advanced_form::kPinlist, strings_.Add(u"Favourites")).Text(strings_.Add(u"Pinned"));
+    forms::Form &main = set.AddForm(advanced_form::kMain, strings_.Add(u"Main"));
+    main.Subtitle(strings_.Add(u"Overview"));
+    main.Text(strings_.Add(u":--:"));
+    main.Text(strings_.Add(u"Version"), 0, strings_.Add(u"1.0"));
+    main.CheckBox({.Prompt = strings_.Add(u"Switch"), .Help = strings_.Add(u"Turns it on"), .Id = NextId(),
+                   .VarStore = 1, .VarOffset = 0});
+    main.OneOf({.Prompt = strings_.Add(u"Mode"), .Id = NextId(), .VarStore = 1, .VarOffset = 2}, NumericSize::U8,
+               {{strings_.Add(u"Off"), 0}, {strings_.Add(u"On"), 1}});
+    main.Password({.Prompt = strings_.Add(u"Password"), .Id = NextId(), .VarStore = 1, .VarOffset = 4}, 0, 8);
+    forms::Form &advanced = set.AddForm(advanced_form::kAdvanced, strings_.Add(u"Advanced"));
+    advanced.Ref({.Prompt = strings_.Add(u"Sub"), .Id = NextId()}, kSub);
+    advanced.Ref({.Prompt = strings_.Add(u"Slots"), .Id = NextId()}, kSlots);
+    set.AddForm(kSub, strings_.Add(u"Sub")).Ref({.Prompt = strings_.Add(u"Deeper"), .Id = NextId()}, kSubSub);
+    set.AddForm(kSubSub, strings_.Add(u"Deeper")).Text(strings_.Add(u"Bottom"));
+    set.AddForm(kSlots, strings_.Add(u"Slots")).Text(strings_.Add(u"Slot 1"));
+    set.AddForm(kFlagged, strings_.Add(u"Flagged")).Text(strings_.Add(u"Hidden"));
+    Store(std::vector<UINT8>(32, 0));
+    Load(set);
+    Page(kFlagged)->Flags |= page_flags::kNotTopLevel;
+    OpenAdvancedModeSetup();
+    BuildAdvancedModePages();
+    ASSERT_NE(gRefreshPageNode, nullptr);
+  }
+  void TearDown() override {
+    FreeNodeTree(gRefreshPageNode);
+    gRefreshPageNode = nullptr;
+    FormEngineTest::TearDown();
+  }
+  UINT16 NextId() { return nextId_++; }
+  PageInfo *Page(UINT16 formId) {
+    PageInfo *page = nullptr;
+    EXPECT_EQ(GetPageInfo(PageOfForm(formId), &page), EFI_SUCCESS);
+    return page;
+  }
+  UINT16 PageId(UINT16 formId) { return Page(formId)->PageIndex; }
+  std::vector<UINT16> TabForms() {
+    std::vector<UINT16> forms;
+    for (SetupNode *tab = TopMenuNode()->FirstChild; tab != nullptr; tab = tab->Next)
+      forms.push_back(ReadTopMenuEntry(*tab->Item).FormId);
+    return forms;
+  }
+  SetupNode *Rows(UINT16 formId) {
+    SetupNode *page = FindFormPageByFormId(formId);
+    return page != nullptr ? FindNodeById(page, node::kItemList) : nullptr;
+  }
+  std::u16string Text(CHAR16 *owned) {
+    PoolPtr<CHAR16> text(owned);
+    return text ? std::u16string(text.get()) : std::u16string();
+  }
+  UINT16 nextId_ = 0x2000;
+};
+
+TEST_F(AdvancedPagesTest, TabsAreTheTopLevelFormsInPageOrder) {
+  // Not the root, not a flagged page, not a page under another page.
+  EXPECT_EQ(TabForms(), (std::vector<UINT16>{advanced_form::kPinlist, advanced_form::kMain, advanced_form::kAdvanced}));
+  EXPECT_EQ(gRootPageId, PageId(advanced_form::kRoot));
+  EXPECT_EQ(Text(TopMenuEntryTitle(*FindTopMenuEntry(advanced_form::kAdvanced)->Item)), u"Advanced");
+}
+
+TEST_F(AdvancedPagesTest, RowsTakeTheLookOfTheirControl) {
+  SetupNode *rows = Rows(advanced_form::kMain);
+  ASSERT_NE(rows, nullptr);
+  struct Expected {
+    INT32 Row;
+    WidgetType PromptType;
+    INT32 Prompt;
+    bool HasValue;
+  };
+  const std::vector<Expected> expected = {
+      {node::kTextRow, WidgetType::StaticText, node::kSubtitlePrompt, false},    // subtitle
+      {node::kTextRow, WidgetType::Divider, node::kDividerPrompt, false},        // ":--:"
+      {node::kTextRow, WidgetType::StaticText, node::kTextPrompt, true},         // text with a value
+      {node::kRow, WidgetType::StaticText, node::kCheckBoxPrompt, true},
+      {node::kRow, WidgetType::StaticText, node::kOneOfPrompt, true},
+      {node::kRow, WidgetType::TextButton, node::kButtonPrompt, false},  // password: the prompt opens it
+  };
+  std::vector<Expected> got;
+  for (SetupNode *row = rows->FirstChild; row != nullptr; row = row->Next) {
+    ASSERT_NE(row->FirstChild, nullptr);
+    got.push_back({row->NodeId, row->FirstChild->TypeCode, row->FirstChild->NodeId, row->FirstChild->Next != nullptr});
+  }
+  ASSERT_EQ(got.size(), expected.size());
+  for (UINTN i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].Row, expected[i].Row) << i;
+    EXPECT_EQ(got[i].PromptType, expected[i].PromptType) << i;
+    EXPECT_EQ(got[i].Prompt, expected[i].Prompt) << i;
+    EXPECT_EQ(got[i].HasValue, expected[i].HasValue) << i;
+  }
+}
+
+TEST_F(AdvancedPagesTest, ALinkRowEndsInAnArrowAndOpensItsPage) {
+  SetupNode *row = Rows(advanced_form::kAdvanced)->FirstChild;
+  EXPECT_EQ(row->NodeId, node::kLinkRow);
+  EXPECT_EQ(row->FirstChild->NodeId, node::kLinkArrow);
+  EXPECT_EQ(row->FirstChild->Next->TypeCode, WidgetType::TextButton);
+  EXPECT_EQ(row->FirstChild->Next->Next, nullptr);
+  ASSERT_EQ(FindFormPageByFormId(kSub), nullptr);  // not prebuilt
+  gOpenEnginePage(PageId(kSub));
+  ASSERT_NE(FindFormPageByFormId(kSub), nullptr);
+  EXPECT_EQ(gAdvancedFormPageNode, FindFormPageByFormId(kSub));
+  EXPECT_EQ(gCurrentFormId, kSub);
+  // The tab of the page's top-level form reopens it.
+  EXPECT_EQ(ReadTopMenuEntry(*FindTopMenuEntry(advanced_form::kAdvanced)->Item).LastPageId, PageId(kSub));
+}
+
+TEST_F(AdvancedPagesTest, OnlyPagesBelowATabGetAParentLinkNamedByTheirPath) {
+  EXPECT_NE(Rows(advanced_form::kAdvanced)->FirstChild->NodeId, node::kParentLinkGroup);
+  OpenAdvancedFormPage(PageId(kSubSub));
+  SetupNode *group = Rows(kSubSub)->FirstChild;
+  ASSERT_EQ(group->NodeId, node::kParentLinkGroup);
+  SetupNode *link = group->FirstChild->Next;
+  ASSERT_EQ(link->Item->Kind, advanced_kind::kParentLink);
+  EXPECT_EQ(Text(ParentLinkPath(*link->Item)), u"Advanced\\Sub\\Deeper");
+  // The link goes up one page.
+  link->Item->Handler(link->Item, nullptr, link->Item->Kind, nullptr);
+  EXPECT_EQ(gCurrentFormId, kSub);
+}
+
+TEST_F(AdvancedPagesTest, TheSlotPageIsMadeAnewOnEveryOpening) {
+  OpenAdvancedFormPage(PageId(kSlots));
+  SetupNode *first = FindFormPageByPageId(PageId(kSlots));
+  ASSERT_NE(first, nullptr);
+  OpenAdvancedFormPage(PageId(kSlots));
+  SetupNode *second = FindFormPageByPageId(PageId(kSlots));
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(gAdvancedFormPageNode, second);
+  // An ordinary page is reused.
+  OpenAdvancedFormPage(PageId(kSub));
+  SetupNode *sub = gAdvancedFormPageNode;
+  OpenAdvancedFormPage(PageId(kSub));
+  EXPECT_EQ(gAdvancedFormPageNode, sub);
+}
+
+TEST_F(AdvancedPagesTest, FavouritesCountTheirDepthAndLeadBackToTheFavouritesPage) {
+  gFavouritesNavigation = true;
+  gFavouritesDirection = FavouritesDirection::None;
+  OpenAdvancedFormPage(PageId(advanced_form::kPinlist));
+  EXPECT_EQ(gFavouritesDepth, 0);
+  OpenAdvancedFormPage(PageId(kSub));
+  OpenAdvancedFormPage(PageId(kSubSub));
+  EXPECT_EQ(gFavouritesDepth, 2);
+  // Back from two down goes to the real parent, from one down to the
+  // favourites, not to the page's own parent.
+  EXPECT_TRUE(GoBackFromFormPage());
+  EXPECT_EQ(gCurrentFormId, kSub);
+  EXPECT_EQ(gFavouritesDepth, 1);
+  EXPECT_TRUE(GoBackFromFormPage());
+  EXPECT_EQ(gCurrentFormId, advanced_form::kPinlist);
+  EXPECT_EQ(gFavouritesDepth, 0);
+  // A tab ends the favourites' lead.
+  SetupNodeItem *tab = FindTopMenuEntry(advanced_form::kAdvanced)->Item;
+  tab->Handler(tab, nullptr, tab->Kind, nullptr);
+  EXPECT_FALSE(gFavouritesNavigation);
+  EXPECT_EQ(gCurrentFormId, advanced_form::kAdvanced);
+}
+
+TEST_F(AdvancedPagesTest, ATabReopensThePageLastShownUnderIt) {
+  OpenAdvancedFormPage(PageId(kSubSub));
+  OpenAdvancedFormPage(PageId(advanced_form::kMain));
+  SetupNodeItem *tab = FindTopMenuEntry(advanced_form::kAdvanced)->Item;
+  tab->Handler(tab, nullptr, tab->Kind, nullptr);
+  EXPECT_EQ(gCurrentFormId, kSubSub);
+  EXPECT_EQ(gFocusItem, tab);
+}
+
+TEST(ControlRefreshCount, FollowsTheIntervalByControlType) {
+  struct Case {
+    UINT16 Type;
+    UINT32 Flags;
+    UINT16 Form;
+    UINT8 Count;
+  };
+  constexpr UINT32 k25 = 25u << control_flags::kRefreshShift;
+  const Case cases[] = {
+      {control_type::kCheckBox, k25, advanced_form::kMain, 2},
+      {control_type::kDate, k25, advanced_form::kMain, 5},
+      {control_type::kTime, k25, advanced_form::kMain, 5},
+      {control_type::kAction, k25, advanced_form::kMain, 25},
+      {control_type::kOneOf, k25, advanced_form::kMain, 2},
+      {control_type::kOneOf, 0, advanced_form::kMain, 0},
+      // Without an interval, a one-of with a callback on the tool form.
+      {control_type::kOneOf, control_flags::kInteractive, advanced_form::kTool, 3},
+      {control_type::kOneOf, control_flags::kInteractive, advanced_form::kMain, 0},
+      {control_type::kCheckBox, control_flags::kInteractive, advanced_form::kTool, 0},
+  };
+  for (const Case &c : cases) {
+    ControlInfo control{};
+    control.ControlType = c.Type;
+    control.Flags = c.Flags;
+    EXPECT_EQ(ControlRefreshCount(control, c.Form), c.Count) << c.Type << " " << c.Flags;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The monitor list: groups pair their cells two to a line, a group with an
+// odd count ends in one full-width cell, and an empty group leaves neither
+// header nor divider.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "board/advanced_mode/advanced_ids.h"
+#include "board/advanced_mode/monitor_panel.h"
+#include "tests/engine_util/util_machine_test.h"
+#include "ui/runtime/setup/question_rows.h"
+
+namespace {
+
+namespace node = advanced_node;
+
+std::vector<INT32> ChildIds(const SetupNode &parent) {
+  std::vector<INT32> ids;
+  for (SetupNode *child = parent.FirstChild; child != nullptr; child = child->Next) ids.push_back(child->NodeId);
+  return ids;
+}
+
+using MonitorList = UtilMachineTest;
+
+TEST_F(MonitorList, CellsPairUpAndAnOddLastCellSpansTheLine) {
+  constexpr MonitorCell five[] = {{0, 198, 199}, {4, 200, 201}, {1, 202, 203}, {3, 204, 205}, {2, 206, 207}};
+  constexpr MonitorCell two[] = {{7, 209, 210}, {8, 211, 213}};
+  const MonitorGroup groups[] = {{197, five}, {208, {}}, {217, two}};
+  SetupNode list;
+  AppendMonitorGroups(&list, groups);
+
+  const INT32 H = node::kMonitorHeader, C = node::kMonitorCell, W = node::kMonitorWideCell, D = node::kMonitorDivider;
+  EXPECT_EQ(ChildIds(list), (std::vector<INT32>{H, C, C, C, C, W, D, H, C, C}));
+  // The label and value of a cell follow its width.
+  SetupNode *line = list.FirstChild->Next;
+  for (int i = 0; i < 4; ++i, line = line->Next)
+    EXPECT_EQ(ChildIds(*line), (std::vector<INT32>{node::kMonitorLabel, node::kMonitorValue})) << i;
+  EXPECT_EQ(ChildIds(*line), (std::vector<INT32>{node::kMonitorWideLabel, node::kMonitorWideValue}));
+  // Each shows its string and knows its item.
+  const auto *value = static_cast<const MonitorCellData *>(line->FirstChild->Next->Item->Data);
+  EXPECT_EQ(value->StringId, 207);
+  EXPECT_EQ(value->Item, 2u);
+
+  for (SetupNode *child = list.FirstChild; child != nullptr;) {
+    SetupNode *next = child->Next;
+    FreeNodeTree(child);
+    child = next;
+  }
+}
+
+TEST_F(MonitorList, OneRowChangesPerTickAndTheCountWrapsAfterTwelve) {
+  ResetMonitorRefresh();
+  std::vector<UINT32> asked;
+  static std::vector<UINT32> *seen = nullptr;
+  seen = &asked;
+  gMonitorTextSource = [](UINT32 item, CHAR16 *text, UINTN size) {
+    seen->push_back(item);
+    return EFI_NOT_FOUND;  // no text: the value keeps its "N/A"
+  };
+  for (int tick = 0; tick < 13; ++tick) RefreshHardwareMonitorPanel();
+  gMonitorTextSource = nullptr;
+  // The refresh table's order, row 212/214 included, then round again.
+  EXPECT_EQ(asked, (std::vector<UINT32>{6, 3, 5, 4, 2, 9, 10, 11, 12, 15, 14, 13, 6}));
+  EXPECT_EQ(MonitorRefreshRow(), 1u);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "resources/engine_strings.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
+#include "ui/runtime/setup/node_tree.h"
 
 namespace {
 
@@ -103,5 +104,11 @@ UINT32 FrameRowKind(const PageTableRow &r) {
 void BuildAdvancedFrame() {
   SetupNode *root = nullptr;
   if (BuildPageTable(kFrameRows, FrameRowKind, FrameLayout(), {&root, 1}) == 0) root = nullptr;
+  // The root hears the page's timer and the keys no page used; the setup
+  // pages' container reports its events too.
+  if (root != nullptr) {
+    root->HasCallback = true;
+    if (SetupNode *pages = FindNodeById(root, node::kSetupPages)) pages->HasCallback = true;
+  }
   gRefreshPageNode = root;
 }

@@ -317,6 +317,15 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
         list->Callback(item, &choice);
       }
       if (EndsDialogOnCancel(item->Kind)) EndDialogOrReturn();
+      // On the frame Esc goes back a page; on a top page it is the hot
+      // key that leaves.
+      if (item->Kind == item_kind::kAdvancedFrame) {
+        if (gBoardPages.GoBackFromFormPage != nullptr && gBoardPages.GoBackFromFormPage()) {
+          if (payload != nullptr) *static_cast<UINT8 *>(payload) = 1;
+        } else {
+          DispatchPageKey(payload);
+        }
+      }
       break;
     case WidgetEvent::FlowFocus:
       // A question row gained (no value) or lost the focus: its help.

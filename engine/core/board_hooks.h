@@ -19,7 +19,7 @@ void RecordBootPopupUse();
 void RegisterFormActionRequests();
 // Right before the reset that ends setup.
 void ClearCmosFlagBeforeReset();
-// Setup entry: the advanced mode becomes what the graphical setup shows.
+// Driver entry: the advanced mode becomes what the graphical setup shows.
 void OpenAdvancedModeSetup();
 // Setup entry: shows the board's sample page instead of the setup pages
 // when the board's variable asks for it.

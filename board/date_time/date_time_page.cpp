@@ -128,7 +128,7 @@ UINT32 KindOf(const PageTableRow &row) {
 // The card, 1024 x 768 design. The fields are 70 x 46 and 92 apart, each
 // under its name, with the separators in the gaps.
 constexpr INT32 kCardWidth = 600;
-constexpr INT32 kCardHeight = 400;
+constexpr INT32 kCardHeight = 372;
 constexpr INT32 kInner = kCardWidth - 2 * theme::CardPadding;
 constexpr INT32 kFieldWidth = 70;
 constexpr INT32 kFieldHeight = 46;
@@ -145,7 +145,10 @@ constexpr UINT32 kTimerTicks = 354;  // the pop-up's own tick, in 100 ms
 constexpr UINT32 kOneSecond = 10;
 constexpr UINT32 kCommitOnChange = 355;
 constexpr UINT32 kTextAlign = 312;
+constexpr UINT32 kSecondAlign = 328;  // vertical
+constexpr UINT32 kLabelLeft = 333;
 constexpr UINT32 kCentred = 1;
+constexpr UINT32 kFieldTextLeft = 12;
 constexpr INT32 kFieldTextSize = 22;
 
 constexpr auto Column(INT32 n) { return kFirstField + n * kFieldPitch; }
@@ -158,7 +161,10 @@ constexpr auto SeparatorAt(INT32 n) {
 }
 constexpr auto kFieldStyle =
     style::Button + layout::Props(layout::Property{kCommitOnChange, 1}, layout::Property{kTextAlign, kCentred},
+                                  layout::Property{kLabelLeft, kFieldTextLeft},
                                   layout::Set(layout::Id::TextSize, kFieldTextSize));
+constexpr auto kButtonStyle =
+    style::Button + layout::Props(layout::Property{kTextAlign, kCentred}, layout::Property{kSecondAlign, kCentred});
 constexpr auto kNameStyle = style::Help + layout::Props(layout::Property{kTextAlign, kCentred});
 constexpr auto kSeparatorStyle = style::Title + layout::Props(layout::Property{kTextAlign, kCentred});
 
@@ -187,10 +193,10 @@ constexpr auto kLayout = layout::Layout(
     layout::Group(Look(Row::TimeColon1), SeparatorAt(0), kSeparatorStyle),
     layout::Group(Look(Row::TimeColon2), SeparatorAt(1), kSeparatorStyle),
     layout::Group(Look(Row::ButtonGroup), layout::Rect(theme::CardPadding, kButtonsTop, kInner, theme::ButtonHeight)),
-    layout::Group(Look(Row::Save), layout::Rect(kSaveLeft, 0, theme::ButtonWidth, theme::ButtonHeight), style::Button),
+    layout::Group(Look(Row::Save), layout::Rect(kSaveLeft, 0, theme::ButtonWidth, theme::ButtonHeight), kButtonStyle),
     layout::Group(Look(Row::Cancel),
                   layout::Rect(kSaveLeft + theme::ButtonWidth + theme::Gap, 0, theme::ButtonWidth, theme::ButtonHeight),
-                  style::Button));
+                  kButtonStyle));
 
 // Where the page returns: the page shown when it was opened, and its focus.
 SetupNode *gPageBefore = nullptr;

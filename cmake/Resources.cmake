@@ -21,11 +21,24 @@ file(MAKE_DIRECTORY ${FOYER_RESOURCES_DIR} ${FOYER_GENERATED_RESOURCES_DIR})
 set(foyer_strings_dir ${PROJECT_SOURCE_DIR}/resources/strings)
 file(GLOB foyer_string_sources CONFIGURE_DEPENDS ${foyer_strings_dir}/*.strings)
 set(foyer_strings_tool ${PROJECT_SOURCE_DIR}/tools/strings/compile_strings.py)
+# The console's glyphs for the engine's texts past ASCII travel in the same
+# package list.
+set(foyer_console_font_tool ${PROJECT_SOURCE_DIR}/tools/fonts/make_console_font.py)
+set(foyer_console_font ${FOYER_RESOURCES_DIR}/console_font.bin)
+set(foyer_console_face ${FOYER_DEPS_DIR}/fonts/wqy-microhei.ttc)
+add_custom_command(
+  OUTPUT ${foyer_console_font}
+  COMMAND ${FOYER_PYTHON} ${foyer_console_font_tool} ${foyer_console_face} ${foyer_strings_dir} ${foyer_console_font}
+  DEPENDS ${foyer_console_font_tool} ${foyer_strings_tool} ${foyer_console_face} ${foyer_strings_dir}/languages.txt
+          ${foyer_string_sources}
+  COMMENT "Drawing the console glyphs of the engine strings"
+  VERBATIM)
 add_custom_command(
   OUTPUT ${FOYER_ENGINE_HPK} ${FOYER_GENERATED_RESOURCES_DIR}/engine_strings.h
   COMMAND ${FOYER_PYTHON} ${foyer_strings_tool} ${foyer_strings_dir}
           --package ${FOYER_ENGINE_HPK} --header ${FOYER_GENERATED_RESOURCES_DIR}/engine_strings.h
-  DEPENDS ${foyer_strings_tool} ${foyer_strings_dir}/languages.txt ${foyer_string_sources}
+          --add-package ${foyer_console_font}
+  DEPENDS ${foyer_strings_tool} ${foyer_strings_dir}/languages.txt ${foyer_string_sources} ${foyer_console_font}
   COMMENT "Compiling the engine strings"
   VERBATIM)
 

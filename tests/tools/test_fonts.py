@@ -4,6 +4,7 @@ must be in the cut face, or the build stops naming the file and string."""
 import contextlib
 import io
 import shutil
+import struct
 import sys
 import tempfile
 import unittest
@@ -18,10 +19,22 @@ sys.path.insert(0, str(ROOT / "tools" / "fonts"))
 sys.path.insert(0, str(ROOT / "tools" / "strings"))
 
 import compile_strings  # noqa: E402
+import make_console_font  # noqa: E402
 import make_font  # noqa: E402
 
-# The fixture face draws printable ASCII and "é", nothing else.
-FACE_CHARACTERS = [chr(c) for c in range(0x20, 0x7F)] + ["é"]
+# The fixture face draws printable ASCII, "é" and "一", nothing else. Every
+# glyph is a triangle but "一", a full-width bar across the middle.
+BAR = "\u4E00"
+FACE_CHARACTERS = [chr(c) for c in range(0x20, 0x7F)] + ["é", BAR]
+
+
+def outline(points):
+    pen = TTGlyphPen(None)
+    pen.moveTo(points[0])
+    for point in points[1:]:
+        pen.lineTo(point)
+    pen.closePath()
+    return pen.glyph()
 
 
 def write_face(path):
@@ -29,14 +42,12 @@ def write_face(path):
     builder = FontBuilder(1000, isTTF=True)
     builder.setupGlyphOrder(names)
     builder.setupCharacterMap({ord(c): f"g{ord(c):04X}" for c in FACE_CHARACTERS})
-    pen = TTGlyphPen(None)
-    pen.moveTo((0, 0))
-    pen.lineTo((0, 500))
-    pen.lineTo((400, 0))
-    pen.closePath()
-    box = pen.glyph()
-    builder.setupGlyf({name: box for name in names})
-    builder.setupHorizontalMetrics({name: (500, 0) for name in names})
+    glyphs = {name: outline([(0, 0), (0, 500), (400, 0)]) for name in names}
+    glyphs[f"g{ord(BAR):04X}"] = outline([(0, 250), (0, 400), (1000, 400), (1000, 250)])
+    builder.setupGlyf(glyphs)
+    metrics = {name: (500, 0) for name in names}
+    metrics[f"g{ord(BAR):04X}"] = (1000, 0)
+    builder.setupHorizontalMetrics(metrics)
     builder.setupHorizontalHeader(ascent=800, descent=-200)
     builder.setupNameTable({"familyName": "Fixture", "styleName": "Regular"})
     builder.setupOS2()
@@ -110,6 +121,78 @@ class SetupFace(unittest.TestCase):
             (Path(folder) / "languages.txt").write_text("en-US\n", encoding="ascii")
             (Path(folder) / "en-US.strings").write_text(english, encoding="utf-8")
             return compile_strings.compile_folder(folder)
+
+
+class ConsoleFont(unittest.TestCase):
+    """The console glyphs of the engine's texts past ASCII, as one HII
+    simple font package."""
+
+    def setUp(self):
+        self.folder = Path(tempfile.mkdtemp())
+        self.face = self.folder / "face.ttf"
+        write_face(self.face)
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def build(self, french):
+        (self.folder / "languages.txt").write_text("en-US\nfr-FR\n", encoding="ascii")
+        (self.folder / "en-US.strings").write_text('1 LANGUAGE_NAME "English"\n2 BAR "bar"\n', encoding="utf-8")
+        (self.folder / "fr-FR.strings").write_text(french, encoding="utf-8")
+        return make_console_font.package(self.face, make_console_font.wanted_characters(self.folder))
+
+    @staticmethod
+    def read(package):
+        """(narrow {code: (attributes, rows)}, wide {code: (attributes, rows)}),
+        read by the layout of UEFI's simple font package."""
+        header, narrow_count, wide_count = struct.unpack_from("<IHH", package)
+        assert header >> 24 == 0x07 and header & 0xFFFFFF == len(package), hex(header)
+        at, narrow, wide = 8, {}, {}
+        for _ in range(narrow_count):
+            code, attributes = struct.unpack_from("<HB", package, at)
+            narrow[code] = (attributes, list(package[at + 3:at + 22]))
+            at += 22
+        for _ in range(wide_count):
+            code, attributes = struct.unpack_from("<HB", package, at)
+            left, right = package[at + 3:at + 22], package[at + 22:at + 41]
+            wide[code] = (attributes, [a << 8 | b for a, b in zip(left, right)])
+            at += 44
+        assert at == len(package)
+        return narrow, wide
+
+    def test_narrow_and_wide_glyphs_of_the_texts_past_ascii(self):
+        narrow, wide = self.read(self.build('1 LANGUAGE_NAME "caf\u00e9 \u4E00"\n2 BAR "\u4E00\u4E00"\n'))
+        self.assertEqual(list(narrow), [0xE9])
+        self.assertEqual(list(wide), [0x4E00])
+        attributes, rows = narrow[0xE9]
+        self.assertEqual(attributes, 0)
+        self.assertGreater(sum(bin(row).count("1") for row in rows), 10)
+        attributes, rows = wide[0x4E00]
+        self.assertEqual(attributes, 0x02)
+        inked = [y for y, row in enumerate(rows) if row]
+        # A bar: a few adjacent rows, each inked across both halves of the cell.
+        self.assertTrue(1 <= len(inked) <= 4, inked)
+        self.assertEqual(inked, list(range(inked[0], inked[-1] + 1)))
+        for y in inked:
+            self.assertGreaterEqual(bin(rows[y]).count("1"), 14, f"{rows[y]:016b}")
+
+    def test_a_character_the_face_lacks_names_its_string(self):
+        with self.assertRaises(make_console_font.ConsoleFontError) as caught:
+            self.build('1 LANGUAGE_NAME "Fran\u00e7ais"\n2 BAR "x"\n')
+        self.assertRegex(str(caught.exception), r"fr-FR\.strings:1: id 1 LANGUAGE_NAME: the face lacks U\+00E7")
+
+    def test_the_list_carries_the_package_before_its_end(self):
+        package = self.build('1 LANGUAGE_NAME "\u00e9"\n2 BAR "b"\n')
+        listed, _ = compile_strings.compile_folder(self.folder, [package])
+        kinds = []
+        at = 20
+        while at < len(listed):
+            header = struct.unpack_from("<I", listed, at)[0]
+            kinds.append(header >> 24)
+            if header >> 24 == 0x07:
+                self.assertEqual(listed[at:at + len(package)], package)
+            at += header & 0xFFFFFF
+        self.assertEqual(kinds, [0x04, 0x04, 0x07, 0xDF])
 
 
 if __name__ == "__main__":

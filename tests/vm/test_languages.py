@@ -24,6 +24,28 @@ CHOSEN = re.compile(r"Foyer language test: chose (\S+): (\S+)")
 LAST = "Foyer language test: last language, returning"
 # Ten starts, each with the POST wait.
 CYCLE_TIMEOUT = 10 * BOOT_TIMEOUT
+MESSAGE_TIMEOUT = 30
+# The band of the console where the boot manager's message shows, and the
+# least lit pixels of the Korean line there (the blank band has none).
+MESSAGE_BAND = (0, 80, 1024, 300)
+LIT = 100
+MESSAGE_PIXELS = 300
+ENGLISH_MESSAGE = "No option to boot to."
+CELL_WIDTH = 8
+
+
+def lit_width(screen, box):
+    """Columns from the first to the last lit one in the box."""
+    region = screen.crop(box).convert("L")
+    columns = [x for x in range(region.width)
+               if any(region.getpixel((x, y)) > LIT
+                      for y in range(region.height))]
+    return columns[-1] - columns[0] + 1 if columns else 0
+
+
+def lit_pixels(screen, box):
+    return sum(1 for value in screen.crop(box).convert("L").getdata()
+               if value > LIT)
 
 
 class LanguagesSurviveRestarts(unittest.TestCase):
@@ -43,6 +65,15 @@ class LanguagesSurviveRestarts(unittest.TestCase):
                                        + cls.vm.trace()[-3000:])
                 time.sleep(1)
             cls.trace = cls.vm.trace()
+            deadline = time.monotonic() + MESSAGE_TIMEOUT
+            while True:
+                cls.message = cls.vm.screen()
+                if (lit_pixels(cls.message, MESSAGE_BAND) >= MESSAGE_PIXELS
+                        or time.monotonic() > deadline):
+                    break
+                time.sleep(1)
+            cls.message.save(os.path.join(cls.vm.folder, "korean.png"),
+                             "PNG")
         finally:
             cls.vm.stop()
         cls.variables = cls.vm.variables()
@@ -56,6 +87,14 @@ class LanguagesSurviveRestarts(unittest.TestCase):
         # the code chosen before it.
         self.assertNotIn(found[0], LANGUAGES[1:])
         self.assertEqual(found[1:], LANGUAGES)
+
+    def test_the_korean_message_renders(self):
+        self.assertGreaterEqual(lit_pixels(self.message, MESSAGE_BAND),
+                                MESSAGE_PIXELS)
+        # Its Hangul take two cells each: the line runs well past the
+        # width of the English one, so it is not the English fallback.
+        self.assertGreater(lit_width(self.message, MESSAGE_BAND),
+                           (len(ENGLISH_MESSAGE) + 2) * CELL_WIDTH)
 
     def test_the_last_choice_is_stored(self):
         attributes, data = self.variables[("PlatformLang", GLOBAL)]

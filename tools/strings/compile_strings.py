@@ -13,8 +13,9 @@ Blank lines and lines starting with '#' are ignored. Every language must
 carry exactly the ids and names of the first language, with the same
 printf-style placeholders in the same order.
 
-Output: the package list (one string package per language, then the end
-package) and `engine_strings.h` with `enum class EngineString`.
+Output: the package list (one string package per language, then any
+further packages given with --add-package, then the end package) and
+`engine_strings.h` with `enum class EngineString`.
 """
 
 import argparse
@@ -225,8 +226,9 @@ def string_package(language):
     return header + code + bytes(blocks)
 
 
-def package_list(languages):
+def package_list(languages, extra_packages=()):
     body = b"".join(string_package(language) for language in languages)
+    body += b"".join(extra_packages)
     body += struct.pack("<I", PACKAGE_HEADER | (PACKAGE_TYPE_END << 24))
     return PACKAGE_LIST_GUID.bytes_le + struct.pack("<I", PACKAGE_LIST_HEADER + len(body)) + body
 
@@ -262,11 +264,19 @@ def header_text(languages):
     return "\n".join(lines)
 
 
-def compile_folder(folder):
+def read_package(path):
+    """A whole HII package from a file, its length checked against its header."""
+    data = Path(path).read_bytes()
+    if len(data) < PACKAGE_HEADER or struct.unpack_from("<I", data)[0] & MAX_PACKAGE_LENGTH != len(data):
+        raise StringsError(f"{path}: not one whole package")
+    return data
+
+
+def compile_folder(folder, extra_packages=()):
     """Returns (package list bytes, header text) for a strings folder."""
     languages = read_languages(Path(folder))
     check_consistency(languages)
-    return package_list(languages), header_text(languages)
+    return package_list(languages, extra_packages), header_text(languages)
 
 
 def write_if_changed(path, data):
@@ -282,9 +292,11 @@ def main(argv=None):
     parser.add_argument("folder", help="folder with languages.txt and the .strings files")
     parser.add_argument("--package", required=True, help="package list to write")
     parser.add_argument("--header", required=True, help="C++ header to write")
+    parser.add_argument("--add-package", action="append", default=[], help="a further package for the list")
     args = parser.parse_args(argv)
     try:
-        package, header = compile_folder(args.folder)
+        extra = [read_package(path) for path in args.add_package]
+        package, header = compile_folder(args.folder, extra)
     except StringsError as error:
         print(f"error: {error}", file=sys.stderr)
         return 1

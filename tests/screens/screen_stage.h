@@ -4,6 +4,9 @@
 // objects; the rig renders every one with the real drawing code.
 //
 //   const ScreenRegistration kShot("widgets", "combo_box_open", [](ScreenStage &stage) { ... });
+//
+// A page's shots live beside its tests; its CMakeLists adds the file with
+// foyer_screen_shots(<file>); a page shot passes the screen's size.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "board/system_info/board_info_callbacks.h"
 
+#include "board/performance/performance_mode.h"
 #include "board/system_info/storage_ports.h"
 #include "ui/runtime/setup/board_pages.h"
 
@@ -22,6 +23,8 @@ BoardInfoCallbacks gBoardInfoCallbacks = {
     .DimmCount = kDimmCount,
     .GetDimmInfoString = GetDimmInfoString,
     .GetSystemInfoString = GetSystemInfoString,
+    .GetPerformanceMode = GetPerformanceMode,
+    .SetPerformanceMode = SetPerformanceMode,
     .StoragePortCount = kStoragePortCount,
     .GetStoragePortText = GetStoragePortText,
     .RstButtonPresent = false,

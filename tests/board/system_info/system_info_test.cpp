@@ -235,3 +235,41 @@ TEST_F(SystemInfo, NamesFromOtherDriversAreCutToTheText) {
 }
 
 }  // namespace
+
+// The texts over the reference board's own protocols: units agree end to
+// end, so no reading of a board at rest is shown as out of range.
+EFI_STATUS EFIAPI HardwareMonitorEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable);
+EFI_STATUS EFIAPI ProcessorInfoEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable);
+
+namespace {
+
+TEST_F(SystemInfo, TheReferenceBoardsReadingsShowInRange) {
+  InstallSetupInterface();
+  ASSERT_EQ(HardwareMonitorEntry(nullptr, ST()), EFI_SUCCESS);
+  ASSERT_EQ(ProcessorInfoEntry(nullptr, ST()), EFI_SUCCESS);
+  for (int second = 0; second < 30; ++second) {
+    Machine().AdvanceTime(10000000);
+    UINT64 ratio = 0;
+    GetHardwareMonitorValue(static_cast<UINT32>(MonitorItem::CoreRatio), &ratio);
+    for (INT32 item = 0; item <= static_cast<INT32>(SystemInfoItem::LastFan); ++item) {
+      SCOPED_TRACE(item);
+      const std::u16string text = Text(static_cast<SystemInfoItem>(item));
+      EXPECT_FALSE(text.empty());
+      EXPECT_EQ(text.find(kHighlight), std::u16string::npos) << std::string(text.begin(), text.end());
+    }
+    // 34 to 38 times a clock within 0.05 MHz of 100 MHz.
+    const std::u16string frequency = Text(SystemInfoItem::CpuFrequency);
+    const int mhz = std::stoi(std::string(frequency.begin(), frequency.end()));
+    EXPECT_GE(mhz, 3398);
+    EXPECT_LE(mhz, 3802);
+    EXPECT_EQ(frequency.substr(frequency.size() - 4), u" MHz");
+  }
+  EXPECT_EQ(Text(SystemInfoItem::MemorySummary), u"16384 MB (DDR4 1600MHz)");
+  CHAR16 *line = nullptr;
+  GetDimmInfoString(0, &line);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(std::u16string(line), kLabel + u"DIMM_A1: " + kValue + u"DDR4 UDIMM 8192MB 3200MHz");
+  FreePool(line);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "ui/runtime/text/text_label.h"
 #include "ui/widgets/list_row.h"
 #include "ui/widgets/option_list.h"
+#include "ui/widgets/page_container.h"
 #include "ui/widgets/text_button.h"
 
 namespace {
@@ -60,7 +61,9 @@ TEST_F(ComboBox, EnterOpensOnTheChosenRowAndEnterAgainChoosesTheHighlightedOne) 
   EXPECT_TRUE(combo->GetList()->GetView()->IsVisible());
   EXPECT_TRUE(combo->GetList()->Row(1)->HasFocus());
   EXPECT_GT(combo->GetList()->GetView()->GetY(), 0) << "opens below when there is room";
+  EXPECT_FALSE(gPageTransitionDone) << "the page waits while the list is open";
   EXPECT_TRUE(owner_.events.empty());
+  sink_->codes.clear();
 
   EXPECT_TRUE(combo->OnKey(Down));
   EXPECT_TRUE(combo->OnKey(Enter));
@@ -69,6 +72,9 @@ TEST_F(ComboBox, EnterOpensOnTheChosenRowAndEnterAgainChoosesTheHighlightedOne) 
   ASSERT_EQ(owner_.events.size(), 1u);
   EXPECT_EQ(owner_.events[0].Code, 9u);
   EXPECT_EQ(owner_.events[0].Value, 2u);
+  EXPECT_TRUE(gPageTransitionDone);
+  // Closing tells the page to re-link and redraw its content.
+  EXPECT_EQ(sink_->codes, (std::vector<UINT32>{3, 0x10009}));
   // The page tells the value back; the combo then shows it.
   combo->SetText(PoolValue(INT16{2}));
   EXPECT_EQ(Shown(combo->GetLabel()), u"Medium");

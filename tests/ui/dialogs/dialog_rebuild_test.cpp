@@ -14,6 +14,7 @@
 #include "ui/runtime/dialogs/edit_box.h"
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/dialogs/message_popup.h"
+#include "ui/runtime/dialogs/option_list_popup.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/node_events.h"
@@ -107,6 +108,51 @@ TEST_F(DialogRebuildTest, EditBoxesOneAfterAnotherLeaveOnlyTheRunningOne) {
     inside->Post();
     ShowEditBox(nullptr, 0, 0, buffer, 8);
     inside->Release();
+    EXPECT_EQ(ChildCount(pageLayer_), 0);
+  }
+}
+
+TEST_F(DialogRebuildTest, OptionListsOneAfterAnotherLeaveOnlyTheRunningOne) {
+  PostMenuItem items[3] = {};
+  items[0].Text = static_cast<UINT16>(EngineString::Yes);
+  items[0].Kind = static_cast<UINT8>(PostMenuItemKind::Hidden);
+  items[1].Text = static_cast<UINT16>(EngineString::No);
+  items[2].Text = static_cast<UINT16>(EngineString::Ok);
+  struct Round {
+    std::function<void()> press;
+    EFI_STATUS status;
+    UINT16 selection;
+  };
+  WidgetEventRecord activate{WidgetEvent::Activate};
+  SetupNodeItem *list = nullptr;
+  SetupNodeItem *ok = nullptr;
+  const Round rounds[] = {
+      {[&] { OnNodeWidgetEvent(ok, &activate, nullptr); }, EFI_UNSUPPORTED, 9},
+      {[&] {
+         UINT32 row = 1;  // the second row shown: the caller's third item
+         OnNodeWidgetEvent(list, &activate, &row);
+       },
+       EFI_SUCCESS, 2},
+  };
+  for (const Round &round : rounds) {
+    auto *inside = new InsideLoop();
+    inside->Look = [&] {
+      EXPECT_EQ(ChildCount(pageLayer_), 1);
+      SetupNode *root = OptionListPopupNode();
+      ExpectBuiltInLayer(root);
+      ForEachNode(root, [&](SetupNode *node) {
+        if (node->SubId == 21) list = node->Item;
+        if (node->SubId == 22) ok = node->Item;
+      });
+      ASSERT_NE(list, nullptr);
+      ASSERT_NE(ok, nullptr);
+      round.press();
+    };
+    inside->Post();
+    UINT16 selection = 9;
+    EXPECT_EQ(ShowOptionListPopup(nullptr, 0xFFFF, 0xFFFF, items, 3, &selection), round.status);
+    inside->Release();
+    EXPECT_EQ(selection, round.selection);
     EXPECT_EQ(ChildCount(pageLayer_), 0);
   }
 }

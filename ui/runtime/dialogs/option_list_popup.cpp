@@ -1,75 +1,137 @@
-// The option-list pop-up: a pop-up page holding the list of the offered
-// rows, shown over the current page; the form page returns afterwards.
+// The option-list pop-up: the caller's title and help over the list of the
+// offered rows, with Ok and Cancel, which both leave without a choice. It
+// is built again for every list; the page before it returns afterwards.
 #include "ui/runtime/dialogs/option_list_popup.h"
 
+#include "engine/core/setup_engine_entry.h"
+#include "engine/forms/hii_strings.h"
+#include "engine/forms/questions/package_strings.h"
 #include "platform/pool.h"
+#include "resources/engine_strings.h"
+#include "ui/runtime/dialogs/dialog_look.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/node_widgets.h"
-#include "ui/runtime/setup/property_list.h"
 
 OptionListState gOptionList;
 
 namespace {
 
-// The list node's sub id: its payload comes from the pop-up's rows.
-constexpr UINT32 kOptionListSubId = 21;
-constexpr INT32 kPopupNodeId = 0x7001;
-constexpr INT32 kListNodeId = 0x7002;
-constexpr UINT32 kPopupKind = 0x10160;
-
-// The pop-up box, centred on the 1024 x 768 design.
-constexpr LayoutRow kPopupLayout[] = {
-    {kPopupNodeId, 301, LayoutValue(312)},
-    {kPopupNodeId, 302, LayoutValue(184)},
-    {kPopupNodeId, 303, LayoutValue(400)},
-    {kPopupNodeId, 304, LayoutValue(400)},
-    {kPopupNodeId, 306, LayoutValue(0xF0202020)},
-    {kPopupNodeId, 0, {}},
-    {kListNodeId, 301, LayoutValue(20)},
-    {kListNodeId, 302, LayoutValue(20)},
-    {kListNodeId, 303, LayoutValue(360)},
-    {kListNodeId, 304, LayoutValue(360)},
-    {kListNodeId, 0, {}},
+// The pop-up's nodes by their own ids, each with its layout group.
+enum class PopupNode : INT32 {
+  Root = 17,
+  Title = 20,
+  List = 21,
+  Ok = 22,
+  Cancel = 23,
+  Divider = 26,
+  Help = 27,
 };
+constexpr UINT32 kPopupKind = 0x10160;
+// A title or help id that names no text.
+constexpr UINT16 kNoText = 0xFFFF;
+
+constexpr dialog::Card kCard{440, 420};
+constexpr INT32 kHelpTop = dialog::kBodyTop;
+constexpr INT32 kDividerTop = kHelpTop + theme::RowHeight;
+constexpr INT32 kListTop = kDividerTop + theme::DividerHeight + theme::Gap;
+constexpr INT32 kListHeight = kCard.ButtonTop() - theme::Gap - kListTop;
+
+constexpr auto kLayout = layout::Layout(
+    layout::Group(PopupNode::Root, kCard.Frame(), style::Card),
+    layout::Group(PopupNode::Title, kCard.TitleRect(), style::Title),
+    layout::Group(PopupNode::Help, kCard.Line(kHelpTop, theme::RowHeight), style::Help),
+    layout::Group(PopupNode::Divider, kCard.Line(kDividerTop, theme::DividerHeight), style::Separator),
+    layout::Group(PopupNode::List, kCard.Line(kListTop, kListHeight), style::Row),
+    layout::Group(PopupNode::Ok, kCard.Button(1), style::Button),
+    layout::Group(PopupNode::Cancel, kCard.Button(0), style::Button));
 
 bool IsOffered(const PostMenuItem &item) {
   const auto kind = static_cast<PostMenuItemKind>(item.Kind);
   return kind != PostMenuItemKind::Hidden && kind != PostMenuItemKind::ExitKey && item.Text != kPostMenuHiddenText;
 }
 
+struct Part {
+  SetupNode Node;
+  SetupNodeItem Item;
+  BoardTextRecord Text;
+};
 struct Popup {
-  SetupNode Root;
-  SetupNode List;
-  SetupNodeItem RootItem;
-  SetupNodeItem ListItem;
+  Part Root;
+  Part Title;
+  Part Help;
+  Part Divider;
+  Part List;
+  Part Ok;
+  Part Cancel;
 };
 Popup gPopup;
+// The caller's title and help, kept under engine strings of their own.
+EFI_STRING_ID gTitleString = 0;
+EFI_STRING_ID gHelpString = 0;
 
-void BuildPopup() {
-  ReleaseNodeWidgets(&gPopup.Root);
-  FreePropertyList(&gPopup.Root.Properties);
-  FreePropertyList(&gPopup.List.Properties);
+// Both buttons leave the list without a choice.
+void LeaveWithoutChoice(SetupNodeItem *, void *, UINT32, void *) {
+  gOptionList.Chosen = false;
+  if (gModalDialogActive) GetEventLoop()->ModalQuit = true;
+}
+
+void Fill(Part &part, WidgetType type, UINT32 kind, PopupNode id, EFI_STRING_ID text) {
+  part.Text.StringId = text;
+  part.Item.Tag = ItemTag::Board;
+  part.Item.Kind = kind;
+  part.Item.Data = &part.Text;
+  part.Node.Item = &part.Item;
+  part.Node.TypeCode = type;
+  part.Node.NodeId = static_cast<INT32>(id);
+  part.Node.SubId = static_cast<UINT32>(id);
+  part.Node.FormatCode = ValueFormat::Text;
+  part.Node.HasCallback = true;
+  part.Node.Level = UpdateLevel::Content;
+}
+
+void FreePopup() {
+  ReleaseNodeWidgets(&gPopup.Root.Node);
+  ForgetShownPage(&gPopup.Root.Node);
+  ForEachNode(&gPopup.Root.Node, [](SetupNode *node) { FreePropertyList(&node->Properties); });
+}
+
+// The caller's string of handle as an engine string; 0 for none.
+EFI_STRING_ID KeepText(EFI_STRING_ID &kept, EFI_HII_HANDLE handle, UINT16 id) {
+  if (id == kNoText || id == 0) return 0;
+  PoolPtr<CHAR16> text(GetHiiStringCopy(handle != nullptr ? handle : gEngineHiiHandle, id, nullptr));
+  if (!text) return 0;
+  kept = HiiSetStringAllLanguages(gEngineHiiHandle, kept, text.get());
+  return kept;
+}
+
+void BuildPopup(EFI_STRING_ID title, EFI_STRING_ID help) {
+  FreePopup();
   gPopup = Popup{};
-  gPopup.RootItem.Tag = ItemTag::Board;
-  gPopup.RootItem.Kind = kPopupKind;
-  gPopup.ListItem.Tag = ItemTag::Board;
-  gPopup.ListItem.Kind = item_kind::kOptionListRows;
-  gPopup.Root.Item = &gPopup.RootItem;
-  gPopup.Root.TypeCode = WidgetType::PopupPageContainer;
-  gPopup.Root.NodeId = kPopupNodeId;
-  gPopup.Root.HasCallback = true;
-  gPopup.List.Item = &gPopup.ListItem;
-  gPopup.List.TypeCode = WidgetType::OptionList;
-  gPopup.List.NodeId = kListNodeId;
-  gPopup.List.SubId = kOptionListSubId;
-  gPopup.List.PayloadKind = NodePayloadKind::OptionList;
-  gPopup.List.FormatCode = ValueFormat::OneOf;
-  gPopup.List.HasCallback = true;
-  AppendChildNode(&gPopup.Root, &gPopup.List);
-  ApplyLayoutTable(&gPopup.Root, kPopupLayout);
+  Fill(gPopup.Root, WidgetType::PopupPageContainer, kPopupKind, PopupNode::Root, 0);
+  gPopup.Root.Node.FormatCode = ValueFormat::None;
+  Fill(gPopup.Title, WidgetType::StaticText, item_kind::kDialogLabel, PopupNode::Title,
+       title != 0 ? title : static_cast<EFI_STRING_ID>(EngineString::SelectFileSystem));
+  Fill(gPopup.Help, WidgetType::StaticText, item_kind::kDialogLabel, PopupNode::Help, help);
+  Fill(gPopup.Divider, WidgetType::Divider, item_kind::kBoardStatic, PopupNode::Divider, 0);
+  gPopup.Divider.Node.FormatCode = ValueFormat::None;
+  Fill(gPopup.List, WidgetType::OptionList, item_kind::kOptionListRows, PopupNode::List, 0);
+  // Its rows come from the option-list state; a record would be taken
+  // for a board list's.
+  gPopup.List.Item.Data = nullptr;
+  gPopup.List.Node.PayloadKind = NodePayloadKind::OptionList;
+  gPopup.List.Node.FormatCode = ValueFormat::OneOf;
+  Fill(gPopup.Ok, WidgetType::TextButton, item_kind::kDialogLabel, PopupNode::Ok,
+       static_cast<EFI_STRING_ID>(EngineString::Ok));
+  gPopup.Ok.Item.Handler = &LeaveWithoutChoice;
+  Fill(gPopup.Cancel, WidgetType::TextButton, item_kind::kDialogLabel, PopupNode::Cancel,
+       static_cast<EFI_STRING_ID>(EngineString::Cancel));
+  gPopup.Cancel.Item.Handler = &LeaveWithoutChoice;
+  for (Part *part : {&gPopup.Title, &gPopup.Help, &gPopup.Divider, &gPopup.List, &gPopup.Ok, &gPopup.Cancel})
+    AppendChildNode(&gPopup.Root.Node, &part->Node);
+  ApplyLayoutTable(&gPopup.Root.Node, kLayout);
 }
 
 }  // namespace
@@ -109,8 +171,6 @@ EFI_STATUS MapOptionListChoice(const OptionListState &state, UINT16 *selection) 
 
 EFI_STATUS ShowOptionListPopup(EFI_HII_HANDLE handle, UINT16 titleId, UINT16 helpId, const PostMenuItem *items,
                                UINT16 count, UINT16 *selection) {
-  (void)titleId;
-  (void)helpId;
   if (items == nullptr || selection == nullptr) return EFI_INVALID_PARAMETER;
   // An earlier list's answer never stands for this one.
   ClearOptionListState();
@@ -124,17 +184,21 @@ EFI_STATUS ShowOptionListPopup(EFI_HII_HANDLE handle, UINT16 titleId, UINT16 hel
   gOptionList.Count = offered;
   gOptionList.Handle = handle;
 
-  BuildPopup();
+  BuildPopup(KeepText(gTitleString, handle, titleId), KeepText(gHelpString, handle, helpId));
+  SetupNode *before = PageBeforeDialog(&gPopup.Root.Node);
+  SetupNodeItem *focus = gFocusItem;
   gModalDialogActive = true;
-  ShowPageNode(&gPopup.Root, nullptr);
+  ShowPageNode(&gPopup.Root.Node, &gPopup.List.Item);
   CEventLoop *loop = GetEventLoop();
   loop->ModalQuit = false;
   loop->RunModal();
   gModalDialogActive = false;
-  ReleaseNodeWidgets(&gPopup.Root);
-  ShowPageNode(gCurrentFormPageNode, gFocusItem);
+  FreePopup();
+  ShowPageNode(before, focus);
 
   EFI_STATUS status = MapOptionListChoice(gOptionList, selection);
   ClearOptionListState();
   return status;
 }
+
+SetupNode *OptionListPopupNode() { return &gPopup.Root.Node; }

@@ -20,3 +20,7 @@ EFI_STATUS MapOptionListChoice(const OptionListState &state, UINT16 *selection);
 // *selection, EFI_UNSUPPORTED when the list was left without a choice.
 EFI_STATUS ShowOptionListPopup(EFI_HII_HANDLE handle, UINT16 titleId, UINT16 helpId, const PostMenuItem *items,
                                UINT16 count, UINT16 *selection);
+
+// The pop-up's root while it is shown.
+struct SetupNode;
+SetupNode *OptionListPopupNode();

@@ -4,6 +4,7 @@
 #include "board/advanced_mode/advanced_ids.h"
 #include "board/advanced_mode/advanced_layouts.h"
 #include "board/advanced_mode/frame_buttons.h"
+#include "board/date_time/date_time_page.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -40,7 +41,7 @@ constexpr PageTableRow kFrameRows[] = {
     // The top bar.
     {nullptr, 0, F::None, T::PageContainer, row::kRoot, 28679, node::kTopBar},
     {nullptr, 0, F::None, T::PageContainer, 28679, 28680, node::kClockArea},
-    {nullptr, 0, F::None, T::Calendar, 28680, row::kCalendar, node::kCalendar},
+    {DateTimeCalendarCallback, 0, F::None, T::Calendar, 28680, row::kCalendar, node::kCalendar},
     {nullptr, 0, F::None, T::Picture, 28679, 28682, node::kSeparatorLeft},
     {nullptr, 0, F::None, T::Picture, 28679, 28683, node::kSeparatorRight},
     {nullptr, 0, F::None, T::HorizontalListContainer, 28679, 28684, node::kTopButtons},

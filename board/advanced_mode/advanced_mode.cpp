@@ -8,6 +8,7 @@
 #include "board/advanced_mode/form_page_stack.h"
 #include "board/advanced_mode/monitor_panel.h"
 #include "board/advanced_mode/top_menu.h"
+#include "board/boot_popup/post_boot_menu.h"
 #include "engine/core/graphical_setup.h"
 #include "engine/core/util/debug.h"
 #include "ui/runtime/setup/board_pages.h"
@@ -51,6 +52,8 @@ void BuildNewFormPages(UINT32 first, UINT32 end) {
 
 class CAdvancedMode final : public CSetupContent {
  public:
+  // POST's boot menu: the chosen entry boots after it, by the boot-menu hook.
+  void RunBootMenu() override { ShowBootOptionPopup(); }
   void EnterSetupPages() override {
     if (EFI_ERROR(EnterGraphicalSetup())) return;
     StartMonitorTimer();

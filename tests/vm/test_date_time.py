@@ -1,0 +1,68 @@
+"""The calendar of the advanced mode opens the date and time page. There
+29 February 2020 with the year then changed to 2021 is saved as
+28 February 2021, and the clock reads it back when the page opens again."""
+
+import re
+import time
+
+from vmtest import BOOT_TIMEOUT, MachineTest
+
+ENTERED = "Foyer: graphical setup at "
+FRAME_SHOWN = "Foyer: advanced mode shown"
+PAGE_SHOWS = "Foyer: date and time page shows "
+CLOCK_SET = "Foyer: clock set to "
+
+# Places on the 1024 x 768 screen: the calendar in the top bar, and the
+# page's month, day and year fields and its Save button.
+CALENDAR = (140, 36)
+MONTH = (420, 369)
+DAY = (512, 369)
+YEAR = (604, 369)
+SAVE = (612, 530)
+
+
+class DateAndTimePage(MachineTest):
+    def enter_setup(self):
+        self.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
+        deadline = time.monotonic() + 60
+        while ENTERED not in self.vm.trace():
+            self.assertLess(time.monotonic(), deadline, "no setup entry")
+            self.vm.key("F2")
+            time.sleep(0.3)
+        self.vm.wait_for_trace(FRAME_SHOWN, BOOT_TIMEOUT)
+
+    def shown_dates(self):
+        return re.findall(re.escape(PAGE_SHOWS) + r"(\d{4}-\d\d-\d\d)",
+                          self.vm.trace())
+
+    def open_page(self):
+        before = len(self.shown_dates())
+        deadline = time.monotonic() + 30
+        while len(self.shown_dates()) == before:
+            self.assertLess(time.monotonic(), deadline, "no date page")
+            self.vm.click(*CALENDAR)
+            time.sleep(1)
+        return self.shown_dates()[-1]
+
+    def enter(self, field, text):
+        self.vm.click(*field)
+        time.sleep(0.3)
+        self.vm.type_text(text)
+        time.sleep(0.3)
+
+    def test_a_leap_day_moved_to_2021_is_saved_as_the_28th(self):
+        self.enter_setup()
+        self.open_page()
+        self.screen("date_page")
+        self.enter(YEAR, "2020")
+        self.enter(MONTH, "2")
+        self.enter(DAY, "29")
+        self.enter(YEAR, "2021")
+        self.screen("date_page_edited")
+        # Leaving the year field for Save stores the year first.
+        self.vm.click(*SAVE)
+        line = self.vm.wait_for_trace(CLOCK_SET, 30)
+        self.assertIn(CLOCK_SET + "2021-02-28", line)
+        time.sleep(1)
+        self.assertEqual(self.open_page(), "2021-02-28")
+        self.screen("date_page_read_back")

@@ -7,9 +7,10 @@
 
 namespace board::setup_forms {
 
-// Throws std::invalid_argument naming the file and line of a translation
-// whose English text no string of the forms has, so that a renamed text
-// cannot leave its translations behind unnoticed.
+// Throws std::invalid_argument on a text of the forms (with letters) that
+// is neither translated nor listed as untranslated, and, naming its file
+// and line, on a translation or listed text that no string of the forms
+// has, so that a renamed text cannot leave its translations behind.
 void TranslateBoardForms(forms::StringTable &strings);
 
 }  // namespace board::setup_forms

@@ -154,13 +154,18 @@ class BoardTranslations(unittest.TestCase):
     ENGINE = [("en-US", '1 LANGUAGE_NAME "English"\n'), ("de-DE", '1 LANGUAGE_NAME "Deutsch"\n'),
               ("ru-RU", '1 LANGUAGE_NAME "\\u0420\\u0443\\u0441"\n')]
 
-    def translate(self, german, russian):
+    def translate(self, german, russian, untranslated=None):
         with tempfile.TemporaryDirectory() as engine, tempfile.TemporaryDirectory() as board:
             write_folder(engine, self.ENGINE)
             for code, text in [("de-DE", german), ("ru-RU", russian)]:
                 if text is not None:
                     (Path(board) / f"{code}.strings").write_text(text, encoding="utf-8")
-            return board_translations.table_text(board_translations.read_translations(engine, board))
+            kept_path = Path(board) / "untranslated.txt"
+            if untranslated is not None:
+                kept_path.write_text(untranslated, encoding="utf-8")
+            languages = board_translations.read_translations(engine, board)
+            kept = board_translations.parse_untranslated(kept_path, languages)
+            return board_translations.table_text(languages, kept)
 
     def test_table_holds_every_row_with_its_line(self):
         table = self.translate('# tabs\n"Main" "Hauptmen\u00fc"\n"Fan \\"%d\\"" "L\u00fcfter \\"%d\\""\n',
@@ -172,6 +177,11 @@ class BoardTranslations(unittest.TestCase):
         self.assertIn('{"ru-RU", u"Main", u"\\u0413\\u043B\\u0430\\u0432\\u043D\\u0430\\u044F", '
                       '"ru-RU.strings:1"},', table)
         self.assertIn('{"ru-RU", u"Fan \\"%d\\"", u"\\u0412 %d", "ru-RU.strings:2"},', table)
+
+    def test_untranslated_texts_are_listed_with_their_lines(self):
+        table = self.translate('"Main" "M"\n', '"Main" "M"\n', '# names\n"AHCI"\n\n"DDR4-3200"\n')
+        self.assertIn('{u"AHCI", "untranslated.txt:2"},', table)
+        self.assertIn('{u"DDR4-3200", "untranslated.txt:4"},', table)
 
     def test_build_stops_on_faulty_translations(self):
         good = '"Main" "M"\n"Fan %d" "F %d"\n'
@@ -187,6 +197,16 @@ class BoardTranslations(unittest.TestCase):
             with self.subTest(label):
                 with self.assertRaises(compile_strings.StringsError) as caught:
                     self.translate(german, russian)
+                self.assertRegex(str(caught.exception), message)
+        kept_cases = [
+            ("listed twice", '"RAID"\n"RAID"\n', r'untranslated\.txt:2: "RAID" already listed on .*:1'),
+            ("listed and translated", '"Main"\n', r'untranslated\.txt:1: "Main" is translated on .*de-DE\.strings:1'),
+            ("not one text", '"RAID" "x"\n', r'untranslated\.txt:1: expected "<text>"'),
+        ]
+        for label, kept, message in kept_cases:
+            with self.subTest(label):
+                with self.assertRaises(compile_strings.StringsError) as caught:
+                    self.translate(good, good, kept)
                 self.assertRegex(str(caught.exception), message)
 
 

@@ -15,9 +15,15 @@ starting with '#' are ignored. Every file translates the same texts, each
 once, keeping the English text's placeholders in their order. The
 languages' own names are those of the engine's strings (id 1).
 
+`untranslated.txt` in the same folder lists, one `"<text>"` a line, the
+texts that stay as they are in every language: names, units and the
+prompts of rows that are never shown.
+
 The table gives, per row, the language, the English text, the translation
-and the line it came from, so that the generator can name the line of a
-translation whose English text the forms no longer use.
+and the line it came from, and the untranslated texts with their lines.
+The generator then stops the build on a text of the forms that is neither
+translated nor listed as untranslated, and on a line whose text the forms
+no longer use.
 """
 
 import argparse
@@ -30,6 +36,8 @@ import compile_strings
 from compile_strings import StringsError
 
 LINE_PATTERN = re.compile(r'^"((?:[^"\\]|\\.)*)"\s+"((?:[^"\\]|\\.)*)"\s*$')
+KEPT_PATTERN = re.compile(r'^"((?:[^"\\]|\\.)*)"\s*$')
+UNTRANSLATED_FILE = "untranslated.txt"
 
 
 @dataclass
@@ -88,6 +96,29 @@ def check_same_texts(languages):
                 raise StringsError(f'{path}: missing translation of "{english}" (given on {wanted[english].where})')
 
 
+def parse_untranslated(path, languages):
+    """{text: where} of the texts kept as they are; none may be translated too."""
+    kept = {}
+    if not path.is_file():
+        return kept
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), start=1):
+        where = f"{path}:{number}"
+        stripped = line.strip()
+        if not stripped or stripped.startswith("#"):
+            continue
+        match = KEPT_PATTERN.match(stripped)
+        if not match:
+            raise StringsError(f'{where}: expected "<text>"')
+        text = compile_strings.unescape(match.group(1), where)
+        if text in kept:
+            raise StringsError(f'{where}: "{text}" already listed on {kept[text]}')
+        for _, _, rows in languages:
+            if text in rows:
+                raise StringsError(f'{where}: "{text}" is translated on {rows[text].where}')
+        kept[text] = where
+    return kept
+
+
 def cpp_literal(text):
     """A u"" literal; characters outside printable ASCII as escapes that
     never run into the next character."""
@@ -105,7 +136,8 @@ def cpp_literal(text):
     return 'u"' + "".join(out) + '"'
 
 
-def table_text(languages):
+def table_text(languages, kept=None):
+    kept = kept or {}
     lines = ["// Translations of the board's form texts, generated from reference_board/setup_forms/strings.",
              "// Do not edit: change the strings files and rebuild.", "",
              "constexpr BoardLanguage kBoardLanguages[] = {"]
@@ -115,6 +147,9 @@ def table_text(languages):
         for row in rows.values():
             where = Path(row.where).name
             lines.append(f'    {{"{code}", {cpp_literal(row.english)}, {cpp_literal(row.text)}, "{where}"}},')
+    lines += ["};", "", "constexpr BoardUntranslated kBoardUntranslated[] = {",
+              "    {nullptr, nullptr},  // keeps the table from being empty"]
+    lines += [f'    {{{cpp_literal(text)}, "{Path(where).name}"}},' for text, where in kept.items()]
     lines += ["};", ""]
     return "\n".join(lines)
 
@@ -126,7 +161,9 @@ def main(argv=None):
     parser.add_argument("--output", required=True, help="table to write")
     args = parser.parse_args(argv)
     try:
-        table = table_text(read_translations(args.engine, args.board))
+        languages = read_translations(args.engine, args.board)
+        kept = parse_untranslated(Path(args.board) / UNTRANSLATED_FILE, languages)
+        table = table_text(languages, kept)
     except StringsError as error:
         print(f"error: {error}", file=sys.stderr)
         return 1

@@ -5,6 +5,7 @@
 #include "board/advanced_mode/advanced_ids.h"
 #include "board/advanced_mode/advanced_layouts.h"
 #include "board/advanced_mode/hii_set_string.h"
+#include "board/system_info/system_info.h"
 #include "engine/core/setup_engine_entry.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
@@ -14,7 +15,15 @@
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
 
-MonitorTextSource gMonitorTextSource = nullptr;
+namespace {
+
+EFI_STATUS SystemInfoText(UINT32 item, CHAR16 **text) {
+  return GetSystemInfoString(static_cast<SystemInfoItem>(item), text, nullptr);
+}
+
+}  // namespace
+
+MonitorTextSource gMonitorTextSource = SystemInfoText;
 
 namespace {
 
@@ -56,7 +65,6 @@ constexpr MonitorCell kRefreshRows[] = {
     {10, S(E::MonitorMemoryVoltage), S(E::MonitorMemoryVoltageValue)}, {11, S(E::MonitorMemoryVoltageSecond), S(E::MonitorMemoryVoltageSecondValue)}, {12, S(E::MonitorMemoryCapacity), S(E::MonitorMemoryCapacityValue)}, {15, S(E::Monitor12v), S(E::Monitor12vValue)}, {14, S(E::Monitor5v), S(E::Monitor5vValue)}, {13, S(E::Monitor3v3), S(E::Monitor3v3Value)},
 };
 constexpr UINT32 kRefreshRowCount = sizeof(kRefreshRows) / sizeof(kRefreshRows[0]);
-constexpr UINTN kValueCharacters = 81;
 
 UINT32 gRefreshRow = 0;
 
@@ -144,9 +152,10 @@ UINTN RefreshHardwareMonitorPanel() {
   }
   const MonitorCell &row = kRefreshRows[gRefreshRow];
   if (gMonitorTextSource != nullptr) {
-    PoolPtr<CHAR16> text = PoolPtr<CHAR16>::AllocateZero(kValueCharacters * sizeof(CHAR16));
-    if (text && !EFI_ERROR(gMonitorTextSource(row.Item, text.get(), kValueCharacters)) && text.get()[0] != 0)
-      HiiSetStringFormatted(gEngineHiiHandle, row.ValueId, u"%s", text.get());
+    CHAR16 *text = nullptr;
+    if (!EFI_ERROR(gMonitorTextSource(row.Item, &text)) && text != nullptr && text[0] != 0)
+      HiiSetStringFormatted(gEngineHiiHandle, row.ValueId, u"%s", text);
+    if (text != nullptr) FreePool(text);
   }
   ++gRefreshRow;
   return 0;

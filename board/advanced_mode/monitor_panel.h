@@ -35,10 +35,10 @@ std::span<const MonitorGroup> MonitorGroups();
 void AppendMonitorGroups(SetupNode *list, std::span<const MonitorGroup> groups);
 void BuildHardwareMonitorList();
 
-// The source of the values: the text of an information item into text
-// (size in characters). Null until the board has one; the values then
-// stay as they are.
-using MonitorTextSource = EFI_STATUS (*)(UINT32 item, CHAR16 *text, UINTN size);
+// The source of the values: *text replaced by a pool text of the
+// information item (left alone when there is none). The board's
+// information texts unless replaced.
+using MonitorTextSource = EFI_STATUS (*)(UINT32 item, CHAR16 **text);
 extern MonitorTextSource gMonitorTextSource;
 
 // One tick of the panel; returns 0.

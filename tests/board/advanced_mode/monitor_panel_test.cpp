@@ -53,12 +53,13 @@ TEST_F(MonitorList, OneRowChangesPerTickAndTheCountWrapsAfterTwelve) {
   std::vector<UINT32> asked;
   static std::vector<UINT32> *seen = nullptr;
   seen = &asked;
-  gMonitorTextSource = [](UINT32 item, CHAR16 *text, UINTN size) {
+  const MonitorTextSource saved = gMonitorTextSource;
+  gMonitorTextSource = [](UINT32 item, CHAR16 **text) {
     seen->push_back(item);
-    return EFI_NOT_FOUND;  // no text: the value keeps its "N/A"
+    return EFI_SUCCESS;  // no text: the value keeps its "N/A"
   };
   for (int tick = 0; tick < 13; ++tick) RefreshHardwareMonitorPanel();
-  gMonitorTextSource = nullptr;
+  gMonitorTextSource = saved;
   // The refresh table's order, row 212/214 included, then round again.
   EXPECT_EQ(asked, (std::vector<UINT32>{6, 3, 5, 4, 2, 9, 10, 11, 12, 15, 14, 13, 6}));
   EXPECT_EQ(MonitorRefreshRow(), 1u);

@@ -1,0 +1,115 @@
+"""The advanced mode: Delete at POST opens the setup on the frame with the
+board's top-level forms as tabs; a click on a tab opens its form, the
+arrow keys move the focus among its rows, Enter on a link opens the linked
+page with a link back named by the page's path, and Esc goes back a page.
+Each page opened is traced as "Foyer: form <id> shown". Screenshots stay
+in out/vm/AdvancedMode/."""
+
+import time
+
+from vmtest import BOOT_TIMEOUT, MachineTest
+
+SCREEN = (1024, 768)
+SHOWN = "Foyer: advanced mode shown"
+
+# The frame's geometry and colours (board/advanced_mode, the theme).
+PAGE = (0x0F, 0x13, 0x18)
+BAR = (0x16, 0x1C, 0x23)
+CARD = (0x1D, 0x25, 0x2E)
+FOCUSED = (0x17, 0x43, 0x3E)
+TAB_LEFT, TAB_WIDTH, TAB_STEP, TAB_TOP, TAB_HEIGHT = 44, 120, 124, 81, 29
+ROW_LEFT, ROW_TOP, ROW_HEIGHT = 8, 119, 32
+MONITOR = (844, 80, 1024, 688)
+ADVANCED_TAB = 3          # My Favorite, Main, OC Tweaker, Advanced, ...
+ADVANCED_FORM = 10009
+STORAGE_FORM = 10045      # the second link of the Advanced form
+CLOSE = 10
+SETTLE = 10.0
+
+
+def near(pixel, colour):
+    return all(abs(a - b) <= CLOSE for a, b in zip(pixel, colour))
+
+
+def glyphs(screen, box):
+    """Pixels of the box much lighter than any panel colour."""
+    return sum(1 for value in screen.crop(box).convert("L").getdata()
+               if value > 140)
+
+
+def row_focused(screen, index):
+    top = ROW_TOP + index * ROW_HEIGHT
+    return near(screen.getpixel((ROW_LEFT + 600, top + 4)), FOCUSED)
+
+
+class AdvancedMode(MachineTest):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
+        deadline = time.monotonic() + 60
+        while SHOWN not in cls.vm.trace():
+            if time.monotonic() > deadline:
+                raise TimeoutError("setup was not entered:\n"
+                                   + cls.vm.trace()[-2000:])
+            cls.vm.key("delete")
+            time.sleep(0.4)
+
+    def wait_for(self, label, condition):
+        deadline = time.monotonic() + SETTLE
+        while True:
+            screen = self.screen(label)
+            if condition(screen) or time.monotonic() > deadline:
+                return screen
+            time.sleep(0.3)
+
+    def shown(self, form, after):
+        return self.vm.wait_for_trace(f"Foyer: form {form} shown", 20, after)
+
+    def test_1_the_frame_holds_tabs_pages_and_the_monitor(self):
+        screen = self.wait_for("entered", lambda s: near(s.getpixel((10, 10)), BAR))
+        self.assertEqual(screen.size, SCREEN)
+        self.assertTrue(near(screen.getpixel((10, 10)), BAR))
+        self.assertTrue(near(screen.getpixel((20, 300)), CARD))
+        # Six tab titles in the row, the monitor's labels on its panel.
+        for tab in range(6):
+            left = TAB_LEFT + tab * TAB_STEP
+            box = (left, TAB_TOP, left + TAB_WIDTH, TAB_TOP + TAB_HEIGHT)
+            self.assertGreater(glyphs(screen, box), 30, tab)
+        self.assertGreater(glyphs(screen, MONITOR), 300)
+
+    def test_2_mouse_and_keys_move_between_tabs_and_pages(self):
+        mark = len(self.vm.trace())
+        left = TAB_LEFT + ADVANCED_TAB * TAB_STEP
+        self.vm.click(left + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2, size=SCREEN)
+        self.shown(ADVANCED_FORM, mark)
+        screen = self.wait_for("advanced", lambda s: row_focused(s, 0))
+        self.assertTrue(row_focused(screen, 0))
+        self.assertFalse(row_focused(screen, 1))
+
+        self.vm.key("down")
+        screen = self.wait_for("second-row", lambda s: row_focused(s, 1))
+        self.assertTrue(row_focused(screen, 1))
+        self.assertFalse(row_focused(screen, 0))
+
+        mark = len(self.vm.trace())
+        self.vm.key("ret")
+        self.shown(STORAGE_FORM, mark)
+        # The link back heads the page and takes the focus first.
+        screen = self.wait_for("storage", lambda s: row_focused(s, 0) and not row_focused(s, 1))
+        self.assertTrue(row_focused(screen, 0))
+        self.assertFalse(row_focused(screen, 1))
+        self.assertGreater(glyphs(screen, (ROW_LEFT, ROW_TOP, ROW_LEFT + 400,
+                                           ROW_TOP + ROW_HEIGHT)), 100)
+
+        mark = len(self.vm.trace())
+        self.vm.key("esc")
+        self.shown(ADVANCED_FORM, mark)
+        # Back on the Advanced form, whose first row is a link again.
+        screen = self.wait_for("back", lambda s: row_focused(s, 0))
+        self.assertTrue(row_focused(screen, 0))
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()

@@ -9,7 +9,9 @@ namespace {
 // so that the frequency follows the ratio the page shows.
 UINT64 gCachedCoreRatio = 0;
 
-constexpr UINT64 kBaseClockPerMhz = 1000000;  // 100 Hz units times ratio x 100
+// The base clock in units of 100 Hz times the ratio in hundredths is in
+// hertz.
+constexpr UINT64 kHertzPerMegahertz = 1000000;
 constexpr INT32 kTenthsPerDegree = 10;
 
 enum class Sensor : UINT16 {
@@ -61,7 +63,7 @@ EFI_STATUS GetHardwareMonitorValue(UINT32 item, UINT64 *value) {
     case MonitorItem::CpuFrequency: {
       if (gCachedCoreRatio == 0) break;
       const CPU_INFO_DATA_PROTOCOL *data = CpuData();
-      *value = data != nullptr ? data->BaseClock * gCachedCoreRatio / kBaseClockPerMhz : 0;
+      *value = data != nullptr ? data->BaseClock * gCachedCoreRatio / kHertzPerMegahertz : 0;
       break;
     }
     case MonitorItem::BaseClock: {

@@ -124,8 +124,7 @@ bool FindPciNode(EFI_HANDLE handle, PciLocation *node) {
   if (EFI_ERROR(gBS->HandleProtocol(handle, &gEfiDevicePathProtocolGuid, reinterpret_cast<void **>(&path))))
     return false;
   constexpr UINT16 kPciNodeLength = 6;
-  for (const EFI_DEVICE_PATH_PROTOCOL *at = path; at != nullptr && !IsDevicePathEnd(at);
-       at = NextDevicePathNode(at)) {
+  for (const EFI_DEVICE_PATH_PROTOCOL *at = path; at != nullptr && !IsDevicePathEnd(at); at = NextDevicePathNode(at)) {
     if (at->Type != HARDWARE_DEVICE_PATH || at->SubType != HW_PCI_DP) continue;
     if (DevicePathNodeLength(at) < kPciNodeLength) return false;
     const UINT8 *bytes = reinterpret_cast<const UINT8 *>(at);
@@ -165,8 +164,8 @@ Scan AddDrive(EFI_HANDLE handle, const ControllerRow &row, const CpuRecord &chip
     if (!FindChipsetController(&controller)) return Scan::Stop;
   } else {
     if (node.Device != row.Controller.Device || node.Function != row.Controller.Function) return Scan::Next;
-    controller = row.BehindBridge ? PciLocation{SecondaryBus(row.Controller), 0, row.ControllerFunction}
-                                  : row.Controller;
+    controller =
+        row.BehindBridge ? PciLocation{SecondaryBus(row.Controller), 0, row.ControllerFunction} : row.Controller;
   }
   UINT8 subclass = 0;
   if (!ReadSubclass(rootBridge, controller, &subclass)) return Scan::Next;
@@ -221,8 +220,8 @@ EFI_STATUS CollectStorageDeviceInfo() {
     return EFI_SUCCESS;
   }
   EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL *rootBridge = nullptr;
-  if (EFI_ERROR(gBS->LocateProtocol(&gEfiPciRootBridgeIoProtocolGuid, nullptr,
-                                    reinterpret_cast<void **>(&rootBridge))) ||
+  if (EFI_ERROR(
+          gBS->LocateProtocol(&gEfiPciRootBridgeIoProtocolGuid, nullptr, reinterpret_cast<void **>(&rootBridge))) ||
       rootBridge == nullptr)
     return EFI_SUCCESS;
 

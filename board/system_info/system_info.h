@@ -31,8 +31,8 @@ enum class MonitorItem : UINT32 {
   MemorySize = 10,       // MB
   Rail12V = 11,
   Rail5V = 12,
-  Rail3V3 = 13,     // mV
-  FirstFan = 14,    // RPM, in the order of the fan texts
+  Rail3V3 = 13,   // mV
+  FirstFan = 14,  // RPM, in the order of the fan texts
   LastFan = 32,
 };
 

@@ -105,7 +105,8 @@ UINT64 FanThreshold(const FanReading &fan, const UINT8 *settings, UINT64 size) {
 
 void AddFan(Text &text, SystemInfoItem item, const UINT8 *settings, UINT64 size, UINT64 *value) {
   const UINTN row = static_cast<UINTN>(item) - static_cast<UINTN>(SystemInfoItem::CpuFan);
-  const UINT64 reading = static_cast<UINT64>(Reading(static_cast<MonitorItem>(row + static_cast<UINT32>(MonitorItem::FirstFan))));
+  const UINT64 reading =
+      static_cast<UINT64>(Reading(static_cast<MonitorItem>(row + static_cast<UINT32>(MonitorItem::FirstFan))));
   if (value != nullptr) *value = reading;
   if (reading == 0) {
     text.Add(u"%sN/A", kLabelColour);

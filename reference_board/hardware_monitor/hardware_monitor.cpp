@@ -22,10 +22,10 @@ Sensor gTemperatures[] = {
 };
 // Millivolts.
 Sensor gVoltages[] = {
-    {817, {1250, 40, 6, 817}},     // processor core
-    {818, {3328, 24, 4, 818}},     // 3.3 V rail
-    {819, {5040, 40, 6, 819}},     // 5 V rail
-    {820, {12096, 96, 12, 820}},   // 12 V rail
+    {817, {1250, 40, 6, 817}},    // processor core
+    {818, {3328, 24, 4, 818}},    // 3.3 V rail
+    {819, {5040, 40, 6, 819}},    // 5 V rail
+    {820, {12096, 96, 12, 820}},  // 12 V rail
 };
 // RPM; the other headers and both flow sensors have nothing connected.
 Sensor gFans[] = {
@@ -62,9 +62,9 @@ VOLTAGE_READOUT_PROTOCOL gMemoryVoltageReadout = {ReadMemoryVoltage};
 // new handle.
 EFI_STATUS EFIAPI HardwareMonitorEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable) {
   EFI_HANDLE handle = nullptr;
-  const EFI_STATUS status = gBS->InstallMultipleProtocolInterfaces(
-      &handle, &gHardwareMonitorProtocolGuid, &board::gMonitor, &gMemoryVoltageReadoutProtocolGuid,
-      &board::gMemoryVoltageReadout, nullptr);
+  const EFI_STATUS status = gBS->InstallMultipleProtocolInterfaces(&handle, &gHardwareMonitorProtocolGuid,
+                                                                   &board::gMonitor, &gMemoryVoltageReadoutProtocolGuid,
+                                                                   &board::gMemoryVoltageReadout, nullptr);
   CHAR8 line[64];
   AsciiSPrint(line, sizeof(line), "Board: hardware monitor installed: %r", status);
   board::WriteDebugLine(line);

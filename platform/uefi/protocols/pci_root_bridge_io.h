@@ -23,8 +23,8 @@ constexpr UINT64 PciRootBridgeAddress(UINT8 bus, UINT8 device, UINT8 function, U
 
 struct EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL;
 using EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_IO_MEM = EFI_STATUS(EFIAPI *)(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL *This,
-                                                                     EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH Width,
-                                                                     UINT64 Address, UINTN Count, void *Buffer);
+                                                                    EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH Width,
+                                                                    UINT64 Address, UINTN Count, void *Buffer);
 struct EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_ACCESS {
   EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_IO_MEM Read;
   EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_IO_MEM Write;

@@ -54,17 +54,16 @@ class SimulatedProcessor : public UtilMachineTest {
     hw.AddMmio(0xF80C110C, 4,
                {[this](UINT64, UINT8) -> UINT32 { return controllerSelect_; },
                 [this](UINT64, UINT8, UINT32 value) { controllerSelect_ = value; }});
-    hw.AddMmio(0xF80C2094, 4,
-               {[this](UINT64, UINT8) -> UINT32 { return dramHigh_[controllerSelect_ & 1]; }, {}});
+    hw.AddMmio(0xF80C2094, 4, {[this](UINT64, UINT8) -> UINT32 { return dramHigh_[controllerSelect_ & 1]; }, {}});
     hw.AddMmio(0xF80C5160, 4, {[this](UINT64, UINT8) -> UINT32 { return voltageRegister_; }, {}});
   }
 
   void Install(UINT8 kindRegister, bool withPcd = true) {
     gKindRegister = kindRegister;
     EFI_HANDLE handle = nullptr;
-    ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gBoardRegisterProtocolGuid, EFI_NATIVE_INTERFACE,
-                                             &gBoardRegisters),
-              EFI_SUCCESS);
+    ASSERT_EQ(
+        BS()->InstallProtocolInterface(&handle, &gBoardRegisterProtocolGuid, EFI_NATIVE_INTERFACE, &gBoardRegisters),
+        EFI_SUCCESS);
     if (!withPcd) return;
     handle = nullptr;
     ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gPcdProtocolGuid, EFI_NATIVE_INTERFACE, &gPcd), EFI_SUCCESS);
@@ -93,14 +92,20 @@ TEST_F(SimulatedProcessor, EveryKindFillsEveryOperationAndKeepsItsFlag) {
     const CpuInfoOps ops = Ops();
     EXPECT_EQ(static_cast<UINT8>(ops.Kind), reg & 0x0F);
     EXPECT_EQ(ops.Flag, reg >> 7);
-    const void *operations[] = {
-        reinterpret_cast<const void *>(ops.GetMaxCoreFrequency), reinterpret_cast<const void *>(ops.GetMinCoreFrequency),
-        reinterpret_cast<const void *>(ops.GetSavedCoreFrequency), reinterpret_cast<const void *>(ops.GetP0CoreFrequency),
-        reinterpret_cast<const void *>(ops.GetFrequencyStep), reinterpret_cast<const void *>(ops.GetBaseClockValue),
-        reinterpret_cast<const void *>(ops.GetMemoryDataRate), reinterpret_cast<const void *>(ops.GetCoreVoltage),
-        reinterpret_cast<const void *>(ops.GetMemoryRateByCode), reinterpret_cast<const void *>(ops.ReadPStateFields),
-        reinterpret_cast<const void *>(ops.GetPStateFrequency), reinterpret_cast<const void *>(ops.QueryFeature),
-        reinterpret_cast<const void *>(ops.FrequencyFromFidDid), reinterpret_cast<const void *>(ops.MemoryCodeFromRate)};
+    const void *operations[] = {reinterpret_cast<const void *>(ops.GetMaxCoreFrequency),
+                                reinterpret_cast<const void *>(ops.GetMinCoreFrequency),
+                                reinterpret_cast<const void *>(ops.GetSavedCoreFrequency),
+                                reinterpret_cast<const void *>(ops.GetP0CoreFrequency),
+                                reinterpret_cast<const void *>(ops.GetFrequencyStep),
+                                reinterpret_cast<const void *>(ops.GetBaseClockValue),
+                                reinterpret_cast<const void *>(ops.GetMemoryDataRate),
+                                reinterpret_cast<const void *>(ops.GetCoreVoltage),
+                                reinterpret_cast<const void *>(ops.GetMemoryRateByCode),
+                                reinterpret_cast<const void *>(ops.ReadPStateFields),
+                                reinterpret_cast<const void *>(ops.GetPStateFrequency),
+                                reinterpret_cast<const void *>(ops.QueryFeature),
+                                reinterpret_cast<const void *>(ops.FrequencyFromFidDid),
+                                reinterpret_cast<const void *>(ops.MemoryCodeFromRate)};
     for (const void *operation : operations) EXPECT_NE(operation, nullptr);
   }
 }
@@ -229,9 +234,16 @@ TEST_F(SimulatedProcessor, MemoryCodesFromRates) {
     UINT16 Code;
   };
   const Case cases[] = {
-      {2, 30000, 45}, {3, 13333, 20}, {2, 13000, 20}, {2, 41334, 63}, {2, 50000, 0},
+      {2, 30000, 45},
+      {3, 13333, 20},
+      {2, 13000, 20},
+      {2, 41334, 63},
+      {2, 50000, 0},
       // Kind 1 matches exact rates and keeps the argument's upper byte.
-      {1, 8000, 0x1F01}, {1, 21333, 0x5306}, {1, 24000, 0x5D07}, {1, 12345, 0x3007},
+      {1, 8000, 0x1F01},
+      {1, 21333, 0x5306},
+      {1, 24000, 0x5D07},
+      {1, 12345, 0x3007},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Rate);

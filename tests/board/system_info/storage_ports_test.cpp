@@ -28,7 +28,9 @@ constexpr UINT32 kAcceptedChipset = 0x43B01022;
 const std::u16string kLabel = u"\x1b[;37;m";
 const std::u16string kValue = u"\x1b[;45;m";
 
-std::u16string Line(const std::u16string &label, const std::u16string &drive) { return kLabel + label + kValue + drive; }
+std::u16string Line(const std::u16string &label, const std::u16string &drive) {
+  return kLabel + label + kValue + drive;
+}
 std::u16string Sata(int number, const std::u16string &drive = u"N/A") {
   return Line(u"SATA6G_" + std::u16string(1, static_cast<char16_t>(u'0' + number)) + u": ", drive);
 }
@@ -211,7 +213,11 @@ TEST_F(StoragePorts, AhciDrivesLandOnTheirChannelAndTheProcessorsM2PortOnTheM2Li
   Attach({.Device = 0x11, .Function = 0, .Channel = 0, .Model = "Own Zero", .Sectors = 3907029168});
   Attach({.Device = 0x11, .Function = 0, .Channel = 1, .Model = "Own One", .Sectors = 1953525168});
   Attach({.Device = 2, .Function = 4, .Channel = 1, .Model = "Chipset One", .Sectors = 976773168});
-  Attach({.Device = 2, .Function = 4, .Channel = 7, .Model = "  Chipset  Seven  ", .Sectors = 0x10000000,
+  Attach({.Device = 2,
+          .Function = 4,
+          .Channel = 7,
+          .Model = "  Chipset  Seven  ",
+          .Sectors = 0x10000000,
           .Addressing48 = false});
   Attach({.Device = 2, .Function = 4, .Channel = 9, .Model = "Beyond", .Sectors = 1});
   // A drive on some other controller has no connector here.
@@ -236,7 +242,11 @@ TEST_F(StoragePorts, IdeModeNumbersPortsByChannelAndDeviceWithTheBoardsSwaps) {
   const Case cases[] = {{0, 0, 0}, {0, 1, 2}, {1, 0, 1}, {1, 1, 3}};
   for (const Case &c : cases) {
     std::string model = "Ide" + std::to_string(c.Channel) + std::to_string(c.Device);
-    Attach({.Device = 0x11, .Function = 0, .Channel = c.Channel, .IdeDevice = c.Device, .Model = model,
+    Attach({.Device = 0x11,
+            .Function = 0,
+            .Channel = c.Channel,
+            .IdeDevice = c.Device,
+            .Model = model,
             .Sectors = 2000000000});
   }
   const std::vector<std::u16string> lines = Lines();
@@ -284,7 +294,11 @@ TEST_F(StoragePorts, PacketDevicesAndLongSectorsAndFullModels) {
   Attach({.Device = 0x11, .Function = 0, .Channel = 0, .Model = "Optical", .Packet = true});
   Attach({.Device = 0x11, .Function = 0, .Channel = 1, .Model = "Optical M2", .Packet = true});
   // 4096-byte logical sectors: 2048 words each.
-  Attach({.Device = 0x11, .Function = 0, .Channel = 2, .Model = model40.substr(0, 40), .Sectors = 244190646,
+  Attach({.Device = 0x11,
+          .Function = 0,
+          .Channel = 2,
+          .Model = model40.substr(0, 40),
+          .Sectors = 244190646,
           .WordsPerSector = 2048});
   std::vector<std::u16string> expected = Empty();
   expected[0] = Sata(1, u"Optical ATAPI");

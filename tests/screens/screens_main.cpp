@@ -79,23 +79,26 @@ bool WritePng(const std::filesystem::path &path, const Picture &picture) {
 // The pictures of one group side by side, each with its name below it.
 Picture ContactSheet(std::vector<Picture> &pictures) {
   INT32 cellWidth = 0;
-  INT32 cellHeight = 0;
-  for (const Picture &p : pictures) {
-    cellWidth = std::max(cellWidth, p.Width);
-    cellHeight = std::max(cellHeight, p.Height);
-  }
-  cellHeight += kCaptionHeight;
+  for (const Picture &p : pictures) cellWidth = std::max(cellWidth, p.Width);
   const INT32 count = static_cast<INT32>(pictures.size());
   const INT32 columns = std::min(kSheetColumns, count);
   const INT32 rows = (count + columns - 1) / columns;
-  ScreenStage sheet(columns * (cellWidth + kSheetGap) + kSheetGap, rows * (cellHeight + kSheetGap) + kSheetGap);
+  // Each row is as tall as its tallest picture and its caption.
+  std::vector<INT32> rowTop(rows + 1, kSheetGap);
+  for (INT32 row = 0; row < rows; ++row) {
+    INT32 tallest = 0;
+    for (INT32 i = row * columns; i < std::min(count, (row + 1) * columns); ++i)
+      tallest = std::max(tallest, pictures[i].Height);
+    rowTop[row + 1] = rowTop[row] + tallest + kCaptionHeight + kSheetGap;
+  }
+  ScreenStage sheet(columns * (cellWidth + kSheetGap) + kSheetGap, rowTop[rows]);
   sheet.Page()->SetBackgroundColor(theme::Bar);
   std::vector<SkBitmap> bitmaps(pictures.size());
   std::vector<std::u16string> captions(pictures.size());
   for (INT32 i = 0; i < count; ++i) {
     Picture &p = pictures[i];
     const INT32 x = kSheetGap + (i % columns) * (cellWidth + kSheetGap);
-    const INT32 y = kSheetGap + (i / columns) * (cellHeight + kSheetGap);
+    const INT32 y = rowTop[i / columns];
     bitmaps[i].installPixels(SkImageInfo::MakeN32Premul(p.Width, p.Height), p.Pixels.data(), p.Width * sizeof(UINT32));
     auto *cell = new CView(sheet.Page());
     cell->SetX(x);

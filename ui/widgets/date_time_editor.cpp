@@ -380,6 +380,8 @@ void CDateTimeEditor::SetState(ControlState state) {
 
 void CDateTimeEditor::UpdateVisuals() {
   if (open_) return;
+  // The panel's border and fill follow the state as on every control.
+  CControl::UpdateVisuals();
   UINT32 colour = textColor;
   if (state_ == ControlState::Greyed && greyedTextColor != 0) {
     colour = greyedTextColor;

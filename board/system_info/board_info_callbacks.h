@@ -29,5 +29,5 @@ struct BoardInfoCallbacks {
 extern BoardInfoCallbacks gBoardInfoCallbacks;
 
 // Driver entry: hands the runtime the board's storage scan and monitor
-// readings, and the advanced mode's monitor panel its texts.
+// readings.
 void RegisterSystemInfoPages();

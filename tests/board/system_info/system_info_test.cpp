@@ -4,8 +4,6 @@
 // lines, and what missing protocols or variables leave.
 #include <string>
 
-#include "board/advanced_mode/monitor_panel.h"
-#include "board/system_info/board_info_callbacks.h"
 #include "platform/pool.h"
 #include "tests/board/system_info/board_info_fixture.h"
 
@@ -272,23 +270,6 @@ TEST_F(SystemInfo, TheReferenceBoardsReadingsShowInRange) {
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(std::u16string(line), kLabel + u"DIMM_A1: " + kValue + u"DDR4 UDIMM 8192MB 3200MHz");
   FreePool(line);
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(SystemInfo, TheMonitorPanelGetsTheTextsCutToItsBuffer) {
-  InstallAll();
-  RegisterSystemInfoPages();
-  ASSERT_NE(gMonitorTextSource, nullptr);
-  CHAR16 text[81] = {};
-  ASSERT_EQ(gMonitorTextSource(static_cast<UINT32>(SystemInfoItem::MemorySummary), text, 81), EFI_SUCCESS);
-  EXPECT_EQ(std::u16string(text), u"16384 MB (DDR4 1600MHz)");
-  ASSERT_EQ(gMonitorTextSource(static_cast<UINT32>(SystemInfoItem::MemorySummary), text, 6), EFI_SUCCESS);
-  EXPECT_EQ(std::u16string(text), u"16384");
-  EXPECT_EQ(gMonitorTextSource(99, text, 81), EFI_NOT_FOUND);
-  EXPECT_EQ(Machine().LivePoolBlocks(), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ui/runtime/setup/question_rows.h"
 #include "ui/widgets/layout_helpers.h"
 #include "ui/widgets/page_table.h"
+#include "ui/widgets/widget_property.h"
 
 namespace {
 
@@ -25,6 +26,16 @@ constexpr INT32 kListHeight = kButtonsTop - theme::Gap - kListTop;
 constexpr INT32 kSecondLeft = kCardWidth - theme::CardPadding - theme::ButtonWidth;
 constexpr INT32 kFirstLeft = kSecondLeft - theme::Gap - theme::ButtonWidth;
 
+// The lines of the list read as text on the card; the one the keys are
+// on is marked as a focused row is.
+constexpr layout::Property ListColour(WidgetProperty id, UINT32 colour) { return {static_cast<UINT32>(id), colour}; }
+constexpr auto kListColours = layout::Props(ListColour(WidgetProperty::ListTextColor, theme::Text),
+                                            ListColour(WidgetProperty::ListBackgroundColor, theme::Card),
+                                            ListColour(WidgetProperty::ListFocusTextColor, theme::Accent),
+                                            ListColour(WidgetProperty::ListFocusBackgroundColor, theme::FocusedRow),
+                                            ListColour(WidgetProperty::ListHoverTextColor, theme::Text),
+                                            ListColour(WidgetProperty::ListHoverBackgroundColor, theme::Field));
+
 constexpr auto kLayout = layout::Layout(
     layout::Group(Look(kRoot), layout::Centred(kCardWidth, kCardHeight), style::Card),
     layout::Group(Look(kTitle), layout::Rect(theme::CardPadding, theme::CardPadding - theme::Gap, kInnerWidth,
@@ -33,7 +44,8 @@ constexpr auto kLayout = layout::Layout(
     layout::Group(Look(kText), layout::Rect(theme::CardPadding, kTextTop, kInnerWidth, theme::RowHeight), style::Help),
     layout::Group(Look(kDivider), layout::Rect(theme::CardPadding, kDividerTop, kInnerWidth, theme::DividerHeight),
                   style::Separator),
-    layout::Group(Look(kList), layout::Rect(theme::CardPadding, kListTop, kInnerWidth, kListHeight), style::Row),
+    layout::Group(Look(kList), layout::Rect(theme::CardPadding, kListTop, kInnerWidth, kListHeight), style::Row,
+                  kListColours),
     layout::Group(Look(kFirstButton),
                   layout::Rect(kFirstLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight), style::Button),
     layout::Group(Look(kSecondButton),

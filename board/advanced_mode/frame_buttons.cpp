@@ -7,6 +7,7 @@
 #include "board/advanced_mode/faq_popup.h"
 #include "board/advanced_mode/language_popup.h"
 #include "board/advanced_mode/monitor_panel.h"
+#include "board/change_log/change_log_page.h"
 #include "platform/memory.h"
 #include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -52,7 +53,7 @@ void FaqButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *ev
 }
 
 void LastModifiedButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event) {
-  // The change log opens once the board registers it.
+  if (EventCodeOf(event) == WidgetEvent::Activate) OpenChangeLogPage();
 }
 
 void LumoModeButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event) {

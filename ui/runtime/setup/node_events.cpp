@@ -17,6 +17,7 @@
 #include "platform/strings.h"
 #include "ui/runtime/dialogs/edit_box.h"
 #include "ui/runtime/dialogs/option_list_state.h"
+#include "ui/runtime/dialogs/password_entry_page.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/action_tables.h"
 #include "ui/runtime/setup/board_list.h"
@@ -203,6 +204,9 @@ void ActivateEngineItem(SetupNodeItem *item, const void *payload) {
     case control_type::kString:
       ChangeEntry(*control, item, payload);
       break;
+    case control_type::kPassword:
+      OpenPasswordEntry(control);
+      break;
     default:
       break;
   }
@@ -230,6 +234,7 @@ bool EndsDialogOnCancel(UINT32 kind) {
     case item_kind::kBoardCancelList:
     case item_kind::kBoardCancelPage:
     case item_kind::kEditBoxEntry:
+    case item_kind::kPasswordEntryField:
       return true;
     default:
       return false;
@@ -353,7 +358,14 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
       if (item->Tag == ItemTag::Board && IsDateTimeFieldKind(item->Kind) && item->Handler != nullptr)
         item->Handler(item, event, item->Kind, event);
       break;
+    case WidgetEvent::PasswordBackspace:
+      EntryPageKey(item, nullptr, true);
+      break;
     default:
+      if (item->Kind == item_kind::kPasswordEntryField) {
+        EntryPageKey(item, static_cast<CHAR16 *>(payload), false);
+        break;
+      }
       if (IsUnusedKey(record.Code)) DispatchPageKey(payload);
       break;
   }

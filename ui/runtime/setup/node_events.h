@@ -9,6 +9,7 @@
 enum class WidgetEvent : UINT32 {
   FlowFocus = 3,
   Activate = 9,  // activate, select or commit
+  PasswordBackspace = 12,  // a password box's characters come under their key actions
   Cancel = 13,
   Tick = 23,
   FocusGained = 26,

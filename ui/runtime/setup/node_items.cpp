@@ -15,6 +15,7 @@
 #include "platform/strings.h"
 #include "resources/setup_variables.h"
 #include "ui/runtime/dialogs/edit_box.h"
+#include "ui/runtime/dialogs/password_entry_page.h"
 #include "ui/runtime/dialogs/progress_window.h"
 #include "ui/runtime/dialogs/option_list_state.h"
 #include "ui/runtime/setup/board_list.h"
@@ -190,6 +191,7 @@ DisplayBlock BoardDisplayData(const SetupNodeItem &item) {
     CopyEditBoxText(copy, gEditBox.Size, gEditBox.Text);
     return {reinterpret_cast<UINT8 *>(copy), static_cast<UINT32>(gEditBox.Size * sizeof(CHAR16))};
   }
+  if (item.Kind == item_kind::kPasswordEntryField) return EmptyText();
   if (item.Kind == item_kind::kProgressBar) {
     // A copy of the percentage; the bar frees what it is given.
     if (item.Data == nullptr) return {};
@@ -377,6 +379,8 @@ void *BuildNodePayload(const SetupNode &node) {
     const UINTN characters = gEditBox.Size - 1;
     return NewLengthLimitsPayload(0, static_cast<UINT16>(characters < 0xFFFF ? characters : 0xFFFF));
   }
+  if (node.Item->Kind == item_kind::kPasswordEntryField && node.Item->Data != nullptr)
+    return NewLengthLimitsPayload(0, static_cast<const PasswordEntryField *>(node.Item->Data)->Maximum);
   if (node.PayloadKind == NodePayloadKind::BoardField && IsDateTimeFieldKind(node.Item->Kind))
     return NewDateTimeFieldPayload(node.Item->Kind);
   return nullptr;

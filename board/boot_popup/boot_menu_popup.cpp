@@ -64,11 +64,17 @@ UINT32 KindOf(const PageTableRow &row) {
 }
 
 constexpr INT32 kCardWidth = 480;
-constexpr INT32 kCardHeight = 440;
+constexpr INT32 kCardHeight = 360;
 constexpr INT32 kInner = kCardWidth - 2 * theme::CardPadding;
 constexpr INT32 kDividerTop = theme::CardPadding + theme::RowHeight + theme::Gap;
 constexpr INT32 kListTop = kDividerTop + theme::DividerHeight + theme::Gap;
 constexpr INT32 kButtonsTop = kCardHeight - theme::CardPadding - theme::ButtonHeight;
+
+constexpr UINT32 kTextAlign = 312;
+constexpr UINT32 kSecondAlign = 328;  // vertical
+constexpr UINT32 kCentred = 1;
+constexpr auto kButtonStyle =
+    style::Button + layout::Props(layout::Property{kTextAlign, kCentred}, layout::Property{kSecondAlign, kCentred});
 
 constexpr auto kLayout = layout::Layout(
     layout::Group(Look(Row::Root), layout::Centred(kCardWidth, kCardHeight), style::Card),
@@ -81,7 +87,7 @@ constexpr auto kLayout = layout::Layout(
     layout::Group(Look(Row::Cancel),
                   layout::Rect(kCardWidth - theme::CardPadding - theme::ButtonWidth, kButtonsTop, theme::ButtonWidth,
                                theme::ButtonHeight),
-                  style::Button));
+                  kButtonStyle));
 
 // The rows shown: each row's name and the entry it boots.
 struct BootRows {

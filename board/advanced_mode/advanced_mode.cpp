@@ -9,6 +9,7 @@
 #include "board/advanced_mode/monitor_panel.h"
 #include "board/advanced_mode/top_menu.h"
 #include "board/boot_popup/post_boot_menu.h"
+#include "board/performance/performance_mode.h"
 #include "engine/core/graphical_setup.h"
 #include "engine/core/util/debug.h"
 #include "ui/runtime/setup/board_pages.h"
@@ -56,6 +57,8 @@ class CAdvancedMode final : public CSetupContent {
   void RunBootMenu() override { ShowBootOptionPopup(); }
   void EnterSetupPages() override {
     if (EFI_ERROR(EnterGraphicalSetup())) return;
+    // The overclocking settings as entered: only later edits count as hand edits.
+    SnapshotOcmrSettings();
     StartMonitorTimer();
     DebugTrace(0, "Foyer: advanced mode shown\n");
   }

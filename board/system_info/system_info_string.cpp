@@ -1,4 +1,3 @@
-#include "board/system_info/board_identity.h"
 #include "board/system_info/fan_readings.h"
 #include "board/system_info/system_info.h"
 #include "engine/core/hook_defaults/platform_variables.h"
@@ -7,6 +6,7 @@
 #include "platform/print.h"
 #include "platform/services.h"
 #include "platform/uefi/protocols/board_info.h"
+#include "resources/build_settings.h"
 
 namespace {
 
@@ -133,7 +133,8 @@ void Format(Text &text, SystemInfoItem item, const UINT8 *fanSettings, UINT64 fa
   }
   switch (item) {
     case SystemInfoItem::BiosVersion:
-      text.Add(u"%a BIOS Ver. %a%a", kBoardModelName, kBiosVersionMajor, kBiosVersionMinor);
+      text.Add(u"%a BIOS Ver. %a%a", build_settings::kBoardModelName, build_settings::kBiosVersionMajor,
+               build_settings::kBiosVersionMinor);
       break;
     case SystemInfoItem::ProcessorName:
       AddProcessorName(text);

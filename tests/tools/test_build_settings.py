@@ -15,6 +15,7 @@ import compile_build_settings  # noqa: E402
 
 UPDATE = ('[update]\nprivate_update_host = "update.example.com"\npublic_download_host = "download.example.com"\n'
           'index_host = "index.example.com"\nfallback_resolver = "192.0.2.53"\n')
+BOARD = '[board]\nmodel_name = "EXAMPLE BOARD"\nversion_major = "12"\nversion_minor = "3a"\n'
 SALT = "00112233445566778899aabbccddeeff0123456789abcdef fedcba9876543210".replace(" ", "")
 
 
@@ -32,11 +33,13 @@ def header_salt(header):
 
 class BuildSettings(unittest.TestCase):
     def test_values_reach_the_header(self):
-        header = compile_text(f'[password]\nsalt = "{SALT}"\ndigest_iterations = 4096\n' + UPDATE)
+        header = compile_text(f'[password]\nsalt = "{SALT}"\ndigest_iterations = 4096\n' + UPDATE + BOARD)
         self.assertEqual(header_salt(header).hex(), SALT)
         self.assertIn("kPasswordDigestIterations = 4096;", header)
         self.assertIn('kPrivateUpdateHost = "update.example.com";', header)
         self.assertIn("kFallbackResolver[4] = {192, 0, 2, 53};", header)
+        self.assertIn('kBoardModelName = "EXAMPLE BOARD";', header)
+        self.assertIn('kBiosVersionMinor = "3a";', header)
 
     def test_the_documented_file_compiles(self):
         path = ROOT / "resources" / "build_settings.toml"
@@ -58,13 +61,19 @@ class BuildSettings(unittest.TestCase):
             ("missing section", "", "missing section [password]"),
         ]
         password = f'[password]\nsalt = "{SALT}"\ndigest_iterations = 1\n'
-        cases = [(label, text + UPDATE if text else text, message) for label, text, message in cases] + [
+        cases = [(label, text + UPDATE + BOARD if text else text, message) for label, text, message in cases] + [
             ("missing update section", password, "missing section [update]"),
-            ("long label", password + UPDATE.replace("update.example", "u" * 32 + ".example"), "label"),
-            ("empty label", password + UPDATE.replace("index.example", "index..example"), "label"),
-            ("single label", password + UPDATE.replace('"index.example.com"', '"localhost"'), "two labels"),
-            ("resolver octet", password + UPDATE.replace("192.0.2.53", "192.0.2.256"), "dotted IPv4"),
-            ("resolver zero", password + UPDATE.replace("192.0.2.53", "0.0.0.0"), "unicast"),
+            ("long label", password + UPDATE.replace("update.example", "u" * 32 + ".example") + BOARD, "label"),
+            ("empty label", password + UPDATE.replace("index.example", "index..example") + BOARD, "label"),
+            ("single label", password + UPDATE.replace('"index.example.com"', '"localhost"') + BOARD, "two labels"),
+            ("resolver octet", password + UPDATE.replace("192.0.2.53", "192.0.2.256") + BOARD, "dotted IPv4"),
+            ("resolver zero", password + UPDATE.replace("192.0.2.53", "0.0.0.0") + BOARD, "unicast"),
+            ("missing board section", password + UPDATE, "missing section [board]"),
+            ("long model", password + UPDATE + BOARD.replace("EXAMPLE BOARD", "M" * 49), "model_name"),
+            ("blank model", password + UPDATE + BOARD.replace("EXAMPLE BOARD", " EXAMPLE"), "model_name"),
+            ("model not ASCII", password + UPDATE + BOARD.replace("EXAMPLE BOARD", "EXAMPLE\u00c9"), "model_name"),
+            ("version part", password + UPDATE + BOARD.replace('"3a"', '"3.1"'), "version_minor"),
+            ("empty version", password + UPDATE + BOARD.replace('"12"', '""'), "version_major"),
         ]
         for label, text, message in cases:
             with self.subTest(label):

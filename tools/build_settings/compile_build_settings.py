@@ -18,7 +18,13 @@ MAX_ITERATIONS = 1_000_000
 SCHEMA = {
     "password": {"salt", "digest_iterations"},
     "update": {"private_update_host", "public_download_host", "index_host", "fallback_resolver"},
+    "board": {"model_name", "version_major", "version_minor"},
 }
+
+# The first line of the board's information texts, "<model> BIOS Ver.
+# <major><minor>", fits their 80 characters.
+MAX_MODEL = 48
+MAX_VERSION_PART = 8
 
 # A host name goes into a DNS query of at most 128 bytes, whose labels the
 # driver limits to 31 characters.
@@ -86,6 +92,20 @@ def ipv4_address(key, text):
     return address
 
 
+def model_name(text):
+    if not isinstance(text, str) or not 1 <= len(text) <= MAX_MODEL or not re.fullmatch(r"[ -~]+", text):
+        raise BuildSettingsError(f"[board] model_name must be 1 to {MAX_MODEL} printable ASCII characters")
+    if text != text.strip():
+        raise BuildSettingsError("[board] model_name must not start or end with a blank")
+    return text
+
+
+def version_part(key, text):
+    if not isinstance(text, str) or not re.fullmatch(r"[0-9A-Za-z]{1,%d}" % MAX_VERSION_PART, text):
+        raise BuildSettingsError(f"[board] {key} must be 1 to {MAX_VERSION_PART} letters or digits")
+    return text
+
+
 def c_string(text):
     return '"' + text + '"'
 
@@ -96,6 +116,9 @@ def header_text(settings):
     update = settings["update"]
     hosts = {key: host_name(key, update[key]) for key in ("private_update_host", "public_download_host", "index_host")}
     resolver = ipv4_address("fallback_resolver", update["fallback_resolver"])
+    board = settings["board"]
+    model = model_name(board["model_name"])
+    versions = {key: version_part(key, board[key]) for key in ("version_major", "version_minor")}
     rows = [", ".join(f"0x{b:02X}" for b in salt[i:i + 8]) for i in range(0, len(salt), 8)]
     lines = [
         "// Values of the build-settings file resources/build_settings.toml, where each",
@@ -118,6 +141,10 @@ def header_text(settings):
         f"inline constexpr const CHAR8 *kPublicDownloadHost = {c_string(hosts['public_download_host'])};",
         f"inline constexpr const CHAR8 *kIndexHost = {c_string(hosts['index_host'])};",
         "inline constexpr UINT8 kFallbackResolver[4] = {" + ", ".join(str(b) for b in resolver) + "};",
+        "",
+        f"inline constexpr const CHAR8 *kBoardModelName = {c_string(model)};",
+        f"inline constexpr const CHAR8 *kBiosVersionMajor = {c_string(versions['version_major'])};",
+        f"inline constexpr const CHAR8 *kBiosVersionMinor = {c_string(versions['version_minor'])};",
         "",
         "}  // namespace build_settings",
         "",

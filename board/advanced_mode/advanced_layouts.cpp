@@ -21,10 +21,12 @@ enum class Extra : UINT32 {
   TextAlign = 312,
   SecondAlign = 328,
   AutoHeight = 330,
+  MarginLeft = 342,
   SpacingA = 346,
   SpacingB = 347,
   TimerInterval = 354,
   ImageId = 372,
+  HoverEvents = 401,
 };
 constexpr layout::Property With(Extra id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 
@@ -97,12 +99,14 @@ constexpr auto kFrameLayout = Layout(
     Group(node::kLastModifiedButton, Rect(0, 0, 150, 26), BarButton),
     Group(node::kBottomSeparator, Rect(0, 4, 1, 18), Fill(theme::Divider)),
     Group(node::kLumoModeButton, Rect(0, 0, 150, 26), BarButton),
-    Group(node::kFaqButton, Rect(0, 0, 150, 26), BarButton));
+    Group(node::kFaqButton, Rect(0, 0, 150, 26), BarButton, Props(With(Extra::HoverEvents, 1))));
 
 // Rows: prompts share the left edge, values the one at theme::ValueLeft.
 constexpr INT32 kPromptWidth = 500;
 constexpr INT32 kValueWidth = kRowWidth - theme::ValueLeft - theme::Gap;
 constexpr auto Prompt(INT32 width) { return Rect(theme::PromptLeft, 0, width, theme::RowHeight); }
+// Prompts start one step of space in from the row's edge.
+constexpr auto RowInset() { return Props(With(Extra::MarginLeft, theme::Space(3))); }
 constexpr auto Value(INT32 width) {
   return Rect(0, (theme::RowHeight - theme::FieldHeight) / 2, width, theme::FieldHeight);
 }
@@ -111,11 +115,11 @@ constexpr auto kFormItemLayout = Layout(
     Group(node::kFormPage, Rect(0, 0, kStackWidth, kStackHeight)),
     Group(node::kFormPageFrame, Rect(4, 0, kStackWidth - 4, kStackHeight), Fill(theme::Card)),
     Group(node::kItemList, Rect(8, 8, kStackWidth - 12, kStackHeight - 16)),
-    Group(node::kRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row),
-    Group(node::kTextRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row),
-    Group(node::kDateTimeRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row),
-    Group(node::kLinkRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row),
-    Group(node::kParentLinkGroup, Rect(0, 0, kRowWidth, theme::RowHeight)),
+    Group(node::kRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
+    Group(node::kTextRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
+    Group(node::kDateTimeRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
+    Group(node::kLinkRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
+    Group(node::kParentLinkGroup, Rect(0, 0, kRowWidth, theme::RowHeight), RowInset()),
     Group(node::kParentLinkButton, Rect(0, 0, kRowWidth - 40, theme::RowHeight), style::Row,
           Props(Set(Id::TextColor, theme::SecondaryText))),
     Group(node::kBackIcon, Rect(8, 6, 20, 20), Picture(advanced_image::kBackArrow)),
@@ -148,7 +152,7 @@ constexpr auto kFaqLayout = Layout(
 
 constexpr auto kLanguageLayout = Layout(
     Group(node::kLanguagePopup, Rect(0, 0, 250, 300), style::Card, Fill(theme::Card)),
-    Group(node::kLanguageList, Rect(8, 8, 234, 284), style::Row));
+    Group(node::kLanguageList, Rect(theme::Gap, theme::Gap, 250 - 2 * theme::Gap, 300 - 2 * theme::Gap), style::Row));
 
 }  // namespace
 

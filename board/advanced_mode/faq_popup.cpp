@@ -62,6 +62,7 @@ void RaiseFaqPopup(bool raise) {
   CView *view = PopupView();
   if (view == nullptr) return;
   if (raise) {
+    view->SetVisible(true);
     view->BringToFront();
   } else {
     view->SendToBack();

@@ -5,14 +5,15 @@
 #include "board/advanced_mode/advanced_state.h"
 #include "engine/core/cached_values.h"
 #include "engine/core/language_table.h"
-#include "platform/memory.h"
 #include "resources/setup_variables.h"
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/setup/board_list.h"
+#include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
+#include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/node_widgets.h"
 #include "ui/runtime/setup/question_rows.h"
-#include "ui/runtime/views/control.h"
 #include "ui/runtime/views/view.h"
 #include "ui/widgets/page_table.h"
 
@@ -22,20 +23,31 @@ namespace node = advanced_node;
 constexpr UINT32 kPopupRow = 1;
 constexpr UINT32 kListRow = 2;
 constexpr INT32 kBelowButton = 3;
-constexpr INT32 kAskForRows = -1;
 constexpr UINT32 kLanguageVariable = static_cast<UINT32>(SetupVariableIndex::PlatformLang);
+constexpr UINTN kMaxRows = 16;
 
 constexpr PageTableRow kLanguageRows[] = {
-    {nullptr, 0, ValueFormat::None, WidgetType::PageContainer, 0, kPopupRow, node::kLanguagePopup},
-    {LanguagePopupCallback, 0, ValueFormat::None, WidgetType::OptionList, kPopupRow, kListRow, node::kLanguageList},
+    {nullptr, 0, ValueFormat::None, WidgetType::PopupPageContainer, 0, kPopupRow, node::kLanguagePopup},
+    {nullptr, 0, ValueFormat::OneOf, WidgetType::OptionList, kPopupRow, kListRow, node::kLanguageList},
 };
 
 UINT32 LanguageRowKind(const PageTableRow &row) {
-  return row.OwnId == kPopupRow ? kPageRootKind : advanced_kind::kLanguageList;
+  return row.OwnId == kPopupRow ? kPageRootKind : item_kind::kBoardList;
+}
+
+const CHAR16 *gRowTexts[kMaxRows] = {};
+BoardListRecord gList{.Callback = LanguagePopupCallback};
+
+void FillRows() {
+  const UINTN count = gLanguageCount < kMaxRows ? gLanguageCount : kMaxRows;
+  for (UINTN i = 0; i < count; ++i) gRowTexts[i] = gLanguages[i].DisplayName;
+  gList.Texts = gRowTexts;
+  gList.Count = static_cast<UINT32>(count);
 }
 
 void ClosePopup() {
-  SetupNodeItem *focus = gCurrentFormPageNode == gRefreshPageNode ? gPageRefreshFocus : gFocusItem;
+  SetupNodeItem *focus =
+      gCurrentFormPageNode == gRefreshPageNode && gPageRefreshFocus != nullptr ? gPageRefreshFocus : gFocusItem;
   ShowPageNode(gCurrentFormPageNode != nullptr ? gCurrentFormPageNode : gRefreshPageNode, focus);
 }
 
@@ -47,6 +59,14 @@ void FreePopup() {
   ReleaseNodeWidgets(gLanguagePopupNode);
   FreeNodeTree(gLanguagePopupNode);
   gLanguagePopupNode = nullptr;
+}
+
+// Every text of the frame and the static pages in the language now in force.
+void ShowTextsAgain() {
+  MarkStaticPagesForUpdate();
+  if (gRefreshPageNode == nullptr) return;
+  ForEachNode(gRefreshPageNode, [](SetupNode *n) { RaiseUpdateLevel(n, UpdateLevel::Content); });
+  SyncNodeWidget(gRefreshPageNode);
 }
 
 }  // namespace
@@ -61,32 +81,38 @@ void ShowLanguagePopup(SetupNodeItem *button) {
   FreePopup();
   SetupNode *root = nullptr;
   if (BuildPageTable(kLanguageRows, LanguageRowKind, LanguagePopupLayout(), {&root, 1}) == 0) return;
+  if (SetupNode *list = FindNodeById(root, node::kLanguageList)) {
+    list->Item->Data = &gList;
+    list->PayloadKind = NodePayloadKind::OptionList;
+    list->HasCallback = true;
+  }
   gLanguagePopupNode = root;
-  ShowPageNode(root, nullptr);
   SetupNode *buttonNode = button != nullptr ? FindNodeByControl(button, gRefreshPageNode) : nullptr;
   CView *buttonView = buttonNode != nullptr ? NodeView(*buttonNode) : nullptr;
+  ShowPageNode(root, nullptr);
   CView *view = NodeView(*root);
   if (buttonView == nullptr || view == nullptr) return;
   view->SetX(buttonView->GetAbsoluteX());
   view->SetY(buttonView->GetAbsoluteY() + buttonView->GetHeight() + kBelowButton);
 }
 
-void LanguagePopupCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event) {
-  if (payload == nullptr) return;
-  INT32 choice = 0;
-  CopyMem(&choice, payload, sizeof(choice));
-  if (choice == kAskForRows) return;
-  if (choice < 0 || static_cast<UINTN>(choice) >= gLanguageCount) {
-    ClosePopup();
-    return;
+INT32 LanguagePopupCallback(SetupNodeItem *item, INT32 *choice) {
+  if (choice == nullptr) return 0;
+  if (*choice == kBoardListFill) {
+    FillRows();
+    return 0;
   }
-  const UINT16 row = static_cast<UINT16>(choice);
-  if (row != CurrentLanguageRow()) {
+  if (*choice < 0 || static_cast<UINTN>(*choice) >= gLanguageCount) {
+    ClosePopup();
+    return 0;
+  }
+  const UINT16 row = static_cast<UINT16>(*choice);
+  const bool changed = row != CurrentLanguageRow();
+  if (changed) {
     SetVariableValue(kLanguageVariable, 0, sizeof(row), &row);
     SetVariableValueQuiet(kLanguageVariable, 0, sizeof(row), &row);
   }
   ClosePopup();
-  MarkStaticPagesForUpdate();
-  gPageRefreshRequest = true;
-  RefreshCurrentFormPage();
+  if (changed) ShowTextsAgain();
+  return 0;
 }

@@ -7,10 +7,11 @@
 // Rebuilds the pop-up and shows it under the button.
 void ShowLanguagePopup(SetupNodeItem *button);
 
-// The list's choice (payload: the INT32 row index). -1 asks for the rows
-// (the selected row is the language in force); a row of the list becomes
-// the language; any other choice (-2 is Esc) only closes the pop-up.
-void LanguagePopupCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
+// The list's callback. kBoardListFill asks for the rows (one per
+// language); a row of the list becomes the language, unless it is the
+// language in force; any other choice (kBoardListEscape among them) only
+// closes the pop-up. 0.
+INT32 LanguagePopupCallback(SetupNodeItem *item, INT32 *choice);
 
 // The row of the language in force (0 when it is none of them).
 UINT32 CurrentLanguageRow();

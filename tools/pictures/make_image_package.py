@@ -29,10 +29,10 @@ def rasterise(svg_bytes, size=None):
     return subprocess.run(command, input=svg_bytes, check=True, stdout=subprocess.PIPE).stdout
 
 
-def icon(icons, name, colour):
+def icon(icons, name, colour, size=ICON_SIZE):
     with open("%s/%s.svg" % (icons, name), "rb") as f:
         svg = f.read()
-    return rasterise(svg.replace(b"currentColor", b"#" + colour.encode()), ICON_SIZE)
+    return rasterise(svg.replace(b"currentColor", b"#" + colour.encode()), size)
 
 
 def pictures(list_path, folder, icons):
@@ -50,7 +50,8 @@ def pictures(list_path, folder, icons):
                 icon_names.append(words[1])
             elif words[1].startswith("icon:"):
                 colour = words[2] if len(words) > 2 else DEFAULT_ICON_COLOUR
-                out[int(words[0])] = icon(icons, words[1][len("icon:"):], colour)
+                size = int(words[3]) if len(words) > 3 else ICON_SIZE
+                out[int(words[0])] = icon(icons, words[1][len("icon:"):], colour, size)
             else:
                 with open("%s/%s" % (folder, words[1]), "rb") as svg:
                     out[int(words[0])] = rasterise(svg.read())

@@ -16,6 +16,7 @@
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/pointer/input_panel_bridge.h"
 #include "ui/runtime/setup/board_pages.h"
+#include "ui/runtime/setup/engine_rebind.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_ids.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -228,6 +229,8 @@ void OpenRequestedPages() {
 
 EFI_STATUS EnterGraphicalSetup() {
   gSetupPagesFailed = true;
+  // Formsets merged while the pages are up move the tables under them.
+  GetEventLoop()->PackageReplayStep = &RunPackageReplayAndRebind;
   PrepareMainNode();
   ShowPageNode(gMainNode, nullptr);
   if (gSetupPagesPrepared == 0) {

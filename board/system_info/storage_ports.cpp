@@ -143,7 +143,8 @@ bool FindChipsetController(PciLocation *controller) {
       chipset == nullptr || chipset->Record == nullptr)
     return false;
   const UINT8 index = chipset->Record->BridgeIndex;
-  if (index == kNoChipsetBridge || index >= kChipsetBridgeCount) return false;
+  // kNoChipsetBridge is past the table too.
+  if (index >= kChipsetBridgeCount) return false;
   bool accepted = false;
   for (UINT32 id : kChipsetSataIds) accepted = accepted || id == chipset->Record->SataId;
   if (!accepted) return false;

@@ -76,7 +76,7 @@ PROCESSOR_NAME_PROTOCOL gNames = {GetNameRecord};
 constexpr UINT8 kSlotCount = 4;
 constexpr CHAR16 kModuleName[] = u"DDR4 UDIMM";
 constexpr UINT64 kModuleSizeMb = kMemorySizeMb / 2;
-constexpr UINT64 kModuleSpeedMhz = 2 * kMemoryClockMhz;
+constexpr UINT64 kModuleSpeedMhz = UINT64{2} * kMemoryClockMhz;  // two transfers a clock
 
 EFI_STATUS EFIAPI GetModule(UINT8 Dimm, MEMORY_MODULE_RECORD *Record) {
   if (Record == nullptr) return EFI_INVALID_PARAMETER;

@@ -19,14 +19,13 @@ enum class ClockMode : UINT16 { Auto = 0, Standard = 3 };
 UINT64 GetBaseClockValue(const BaseClockSetting *setting) {
   const bool forced = ReadPcd8(kStandardClockPcdToken) == kStandardClockForced;
   const UINT16 mode = setting != nullptr ? setting->Mode : 0;
-  const UINT32 clock = setting != nullptr ? setting->BaseClock : 0;
   switch (static_cast<ClockMode>(mode)) {
     case ClockMode::Auto:
       return forced ? kStandardBaseClock : kAutoBaseClock;
     case ClockMode::Standard:
       return kStandardBaseClock;
     default:
-      return clock != 0 && !forced ? clock : kStandardBaseClock;
+      return setting->BaseClock != 0 && !forced ? setting->BaseClock : kStandardBaseClock;
   }
 }
 

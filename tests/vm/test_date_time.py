@@ -1,6 +1,7 @@
-"""The calendar of the advanced mode opens the date and time page. There
+"""The calendar of the advanced mode opens the date and time page. There,
 29 February 2020 with the year then changed to 2021 is saved as
-28 February 2021, and the clock reads it back when the page opens again."""
+28 February 2021, and the clock reads it back when the page opens again;
+the keyboard alone does the same."""
 
 import re
 import time
@@ -23,6 +24,8 @@ SAVE = (612, 530)
 
 class DateAndTimePage(MachineTest):
     def enter_setup(self):
+        if FRAME_SHOWN in self.vm.trace():
+            return
         self.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
         deadline = time.monotonic() + 60
         while ENTERED not in self.vm.trace():
@@ -66,3 +69,25 @@ class DateAndTimePage(MachineTest):
         time.sleep(1)
         self.assertEqual(self.open_page(), "2021-02-28")
         self.screen("date_page_read_back")
+
+    def test_the_keyboard_alone_sets_the_clock(self):
+        self.enter_setup()
+        self.open_page()
+        # The month has the focus; Left and Right move within the date,
+        # Tab to the next group: the time, then the buttons.
+        keys = ["right", "right", "2020", "left", "left", "2", "right", "29",
+                "right", "2021", "tab", "tab", "ret"]
+        set_before = self.vm.trace().count(CLOCK_SET)
+        for key in keys:
+            if key.isdigit():
+                self.vm.type_text(key)
+            else:
+                self.vm.key(key)
+            time.sleep(0.4)
+        deadline = time.monotonic() + 30
+        while self.vm.trace().count(CLOCK_SET) == set_before:
+            self.assertLess(time.monotonic(), deadline, "the clock was not set")
+            time.sleep(0.5)
+        last = [line for line in self.vm.trace().splitlines()
+                if CLOCK_SET in line][-1]
+        self.assertIn(CLOCK_SET + "2021-02-28", last)

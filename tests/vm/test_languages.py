@@ -25,6 +25,15 @@ LAST = "Foyer language test: last language, returning"
 # Ten starts, each with the POST wait.
 CYCLE_TIMEOUT = 10 * BOOT_TIMEOUT
 MESSAGE_TIMEOUT = 30
+ADVANCED_SHOWN = "Foyer: advanced mode shown"
+# The setup's row of tabs (board/advanced_mode): the first six, and the
+# least glyph pixels of each title.
+TAB_LEFT, TAB_WIDTH, TAB_STEP, TAB_TOP, TAB_HEIGHT = 44, 120, 124, 81, 29
+TABS = 6
+GLYPH = 140
+TAB_PIXELS = 30
+SETTLE = 10
+
 # The band of the console where the boot manager's message shows, and the
 # least lit pixels of the Korean line there (the blank band has none).
 MESSAGE_BAND = (0, 80, 1024, 300)
@@ -74,9 +83,38 @@ class LanguagesSurviveRestarts(unittest.TestCase):
                 time.sleep(1)
             cls.message.save(os.path.join(cls.vm.folder, "korean.png"),
                              "PNG")
+            cls.setup = cls.enter_setup()
         finally:
             cls.vm.stop()
         cls.variables = cls.vm.variables()
+
+    @classmethod
+    def enter_setup(cls):
+        """The setup's first screen after a restart, or None."""
+        after = len(cls.vm.trace())
+        cls.vm.restart()
+        deadline = time.monotonic() + BOOT_TIMEOUT
+        while ADVANCED_SHOWN not in cls.vm.trace()[after:]:
+            if time.monotonic() > deadline:
+                return None
+            cls.vm.key("delete")
+            time.sleep(0.4)
+        time.sleep(SETTLE)
+        screen = cls.vm.screen()
+        screen.save(os.path.join(cls.vm.folder, "setup.png"), "PNG")
+        return screen
+
+    def test_the_setup_tabs_show_their_korean_names(self):
+        self.assertIsNotNone(self.setup, "setup was not entered")
+        titles = []
+        for tab in range(TABS):
+            left = TAB_LEFT + tab * TAB_STEP
+            box = (left, TAB_TOP, left + TAB_WIDTH, TAB_TOP + TAB_HEIGHT)
+            region = self.setup.crop(box).convert("L")
+            self.assertGreater(sum(1 for v in region.getdata() if v > GLYPH),
+                               TAB_PIXELS, tab)
+            titles.append(region.tobytes())
+        self.assertEqual(len(set(titles)), TABS, "six different titles")
 
     def test_each_start_finds_the_language_chosen_before_the_restart(self):
         found = FOUND.findall(self.trace)

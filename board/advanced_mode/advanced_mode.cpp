@@ -3,6 +3,7 @@
 #include "board/advanced_mode/advanced_frame.h"
 #include "board/advanced_mode/advanced_ids.h"
 #include "board/advanced_mode/advanced_state.h"
+#include "board/advanced_mode/default_pinlist.h"
 #include "board/advanced_mode/faq_popup.h"
 #include "board/advanced_mode/form_item_list.h"
 #include "board/advanced_mode/form_page_stack.h"
@@ -104,6 +105,7 @@ void BuildAdvancedModePages() {
 void OpenAdvancedModeSetup() {
   gBoardPages.BuildAdvancedModePages = BuildAdvancedModePages;
   gBoardPages.BuildFormItemList = BuildFormItemList;
+  gBoardPages.AddDefaultPinlistItems = AddDefaultPinlistItems;
   gBoardPages.FindFormPageByFormId = FindFormPageByFormId;
   gBoardPages.FindFormPageByPageId = FindFormPageByPageId;
   gBoardPages.OpenAdvancedFormPage = OpenAdvancedFormPage;

@@ -10,6 +10,7 @@
 #include "board/advanced_mode/advanced_ids.h"
 #include "board/advanced_mode/advanced_mode.h"
 #include "board/advanced_mode/advanced_state.h"
+#include "board/advanced_mode/default_pinlist.h"
 #include "board/advanced_mode/form_item_list.h"
 #include "board/advanced_mode/form_page_stack.h"
 #include "board/advanced_mode/top_menu.h"
@@ -46,9 +47,17 @@ class AdvancedPagesTest : public FormEngineTest {
     main.Subtitle(strings_.Add(u"Overview"));
     main.Text(strings_.Add(u":--:"));
     main.Text(strings_.Add(u"Version"), 0, strings_.Add(u"1.0"));
-    main.CheckBox({.Prompt = strings_.Add(u"Switch"), .Help = strings_.Add(u"Turns it on"), .Id = NextId(),
-                   .VarStore = 1, .VarOffset = 0});
-    main.OneOf({.Prompt = strings_.Add(u"Mode"), .Id = NextId(), .VarStore = 1, .VarOffset = 2}, NumericSize::U8,
+    switchPrompt_ = strings_.Add(u"Switch");
+    modePrompt_ = strings_.Add(u"Mode");
+    // Its no-submit-if and inconsistent-if checks are records without a row.
+    const EFI_QUESTION_ID switchId = NextId();
+    forms::Extras checks;
+    checks.NoSubmitIf = {{strings_.Add(u"Refused"), forms::Expr::IdEquals(switchId, 1)}};
+    checks.InconsistentIf = {{strings_.Add(u"Inconsistent"), forms::Expr::IdEquals(switchId, 1)}};
+    main.CheckBox({.Prompt = switchPrompt_, .Help = strings_.Add(u"Turns it on"), .Id = switchId, .VarStore = 1,
+                   .VarOffset = 0},
+                  0, checks);
+    main.OneOf({.Prompt = modePrompt_, .Id = NextId(), .VarStore = 1, .VarOffset = 2}, NumericSize::U8,
                {{strings_.Add(u"Off"), 0}, {strings_.Add(u"On"), 1}});
     main.Password({.Prompt = strings_.Add(u"Password"), .Id = NextId(), .VarStore = 1, .VarOffset = 4}, 0, 8);
     forms::Form &advanced = set.AddForm(advanced_form::kAdvanced, strings_.Add(u"Advanced"));
@@ -92,6 +101,8 @@ class AdvancedPagesTest : public FormEngineTest {
     return text ? std::u16string(text.get()) : std::u16string();
   }
   UINT16 nextId_ = 0x2000;
+  EFI_STRING_ID switchPrompt_ = 0;
+  EFI_STRING_ID modePrompt_ = 0;
 };
 
 TEST_F(AdvancedPagesTest, TabsAreTheTopLevelFormsInPageOrder) {
@@ -102,6 +113,9 @@ TEST_F(AdvancedPagesTest, TabsAreTheTopLevelFormsInPageOrder) {
 }
 
 TEST_F(AdvancedPagesTest, RowsTakeTheLookOfTheirControl) {
+  // The page holds check records, which get no row.
+  ASSERT_EQ(Record(control_type::kNoSubmitIf)->Type(), control_type::kNoSubmitIf);
+  ASSERT_EQ(Record(control_type::kInconsistentIf)->Type(), control_type::kInconsistentIf);
   SetupNode *rows = Rows(advanced_form::kMain);
   ASSERT_NE(rows, nullptr);
   struct Expected {
@@ -206,6 +220,65 @@ TEST_F(AdvancedPagesTest, ATabReopensThePageLastShownUnderIt) {
   tab->Handler(tab, nullptr, tab->Kind, nullptr);
   EXPECT_EQ(gCurrentFormId, kSubSub);
   EXPECT_EQ(gFocusItem, tab);
+}
+
+class DefaultPinlistTest : public AdvancedPagesTest {
+ protected:
+  void SetUp() override {
+    AdvancedPagesTest::SetUp();
+    FreePoolAndNull(gPinlistRecords);
+    gPinlistVariableState = PinlistState::Unknown;
+    gPinlistCount = gPinlistRoom = 0;
+    gAddingDefaultPinlistItems = false;
+  }
+  void TearDown() override {
+    FreePoolAndNull(gPinlistRecords);
+    AdvancedPagesTest::TearDown();
+  }
+  std::vector<UINT16> Forms() {
+    std::vector<UINT16> forms;
+    for (UINT32 i = 0; i < gPinlistCount; ++i) forms.push_back(gPinlistRecords[i].FormId);
+    return forms;
+  }
+  // The table names both, and one prompt on a form that lacks it.
+  std::vector<DefaultPin> Table() {
+    return {{static_cast<UINT16>(modePrompt_), advanced_form::kMain},
+            {static_cast<UINT16>(switchPrompt_), advanced_form::kMain},
+            {static_cast<UINT16>(switchPrompt_), advanced_form::kAdvanced}};
+  }
+};
+
+TEST_F(DefaultPinlistTest, WithoutAStoredListTheNamedControlsStartOne) {
+  AddPinlistDefaults(Table());
+  EXPECT_EQ(gPinlistVariableState, PinlistState::Fresh);
+  ASSERT_EQ(gPinlistCount, 2u);
+  EXPECT_EQ(Forms(), (std::vector<UINT16>{advanced_form::kMain, advanced_form::kMain}));
+  // In page order: the switch first, then the mode.
+  EXPECT_EQ(gPinlistRecords[0].QuestionKey, Record(control_type::kCheckBox)->QuestionId);
+  EXPECT_EQ(gPinlistRecords[1].QuestionKey, Record(control_type::kOneOf)->QuestionId);
+  EXPECT_LT(gPinlistRecords[0].ControlNumber, gPinlistRecords[1].ControlNumber);
+}
+
+TEST_F(DefaultPinlistTest, AStoredListKeepsTheDefaultsOutUnlessTheyAreRestored) {
+  ASSERT_EQ(RT()->SetVariable(const_cast<CHAR16 *>(kPinlistVariableName), const_cast<EFI_GUID *>(&kPinlistVariableGuid),
+                              EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS, 6,
+                              std::vector<UINT8>(6, 0).data()),
+            EFI_SUCCESS);
+  AddPinlistDefaults(Table());
+  EXPECT_EQ(gPinlistVariableState, PinlistState::Stored);
+  EXPECT_EQ(gPinlistCount, 0u);
+}
+
+TEST_F(DefaultPinlistTest, AFullListGrowsAndKeepsItsRecords) {
+  AddPinlistDefaults(Table());
+  ASSERT_EQ(gPinlistRoom, kPinlistInitialRoom);
+  // Fill it to the brim with the records made so far.
+  while (gPinlistCount < gPinlistRoom) gPinlistRecords[gPinlistCount++] = gPinlistRecords[0];
+  AddPinlistDefaults(Table());
+  EXPECT_EQ(gPinlistCount, kPinlistInitialRoom + 2);
+  EXPECT_GT(gPinlistRoom, kPinlistInitialRoom);
+  EXPECT_EQ(gPinlistRecords[kPinlistInitialRoom - 1].QuestionKey, gPinlistRecords[0].QuestionKey);
+  EXPECT_EQ(gPinlistRecords[kPinlistInitialRoom + 1].FormId, advanced_form::kMain);
 }
 
 TEST(ControlRefreshCount, FollowsTheIntervalByControlType) {

@@ -2,7 +2,8 @@
 formset and shows its form, the callback the browser makes while it reads
 the values writes two bytes of the store through BrowserCallback and only
 those bytes change, and leaving the form without saving returns to the
-application.
+application. Saving instead hands the application's driver its store with
+the user's change and the two written bytes, the rest as it was.
 
 The application (out/send_form_app.efi) starts as the system disk's
 removable-media default file once POST is over."""
@@ -21,6 +22,8 @@ BEFORE = re.compile(
 AFTER = re.compile(
     r"send form app: after OFFSET=0&WIDTH=10&VALUE=([0-9a-f]{32})")
 RETURNED = "send form app: SendForm returned EFI_SUCCESS"
+STORED = re.compile(r"send form app: stored ([0-9a-f]{32})")
+INITIAL_STORE = bytes([0, 3]) + bytes(range(0xA2, 0xB0))
 FORM_SHOWN = "Foyer: form 42 shown"
 PAGES_SHOWN = "Foyer: advanced mode shown"
 # The form's rows: the subtitle and two questions, in the page area.
@@ -56,7 +59,7 @@ class SendFormFromAnApplication(unittest.TestCase):
         self.assertIn("send form app: partial write EFI_SUCCESS", trace)
         before = store_bytes(BEFORE.search(trace).group(1))
         after = store_bytes(AFTER.search(trace).group(1))
-        self.assertEqual(before, bytes([0, 3]) + bytes(range(0xA2, 0xB0)))
+        self.assertEqual(before, INITIAL_STORE)
         expected = bytearray(before)
         expected[4:6] = b"\xef\xbe"
         self.assertEqual(after, bytes(expected))
@@ -88,6 +91,36 @@ class SendFormFromAnApplication(unittest.TestCase):
         self.vm.key("Enter")
         self.vm.wait_for_trace(RETURNED, 60)
         self.assertNotIn("send form app: stored", self.vm.trace())
+
+
+class SavedFromAnApplication(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        for path in (BOARD_EFI, SEND_FORM_EFI):
+            require(path)
+        cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI, usb_stick=False,
+                    system_files={"EFI/BOOT/BOOTX64.EFI": SEND_FORM_EFI})
+        cls.vm.start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.vm.stop()
+
+    def test_the_driver_gets_its_store_with_only_the_changed_bytes(self):
+        self.vm.wait_for_trace(PAGES_SHOWN, BOOT_TIMEOUT)
+        time.sleep(2)
+        # The focused row is the mode: one step up, then save.
+        self.vm.key("plus")
+        self.vm.wait_for_trace("send form app: mode 1", 10)
+        self.vm.key("F10")
+        time.sleep(1.5)
+        self.vm.key("Enter")
+        stored = STORED.search(self.vm.wait_for_trace("send form app: stored",
+                                                      30))
+        expected = bytearray(INITIAL_STORE)
+        expected[0] = 1
+        expected[4:6] = b"\xef\xbe"
+        self.assertEqual(bytes.fromhex(stored.group(1)), bytes(expected))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/strings.h"
+#include "resources/theme/theme.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/node_payload.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
@@ -151,6 +152,7 @@ void CComboBox::ApplyProperties(const PropertyRecord *list) {
     listView->SetEnabled(enable->Value()[0] != 0);
   }
   if (auto upwards = FindPropertyU32(list, WidgetProperty::DropButtonBehaviour)) openUpwardsAllowed_ = *upwards != 0;
+  InheritListColours();
   list_->ApplyListColours(list);
 
   if (fontGuid != nullptr && fontGuidLength >= sizeof(EFI_GUID))
@@ -168,6 +170,30 @@ void CComboBox::ApplyProperties(const PropertyRecord *list) {
   savedFocusTextColour_ = focusTextColor;
   savedGreyedTextColour_ = greyedTextColor;
   savedHoverTextColour_ = hoverTextColor;
+}
+
+void CComboBox::InheritListColours() {
+  // A page that gives the list no colours of its own (1010-1023) gets the
+  // combo's texts, so the list reads like the field it drops from.
+  list_->textColor = textColor;
+  list_->focusTextColor = focusTextColor != 0 ? focusTextColor : textColor;
+  list_->hoverTextColor = hoverTextColor;
+  list_->hoverFocusTextColor = hoverFocusTextColor;
+  list_->greyedTextColor = greyedTextColor;
+  // The list covers what lies under it, so its panel is opaque: the
+  // combo's own colours when they are, else the theme's card.
+  auto opaque = [](UINT32 colour) { return (colour >> 24) == 0xFF; };
+  auto pick = [&](UINT32 colour, UINT32 fallback) { return opaque(colour) ? colour : fallback; };
+  const UINT32 fill = pick(fillColors[static_cast<int>(VisualState::Normal)], theme::Card);
+  list_->backgroundColor = fill;
+  list_->fillColors[static_cast<int>(VisualState::Normal)] = fill;
+  list_->SetFillColor(fill);
+  list_->focusBackgroundColor = pick(fillColors[static_cast<int>(VisualState::Focus)], theme::FocusedRow);
+  if (list_->focusBackgroundColor == fill) list_->focusBackgroundColor = theme::FocusedRow;
+  list_->hoverBackgroundColor = pick(fillColors[static_cast<int>(VisualState::Hover)], theme::HoverFill);
+  const UINT32 border = pick(borderColors[static_cast<int>(VisualState::Normal)], theme::Divider);
+  list_->borderColors[static_cast<int>(VisualState::Normal)] = border;
+  list_->SetBorderColor(border);
 }
 
 void CComboBox::Arrange() {

@@ -48,6 +48,7 @@ class CComboBox : public CWidget {
   static void OnListEvent(void *context, void *event, void *value);
   // Places the label, the drop button and the closed list by the own size.
   void Arrange();
+  void InheritListColours();
   void SetLabelColour(UINT32 colour);
   void SetPanelColours(UINT32 border, UINT32 fill);
 

@@ -22,9 +22,14 @@ struct CapsuleHeader {
   UINT32 ImageSize = 0;
 };
 
+// Capsules lie at the physical addresses their HOBs give.
+const void *AtAddress(UINT64 address) {
+  return reinterpret_cast<const void *>(static_cast<UINTN>(address));  // NOLINT(performance-no-int-to-ptr)
+}
+
 bool ReadHeader(UINT64 address, UINT64 length, CapsuleHeader *header) {
   if (address == 0 || length < kCapsuleHeaderSize) return false;
-  ByteReader in(reinterpret_cast<const void *>(static_cast<UINTN>(address)), kCapsuleHeaderSize);
+  ByteReader in(AtAddress(address), kCapsuleHeaderSize);
   header->Guid = in.Guid();
   header->HeaderSize = in.U32();
   in.Skip(sizeof(UINT32));  // flags
@@ -64,7 +69,7 @@ void FindFlashCapsuleHob(void **capsule, UINT64 *size) {
     UINT64 imageAddress = 0;
     UINT64 imageLength = 0;
     if (!in.Ok() || !FirmwareImage(base, length, &imageAddress, &imageLength)) continue;
-    *capsule = reinterpret_cast<void *>(static_cast<UINTN>(imageAddress));
+    *capsule = const_cast<void *>(AtAddress(imageAddress));
     *size = imageLength;
     return;
   }

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "platform/services.h"
 #include "engine/forms/text/message_box_control.h"
+#include "platform/services.h"
 #include "resources/engine_strings.h"
 #include "tests/firmware/firmware_test.h"
 #include "ui/runtime/dialogs/edit_box.h"

@@ -108,7 +108,9 @@ TEST_F(PasswordEntryPageTest, ANewPasswordIsTypedConfirmedAndStored) {
   OpenPasswordEntry(&Secret());
   EXPECT_EQ(PasswordEntryFieldItem(PasswordField::Current), nullptr) << "none stored: not asked";
   EXPECT_EQ(gLastShownPageNode, PasswordEntryNode());
-  Type(PasswordField::New, u"ab\x01" u"cdef");  // a control character is dropped, the rest cut at 4
+  Type(PasswordField::New,
+       u"ab\x01"
+       u"cdef");  // a control character is dropped, the rest cut at 4
   Backspace(PasswordField::New);
   Type(PasswordField::New, u"x");
   EXPECT_EQ(Held(PasswordField::New), u"abcx");
@@ -133,9 +135,7 @@ TEST_F(PasswordEntryPageTest, AMismatchIsToldAndEmptiesTheFields) {
   Type(PasswordField::Confirm, u"wxy1");
   bool told = false;
   auto *inside = new InsideLoop();
-  inside->Look = [&] {
-    told = gLastShownPageNode == gMessagePopupNode && MessagePopupButtonItem(1) == nullptr;
-  };
+  inside->Look = [&] { told = gLastShownPageNode == gMessagePopupNode && MessagePopupButtonItem(1) == nullptr; };
   inside->Post();
   PressOk();
   inside->Release();

@@ -28,7 +28,10 @@ class TimedRefreshTest : public FormEngineTest {
     forms::FormSet formSet = NewFormSet();
     forms::Form &form = formSet.AddForm(1, strings_.Add(u"Monitor"));
     form.Date({.Prompt = strings_.Add(u"Date"), .Id = kClock}, 0, {.RefreshInterval = 3});
-    form.OneOf({.Prompt = strings_.Add(u"Fan"), .Id = kFan, .VarStore = 1, .VarOffset = 0,
+    form.OneOf({.Prompt = strings_.Add(u"Fan"),
+                .Id = kFan,
+                .VarStore = 1,
+                .VarOffset = 0,
                 .Flags = forms::question_flags::kCallback},
                forms::NumericSize::U8, {{strings_.Add(u"Slow"), 0}, {strings_.Add(u"Fast"), 1}},
                {.RefreshInterval = 4});

@@ -33,11 +33,13 @@ constexpr dialog::Card kCard{520, 208};
 constexpr INT32 kPromptTop = dialog::kBodyTop;
 constexpr INT32 kEntryTop = kPromptTop + theme::RowHeight;
 
-constexpr auto kLayout = layout::Layout(
-    layout::Group(BoxNode::Root, kCard.Frame(), style::Card), layout::Group(BoxNode::Title, kCard.TitleRect(), style::Title),
-    layout::Group(BoxNode::Prompt, kCard.Line(kPromptTop, theme::RowHeight), style::Help),
-    layout::Group(BoxNode::Entry, kCard.Line(kEntryTop, theme::FieldHeight), style::Field),
-    layout::Group(BoxNode::Ok, kCard.Button(1), style::Button), layout::Group(BoxNode::Cancel, kCard.Button(0), style::Button));
+constexpr auto kLayout =
+    layout::Layout(layout::Group(BoxNode::Root, kCard.Frame(), style::Card),
+                   layout::Group(BoxNode::Title, kCard.TitleRect(), style::Title),
+                   layout::Group(BoxNode::Prompt, kCard.Line(kPromptTop, theme::RowHeight), style::Help),
+                   layout::Group(BoxNode::Entry, kCard.Line(kEntryTop, theme::FieldHeight), style::Field),
+                   layout::Group(BoxNode::Ok, kCard.Button(1), style::DialogButton),
+                   layout::Group(BoxNode::Cancel, kCard.Button(0), style::DialogButton));
 
 struct Part {
   SetupNode Node;

@@ -4,13 +4,13 @@
 
 #include "engine/forms/text/message_box_control.h"
 #include "resources/engine_strings.h"
+#include "ui/runtime/dialogs/dialog_look.h"
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/node_widgets.h"
-#include "ui/widgets/layout_helpers.h"
 
 SetupNode *gMessagePopupNode = nullptr;
 
@@ -42,14 +42,15 @@ constexpr auto kLayout = layout::Layout(
                   layout::Rect(theme::CardPadding, kTextTop, kInnerWidth, kButtonsTop - kTextTop - theme::Gap),
                   style::Help),
     layout::Group(BoxNode::FirstButton,
-                  layout::Rect(kFirstButtonLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight), style::Button),
+                  layout::Rect(kFirstButtonLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight),
+                  style::DialogButton),
     layout::Group(BoxNode::SecondButton,
                   layout::Rect(kSecondButtonLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight),
-                  style::Button),
-    layout::Group(BoxNode::SingleButton,
-                  layout::Rect((kCardWidth - theme::ButtonWidth) / 2, kButtonsTop, theme::ButtonWidth,
-                               theme::ButtonHeight),
-                  style::Button));
+                  style::DialogButton),
+    layout::Group(
+        BoxNode::SingleButton,
+        layout::Rect((kCardWidth - theme::ButtonWidth) / 2, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight),
+        style::DialogButton));
 
 struct Part {
   SetupNode Node;
@@ -74,8 +75,7 @@ void Pressed(UINT8 button) {
     AnswerMessageBox(button);
     return;
   }
-  void (*handler)(UINT32) =
-      button == 0 ? gBoardPages.MessagePopupFirstButton : gBoardPages.MessagePopupSecondButton;
+  void (*handler)(UINT32) = button == 0 ? gBoardPages.MessagePopupFirstButton : gBoardPages.MessagePopupSecondButton;
   if (handler != nullptr) {
     handler(action);
   } else {

@@ -39,14 +39,14 @@ constexpr INT32 kDividerTop = kHelpTop + theme::RowHeight;
 constexpr INT32 kListTop = kDividerTop + theme::DividerHeight + theme::Gap;
 constexpr INT32 kListHeight = kCard.ButtonTop() - theme::Gap - kListTop;
 
-constexpr auto kLayout = layout::Layout(
-    layout::Group(PopupNode::Root, kCard.Frame(), style::Card),
-    layout::Group(PopupNode::Title, kCard.TitleRect(), style::Title),
-    layout::Group(PopupNode::Help, kCard.Line(kHelpTop, theme::RowHeight), style::Help),
-    layout::Group(PopupNode::Divider, kCard.Line(kDividerTop, theme::DividerHeight), style::Separator),
-    layout::Group(PopupNode::List, kCard.Line(kListTop, kListHeight), style::Row),
-    layout::Group(PopupNode::Ok, kCard.Button(1), style::Button),
-    layout::Group(PopupNode::Cancel, kCard.Button(0), style::Button));
+constexpr auto kLayout =
+    layout::Layout(layout::Group(PopupNode::Root, kCard.Frame(), style::Card),
+                   layout::Group(PopupNode::Title, kCard.TitleRect(), style::Title),
+                   layout::Group(PopupNode::Help, kCard.Line(kHelpTop, theme::RowHeight), style::Help),
+                   layout::Group(PopupNode::Divider, kCard.Line(kDividerTop, theme::DividerHeight), style::Separator),
+                   layout::Group(PopupNode::List, kCard.Line(kListTop, kListHeight), style::Row),
+                   layout::Group(PopupNode::Ok, kCard.Button(1), style::DialogButton),
+                   layout::Group(PopupNode::Cancel, kCard.Button(0), style::DialogButton));
 
 bool IsOffered(const PostMenuItem &item) {
   const auto kind = static_cast<PostMenuItemKind>(item.Kind);

@@ -39,8 +39,8 @@ enum class PagePart : UINT32 {
 constexpr INT32 kLines = 3;
 constexpr INT32 kLabelWidth = 208;
 constexpr INT32 kLineHeight = theme::RowHeight + theme::Gap;
-constexpr dialog::Card kCard{560, dialog::kBodyTop + kLines * kLineHeight + theme::Gap + theme::ButtonHeight +
-                                      dialog::kInset};
+constexpr dialog::Card kCard{
+    560, dialog::kBodyTop + kLines *kLineHeight + theme::Gap + theme::ButtonHeight + dialog::kInset};
 constexpr INT32 kFieldLeft = dialog::kInset + kLabelWidth + theme::Gap;
 constexpr INT32 kFieldWidth = kCard.Width - dialog::kInset - kFieldLeft;
 
@@ -62,11 +62,11 @@ constexpr auto kLine0 = LineGroups<0>();
 constexpr auto kLine1 = LineGroups<1>();
 constexpr auto kLine2 = LineGroups<2>();
 
-constexpr auto kLayout = layout::Layout(
-    layout::Group(PageLook::Card, kCard.Frame(), style::Card), layout::Group(PageLook::Title, kCard.TitleRect(), style::Title),
-    kLine0.first, kLine0.second, kLine1.first, kLine1.second, kLine2.first, kLine2.second,
-    layout::Group(PageLook::Ok, kCard.Button(1), style::Button),
-    layout::Group(PageLook::Cancel, kCard.Button(0), style::Button));
+constexpr auto kLayout = layout::Layout(layout::Group(PageLook::Card, kCard.Frame(), style::Card),
+                                        layout::Group(PageLook::Title, kCard.TitleRect(), style::Title), kLine0.first,
+                                        kLine0.second, kLine1.first, kLine1.second, kLine2.first, kLine2.second,
+                                        layout::Group(PageLook::Ok, kCard.Button(1), style::DialogButton),
+                                        layout::Group(PageLook::Cancel, kCard.Button(0), style::DialogButton));
 
 constexpr CHAR16 kDroppedCharacter = 0x2000;
 constexpr CHAR16 kFirstPrintable = 0x20;

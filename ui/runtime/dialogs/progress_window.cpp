@@ -35,14 +35,14 @@ constexpr INT32 kBarTop = kTextTop + theme::RowHeight + theme::Gap;
 constexpr INT32 kBarHeight = theme::Space(3);
 constexpr INT32 kPercentTop = kBarTop + kBarHeight + theme::Gap;
 
-constexpr auto kLayout = layout::Layout(
-    layout::Group(WindowNode::Root, kCard.Frame(), style::Card),
-    layout::Group(WindowNode::Title, kCard.TitleRect(), style::Title),
-    layout::Group(WindowNode::Text, kCard.Line(kTextTop, theme::RowHeight), style::Body),
-    layout::Group(WindowNode::Bar, kCard.Line(kBarTop, kBarHeight),
-                  layout::Props(layout::Set(layout::Id::BackgroundColor, theme::Field),
-                                layout::Set(layout::Id::TextColor, theme::Accent))),
-    layout::Group(WindowNode::Percent, kCard.Line(kPercentTop, theme::RowHeight), style::Help));
+constexpr auto kLayout =
+    layout::Layout(layout::Group(WindowNode::Root, kCard.Frame(), style::Card),
+                   layout::Group(WindowNode::Title, kCard.TitleRect(), style::Title),
+                   layout::Group(WindowNode::Text, kCard.Line(kTextTop, theme::RowHeight), style::Body),
+                   layout::Group(WindowNode::Bar, kCard.Line(kBarTop, kBarHeight),
+                                 layout::Props(layout::Set(layout::Id::BackgroundColor, theme::Field),
+                                               layout::Set(layout::Id::TextColor, theme::Accent))),
+                   layout::Group(WindowNode::Percent, kCard.Line(kPercentTop, theme::RowHeight), style::Help));
 
 // Pointer input modes: none while the window is up, then the setup's own.
 constexpr UINT32 kPointerInputOff = 0;

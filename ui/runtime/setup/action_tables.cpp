@@ -29,8 +29,8 @@ constexpr HotKeyActionRecord Key(Scan scan, bool legend) {
 }  // namespace
 
 std::array<HotKeyActionRecord, kHotKeyActionCount> gHotKeyActionTable = {
-    Key(Scan::F3, false), Key(Scan::F7, false), Key(Scan::F8, false), Key(Scan::F12, false),
-    Key(Scan::F6, false), Key(Scan::F10, false), Key(Scan::F2, true), Key(Scan::F5, true),
+    Key(Scan::F3, false), Key(Scan::F7, false),  Key(Scan::F8, false),  Key(Scan::F12, false),
+    Key(Scan::F6, false), Key(Scan::F10, false), Key(Scan::F2, true),   Key(Scan::F5, true),
     Key(Scan::F1, true),  Key(Scan::Esc, false), Key(Scan::F11, false),
 };
 

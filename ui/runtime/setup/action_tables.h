@@ -40,9 +40,7 @@ enum class HotKeyAction : UINT8 {
 inline constexpr UINTN kHotKeyActionCount = static_cast<UINTN>(HotKeyAction::Count);
 extern std::array<HotKeyActionRecord, kHotKeyActionCount> gHotKeyActionTable;
 
-inline HotKeyActionRecord &HotKeyRow(HotKeyAction action) {
-  return gHotKeyActionTable[static_cast<UINTN>(action)];
-}
+inline HotKeyActionRecord &HotKeyRow(HotKeyAction action) { return gHotKeyActionTable[static_cast<UINTN>(action)]; }
 
 // Runs the handler of every row whose key (scan code and character) and
 // shift state match the press. Always FALSE: the key goes on to others.

@@ -348,8 +348,8 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
     case WidgetEvent::Tick:
       if (item->Kind == item_kind::kAdvancedFrame) OnFrameTick(payload);
       // A board page's root hears its page's timer.
-      if (item->Tag == ItemTag::Board && (item->Kind == item_kind::kDialogRoot || item->Kind == item_kind::kMonitorPanel) &&
-          item->Handler != nullptr)
+      if (item->Tag == ItemTag::Board &&
+          (item->Kind == item_kind::kDialogRoot || item->Kind == item_kind::kMonitorPanel) && item->Handler != nullptr)
         item->Handler(item, nullptr, item->Kind, event);
       break;
     case WidgetEvent::EditBegan:

@@ -8,7 +8,7 @@
 // Event codes that widgets send their owner.
 enum class WidgetEvent : UINT32 {
   FlowFocus = 3,
-  Activate = 9,  // activate, select or commit
+  Activate = 9,            // activate, select or commit
   PasswordBackspace = 12,  // a password box's characters come under their key actions
   Cancel = 13,
   Tick = 23,

@@ -39,7 +39,7 @@ ControlInfo *TimedControl(const SetupNodeItem *item) {
 SetupNode *RowOf(SetupNode *node) {
   SetupNode *parent = node->Parent;
   return parent != nullptr && parent->Item != nullptr && parent->Item->Kind == item_kind::kQuestionRow ? parent
-                                                                                                        : nullptr;
+                                                                                                       : nullptr;
 }
 
 // Returns whether a callback ran.
@@ -141,9 +141,8 @@ void OnFrameTick(const void *payload) {
     if (value == kTimedRefreshOn) gTimedRefreshEnabled = true;
   }
   if (!gTimedRefreshEnabled || gCurrentFormPageNode == nullptr) return;
-  SetupNode *page = gCurrentFormPageNode == gRefreshPageNode && gAdvancedFormPageNode != nullptr
-                        ? gAdvancedFormPageNode
-                        : gCurrentFormPageNode;
+  SetupNode *page = gCurrentFormPageNode == gRefreshPageNode && gAdvancedFormPageNode != nullptr ? gAdvancedFormPageNode
+                                                                                                 : gCurrentFormPageNode;
   bool changed = false;
   RefreshTimedQuestions(page, &changed);
   if (changed) SyncNodeWidget(page);

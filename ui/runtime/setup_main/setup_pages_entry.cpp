@@ -53,9 +53,9 @@ constexpr UINT32 kMonitorBaseClock = 2;
 
 // The backdrop: the whole screen, a little taller than the design.
 constexpr INT32 kMainHeight = 786;
-constexpr auto kMainLayout = layout::Layout(layout::Group(
-    node_id::kMainNode, layout::Rect(0, 0, theme::ScreenWidth, kMainHeight),
-    layout::Props(layout::Set(layout::Id::BackgroundColor, theme::Page))));
+constexpr auto kMainLayout =
+    layout::Layout(layout::Group(node_id::kMainNode, layout::Rect(0, 0, theme::ScreenWidth, kMainHeight),
+                                 layout::Props(layout::Set(layout::Id::BackgroundColor, theme::Page))));
 
 SetupNodeItem gMainItem;
 SetupNode gMain;
@@ -111,7 +111,8 @@ void KeepEntryLanguage() {
   if (gSavedPlatformLang[0] != 0 || gSavedPlatformLang[1] != 0) return;
   const VariableCacheEntry *language = gVariableCache.Entry(setup_index::kPlatformLanguage);
   if (language == nullptr || language->Buffer == nullptr) return;
-  CopyMem(gSavedPlatformLang, language->Buffer, language->Size < kSavedLanguageSize ? language->Size : kSavedLanguageSize);
+  CopyMem(gSavedPlatformLang, language->Buffer,
+          language->Size < kSavedLanguageSize ? language->Size : kSavedLanguageSize);
 }
 
 void ClearDefaultsLoadedMarker() {

@@ -31,7 +31,8 @@ const PageInfo *CurrentFormPage() {
     if (page->HasHandle() && page->PageIndex == gCurrentPageId) return page;
   }
   // The board's form pages, when it has them.
-  SetupNode *node = gBoardPages.FindFormPageByPageId != nullptr ? gBoardPages.FindFormPageByPageId(gCurrentPageId) : nullptr;
+  SetupNode *node =
+      gBoardPages.FindFormPageByPageId != nullptr ? gBoardPages.FindFormPageByPageId(gCurrentPageId) : nullptr;
   return node != nullptr && node->Item != nullptr ? static_cast<const PageInfo *>(node->Item->Data) : nullptr;
 }
 

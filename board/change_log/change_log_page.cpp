@@ -15,7 +15,7 @@ ChangeEntries gLogLines;
 const CHAR16 *gLogTexts[kMaxListedChanges] = {};
 BoardListRecord gLogList{.Callback = &ChangeLogListCallback};
 
-constexpr const CHAR16 *kNothingLogged[] = {kNoChangesText};
+const CHAR16 *gNothingLogged[1] = {};
 
 UINT16 Id(EngineString id) { return static_cast<UINT16>(id); }
 
@@ -28,7 +28,8 @@ INT32 ChangeLogListCallback(SetupNodeItem *, INT32 *choice) {
   const UINT32 count = gLogLines.Count();
   DebugTrace(0, "Foyer: change log lists %d lines\n", count);
   if (count == 0) {
-    gLogList.Texts = kNothingLogged;
+    gNothingLogged[0] = NoChangesText();
+    gLogList.Texts = gNothingLogged;
     gLogList.Count = 1;
     return 0;
   }

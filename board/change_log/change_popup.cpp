@@ -1,5 +1,9 @@
 #include "board/change_log/change_popup.h"
 
+#include "engine/core/setup_engine_entry.h"
+#include "engine/forms/hii_strings.h"
+#include "platform/pool.h"
+#include "resources/engine_strings.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
@@ -10,6 +14,8 @@
 #include "ui/widgets/widget_property.h"
 
 namespace {
+
+PoolPtr<CHAR16> gNoChanges;
 
 using namespace change_popup;
 
@@ -38,18 +44,18 @@ constexpr auto kListColours = layout::Props(ListColour(WidgetProperty::ListTextC
 
 constexpr auto kLayout = layout::Layout(
     layout::Group(Look(kRoot), layout::Centred(kCardWidth, kCardHeight), style::Card),
-    layout::Group(Look(kTitle), layout::Rect(theme::CardPadding, theme::CardPadding - theme::Gap, kInnerWidth,
-                                             theme::RowHeight),
+    layout::Group(Look(kTitle),
+                  layout::Rect(theme::CardPadding, theme::CardPadding - theme::Gap, kInnerWidth, theme::RowHeight),
                   style::Title),
     layout::Group(Look(kText), layout::Rect(theme::CardPadding, kTextTop, kInnerWidth, theme::RowHeight), style::Help),
     layout::Group(Look(kDivider), layout::Rect(theme::CardPadding, kDividerTop, kInnerWidth, theme::DividerHeight),
                   style::Separator),
     layout::Group(Look(kList), layout::Rect(theme::CardPadding, kListTop, kInnerWidth, kListHeight), style::Row,
                   kListColours),
-    layout::Group(Look(kFirstButton),
-                  layout::Rect(kFirstLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight), style::Button),
-    layout::Group(Look(kSecondButton),
-                  layout::Rect(kSecondLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight), style::Button));
+    layout::Group(Look(kFirstButton), layout::Rect(kFirstLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight),
+                  style::Button),
+    layout::Group(Look(kSecondButton), layout::Rect(kSecondLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight),
+                  style::Button));
 
 UINT32 KindOf(const PageTableRow &row) {
   switch (row.OwnId) {
@@ -68,6 +74,11 @@ UINT32 KindOf(const PageTableRow &row) {
 
 void ReturnToCurrentFormPage(SetupNodeItem *, void *, UINT32, void *) {
   ShowPageNode(gCurrentFormPageNode, gFocusItem);
+}
+
+const CHAR16 *NoChangesText() {
+  gNoChanges.reset(GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::NoChanges), nullptr));
+  return gNoChanges ? gNoChanges.get() : kNoChangesText;
 }
 
 SetupNode *BuildChangePopup(const ChangePopupTexts &texts, BoardListRecord *list) {

@@ -35,8 +35,11 @@ void ReleaseChangePopup(SetupNode **root);
 // The item of the pop-up's first button, for the focus.
 SetupNodeItem *ChangePopupFirstButton(SetupNode *root);
 
-// The list's text when there is nothing to show.
+// The list's text when there is nothing to show, in English.
 inline constexpr CHAR16 kNoChangesText[] = u"You have not made any changes to the BIOS settings.";
+// That text in the language now in force (the English one when the
+// engine's strings lack it); valid until the next call.
+const CHAR16 *NoChangesText();
 
 // "Cancel": the current form page comes back in front.
 void ReturnToCurrentFormPage(SetupNodeItem *item, void *payload, UINT32 kind, void *event);

@@ -24,7 +24,7 @@ ChangeLogText gChangeLog;
 bool gChangeLogHasChanges = false;
 BoardListRecord gSummaryList{.Callback = &SaveSummaryListCallback};
 
-constexpr const CHAR16 *kNothingChanged[] = {kNoChangesText};
+const CHAR16 *gNothingChanged[1] = {};
 
 EFI_TIME Now() {
   EFI_TIME time{};
@@ -55,7 +55,8 @@ INT32 SaveSummaryListCallback(SetupNodeItem *, INT32 *choice) {
   const UINT32 count = gChangeEntries.Count();
   DebugTrace(0, "Foyer: save summary lists %d changes\n", count);
   if (count == 0) {
-    gSummaryList.Texts = kNothingChanged;
+    gNothingChanged[0] = NoChangesText();
+    gSummaryList.Texts = gNothingChanged;
     gSummaryList.Count = 1;
     return 0;
   }

@@ -168,3 +168,42 @@ TEST(PostBootMenu, TheRowChosenIsTheEntryBootedAndTheLastRowEntersSetup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BootMenuPopup, ALegacyGroupGivesARowForEachDeviceAndTheRowsDeviceBootsFirst) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              constexpr UINT16 kHdd = 2;
+              board.InstallLegacyBios({kHdd, kHdd, kHdd});
+              board.SetVariable(u"Boot0004", gEfiGlobalVariableGuid, LoadOption(1, u"Hard disks", LegacyPath(kHdd)));
+              board.SetVariable(u"Boot0001", gEfiGlobalVariableGuid, LoadOption(1, u"One", FilePath(1)));
+              board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({4, 1}));
+              // One group of the three disks in table order: its length, then the entries.
+              std::vector<UINT8> group = {kHdd, 0, 0, 0};
+              const std::vector<UINT8> entries = U16s({8, 0, 1, 2});
+              group.insert(group.end(), entries.begin(), entries.end());
+              board.SetVariable(u"LegacyDevOrder", gLegacyDevOrderGuid, group);
+              board.Start();
+              BuildBootOptionList();
+              SetupNode page;
+              gCurrentFormPageNode = &page;
+              OpenBootMenuPopup();
+              BoardListRecord *list = ListOf(gBootMenuPopupNode);
+              if (list == nullptr) return Problems{"no list"};
+              INT32 fill = kBoardListFill;
+              list->Callback(nullptr, &fill);
+              if (list->Count != 4) problems.push_back("rows " + std::to_string(list->Count));
+              INT32 third = 2;
+              list->Callback(nullptr, &third);
+              if (gLegacy->Boots.size() != 1)
+                problems.push_back("legacy boots " + std::to_string(gLegacy->Boots.size()));
+              if (gLegacy->Table[2].BootPriority != 0) problems.push_back("the third disk does not boot first");
+              if (!gStarted.empty()) problems.push_back("started " + Started());
+              return problems;
+            }),
+            Problems{});
+}
+
+}  // namespace

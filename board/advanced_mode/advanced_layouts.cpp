@@ -25,6 +25,7 @@ enum class Extra : UINT32 {
   SpacingA = 346,
   SpacingB = 347,
   TimerInterval = 354,
+  ListNavigation = 388,
   ImageId = 372,
   HoverEvents = 401,
 };
@@ -70,7 +71,9 @@ constexpr auto kFrameLayout = Layout(
     Group(node::kHotKeysButton, Rect(0, 0, 112, 26), BarButton),
 
     Group(node::kSetupPages, Rect(0, kSetupPagesY, theme::ScreenWidth, kSetupPagesHeight)),
-    Group(node::kTopMenu, Rect(kTopMenuX, 0, 749, kTabHeight), Props(With(Extra::SpacingA, theme::Step))),
+    // Moving along the tabs opens each one's page.
+    Group(node::kTopMenu, Rect(kTopMenuX, 0, 749, kTabHeight),
+          Props(With(Extra::SpacingA, theme::Step), With(Extra::ListNavigation, 1))),
     Group(node::kTopMenuEntry, Rect(0, 0, kTabWidth, kTabHeight), Tab),
     Group(node::kFormPageStack, Rect(0, kStackY, kStackWidth, kStackHeight)),
     Group(node::kHelpIcon, Rect(24, 514, 20, 20), Picture(advanced_image::kHelp)),

@@ -71,7 +71,7 @@ void FocusFormPage(SetupNode *formPage) {
 
 // Steps shared by the openers: the page's rows brought up to the engine
 // page, its widgets made when it has none, and it alone shown and focused.
-void ShowFormPage(SetupNode *formPage, PageInfo &page, SetupNodeItem *focusItem, bool wholeFrame) {
+void ShowFormPage(SetupNode *formPage, PageInfo &page, SetupNodeItem *focusItem, bool wholeFrame, bool focusRows) {
   gFocusItem = focusItem != nullptr ? focusItem : formPage->Item;
   gCurrentPageId = page.PageIndex;
   gCurrentFormPageNode = gRefreshPageNode;
@@ -93,12 +93,14 @@ void ShowFormPage(SetupNode *formPage, PageInfo &page, SetupNodeItem *focusItem,
 
   gPreviousAdvancedFormPageNode = gAdvancedFormPageNode;
   gAdvancedFormPageNode = formPage;
+  // The page shown is the stack's first child, so that the focus, which
+  // searches children in order, finds its rows before the hidden pages'.
   if (CView *view = NodeView(*formPage)) {
     view->SetVisible(true);
-    view->BringToFront();
+    view->SendToBack();
   }
   gCurrentFormId = page.FormId;
-  FocusFormPage(formPage);
+  if (focusRows) FocusFormPage(formPage);
   DebugTrace(0, "Foyer: form %d shown\n", page.FormId);
 }
 
@@ -139,6 +141,8 @@ SetupNode *FindFormPageByFormId(UINT16 formId) {
 
 void HideAllFormPages() {
   SetupNode *stack = FormPageStackNode();
+  // The stack forgets the row last focused in it: that row is hidden now.
+  if (CView *view = stack != nullptr ? NodeView(*stack) : nullptr) view->SetUserData(nullptr);
   for (SetupNode *node = stack != nullptr ? stack->FirstChild : nullptr; node != nullptr; node = node->Next) {
     if (!IsFormPage(*node)) continue;
     if (CView *view = NodeView(*node)) view->SetVisible(false);
@@ -161,7 +165,7 @@ SetupNode *OpenFormPageNode(UINT16 pageId) {
   }
   HideAllFormPages();
   RememberTopMenuPage(pageId);
-  ShowFormPage(formPage, *page, nullptr, true);
+  ShowFormPage(formPage, *page, nullptr, true, true);
   return formPage;
 }
 
@@ -175,7 +179,7 @@ void ShowFormPageFromTab(UINT16 pageId, SetupNodeItem *tabItem) {
   if (page == nullptr || !page->HasHandle()) return;
   SetupNode *formPage = FormPageToOpen(pageId, page);
   if (formPage == nullptr) return;
-  ShowFormPage(formPage, *page, tabItem, false);
+  ShowFormPage(formPage, *page, tabItem, false, false);
 }
 
 bool GoBackFromFormPage() {

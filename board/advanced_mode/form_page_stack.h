@@ -24,7 +24,8 @@ CControl *OpenAdvancedFormPage(UINT16 pageId);
 // The same, giving the form page's node (null when it cannot be built).
 SetupNode *OpenFormPageNode(UINT16 pageId);
 // Opens a tab's page: like OpenAdvancedFormPage without the favourites
-// count and the tab's memory, focusing tabItem's tab first.
+// count and the tab's memory; the focus stays on the tab, so that the
+// arrow keys walk the tabs and Down enters the page.
 void ShowFormPageFromTab(UINT16 pageId, SetupNodeItem *tabItem);
 
 // Back from the page shown: the favourites page at depth 1, else the

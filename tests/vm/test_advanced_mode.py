@@ -83,6 +83,8 @@ class AdvancedMode(MachineTest):
         left = TAB_LEFT + ADVANCED_TAB * TAB_STEP
         self.vm.click(left + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2, size=SCREEN)
         self.shown(ADVANCED_FORM, mark)
+        # The tab keeps the focus; Down enters the page.
+        self.vm.key("down")
         screen = self.wait_for("advanced", lambda s: row_focused(s, 0))
         self.assertTrue(row_focused(screen, 0))
         self.assertFalse(row_focused(screen, 1))

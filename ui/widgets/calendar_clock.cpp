@@ -2,9 +2,12 @@
 
 #include <span>
 
+#include "engine/core/setup_engine_entry.h"
 #include "engine/core/util/calendar.h"
+#include "engine/forms/hii_strings.h"
 #include "platform/services.h"
 #include "platform/strings.h"
+#include "resources/engine_strings.h"
 #include "ui/runtime/setup/value_format.h"
 #include "ui/runtime/setup/value_text.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
@@ -16,6 +19,11 @@
 
 namespace {
 
+// The engine's weekday names in the language in force, else these.
+constexpr EngineString kWeekdayStrings[kDaysPerWeek] = {EngineString::WeekdaySunday,   EngineString::WeekdayMonday,
+                                                        EngineString::WeekdayTuesday,  EngineString::WeekdayWednesday,
+                                                        EngineString::WeekdayThursday, EngineString::WeekdayFriday,
+                                                        EngineString::WeekdaySaturday};
 constexpr const CHAR16 *kWeekdayNames[kDaysPerWeek] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
                                                        u"Thursday", u"Friday", u"Saturday"};
 // Sizes at the 1024 x 768 design screen.
@@ -134,7 +142,8 @@ bool CCalendar::ReadClock() {
   PoolPtr<CHAR16> time(TimeToDisplayString(now, ValueFormat::Time, true));
   PoolPtr<CHAR16> weekday;
   weekday_ = DayOfWeek(&now);
-  weekday.reset(StrDuplicate(kWeekdayNames[weekday_]));
+  weekday.reset(GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(kWeekdayStrings[weekday_]), nullptr));
+  if (!weekday) weekday.reset(StrDuplicate(kWeekdayNames[weekday_]));
   // Texts that could not be made keep the label's old one.
   if (date) {
     dateText_ = static_cast<PoolPtr<CHAR16> &&>(date);

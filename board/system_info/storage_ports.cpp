@@ -16,7 +16,7 @@
 namespace {
 
 struct PortRecord {
-  CHAR16 Line[kStoragePortLineChars];
+  CHAR16 Line[kStoragePortLineChars] = {};
 };
 
 PortRecord *gPortRecords = nullptr;

@@ -11,8 +11,8 @@ namespace board {
 namespace {
 
 struct Sensor {
-  UINT16 Code;
-  DriftingReading Reading;
+  UINT16 Code = 0;
+  DriftingReading Reading = {0, 0, 0, 1};
 };
 
 // Tenths of a degree Celsius.

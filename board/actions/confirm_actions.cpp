@@ -7,6 +7,7 @@
 #include "engine/core/reset_request.h"
 #include "engine/core/save/previous_values.h"
 #include "engine/core/save/save_changes.h"
+#include "engine/core/util/debug.h"
 #include "board/performance/performance_mode.h"
 #include "engine/core/variable_cache.h"
 #include "platform/hardware.h"
@@ -85,6 +86,7 @@ bool SaveBoardSettings() {
 }
 
 EFI_STATUS ConfirmationOk(UINT32 actionCode) {
+  DebugTrace(0, "Foyer: action %d confirmed\n", actionCode);
   switch (static_cast<BoardAction>(actionCode)) {
     case BoardAction::SaveAndExit:
     case BoardAction::SaveAndReset:
@@ -167,6 +169,7 @@ EFI_STATUS ConfirmationOk(UINT32 actionCode) {
 }
 
 void ConfirmationCancel(UINT32 actionCode) {
+  DebugTrace(0, "Foyer: action %d cancelled\n", actionCode);
   switch (static_cast<BoardAction>(actionCode)) {
     case BoardAction::WriteBootOrder:
       if (gBootPriorityPageNode != nullptr) {

@@ -1,6 +1,7 @@
 #include "board/actions/confirmations.h"
 
 #include "engine/core/save/save_prompts.h"
+#include "engine/core/util/debug.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/message_popup.h"
 #include "ui/runtime/setup/item_kinds.h"
@@ -64,6 +65,7 @@ void ShowBoardConfirmation(BoardAction action) {
   if (record == nullptr) return;
   FillConfirmationPopup(record, ActionCode(action));
   ShowPageNode(gMessagePopupNode, MessagePopupButtonItem(0));
+  DebugTrace(0, "Foyer: asked to confirm action %d\n", ActionCode(action));
 }
 
 void ShowGeneralHelp() {
@@ -73,4 +75,5 @@ void ShowGeneralHelp() {
                      .FirstButton = Id(EngineString::Ok),
                      .ActionCode = ActionCode(BoardAction::Information)});
   ShowPageNode(gMessagePopupNode, MessagePopupButtonItem(0));
+  DebugTrace(0, "Foyer: general help shown\n");
 }

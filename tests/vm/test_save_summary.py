@@ -2,13 +2,14 @@
 "prompt [old]->[new]"; its Ok saves, records the list with a time stamp
 in "BiosEventLog" and restarts the machine. After the restart the value
 is kept, and the frame's "Last Modified" button lists the stamp and the
-change."""
+change. F1 shows the keys; F5 and F2 load the defaults and the previous
+values; leaving without saving (Esc) leaves every variable as it was."""
 
 import re
 import time
 import unittest
 
-from vmtest import BOOT_TIMEOUT, MachineTest
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, STORE_SETTLED, MachineTest, Vm, require
 
 ENTERED = "Foyer: advanced mode shown"
 SETUP_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
@@ -25,34 +26,47 @@ ENABLED_OPTION = (550, 441)
 LAST_MODIFIED = (610, 719)
 
 
+def enter_setup(vm, after):
+    """Delete at POST until the advanced mode is shown (again)."""
+    vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=after)
+    deadline = time.monotonic() + 60
+    while ENTERED not in vm.trace()[after:]:
+        if time.monotonic() > deadline:
+            raise AssertionError("setup was not entered")
+        vm.key("delete")
+        time.sleep(0.3)
+    time.sleep(2)
+
+
+def click(vm, place, pause=1.0):
+    vm.click(*place)
+    time.sleep(pause)
+
+
+def enable_sr_iov(vm):
+    """The Advanced tab, its onboard devices, and "Enabled" in the
+    drop-down of SR-IOV Support."""
+    click(vm, ADVANCED_TAB)
+    click(vm, ONBOARD_DEVICES_LINK, 2.0)
+    click(vm, SR_IOV_VALUE)
+    click(vm, ENABLED_OPTION)
+
+
 class SaveSummaryAndChangeLog(MachineTest):
     @classmethod
     def enter_setup(cls, after):
-        """Delete at POST until the advanced mode is shown (again)."""
-        cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=after)
-        deadline = time.monotonic() + 60
-        while ENTERED not in cls.vm.trace()[after:]:
-            if time.monotonic() > deadline:
-                raise AssertionError("setup was not entered")
-            cls.vm.key("delete")
-            time.sleep(0.3)
-        time.sleep(2)
+        enter_setup(cls.vm, after)
 
     @classmethod
     def click(cls, place, pause=1.0):
-        cls.vm.click(*place)
-        time.sleep(pause)
+        click(cls.vm, place, pause)
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
         try:
             cls.enter_setup(0)
-            cls.click(ADVANCED_TAB)
-            cls.vm.wait_for_trace("Foyer: form ", 10)
-            cls.click(ONBOARD_DEVICES_LINK, 2.0)
-            cls.click(SR_IOV_VALUE)
-            cls.click(ENABLED_OPTION)
+            enable_sr_iov(cls.vm)
             cls.vm.key("F10")
             cls.summary_line = cls.vm.wait_for_trace("Foyer: save summary lists", 10)
             time.sleep(1)
@@ -87,6 +101,67 @@ class SaveSummaryAndChangeLog(MachineTest):
 
     def test_last_modified_lists_the_stamp_and_the_change(self):
         self.assertIn("change log lists 2 lines", self.log_line)
+
+
+class KeysDefaultsAndDiscard(unittest.TestCase):
+    @classmethod
+    def confirm(cls, key, traced, label):
+        """Presses the key, waits for its pop-up, keeps a picture of it in
+        out/vm/<class>/<label>.png and answers "Ok"."""
+        at = len(cls.vm.trace())
+        cls.vm.key(key)
+        cls.asked.append(cls.vm.wait_for_trace(traced, 10, after=at))
+        time.sleep(1)
+        cls.vm.screen().save(f"{cls.vm.folder}/{label}.png", "PNG")
+        cls.vm.key("ret")
+        cls.done.append(cls.vm.wait_for_trace("confirmed", 10, after=at))
+        time.sleep(1)
+
+    @classmethod
+    def setUpClass(cls):
+        require(BOARD_EFI)
+        cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI)
+        cls.asked, cls.done = [], []
+        # The store as a start leaves it, before setup is entered.
+        cls.vm.start()
+        try:
+            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
+        finally:
+            cls.vm.stop()
+        cls.before = cls.vm.variables()
+        cls.vm.fresh_vars = False
+        cls.vm.start()
+        try:
+            enter_setup(cls.vm, 0)
+            cls.confirm("F1", "Foyer: general help shown", "general_help")
+            enable_sr_iov(cls.vm)
+            cls.confirm("F5", "asked to confirm action", "load_defaults")
+            cls.confirm("F2", "asked to confirm action", "load_previous")
+            enable_sr_iov(cls.vm)
+            # Esc goes back from the onboard devices to their tab, and there
+            # asks to leave without saving.
+            cls.vm.key("esc")
+            time.sleep(1)
+            left_at = len(cls.vm.trace())
+            cls.confirm("esc", "asked to confirm action", "leave")
+            # With nothing on the disk to boot, the boot flow comes back
+            # to setup once the first run has ended.
+            cls.vm.wait_for_trace("Foyer: entering setup", BOOT_TIMEOUT, after=left_at)
+        finally:
+            cls.vm.stop()
+        cls.after = cls.vm.variables()
+
+    def test_f1_f5_f2_and_esc_ask_and_carry_out_their_actions(self):
+        self.assertIn("general help shown", self.asked[0])
+        self.assertEqual([line.split("action ")[-1] for line in self.asked[1:]],
+                         ["5", "4", "16"])
+        self.assertEqual([line.split("action ")[-1] for line in self.done],
+                         ["20 confirmed", "5 confirmed", "4 confirmed", "16 confirmed"])
+
+    def test_leaving_without_saving_keeps_every_variable(self):
+        for key in ((name, guid) for name, guid in self.before if guid in (SETUP_GUID, BOARD_GUID)):
+            self.assertEqual(self.after.get(key), self.before[key], key)
+        self.assertNotIn(("BiosEventLog", BOARD_GUID), self.after)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 // Entering the setup pages on a machine with one driver's formset and a
 // board whose pages the test stands in for: the first entry's work runs
 // once per run, every entry opens the frame on the start form (or without
-// it, when the board has none), POST's requests are taken once, and a load
-// error shows nothing.
+// it, when the board has none), POST's requests are taken once, a load
+// error shows nothing, and leaving puts back a language left unsaved.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/core/cached_values.h"
 #include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/formsets/formset_loader.h"
+#include "platform/memory.h"
 #include "tests/forms/questions/form_engine_test.h"
 #include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/item_kinds.h"
@@ -212,6 +213,22 @@ TEST_F(SetupPagesEntryTest, ALoadErrorShowsNoPageAndPreparesNothing) {
   gBoardPages.BuildAdvancedModePages = nullptr;
   EXPECT_EQ(EnterGraphicalSetup(), EFI_NOT_FOUND);
   EXPECT_TRUE(gSetupPagesFailed);
+}
+
+TEST_F(SetupPagesEntryTest, LeavingPutsBackALanguageChangedWithoutSaving) {
+  LoadDriver();
+  gSetupPagesPrepared = 0;
+  ASSERT_EQ(EnterGraphicalSetup(), EFI_SUCCESS);
+  VariableCacheEntry *language = gVariableCache.Entry(setup_index::kPlatformLanguage);
+  ASSERT_NE(language, nullptr);
+  const char kept[] = "en-US";
+  const char chosen[] = "fr-FR";
+  CopyMem(gSavedPlatformLang, kept, sizeof(kept));
+  FreePoolAndNull(language->Buffer);
+  language->Buffer = static_cast<UINT8 *>(AllocateCopyPool(sizeof(chosen), chosen));
+  language->Size = sizeof(chosen);
+  ExitGraphicalSetupCleanup();
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(language->Buffer)), "en-US");
 }
 
 }  // namespace

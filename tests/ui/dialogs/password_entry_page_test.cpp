@@ -146,4 +146,19 @@ TEST_F(PasswordEntryPageTest, AMismatchIsToldAndEmptiesTheFields) {
   EXPECT_EQ(Held(PasswordField::New), u"");
 }
 
+TEST_F(PasswordEntryPageTest, ThePasswordsOwnBoxDropsWhatAPasswordCannotHold) {
+  SetupNodeItem value{.Tag = ItemTag::Engine, .Kind = 0x10002, .Data = &Secret()};
+  struct Case {
+    CHAR16 typed;
+    CHAR16 kept;
+  };
+  const Case cases[] = {{u'a', u'a'}, {u'~', u'~'}, {0x01, 0x2000}, {0x7F, 0x2000}, {0x00E9, 0x2000}};
+  for (const Case &c : cases) {
+    CHAR16 typed = c.typed;
+    UINT32 code = kLetter;
+    OnNodeWidgetEvent(&value, &code, &typed);
+    EXPECT_EQ(typed, c.kept) << static_cast<int>(c.typed);
+  }
+}
+
 }  // namespace

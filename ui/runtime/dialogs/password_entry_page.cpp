@@ -234,17 +234,19 @@ void EntryPageKey(SetupNodeItem *item, CHAR16 *character, bool backspace) {
     if (field->Length > 0) field->Typed[--field->Length] = 0;
     return;
   }
-  if (character == nullptr) return;
-  if (*character < kFirstPrintable || *character > kLastPrintable) {
-    *character = kDroppedCharacter;
-    return;
-  }
+  if (character == nullptr || !KeepPasswordCharacter(character)) return;
   if (field->Typed == nullptr) {
     field->Typed = static_cast<CHAR16 *>(AllocateZeroPool((field->Maximum + 1) * sizeof(CHAR16)));
     if (field->Typed == nullptr) return;
   }
   if (field->Length >= field->Maximum) return;
   field->Typed[field->Length++] = *character;
+}
+
+bool KeepPasswordCharacter(CHAR16 *character) {
+  if (*character >= kFirstPrintable && *character <= kLastPrintable) return true;
+  *character = kDroppedCharacter;
+  return false;
 }
 
 void EntryPageOkHandler(SetupNodeItem *, void *, UINT32, void *) {

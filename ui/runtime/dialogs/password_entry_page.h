@@ -40,6 +40,10 @@ SetupNodeItem *PasswordEntryFieldItem(PasswordField field);
 // null character.
 void EntryPageKey(SetupNodeItem *item, CHAR16 *character, bool backspace);
 
+// Turns a character a password cannot hold (outside printable ASCII) into
+// one the field drops; false for such a character.
+bool KeepPasswordCharacter(CHAR16 *character);
+
 // Ok: checks and stores; on success the form page returns, otherwise a box
 // explains and the fields are emptied for another try.
 void EntryPageOkHandler(SetupNodeItem *item, void *payload, UINT32 kind, void *event);

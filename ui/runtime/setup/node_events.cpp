@@ -366,6 +366,12 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
         EntryPageKey(item, static_cast<CHAR16 *>(payload), false);
         break;
       }
+      // A password question's own box takes printable characters only.
+      if (const ControlInfo *control = EngineControlOf(item);
+          control != nullptr && control->Type() == control_type::kPassword && payload != nullptr) {
+        KeepPasswordCharacter(static_cast<CHAR16 *>(payload));
+        break;
+      }
       if (IsUnusedKey(record.Code)) DispatchPageKey(payload);
       break;
   }

@@ -1,7 +1,8 @@
-// The frame's buttons whose pages live elsewhere call them through the
-// board's page table; those without one yet stay inert.
+// The frame's buttons open the board's other pages: the key list, the
+// change log, the easy mode. Those of pages still to come stay inert.
 #include "board/advanced_mode/frame_buttons.h"
 
+#include "board/actions/confirmations.h"
 #include "board/advanced_mode/advanced_ids.h"
 #include "board/advanced_mode/advanced_state.h"
 #include "board/advanced_mode/faq_popup.h"
@@ -32,8 +33,7 @@ void LanguageButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, voi
 }
 
 void HotKeysButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event) {
-  // The key list belongs to the hot-key table, which the board registers
-  // with its actions.
+  if (EventCodeOf(event) == WidgetEvent::Activate) ShowGeneralHelp();
 }
 
 void FaqButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event) {

@@ -1,5 +1,6 @@
 #include "board/actions/confirm_actions.h"
 
+#include "board/actions/boot_priority_order.h"
 #include "board/actions/confirmations.h"
 #include "engine/core/boot/boot_launch.h"
 #include "engine/core/defaults/user_defaults.h"
@@ -136,6 +137,9 @@ EFI_STATUS ConfirmationOk(UINT32 actionCode) {
       if (!ShowFrontPage()) EndSetup();
       break;
     case BoardAction::WriteBootOrder:
+      WritePendingBootOrder();
+      if (!ShowFrontPage()) ShowCurrentPageAgain();
+      break;
     case BoardAction::BackToFrontPage:
       if (!ShowFrontPage()) ShowCurrentPageAgain();
       break;

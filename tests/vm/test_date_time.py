@@ -1,7 +1,8 @@
 """The calendar of the advanced mode opens the date and time page. There,
 29 February 2020 with the year then changed to 2021 is saved as
 28 February 2021, and the clock reads it back when the page opens again;
-the keyboard alone does the same."""
+the keyboard alone does the same, and a 31st typed in April is saved as
+the 30th."""
 
 import re
 import time
@@ -63,20 +64,16 @@ class DateAndTimePage(MachineTest):
         self.enter(YEAR, "2021")
         self.screen("date_page_edited")
         # Leaving the year field for Save stores the year first.
+        saved_at = len(self.vm.trace())
         self.vm.click(*SAVE)
-        line = self.vm.wait_for_trace(CLOCK_SET, 30)
+        line = self.vm.wait_for_trace(CLOCK_SET, 30, after=saved_at)
         self.assertIn(CLOCK_SET + "2021-02-28", line)
         time.sleep(1)
         self.assertEqual(self.open_page(), "2021-02-28")
         self.screen("date_page_read_back")
 
-    def test_the_keyboard_alone_sets_the_clock(self):
-        self.enter_setup()
-        self.open_page()
-        # The month has the focus; Left and Right move within the date,
-        # Tab to the next group: the time, then the buttons.
-        keys = ["right", "right", "2020", "left", "left", "2", "right", "29",
-                "right", "2021", "tab", "tab", "ret"]
+    def set_by_keys(self, keys):
+        """Types keys on the open page and returns the date it set."""
         set_before = self.vm.trace().count(CLOCK_SET)
         for key in keys:
             if key.isdigit():
@@ -90,4 +87,20 @@ class DateAndTimePage(MachineTest):
             time.sleep(0.5)
         last = [line for line in self.vm.trace().splitlines()
                 if CLOCK_SET in line][-1]
-        self.assertIn(CLOCK_SET + "2021-02-28", last)
+        return last.split(CLOCK_SET)[1][:10]
+
+    def test_the_keyboard_alone_sets_the_clock(self):
+        self.enter_setup()
+        self.open_page()
+        # The month has the focus; Left and Right move within the date,
+        # Tab to the next group: the time, then the buttons.
+        self.assertEqual(self.set_by_keys(
+            ["right", "right", "2020", "left", "left", "2", "right", "29",
+             "right", "2021", "tab", "tab", "ret"]), "2021-02-28")
+
+    def test_a_day_past_the_month_is_cut_to_its_last(self):
+        self.enter_setup()
+        self.open_page()
+        self.assertEqual(self.set_by_keys(
+            ["right", "right", "2021", "left", "left", "4", "right", "31",
+             "tab", "tab", "ret"]), "2021-04-30")

@@ -110,6 +110,9 @@ TEST_F(DateTimePage, ASavedYearOrMonthKeepsTheDayWithinItsMonth) {
       {{2000, 3, 31}, item_kind::kMonthField, 2, {2000, 2, 29}},
       {{2021, 4, 10}, item_kind::kDayField, 31, {2021, 4, 30}},
       {{2021, 4, 10}, item_kind::kYearField, 2150, {2097, 4, 10}},
+      {{2021, 4, 10}, item_kind::kMonthField, 13, {2021, 12, 10}},
+      {{2021, 4, 10}, item_kind::kDayField, 0, {2021, 4, 1}},
+      {{2021, 4, 10}, item_kind::kHourField, 24, {2021, 4, 10}},  // the hour becomes 0, the day stays
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.Clock << " field " << c.Field << " = " << c.Typed);

@@ -74,8 +74,8 @@ TEST_F(DateTimeFieldsTest, FieldsShowTheirValueAndRangeAndTakeTheirWidgetsValue)
   auto *range = static_cast<NumericPayload *>(BuildNodePayload(node));
   ASSERT_NE(range, nullptr);
   EXPECT_EQ(range->Kind, kBoardFieldRangeKind);
-  EXPECT_EQ(range->Minimum, 1u);
-  EXPECT_EQ(range->Maximum, 29u);
+  EXPECT_EQ(range->Minimum, 0u);
+  EXPECT_EQ(range->Maximum, 99u) << "a longer day is cut to the month when stored, not refused";
   EXPECT_EQ(range->Step, 1u);
   FreeNodePayload(range);
 

@@ -15,6 +15,7 @@ constexpr UINT16 kStoredYearMaximum = 2097;
 constexpr UINT16 kLastMonth = 12;
 constexpr UINT16 kLastHour = 23;
 constexpr UINT16 kLastMinute = 59;
+constexpr UINT64 kLargestTwoDigits = 99;
 
 void CutDayToMonth() {
   const UINT32 days = DaysInMonth(gEditedDateTime.Year, gEditedDateTime.Month);
@@ -49,24 +50,19 @@ UINT16 DateTimeFieldValue(UINT32 kind) {
 }
 
 NumericPayload *NewDateTimeFieldPayload(UINT32 kind) {
+  // The entry box takes any number of the field's digits; storing corrects
+  // it (a 31st of April becomes the 30th, day 0 the 1st, hour 24 becomes
+  // 0), so no typed value is refused with an error.
   UINT64 minimum = 0;
-  UINT64 maximum = kLastMinute;
+  UINT64 maximum = kLargestTwoDigits;
   switch (kind) {
     case item_kind::kYearField:
       minimum = kEntryYearMinimum;
       maximum = kEntryYearMaximum;
       break;
     case item_kind::kMonthField:
-      minimum = 1;
-      maximum = kLastMonth;
-      break;
     case item_kind::kDayField:
-      minimum = 1;
-      maximum = DaysInMonth(gEditedDateTime.Year, gEditedDateTime.Month);
-      break;
     case item_kind::kHourField:
-      maximum = kLastHour;
-      break;
     case item_kind::kMinuteField:
     case item_kind::kSecondField:
       break;

@@ -24,7 +24,8 @@ extern EFI_TIME gEditedDateTime;
 
 // The field's value as shown.
 UINT16 DateTimeFieldValue(UINT32 kind);
-// The range record a field's entry box gets.
+// The range record a field's entry box gets: every number of the field's
+// digits (the year within 1970-2999), which storing then corrects.
 NumericPayload *NewDateTimeFieldPayload(UINT32 kind);
 // Stores a typed value into the field: the year is kept within 1998-2097
 // and the month within 1-12, a day past the month's end is cut to it

@@ -4,7 +4,9 @@ The system disk boots a test program that reports "PlatformLang", writes
 the next code of "PlatformLangCodes" as setup's language question does and
 restarts the machine. Each start must report the code chosen before the
 restart, although the platform puts "PlatformLang" back to a language of
-its own at every start. At the last language the program returns; the
+its own at every start. (LanguageChosenInSetup below takes the user's
+road once: the setup's language list, then save and restart.) At the last
+language the program returns; the
 machine is stopped and its variable store read."""
 
 import os
@@ -12,9 +14,10 @@ import re
 import time
 import unittest
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, Vm, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, STORE_SETTLED, Vm, require
 
 GLOBAL = "8be4df61-93ca-11d2-aa0d-00e098032b8c"
+BOARD_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
 LANGUAGE_SWITCH_EFI = os.path.join(OUT, "language_switch.efi")
 # The board's languages, in the order of its list.
 LANGUAGES = ["en-US", "fr-FR", "zh-Hant", "zh-Hans", "ja-JP", "de-DE",
@@ -138,6 +141,58 @@ class LanguagesSurviveRestarts(unittest.TestCase):
         attributes, data = self.variables[("PlatformLang", GLOBAL)]
         self.assertEqual(data, b"ko-KR\0")
         self.assertTrue(attributes & 1, "non-volatile")
+
+
+# The language button of the setup's top bar, and the row of Japanese in
+# its list (the board's order).
+LANGUAGE_BUTTON = (351, 34)
+SCREEN = (1024, 768)
+JAPANESE_ROW = LANGUAGES.index("ja-JP")
+STEP = 0.4
+
+
+class LanguageChosenInSetup(unittest.TestCase):
+    """The user's road: the top bar's language list, then F10 and Ok save
+    and restart; after the restart the store holds the language."""
+
+    @classmethod
+    def setUpClass(cls):
+        require(BOARD_EFI)
+        cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI)
+        cls.vm.start()
+        try:
+            cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
+            deadline = time.monotonic() + BOOT_TIMEOUT
+            while ADVANCED_SHOWN not in cls.vm.trace():
+                if time.monotonic() > deadline:
+                    raise TimeoutError("setup was not entered:\n"
+                                       + cls.vm.trace()[-2000:])
+                cls.vm.key("delete")
+                time.sleep(STEP)
+            time.sleep(SETTLE / 2)
+            cls.vm.click(*LANGUAGE_BUTTON, size=SCREEN)
+            time.sleep(SETTLE / 5)
+            for _ in range(JAPANESE_ROW):
+                cls.vm.key("Down")
+                time.sleep(STEP)
+            cls.vm.key("ret")
+            time.sleep(SETTLE / 5)
+            cls.vm.key("F10")
+            time.sleep(SETTLE / 5)
+            after = len(cls.vm.trace())
+            cls.vm.key("ret")
+            # The save restarts the machine; the store is read once the
+            # next start has finished writing it.
+            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT, after)
+        finally:
+            cls.vm.stop()
+        cls.variables = cls.vm.variables()
+
+    def test_the_choice_is_stored_and_kept_by_the_board(self):
+        self.assertEqual(self.variables[("PlatformLang", GLOBAL)][1],
+                         b"ja-JP\0")
+        self.assertEqual(self.variables[("BoardLanguage", BOARD_GUID)][1],
+                         b"ja-JP\0")
 
 
 if __name__ == "__main__":

@@ -20,7 +20,13 @@ FOCUSED = (0x17, 0x43, 0x3E)
 TAB_LEFT, TAB_WIDTH, TAB_STEP, TAB_TOP, TAB_HEIGHT = 44, 120, 124, 81, 29
 ROW_LEFT, ROW_TOP, ROW_HEIGHT = 8, 119, 32
 MONITOR = (844, 80, 1024, 688)
-ADVANCED_TAB = 3          # My Favorite, Main, OC Tweaker, Advanced, ...
+OC_TWEAKER_TAB = 2        # My Favorite, Main, OC Tweaker, Advanced, ...
+ADVANCED_TAB = 3
+OC_TWEAKER_FORM = 10008
+# The first row's value on the OC Tweaker form: a one-of, whose list opens
+# below it with rows of 24 pixels, the first option first.
+VALUE_BOX = (520, ROW_TOP + 4, 800, ROW_TOP + ROW_HEIGHT - 4)
+FIRST_OPTION = (660, ROW_TOP + ROW_HEIGHT + 10)
 ADVANCED_FORM = 10009
 STORAGE_FORM = 10045      # the second link of the Advanced form
 CLOSE = 10
@@ -110,6 +116,34 @@ class AdvancedMode(MachineTest):
         # Back on the Advanced form, whose first row is a link again.
         screen = self.wait_for("back", lambda s: row_focused(s, 0))
         self.assertTrue(row_focused(screen, 0))
+
+
+    def test_3_a_one_of_changes_by_keys_and_by_mouse(self):
+        def value(screen):
+            return screen.crop(VALUE_BOX).tobytes()
+
+        mark = len(self.vm.trace())
+        left = TAB_LEFT + OC_TWEAKER_TAB * TAB_STEP
+        self.vm.click(left + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2, size=SCREEN)
+        self.shown(OC_TWEAKER_FORM, mark)
+        self.vm.key("down")
+        before = value(self.wait_for("one-of", lambda s: row_focused(s, 0)))
+        # Keys: Enter opens the list, Down moves to the next option, Enter
+        # chooses it.
+        for key in ("ret", "down", "ret"):
+            self.vm.key(key)
+            time.sleep(0.5)
+        by_keys = value(self.wait_for("one-of-keys", lambda s: value(s) != before))
+        self.assertNotEqual(by_keys, before)
+        # Mouse: a click opens the list, a click on its first option
+        # chooses that.
+        self.vm.click((VALUE_BOX[0] + VALUE_BOX[2]) // 2, (VALUE_BOX[1] + VALUE_BOX[3]) // 2, size=SCREEN)
+        time.sleep(1.0)
+        self.screen("one-of-list")
+        self.vm.click(*FIRST_OPTION, size=SCREEN)
+        by_mouse = value(self.wait_for("one-of-mouse", lambda s: value(s) not in (before, by_keys)))
+        self.assertNotEqual(by_mouse, by_keys)
+        self.assertNotEqual(by_mouse, before)
 
 
 if __name__ == "__main__":

@@ -46,6 +46,11 @@ constexpr auto BarButton = style::Row + Centred() + Props(Set(Id::TextSize, them
 // A tab: the current one carries the accent.
 constexpr auto Tab = style::Row + Centred();
 
+// Six whole tabs show at once; the row scrolls to the others, and shows
+// no sliver of the next.
+constexpr INT32 kVisibleTabs = 6;
+constexpr INT32 kTopMenuWidth = kVisibleTabs * (kTabWidth + theme::Step) - theme::Step;
+
 constexpr auto kFrameLayout = Layout(
     Group(node::kFrame, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
     Group(node::kBackground, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
@@ -72,7 +77,7 @@ constexpr auto kFrameLayout = Layout(
 
     Group(node::kSetupPages, Rect(0, kSetupPagesY, theme::ScreenWidth, kSetupPagesHeight)),
     // Moving along the tabs opens each one's page.
-    Group(node::kTopMenu, Rect(kTopMenuX, 0, 749, kTabHeight),
+    Group(node::kTopMenu, Rect(kTopMenuX, 0, kTopMenuWidth, kTabHeight),
           Props(With(Extra::SpacingA, theme::Step), With(Extra::ListNavigation, 1))),
     Group(node::kTopMenuEntry, Rect(0, 0, kTabWidth, kTabHeight), Tab),
     Group(node::kFormPageStack, Rect(0, kStackY, kStackWidth, kStackHeight)),
@@ -153,9 +158,16 @@ constexpr auto kFaqLayout = Layout(
     Group(node::kFaqPicture, Rect(10, 10, 81, 81), Picture(advanced_image::kFaq)),
     Group(node::kFaqText, Rect(104, 10, 186, 81), style::Help));
 
+// The pop-up fits the nine languages' rows of the option list.
+constexpr INT32 kLanguageRows = 9;
+constexpr INT32 kLanguageRowHeight = 24;
+constexpr INT32 kLanguageListHeight = kLanguageRows * kLanguageRowHeight + theme::Step;
+constexpr INT32 kLanguagePopupWidth = 250;
 constexpr auto kLanguageLayout = Layout(
-    Group(node::kLanguagePopup, Rect(0, 0, 250, 300), style::Card, Fill(theme::Card)),
-    Group(node::kLanguageList, Rect(theme::Gap, theme::Gap, 250 - 2 * theme::Gap, 300 - 2 * theme::Gap), style::Row));
+    Group(node::kLanguagePopup, Rect(0, 0, kLanguagePopupWidth, kLanguageListHeight + 2 * theme::Gap), style::Card,
+          Fill(theme::Card)),
+    Group(node::kLanguageList,
+          Rect(theme::Gap, theme::Gap, kLanguagePopupWidth - 2 * theme::Gap, kLanguageListHeight), style::Row));
 
 }  // namespace
 

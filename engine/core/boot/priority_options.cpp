@@ -156,11 +156,25 @@ void BuildOrderOptions(ControlInfo &control, UINT32 position, BootOption *list, 
 }
 
 // The question's text id, copied from its package into the engine's.
+// Room for any code of the engine's languages and its NUL.
+constexpr UINTN kLanguageCodeCapacity = 16;
+
+// Each of the engine's languages gets the formset's text in that language
+// (or the formset's fallback), so that the question reads right after the
+// language changes.
 void MoveStringToEngine(UINT8 *question, UINTN offset, EFI_HII_HANDLE from) {
-  PoolPtr<CHAR16> text(GetHiiStringCopy(from, GetU16(question + offset), nullptr));
+  const EFI_STRING_ID source = GetU16(question + offset);
+  PoolPtr<CHAR16> text(GetHiiStringCopy(from, source, nullptr));
   if (!text) return;
   const EFI_STRING_ID id = AddStringInEveryLanguage(gEngineHiiHandle, text.get());
-  if (id != 0) PutU16(question + offset, id);
+  if (id == 0) return;
+  PutU16(question + offset, id);
+  for (const CHAR8 *code : kEngineStringLanguages) {
+    CHAR16 language[kLanguageCodeCapacity] = {};
+    AsciiToUnicode(code, language, kLanguageCodeCapacity);
+    PoolPtr<CHAR16> translated(GetHiiStringCopy(from, source, language));
+    if (translated) HiiSetStringForLanguage(gEngineHiiHandle, id, language, translated.get());
+  }
 }
 
 }  // namespace

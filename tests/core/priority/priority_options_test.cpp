@@ -8,6 +8,7 @@
 #include "engine/core/order_markers.h"
 #include "engine/forms/questions/question_accessors.h"
 #include "engine/forms/questions/question_options.h"
+#include "tests/engine_util/hii_packages.h"
 #include "tests/forms/questions/form_engine_test.h"
 
 namespace {
@@ -31,12 +32,13 @@ class PriorityOptions : public FormEngineTest {
     FormEngineTest::SetUp();
     forms::FormSet formSet = NewFormSet();
     forms::Form &form = formSet.AddForm(1, strings_.Add(u"Boot"));
-    form.OneOf({.Prompt = strings_.Add(u"Boot Option #%d"),
-                .Help = strings_.Add(u"Sets the boot order"),
-                .Id = kPosition,
-                .VarStore = 1,
-                .VarOffset = 0},
-               NumericSize::U16, {{strings_.Add(u"Template"), 0}});
+    const EFI_STRING_ID prompt = strings_.Add(u"Boot Option #%d");
+    const EFI_STRING_ID help = strings_.Add(u"Sets the boot order");
+    strings_.AddLanguage("fr-FR", u"Fran\u00e7ais");
+    strings_.Translate(prompt, "fr-FR", u"Option de d\u00e9marrage n\u00b0%d");
+    strings_.Translate(help, "fr-FR", u"R\u00e8gle l'ordre de d\u00e9marrage");
+    form.OneOf({.Prompt = prompt, .Help = help, .Id = kPosition, .VarStore = 1, .VarOffset = 0}, NumericSize::U16,
+               {{strings_.Add(u"Template"), 0}});
     Store(std::vector<UINT8>(16, 0));
     Load(formSet);
     control_ = *Control(kPosition);
@@ -61,6 +63,16 @@ class PriorityOptions : public FormEngineTest {
     option.Name = const_cast<CHAR16 *>(reinterpret_cast<const CHAR16 *>(name));
     option.Attributes = attributes;
     return option;
+  }
+  // The engine's text of id in language, read without fallback.
+  std::u16string TextIn(EFI_STRING_ID id, const char16_t *language) {
+    CHAR8 code[16] = {};
+    for (size_t i = 0; language[i] != 0 && i + 1 < sizeof(code); ++i) code[i] = static_cast<CHAR8>(language[i]);
+    CHAR16 text[128] = {};
+    UINTN size = sizeof(text);
+    if (gHiiString->GetString(gHiiString, code, gEngineHiiHandle, id, text, &size, nullptr) != EFI_SUCCESS)
+      return u"<none>";
+    return std::u16string(text);
   }
   std::u16string Text(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
     CHAR16 *text = GetHiiStringCopy(handle, id, u"en-US");
@@ -162,6 +174,22 @@ TEST_F(PriorityOptions, TheLanguageQuestionListsTheLanguagesInTheEnginesStrings)
   EXPECT_EQ(Offers(gEngineHiiHandle), expected);
   EXPECT_EQ(Text(gEngineHiiHandle, control_.Prompt), u"Boot Option #%d");
   EXPECT_EQ(Text(gEngineHiiHandle, control_.Help), u"Sets the boot order");
+}
+
+// The question's prompt and help move into the engine's strings in every
+// language the formset has, not only in the one in force when setup opened.
+TEST_F(PriorityOptions, TheLanguageQuestionKeepsItsTextInEachLanguage) {
+  gEngineHiiHandle = hii_packages::Register(
+      BS(), hii_packages::SmallList({{"en-US", {{5, u"Enabled"}}}, {"fr-FR", {{5, u"Activ\u00e9"}}}}, 0x7D));
+  std::vector<LanguageEntry> languages(1);
+  languages[0].DisplayName = const_cast<CHAR16 *>(reinterpret_cast<const CHAR16 *>(u"English"));
+  gLanguages = languages.data();
+  gLanguageCount = languages.size();
+  FillLanguageQuestionOptions(control_);
+  EXPECT_EQ(TextIn(control_.Prompt, u"en-US"), u"Boot Option #%d");
+  EXPECT_EQ(TextIn(control_.Help, u"en-US"), u"Sets the boot order");
+  EXPECT_EQ(TextIn(control_.Prompt, u"fr-FR"), u"Option de d\u00e9marrage n\u00b0%d");
+  EXPECT_EQ(TextIn(control_.Help, u"fr-FR"), u"R\u00e8gle l'ordre de d\u00e9marrage");
 }
 
 }  // namespace

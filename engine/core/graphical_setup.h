@@ -26,12 +26,13 @@ bool FindSendFormStartPage(UINT32 *pageIndex);
 // engine without one.
 void ShowEditBox(EFI_HII_HANDLE package, EFI_STRING_ID titleId, EFI_STRING_ID textId, CHAR16 *buffer, UINTN size);
 
-// Kept by the widget library's entry box: bit 0 or bit 1 is set while it
-// forwards a key to its owner. Other drivers read it through the setup
-// interface protocol.
+// Kept by the widget library's string edit box: a bit is set while the box
+// commits its text because of "+" or "-", and cleared afterwards, so that
+// a driver called back meanwhile knows which key it was. Other drivers read
+// it through the setup interface protocol.
 extern UINT64 gEntryBoxBusyFlags;
-inline constexpr UINT64 kEntryBoxForwardingKey = 0x1;
-inline constexpr UINT64 kEntryBoxForwardingCommit = 0x2;
+inline constexpr UINT64 kEntryBoxCommitByPlus = 0x1;
+inline constexpr UINT64 kEntryBoxCommitByMinus = 0x2;
 
 // Set by the graphical setup's pages: makes the form pages of the engine
 // pages first ... end - 1, which a formset registered while the setup runs

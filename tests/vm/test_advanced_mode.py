@@ -69,6 +69,13 @@ class AdvancedMode(MachineTest):
                 return screen
             time.sleep(0.3)
 
+    def click(self, x, y):
+        """The pointer first rests on the spot, so that the setup has seen
+        it arrive before the button goes down."""
+        self.vm.mouse_move(x, y, SCREEN)
+        time.sleep(0.5)
+        self.vm.click(x, y, size=SCREEN)
+
     def shown(self, form, after):
         return self.vm.wait_for_trace(f"Foyer: form {form} shown", 20, after)
 
@@ -87,7 +94,7 @@ class AdvancedMode(MachineTest):
     def test_2_mouse_and_keys_move_between_tabs_and_pages(self):
         mark = len(self.vm.trace())
         left = TAB_LEFT + ADVANCED_TAB * TAB_STEP
-        self.vm.click(left + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2, size=SCREEN)
+        self.click(left + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2)
         self.shown(ADVANCED_FORM, mark)
         # The tab keeps the focus; Down enters the page.
         self.vm.key("down")
@@ -124,7 +131,7 @@ class AdvancedMode(MachineTest):
 
         mark = len(self.vm.trace())
         left = TAB_LEFT + OC_TWEAKER_TAB * TAB_STEP
-        self.vm.click(left + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2, size=SCREEN)
+        self.click(left + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2)
         self.shown(OC_TWEAKER_FORM, mark)
         self.vm.key("down")
         before = value(self.wait_for("one-of", lambda s: row_focused(s, 0)))
@@ -137,10 +144,10 @@ class AdvancedMode(MachineTest):
         self.assertNotEqual(by_keys, before)
         # Mouse: a click opens the list, a click on its first option
         # chooses that.
-        self.vm.click((VALUE_BOX[0] + VALUE_BOX[2]) // 2, (VALUE_BOX[1] + VALUE_BOX[3]) // 2, size=SCREEN)
+        self.click((VALUE_BOX[0] + VALUE_BOX[2]) // 2, (VALUE_BOX[1] + VALUE_BOX[3]) // 2)
         time.sleep(1.0)
         self.screen("one-of-list")
-        self.vm.click(*FIRST_OPTION, size=SCREEN)
+        self.click(*FIRST_OPTION)
         by_mouse = value(self.wait_for("one-of-mouse", lambda s: value(s) not in (before, by_keys)))
         self.assertNotEqual(by_mouse, by_keys)
         self.assertNotEqual(by_mouse, before)

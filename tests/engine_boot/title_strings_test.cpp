@@ -1,6 +1,7 @@
 // The title and version lines completed in every language the handshake
-// lists, and by a form request that comes before it, a language without its templates ending the run there, and a
-// second run leaving finished texts alone.
+// lists, and by a form request of another driver that comes before it, a
+// language without its templates ending the run there, and a second run
+// leaving finished texts alone.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +12,11 @@
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/title_strings.h"
 #include "platform/pool.h"
+#include "platform/services.h"
 #include "tests/engine_boot/boot_machine.h"
+#include "tests/engine_util/hii_packages.h"
+#include "tools/forms/form_builder.h"
+#include "tools/forms/string_table.h"
 
 using namespace boot_test;
 
@@ -21,6 +26,7 @@ using Problems = std::vector<std::string>;
 
 constexpr EFI_STRING_ID kTitle = 3;
 constexpr EFI_STRING_ID kVersion = 4;
+constexpr EFI_GUID kOtherFormSetGuid = {0x51C0D2E3, 0x7A4B, 0x4C9D, {0x8E, 0x1F, 0x20, 0x31, 0x42, 0x53, 0x64, 0x75}};
 
 std::u16string Text(EFI_STRING_ID id, const CHAR16 *language) {
   PoolPtr<CHAR16> text(GetHiiStringCopy(gEngineHiiHandle, id, language));
@@ -85,25 +91,34 @@ TEST(TitleStrings, ALanguageWithoutTemplatesEndsTheRunAndASecondRunChangesNothin
             Problems{});
 }
 
-// Another driver's form request completes the lines even though the
-// browser cannot show its form yet.
-TEST(TitleStrings, AFormRequestCompletesTheLinesBeforeItIsRefused) {
-  EXPECT_EQ(InFreshProcess([] {
-              Problems problems;
-              BootBoard board;
-              board.Start();
-              ListLanguages(board, "en-US;de-DE");
-              if (BuildLanguageTable() != EFI_SUCCESS) return Problems{"no language table"};
-              if (Text(kTitle, u"en-US").find(u"%04x") == std::u16string::npos) problems.push_back("done too early");
-              EFI_HII_HANDLE handles[] = {gEngineHiiHandle};
-              if (gFormBrowser2.SendForm(&gFormBrowser2, handles, 1, nullptr, 0, nullptr, nullptr) != EFI_UNSUPPORTED)
-                problems.push_back("form shown");
-              if (Text(kTitle, u"en-US") != u"Setup Utility - Copyright (C) 2018") problems.push_back("English title");
-              if (Text(kVersion, u"de-DE") != u"Version 2.17.1246. Copyright (C) 2018")
-                problems.push_back("German version");
-              return problems;
-            }),
-            Problems{});
+// Another driver's form request completes the lines before the setup shows
+// its forms; a request without forms is refused before that.
+TEST(TitleStrings, AFormRequestCompletesTheLinesBeforeTheFormsShow) {
+  EXPECT_EQ(
+      InFreshProcess([] {
+        Problems problems;
+        BootBoard board;
+        board.Start();
+        ListLanguages(board, "en-US;de-DE");
+        if (BuildLanguageTable() != EFI_SUCCESS) return Problems{"no language table"};
+        EFI_HII_HANDLE noForms[] = {gEngineHiiHandle};
+        if (gFormBrowser2.SendForm(&gFormBrowser2, noForms, 1, nullptr, 0, nullptr, nullptr) != EFI_NOT_FOUND)
+          problems.push_back("a request without forms taken");
+        if (Text(kTitle, u"en-US").find(u"%04x") == std::u16string::npos) problems.push_back("done too early");
+
+        forms::StringTable strings;
+        forms::FormSet formSet({.Guid = kOtherFormSetGuid, .Title = strings.Add(u"Other"), .Help = 0});
+        formSet.AddForm(1, strings.Add(u"Other")).Subtitle(strings.Add(u"Nothing to set"));
+        const forms::Bytes list = forms::PackageList(kOtherFormSetGuid, {formSet.Package(), strings.Package("en-US")});
+        EFI_HII_HANDLE withForms[] = {hii_packages::Register(gBS, list)};
+        // This machine has no screen: the setup cannot show them.
+        if (gFormBrowser2.SendForm(&gFormBrowser2, withForms, 1, nullptr, 0, nullptr, nullptr) != EFI_NOT_FOUND)
+          problems.push_back("forms shown without a screen");
+        if (Text(kTitle, u"en-US") != u"Setup Utility - Copyright (C) 2018") problems.push_back("English title");
+        if (Text(kVersion, u"de-DE") != u"Version 2.17.1246. Copyright (C) 2018") problems.push_back("German version");
+        return problems;
+      }),
+      Problems{});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A simulated volume for host tests: Simple File System and a device path
-// on a new handle, over files kept in memory. Only the root directory
-// exists; names are taken without their leading backslash.
+// on a new handle, over files kept in memory. Files are keyed by their path
+// without the leading backslash ("DIR\\A.CAP"); a directory exists when it
+// was added or a file lies in it. Directories list "." and ".." (the root
+// lists neither), then their entries in name order.
 #pragma once
 
 #include <map>
@@ -30,6 +32,18 @@ class FileVolume {
   void SetLabel(std::u16string label);
   // Each Read returns at most this many bytes, as a slow device may.
   void LimitReads(size_t bytes);
+  // Each Write stores at most this many bytes and reports that count, as a
+  // full volume does.
+  void LimitWrites(size_t bytes);
+  // Every Write fails with EFI_DEVICE_ERROR and stores nothing.
+  void FailWrites(bool fail);
+  void AddDirectory(std::u16string path);
+  void SetVolumeSize(UINT64 bytes);
+  // The modification time that listings and File Info report for a path.
+  void SetModificationTime(std::u16string path, const EFI_TIME &time);
+  // The stick is pulled: the protocols leave the handle, and files still
+  // open answer EFI_NO_MEDIA.
+  void Remove();
 
   class Impl;
 

@@ -73,7 +73,7 @@ constexpr auto kFrameLayout = Layout(
     Group(node::kPinlistButton, Rect(0, 0, 112, 26), BarButton),
     Group(node::kFanButton, Rect(0, 0, 144, 26), BarButton),
     Group(node::kWizardButton, Rect(0, 0, 192, 26), BarButton),
-    Group(node::kHotKeysButton, Rect(0, 0, 112, 26), BarButton),
+    Group(node::kHotKeysButton, Rect(0, 0, 112, 26), BarButton, Props(With(Extra::HoverEvents, 1))),
 
     Group(node::kSetupPages, Rect(0, kSetupPagesY, theme::ScreenWidth, kSetupPagesHeight)),
     // Moving along the tabs opens each one's page.

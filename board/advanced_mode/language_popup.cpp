@@ -96,23 +96,30 @@ void ShowLanguagePopup(SetupNodeItem *button) {
   view->SetY(buttonView->GetAbsoluteY() + buttonView->GetHeight() + kBelowButton);
 }
 
+LanguageChoice DecideLanguageChoice(INT32 choice, UINTN count, UINT32 current) {
+  if (choice == kBoardListFill) return LanguageChoice::FillRows;
+  if (choice < 0 || static_cast<UINTN>(choice) >= count) return LanguageChoice::Close;
+  return static_cast<UINT32>(choice) == current ? LanguageChoice::Keep : LanguageChoice::Switch;
+}
+
 INT32 LanguagePopupCallback(SetupNodeItem *item, INT32 *choice) {
   if (choice == nullptr) return 0;
-  if (*choice == kBoardListFill) {
-    FillRows();
-    return 0;
+  switch (DecideLanguageChoice(*choice, gLanguageCount, CurrentLanguageRow())) {
+    case LanguageChoice::FillRows:
+      FillRows();
+      break;
+    case LanguageChoice::Close:
+    case LanguageChoice::Keep:
+      ClosePopup();
+      break;
+    case LanguageChoice::Switch: {
+      const UINT16 row = static_cast<UINT16>(*choice);
+      SetVariableValue(kLanguageVariable, 0, sizeof(row), &row);
+      SetVariableValueQuiet(kLanguageVariable, 0, sizeof(row), &row);
+      ClosePopup();
+      ShowTextsAgain();
+      break;
+    }
   }
-  if (*choice < 0 || static_cast<UINTN>(*choice) >= gLanguageCount) {
-    ClosePopup();
-    return 0;
-  }
-  const UINT16 row = static_cast<UINT16>(*choice);
-  const bool changed = row != CurrentLanguageRow();
-  if (changed) {
-    SetVariableValue(kLanguageVariable, 0, sizeof(row), &row);
-    SetVariableValueQuiet(kLanguageVariable, 0, sizeof(row), &row);
-  }
-  ClosePopup();
-  if (changed) ShowTextsAgain();
   return 0;
 }

@@ -15,3 +15,13 @@ INT32 LanguagePopupCallback(SetupNodeItem *item, INT32 *choice);
 
 // The row of the language in force (0 when it is none of them).
 UINT32 CurrentLanguageRow();
+
+// What a choice of the list does, with count languages and the row of
+// the one in force.
+enum class LanguageChoice : UINT8 {
+  FillRows,
+  Close,   // Escape, or no row of the list
+  Keep,    // the language in force: closes, changes nothing
+  Switch,  // another language: set, and every text shown again
+};
+LanguageChoice DecideLanguageChoice(INT32 choice, UINTN count, UINT32 current);

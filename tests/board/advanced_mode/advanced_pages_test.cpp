@@ -13,6 +13,7 @@
 #include "board/advanced_mode/default_pinlist.h"
 #include "board/advanced_mode/form_item_list.h"
 #include "board/advanced_mode/form_page_stack.h"
+#include "board/advanced_mode/language_popup.h"
 #include "board/advanced_mode/top_menu.h"
 #include "platform/pool.h"
 #include "tests/forms/questions/form_engine_test.h"
@@ -279,6 +280,20 @@ TEST_F(DefaultPinlistTest, AFullListGrowsAndKeepsItsRecords) {
   EXPECT_GT(gPinlistRoom, kPinlistInitialRoom);
   EXPECT_EQ(gPinlistRecords[kPinlistInitialRoom - 1].QuestionKey, gPinlistRecords[0].QuestionKey);
   EXPECT_EQ(gPinlistRecords[kPinlistInitialRoom + 1].FormId, advanced_form::kMain);
+}
+
+TEST(LanguageChoice, OnlyARowOfTheListChangesTheLanguage) {
+  struct Case {
+    INT32 Choice;
+    LanguageChoice Expected;
+  };
+  // Nine languages, the fourth in force.
+  const Case cases[] = {
+      {-1, LanguageChoice::FillRows}, {-2, LanguageChoice::Close}, {-7, LanguageChoice::Close},
+      {9, LanguageChoice::Close},     {400, LanguageChoice::Close}, {3, LanguageChoice::Keep},
+      {0, LanguageChoice::Switch},    {8, LanguageChoice::Switch},
+  };
+  for (const Case &c : cases) EXPECT_EQ(DecideLanguageChoice(c.Choice, 9, 3), c.Expected) << c.Choice;
 }
 
 TEST(ControlRefreshCount, FollowsTheIntervalByControlType) {

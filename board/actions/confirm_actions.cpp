@@ -12,6 +12,7 @@
 #include "board/performance/performance_mode.h"
 #include "engine/core/variable_cache.h"
 #include "platform/hardware.h"
+#include "platform/memory.h"
 #include "platform/services.h"
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/dialogs/message_popup.h"
@@ -19,6 +20,7 @@
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup_main/entry_snapshot.h"
+#include "ui/runtime/setup_main/setup_pages_entry.h"
 
 namespace {
 
@@ -66,6 +68,15 @@ void DiscardChanges() {
   gChangesSaved = 0;
 }
 
+// The language saved is the one leaving setup keeps.
+void KeepLanguageAsSaved() {
+  const VariableCacheEntry *language = gVariableCache.Entry(setup_index::kPlatformLanguage);
+  if (language == nullptr || language->Buffer == nullptr) return;
+  const UINTN size = language->Size < kSavedLanguageSize ? static_cast<UINTN>(language->Size) : kSavedLanguageSize;
+  ZeroMem(gSavedPlatformLang, kSavedLanguageSize);
+  CopyMem(gSavedPlatformLang, language->Buffer, size);
+}
+
 [[noreturn]] void ResetAtOnce() {
   IoWrite8(kResetControlPort, kFullReset);
   for (;;) CpuPause();
@@ -83,6 +94,7 @@ bool SaveBoardSettings() {
   if (!SaveChanges(nullptr)) return false;
   // Changes are counted from the values saved now.
   TakeEntryValueSnapshot();
+  KeepLanguageAsSaved();
   return true;
 }
 
@@ -125,6 +137,7 @@ EFI_STATUS ConfirmationOk(UINT32 actionCode) {
       break;
     case BoardAction::SaveUserDefaults:
       SaveUserDefaults();
+      KeepLanguageAsSaved();
       ShowCurrentPageAgain();
       break;
     case BoardAction::RestoreUserDefaults:
@@ -133,6 +146,7 @@ EFI_STATUS ConfirmationOk(UINT32 actionCode) {
       break;
     case BoardAction::LeaveToFrontPage:
       DiscardChanges();
+      ExitGraphicalSetupCleanup();
       // Without a front page to return to, the setup ends as for code 2.
       if (!ShowFrontPage()) EndSetup();
       break;

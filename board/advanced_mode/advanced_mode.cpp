@@ -7,12 +7,14 @@
 #include "board/advanced_mode/faq_popup.h"
 #include "board/advanced_mode/form_item_list.h"
 #include "board/advanced_mode/form_page_stack.h"
+#include "board/advanced_mode/frame_buttons.h"
 #include "board/advanced_mode/monitor_panel.h"
 #include "board/advanced_mode/top_menu.h"
 #include "board/boot_popup/post_boot_menu.h"
 #include "board/performance/performance_mode.h"
 #include "engine/core/graphical_setup.h"
 #include "engine/core/util/debug.h"
+#include "ui/runtime/setup/action_tables.h"
 #include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_events.h"
@@ -116,5 +118,6 @@ void OpenAdvancedModeSetup() {
   gOpenEnginePage = OpenEnginePage;
   gQuestionRowHelpHandler = FormItemHelpCallback;
   gBuildNewFormPages = BuildNewFormPages;
+  HotKeyRow(HotKeyAction::ModeSwitch).Handler = &ToggleLumoModeHotKey;
   SetSetupContent(&gAdvancedMode);
 }

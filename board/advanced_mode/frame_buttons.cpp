@@ -66,6 +66,8 @@ void HideTooltip() {
 
 }  // namespace
 
+SetupNodeItem *gLumoModeReturnItem = nullptr;
+
 WidgetEvent EventCodeOf(const void *event) {
   if (event == nullptr) return WidgetEvent::Activate;
   WidgetEventRecord record;
@@ -117,6 +119,13 @@ void LastModifiedButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind,
 
 void LumoModeButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event) {
   if (EventCodeOf(event) != WidgetEvent::Activate || gBoardPages.RefreshLumoModePage == nullptr) return;
+  gLumoModeReturnItem = gFocusItem;
+  gBoardPages.RefreshLumoModePage(nullptr);
+}
+
+void ToggleLumoModeHotKey(void *, void *, void *) {
+  if (!FrameShown() || gBoardPages.RefreshLumoModePage == nullptr) return;
+  gLumoModeReturnItem = gFocusItem;
   gBoardPages.RefreshLumoModePage(nullptr);
 }
 

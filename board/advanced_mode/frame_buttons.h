@@ -11,6 +11,11 @@ void HotKeysButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, void
 void FaqButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
 void LastModifiedButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
 void LumoModeButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
+// F7: from the frame to the easy mode, keeping the item focused for the
+// way back. Elsewhere (and without an easy mode) nothing happens.
+void ToggleLumoModeHotKey(void *, void *, void *);
+// The item focused when the frame was left for the easy mode.
+extern SetupNodeItem *gLumoModeReturnItem;
 // The monitor panel's tick.
 void MonitorPanelCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
 

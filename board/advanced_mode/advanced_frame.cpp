@@ -49,8 +49,7 @@ constexpr PageTableRow kFrameRows[] = {
      node::kLanguageButton},
     {nullptr, Text(EngineString::PinlistButton), F::Text, T::TextButton, 28684, row::kPinlist, node::kPinlistButton},
     {nullptr, Text(EngineString::ZephyButton), F::Text, T::TextButton, 28684, row::kFan, node::kFanButton},
-    {nullptr, Text(EngineString::TuningWizardButton), F::Text, T::TextButton, 28684, row::kWizard,
-     node::kWizardButton},
+    {nullptr, Text(EngineString::TuningWizardButton), F::Text, T::TextButton, 28684, row::kWizard, node::kWizardButton},
     {HotKeysButtonCallback, Text(EngineString::HotKeysButton), F::Text, T::TextButton, 28684, row::kHotKeys,
      node::kHotKeysButton},
     // The bottom bar.

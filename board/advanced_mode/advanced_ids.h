@@ -10,7 +10,7 @@
 namespace advanced_form {
 inline constexpr UINT16 kRoot = 10001;  // holds the top-level forms; never shown
 inline constexpr UINT16 kPinlist = 10002;
-inline constexpr UINT16 kMain = 10003;  // shown first
+inline constexpr UINT16 kMain = 10003;         // shown first
 inline constexpr UINT16 kEngineering = 10004;  // never shown
 inline constexpr UINT16 kOcTweaker = 10008;
 inline constexpr UINT16 kAdvanced = 10009;

@@ -55,24 +55,22 @@ constexpr auto kFrameLayout = Layout(
     Group(node::kFrame, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
     Group(node::kBackground, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
     Group(node::kTopBarBackground, Rect(0, 0, theme::ScreenWidth, kTopBarHeight), Fill(theme::Bar)),
-    Group(node::kBottomBarBackground, Rect(0, kBottomBarY - 12, theme::ScreenWidth, theme::ScreenHeight - kBottomBarY + 12),
-          Fill(theme::Bar)),
-    Group(node::kPanelBackground, Rect(kMonitorX - 8, kTopBarHeight, kMonitorWidth + 8, kBottomBarY - 12 - kTopBarHeight),
-          Fill(theme::Bar)),
+    Group(node::kBottomBarBackground,
+          Rect(0, kBottomBarY - 12, theme::ScreenWidth, theme::ScreenHeight - kBottomBarY + 12), Fill(theme::Bar)),
+    Group(node::kPanelBackground,
+          Rect(kMonitorX - 8, kTopBarHeight, kMonitorWidth + 8, kBottomBarY - 12 - kTopBarHeight), Fill(theme::Bar)),
     Group(node::kAccentLine, Rect(0, kTopBarHeight, theme::ScreenWidth, theme::DividerHeight), Fill(theme::Divider)),
     Group(node::kVersion, Rect(24, kBottomBarY, 480, 29), Small(theme::Greyed),
           Props(With(Extra::SecondAlign, Align(TextAlign::Centre)))),
 
-    Group(node::kTopBar, Rect(0, 0, theme::ScreenWidth, kTopBarHeight)),
-    Group(node::kClockArea, Rect(24, 14, 232, 44)),
+    Group(node::kTopBar, Rect(0, 0, theme::ScreenWidth, kTopBarHeight)), Group(node::kClockArea, Rect(24, 14, 232, 44)),
     Group(node::kCalendar, Rect(0, 0, 232, 44), style::Row),
     Group(node::kSeparatorLeft, Rect(272, 20, 1, 32), Fill(theme::Divider)),
     Group(node::kSeparatorRight, Rect(1000, 20, 1, 32), Fill(theme::Divider)),
     Group(node::kTopButtons, Rect(296, 23, 696, 26), Props(With(Extra::SpacingA, theme::Gap))),
     Group(node::kLanguageButton, Rect(0, 0, 96, 26), BarButton),
     Group(node::kPinlistButton, Rect(0, 0, 112, 26), BarButton),
-    Group(node::kFanButton, Rect(0, 0, 144, 26), BarButton),
-    Group(node::kWizardButton, Rect(0, 0, 192, 26), BarButton),
+    Group(node::kFanButton, Rect(0, 0, 144, 26), BarButton), Group(node::kWizardButton, Rect(0, 0, 192, 26), BarButton),
     Group(node::kHotKeysButton, Rect(0, 0, 112, 26), BarButton, Props(With(Extra::HoverEvents, 1))),
 
     Group(node::kSetupPages, Rect(0, kSetupPagesY, theme::ScreenWidth, kSetupPagesHeight)),
@@ -119,55 +117,53 @@ constexpr auto Value(INT32 width) {
   return Rect(0, (theme::RowHeight - theme::FieldHeight) / 2, width, theme::FieldHeight);
 }
 
-constexpr auto kFormItemLayout = Layout(
-    Group(node::kFormPage, Rect(0, 0, kStackWidth, kStackHeight)),
-    Group(node::kFormPageFrame, Rect(4, 0, kStackWidth - 4, kStackHeight), Fill(theme::Card)),
-    Group(node::kItemList, Rect(8, 8, kStackWidth - 12, kStackHeight - 16)),
-    Group(node::kRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
-    Group(node::kTextRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
-    Group(node::kDateTimeRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
-    Group(node::kLinkRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
-    Group(node::kParentLinkGroup, Rect(0, 0, kRowWidth, theme::RowHeight), RowInset()),
-    Group(node::kParentLinkButton, Rect(0, 0, kRowWidth - 40, theme::RowHeight), style::Row,
-          Props(Set(Id::TextColor, theme::SecondaryText))),
-    Group(node::kBackIcon, Rect(8, 6, 20, 20), Picture(advanced_image::kBackArrow)),
-    Group(node::kLinkArrow, Rect(kRowWidth - 28, 6, 20, 20), Picture(advanced_image::kLinkArrow)),
-    Group(node::kPrompt, Prompt(kPromptWidth), style::Row),
-    Group(node::kButtonPrompt, Prompt(700), style::Row),
-    Group(node::kSubtitleOpPrompt, Prompt(300), style::Row, Props(Set(Id::TextColor, theme::Accent))),
-    Group(node::kTextPrompt, Prompt(kPromptWidth), style::Row),
-    Group(node::kCheckBoxPrompt, Prompt(kPromptWidth), style::Row),
-    Group(node::kOneOfPrompt, Prompt(kPromptWidth), style::Row),
-    Group(node::kSubtitlePrompt, Prompt(550), style::Row, Props(Set(Id::TextColor, theme::Accent))),
-    Group(node::kWideSubtitlePrompt, Prompt(760), style::Row, Props(Set(Id::TextColor, theme::Accent))),
-    Group(node::kWideTextPrompt, Prompt(380), style::Row),
-    Group(node::kWideTextValue, Rect(0, 0, 380, theme::RowHeight), style::Help),
-    Group(node::kDividerPrompt, Rect(theme::PromptLeft, 11, 750, 10), Props(Set(Id::TextColor, theme::Divider))),
-    Group(node_id::kOneOfValue, Value(kValueWidth), style::Button),
-    Group(node_id::kCheckBoxValue, Value(56), style::Row),
-    Group(node_id::kTextValue, Rect(0, 0, kValueWidth, theme::RowHeight), style::Help),
-    Group(node_id::kEntryValue, Value(kValueWidth), style::Button),
-    Group(node_id::kPasswordValue, Value(kValueWidth), style::Button),
-    Group(node_id::kDateValue, Value(kValueWidth), style::Button),
-    Group(node_id::kTimeValue, Value(kValueWidth), style::Button));
+constexpr auto kFormItemLayout =
+    Layout(Group(node::kFormPage, Rect(0, 0, kStackWidth, kStackHeight)),
+           Group(node::kFormPageFrame, Rect(4, 0, kStackWidth - 4, kStackHeight), Fill(theme::Card)),
+           Group(node::kItemList, Rect(8, 8, kStackWidth - 12, kStackHeight - 16)),
+           Group(node::kRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
+           Group(node::kTextRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
+           Group(node::kDateTimeRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
+           Group(node::kLinkRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
+           Group(node::kParentLinkGroup, Rect(0, 0, kRowWidth, theme::RowHeight), RowInset()),
+           Group(node::kParentLinkButton, Rect(0, 0, kRowWidth - 40, theme::RowHeight), style::Row,
+                 Props(Set(Id::TextColor, theme::SecondaryText))),
+           Group(node::kBackIcon, Rect(8, 6, 20, 20), Picture(advanced_image::kBackArrow)),
+           Group(node::kLinkArrow, Rect(kRowWidth - 28, 6, 20, 20), Picture(advanced_image::kLinkArrow)),
+           Group(node::kPrompt, Prompt(kPromptWidth), style::Row), Group(node::kButtonPrompt, Prompt(700), style::Row),
+           Group(node::kSubtitleOpPrompt, Prompt(300), style::Row, Props(Set(Id::TextColor, theme::Accent))),
+           Group(node::kTextPrompt, Prompt(kPromptWidth), style::Row),
+           Group(node::kCheckBoxPrompt, Prompt(kPromptWidth), style::Row),
+           Group(node::kOneOfPrompt, Prompt(kPromptWidth), style::Row),
+           Group(node::kSubtitlePrompt, Prompt(550), style::Row, Props(Set(Id::TextColor, theme::Accent))),
+           Group(node::kWideSubtitlePrompt, Prompt(760), style::Row, Props(Set(Id::TextColor, theme::Accent))),
+           Group(node::kWideTextPrompt, Prompt(380), style::Row),
+           Group(node::kWideTextValue, Rect(0, 0, 380, theme::RowHeight), style::Help),
+           Group(node::kDividerPrompt, Rect(theme::PromptLeft, 11, 750, 10), Props(Set(Id::TextColor, theme::Divider))),
+           Group(node_id::kOneOfValue, Value(kValueWidth), style::Button),
+           Group(node_id::kCheckBoxValue, Value(56), style::Row),
+           Group(node_id::kTextValue, Rect(0, 0, kValueWidth, theme::RowHeight), style::Help),
+           Group(node_id::kEntryValue, Value(kValueWidth), style::Button),
+           Group(node_id::kPasswordValue, Value(kValueWidth), style::Button),
+           Group(node_id::kDateValue, Value(kValueWidth), style::Button),
+           Group(node_id::kTimeValue, Value(kValueWidth), style::Button));
 
-constexpr auto kFaqLayout = Layout(
-    Group(node::kFaqPopup, Rect(700, 609, 300, 100)),
-    Group(node::kFaqBackground, Rect(0, 0, 300, 100), style::Card, Fill(theme::Card)),
-    Group(node::kFaqPage, Rect(0, 0, 300, 100)),
-    Group(node::kFaqPicture, Rect(10, 10, 81, 81), Picture(advanced_image::kFaq)),
-    Group(node::kFaqText, Rect(104, 10, 186, 81), style::Help));
+constexpr auto kFaqLayout = Layout(Group(node::kFaqPopup, Rect(700, 609, 300, 100)),
+                                   Group(node::kFaqBackground, Rect(0, 0, 300, 100), style::Card, Fill(theme::Card)),
+                                   Group(node::kFaqPage, Rect(0, 0, 300, 100)),
+                                   Group(node::kFaqPicture, Rect(10, 10, 81, 81), Picture(advanced_image::kFaq)),
+                                   Group(node::kFaqText, Rect(104, 10, 186, 81), style::Help));
 
 // The pop-up fits the nine languages' rows of the option list.
 constexpr INT32 kLanguageRows = 9;
 constexpr INT32 kLanguageRowHeight = 24;
 constexpr INT32 kLanguageListHeight = kLanguageRows * kLanguageRowHeight + theme::Step;
 constexpr INT32 kLanguagePopupWidth = 250;
-constexpr auto kLanguageLayout = Layout(
-    Group(node::kLanguagePopup, Rect(0, 0, kLanguagePopupWidth, kLanguageListHeight + 2 * theme::Gap), style::Card,
-          Fill(theme::Card)),
-    Group(node::kLanguageList,
-          Rect(theme::Gap, theme::Gap, kLanguagePopupWidth - 2 * theme::Gap, kLanguageListHeight), style::Row));
+constexpr auto kLanguageLayout =
+    Layout(Group(node::kLanguagePopup, Rect(0, 0, kLanguagePopupWidth, kLanguageListHeight + 2 * theme::Gap),
+                 style::Card, Fill(theme::Card)),
+           Group(node::kLanguageList,
+                 Rect(theme::Gap, theme::Gap, kLanguagePopupWidth - 2 * theme::Gap, kLanguageListHeight), style::Row));
 
 }  // namespace
 

@@ -31,9 +31,9 @@
 namespace {
 
 // The forms whose pages are built before they are first opened.
-constexpr UINT16 kPrebuiltForms[] = {advanced_form::kOcTweaker, advanced_form::kAdvanced, advanced_form::kPinlist,
-                                     advanced_form::kTool,      advanced_form::kHardwareMonitor,
-                                     advanced_form::kSecurity,  advanced_form::kBoot};
+constexpr UINT16 kPrebuiltForms[] = {
+    advanced_form::kOcTweaker,       advanced_form::kAdvanced, advanced_form::kPinlist, advanced_form::kTool,
+    advanced_form::kHardwareMonitor, advanced_form::kSecurity, advanced_form::kBoot};
 // The monitor panel's tick: two timer ticks of 100 ms.
 constexpr UINT32 kMonitorTicks = 2;
 

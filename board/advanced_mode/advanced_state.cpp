@@ -1,6 +1,5 @@
 #include "board/advanced_mode/advanced_state.h"
 
-
 SetupNode *gPreviousAdvancedFormPageNode = nullptr;
 UINT16 gRootPageId = 0;
 bool gFavouritesNavigation = false;

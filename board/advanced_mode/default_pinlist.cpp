@@ -20,8 +20,8 @@ constexpr UINT16 kCpuConfiguration = 10036;
 
 // Prompts of the board's setup forms.
 constexpr DefaultPin kDefaultPins[] = {
-    {194, kCpuConfiguration},  {478, form::kAdvanced},         {2858, form::kAdvanced},
-    {38, form::kHardwareMonitor}, {1403, form::kHardwareMonitor}, {36, form::kHardwareMonitor},
+    {194, kCpuConfiguration},      {478, form::kAdvanced},         {2858, form::kAdvanced},
+    {38, form::kHardwareMonitor},  {1403, form::kHardwareMonitor}, {36, form::kHardwareMonitor},
     {846, form::kHardwareMonitor}, {1659, form::kHardwareMonitor},
 };
 
@@ -54,7 +54,8 @@ bool MayAdd() {
 bool Append(const PinlistRecord &record) {
   if (gPinlistCount >= gPinlistRoom) {
     const UINT32 room = gPinlistRoom != 0 ? gPinlistRoom * 2 : kPinlistInitialRoom;
-    void *grown = ReallocatePoolCopy(gPinlistRecords, gPinlistRoom * sizeof(PinlistRecord), room * sizeof(PinlistRecord));
+    void *grown =
+        ReallocatePoolCopy(gPinlistRecords, gPinlistRoom * sizeof(PinlistRecord), room * sizeof(PinlistRecord));
     if (grown == nullptr) return false;
     gPinlistRecords = static_cast<PinlistRecord *>(grown);
     gPinlistRoom = room;

@@ -82,7 +82,8 @@ bool IsButtonPrompt(const ControlInfo &control) {
 INT32 PromptNodeId(const ControlInfo &control, UINT16 formId) {
   if (IsButtonPrompt(control)) return node::kButtonPrompt;
   if (control.Type() == control_type::kSubtitle) return node::kSubtitlePrompt;
-  if (IsSubtitleOpcode(control)) return formId == advanced_form::kWideText ? node::kWideSubtitlePrompt : node::kSubtitleOpPrompt;
+  if (IsSubtitleOpcode(control))
+    return formId == advanced_form::kWideText ? node::kWideSubtitlePrompt : node::kSubtitleOpPrompt;
   switch (control.Type()) {
     case control_type::kText:
       return formId == advanced_form::kWideText ? node::kWideTextPrompt : node::kTextPrompt;
@@ -234,7 +235,8 @@ RememberedFocus FocusKeyOf(const ControlInfo &control) {
 }  // namespace
 
 bool MatchesRememberedFocus(const SetupNodeItem &rowItem, const RememberedFocus &remembered) {
-  if (rowItem.Tag != ItemTag::Engine || rowItem.Kind != item_kind::kQuestionRow || rowItem.Data == nullptr) return false;
+  if (rowItem.Tag != ItemTag::Engine || rowItem.Kind != item_kind::kQuestionRow || rowItem.Data == nullptr)
+    return false;
   const RememberedFocus key = FocusKeyOf(*static_cast<const ControlInfo *>(rowItem.Data));
   return key.ControlNumber == remembered.ControlNumber && key.QuestionKey == remembered.QuestionKey;
 }
@@ -247,12 +249,14 @@ ParentLinkData ReadParentLink(const SetupNodeItem &item) {
 
 bool IsDividerControl(const ControlInfo &control) {
   if (control.Type() != control_type::kText || control.QuestionOpcode == nullptr) return false;
-  PoolPtr<CHAR16> prompt(GetHiiStringCopy(control.Handle(), OpcodeAt(control.QuestionOpcode).U16(ifr_offset::kPrompt), nullptr));
+  PoolPtr<CHAR16> prompt(
+      GetHiiStringCopy(control.Handle(), OpcodeAt(control.QuestionOpcode).U16(ifr_offset::kPrompt), nullptr));
   return prompt && StrCmp(prompt.get(), kDividerPromptText) == 0;
 }
 
 UINT8 ControlRefreshCount(const ControlInfo &control, UINT16 formId) {
-  const UINT8 interval = static_cast<UINT8>((control.Flags & control_flags::kRefreshMask) >> control_flags::kRefreshShift);
+  const UINT8 interval =
+      static_cast<UINT8>((control.Flags & control_flags::kRefreshMask) >> control_flags::kRefreshShift);
   if (interval == 0) {
     const bool callback = (control.Flags & control_flags::kInteractive) != 0;
     return control.Type() == control_type::kOneOf && callback && formId == advanced_form::kTool ? kToolRefreshTicks : 0;

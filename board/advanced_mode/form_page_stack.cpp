@@ -29,9 +29,7 @@ bool IsRemoved(const SetupNode *node) {
   return false;
 }
 
-bool IsFormPage(const SetupNode &node) {
-  return node.NodeId == advanced_node::kFormPage && node.Item != nullptr;
-}
+bool IsFormPage(const SetupNode &node) { return node.NodeId == advanced_node::kFormPage && node.Item != nullptr; }
 
 // The slot page is made anew on every opening: its old node is set aside
 // for good (only a slot page of the same formset is).

@@ -46,23 +46,41 @@ enum class Info : UINT32 {
 constexpr UINT32 I(Info info) { return static_cast<UINT32>(info); }
 using E = EngineString;
 constexpr UINT16 S(EngineString id) { return static_cast<UINT16>(id); }
+constexpr UINT32 T(SystemInfoItem item) { return static_cast<UINT32>(item); }
 
 constexpr MonitorCell kCpuCells[] = {
-    {I(Info::CpuFrequency), S(E::MonitorCpuFrequency), S(E::MonitorCpuFrequencyValue)}, {I(Info::CpuTemperature), S(E::MonitorCpuTemperature), S(E::MonitorCpuTemperatureValue)}, {I(Info::BaseClock), S(E::MonitorBclk), S(E::MonitorBclkValue)},
-    {I(Info::CoreVoltage), S(E::MonitorCoreVoltage), S(E::MonitorCoreVoltageValue)},  {I(Info::Ratio), S(E::MonitorRatio), S(E::MonitorRatioValue)},
+    {I(Info::CpuFrequency), S(E::MonitorCpuFrequency), S(E::MonitorCpuFrequencyValue)},
+    {I(Info::CpuTemperature), S(E::MonitorCpuTemperature), S(E::MonitorCpuTemperatureValue)},
+    {I(Info::BaseClock), S(E::MonitorBclk), S(E::MonitorBclkValue)},
+    {I(Info::CoreVoltage), S(E::MonitorCoreVoltage), S(E::MonitorCoreVoltageValue)},
+    {I(Info::Ratio), S(E::MonitorRatio), S(E::MonitorRatioValue)},
 };
 constexpr MonitorCell kMemoryCells[] = {
-    {I(Info::MemoryFrequency), S(E::MonitorMemoryFrequency), S(E::MonitorMemoryFrequencyValue)}, {I(Info::MemoryVoltage), S(E::MonitorMemoryVoltage), S(E::MonitorMemoryVoltageValue)}, {I(Info::MemoryCapacity), S(E::MonitorMemoryCapacity), S(E::MonitorMemoryCapacityValue)}};
-constexpr MonitorCell kVoltageCells[] = {
-    {I(Info::Rail12V), S(E::Monitor12v), S(E::Monitor12vValue)}, {I(Info::Rail5V), S(E::Monitor5v), S(E::Monitor5vValue)}, {I(Info::Rail3V3), S(E::Monitor3v3), S(E::Monitor3v3Value)}};
-constexpr MonitorGroup kGroups[] = {{S(E::MonitorCpu), kCpuCells}, {S(E::MonitorMemory), kMemoryCells}, {S(E::MonitorVoltage), kVoltageCells}};
+    {I(Info::MemoryFrequency), S(E::MonitorMemoryFrequency), S(E::MonitorMemoryFrequencyValue)},
+    {I(Info::MemoryVoltage), S(E::MonitorMemoryVoltage), S(E::MonitorMemoryVoltageValue)},
+    {I(Info::MemoryCapacity), S(E::MonitorMemoryCapacity), S(E::MonitorMemoryCapacityValue)}};
+constexpr MonitorCell kVoltageCells[] = {{I(Info::Rail12V), S(E::Monitor12v), S(E::Monitor12vValue)},
+                                         {I(Info::Rail5V), S(E::Monitor5v), S(E::Monitor5vValue)},
+                                         {I(Info::Rail3V3), S(E::Monitor3v3), S(E::Monitor3v3Value)}};
+constexpr MonitorGroup kGroups[] = {
+    {S(E::MonitorCpu), kCpuCells}, {S(E::MonitorMemory), kMemoryCells}, {S(E::MonitorVoltage), kVoltageCells}};
 
 // The refresh order, one row per tick, with the items of the texts
 // service. The row of strings 212 and 214 is refreshed though no cell
 // shows it.
 constexpr MonitorCell kRefreshRows[] = {
-    {6, S(E::MonitorCpuTemperature), S(E::MonitorCpuTemperatureValue)},  {3, S(E::MonitorBclk), S(E::MonitorBclkValue)},  {5, S(E::MonitorCoreVoltage), S(E::MonitorCoreVoltageValue)},  {4, S(E::MonitorRatio), S(E::MonitorRatioValue)},  {2, S(E::MonitorCpuFrequency), S(E::MonitorCpuFrequencyValue)},  {9, S(E::MonitorMemoryFrequency), S(E::MonitorMemoryFrequencyValue)},
-    {10, S(E::MonitorMemoryVoltage), S(E::MonitorMemoryVoltageValue)}, {11, S(E::MonitorMemoryVoltageSecond), S(E::MonitorMemoryVoltageSecondValue)}, {12, S(E::MonitorMemoryCapacity), S(E::MonitorMemoryCapacityValue)}, {15, S(E::Monitor12v), S(E::Monitor12vValue)}, {14, S(E::Monitor5v), S(E::Monitor5vValue)}, {13, S(E::Monitor3v3), S(E::Monitor3v3Value)},
+    {T(SystemInfoItem::CpuTemperature), S(E::MonitorCpuTemperature), S(E::MonitorCpuTemperatureValue)},
+    {T(SystemInfoItem::BaseClock), S(E::MonitorBclk), S(E::MonitorBclkValue)},
+    {T(SystemInfoItem::CoreVoltage), S(E::MonitorCoreVoltage), S(E::MonitorCoreVoltageValue)},
+    {T(SystemInfoItem::CoreRatio), S(E::MonitorRatio), S(E::MonitorRatioValue)},
+    {T(SystemInfoItem::CpuFrequency), S(E::MonitorCpuFrequency), S(E::MonitorCpuFrequencyValue)},
+    {T(SystemInfoItem::MemoryFrequency), S(E::MonitorMemoryFrequency), S(E::MonitorMemoryFrequencyValue)},
+    {T(SystemInfoItem::MemoryVoltage), S(E::MonitorMemoryVoltage), S(E::MonitorMemoryVoltageValue)},
+    {T(SystemInfoItem::ChannelVoltage), S(E::MonitorMemoryVoltageSecond), S(E::MonitorMemoryVoltageSecondValue)},
+    {T(SystemInfoItem::MemoryCapacity), S(E::MonitorMemoryCapacity), S(E::MonitorMemoryCapacityValue)},
+    {T(SystemInfoItem::Rail12V), S(E::Monitor12v), S(E::Monitor12vValue)},
+    {T(SystemInfoItem::Rail5V), S(E::Monitor5v), S(E::Monitor5vValue)},
+    {T(SystemInfoItem::Rail3V3), S(E::Monitor3v3), S(E::Monitor3v3Value)},
 };
 constexpr UINT32 kRefreshRowCount = sizeof(kRefreshRows) / sizeof(kRefreshRows[0]);
 
@@ -102,7 +120,8 @@ bool AppendGroup(SetupNode *list, const MonitorGroup &group) {
   for (UINTN i = 0; i < count; ++i) {
     const MonitorCell &cell = group.Cells[i];
     const bool wide = (count % 2) == 1 && i == count - 1;
-    SetupNode *line = NewMonitorNode(WidgetType::FlowContainer, wide ? node::kMonitorWideCell : node::kMonitorCell, 0, 0);
+    SetupNode *line =
+        NewMonitorNode(WidgetType::FlowContainer, wide ? node::kMonitorWideCell : node::kMonitorCell, 0, 0);
     if (line == nullptr) return false;
     AppendChildNode(list, line);
     SetupNode *label = NewMonitorNode(WidgetType::StaticText, wide ? node::kMonitorWideLabel : node::kMonitorLabel,
@@ -137,9 +156,7 @@ void AppendMonitorGroups(SetupNode *list, std::span<const MonitorGroup> groups) 
   ApplyLayoutTable(list, FrameLayout());
 }
 
-void BuildHardwareMonitorList() {
-  AppendMonitorGroups(FindNodeById(gRefreshPageNode, node::kMonitorList), kGroups);
-}
+void BuildHardwareMonitorList() { AppendMonitorGroups(FindNodeById(gRefreshPageNode, node::kMonitorList), kGroups); }
 
 UINTN RefreshHardwareMonitorPanel() {
   if (gRefreshRow >= kRefreshRowCount) {

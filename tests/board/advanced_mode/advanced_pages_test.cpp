@@ -55,9 +55,9 @@ class AdvancedPagesTest : public FormEngineTest {
     forms::Extras checks;
     checks.NoSubmitIf = {{strings_.Add(u"Refused"), forms::Expr::IdEquals(switchId, 1)}};
     checks.InconsistentIf = {{strings_.Add(u"Inconsistent"), forms::Expr::IdEquals(switchId, 1)}};
-    main.CheckBox({.Prompt = switchPrompt_, .Help = strings_.Add(u"Turns it on"), .Id = switchId, .VarStore = 1,
-                   .VarOffset = 0},
-                  0, checks);
+    main.CheckBox(
+        {.Prompt = switchPrompt_, .Help = strings_.Add(u"Turns it on"), .Id = switchId, .VarStore = 1, .VarOffset = 0},
+        0, checks);
     main.OneOf({.Prompt = modePrompt_, .Id = NextId(), .VarStore = 1, .VarOffset = 2}, NumericSize::U8,
                {{strings_.Add(u"Off"), 0}, {strings_.Add(u"On"), 1}});
     main.Password({.Prompt = strings_.Add(u"Password"), .Id = NextId(), .VarStore = 1, .VarOffset = 4}, 0, 8);
@@ -126,9 +126,9 @@ TEST_F(AdvancedPagesTest, RowsTakeTheLookOfTheirControl) {
     bool HasValue;
   };
   const std::vector<Expected> expected = {
-      {node::kTextRow, WidgetType::StaticText, node::kSubtitlePrompt, false},    // subtitle
-      {node::kTextRow, WidgetType::Divider, node::kDividerPrompt, false},        // ":--:"
-      {node::kTextRow, WidgetType::StaticText, node::kTextPrompt, true},         // text with a value
+      {node::kTextRow, WidgetType::StaticText, node::kSubtitlePrompt, false},  // subtitle
+      {node::kTextRow, WidgetType::Divider, node::kDividerPrompt, false},      // ":--:"
+      {node::kTextRow, WidgetType::StaticText, node::kTextPrompt, true},       // text with a value
       {node::kRow, WidgetType::StaticText, node::kCheckBoxPrompt, true},
       {node::kRow, WidgetType::StaticText, node::kOneOfPrompt, true},
       {node::kRow, WidgetType::TextButton, node::kButtonPrompt, false},  // password: the prompt opens it
@@ -289,7 +289,7 @@ TEST(LanguageChoice, OnlyARowOfTheListChangesTheLanguage) {
   };
   // Nine languages, the fourth in force.
   const Case cases[] = {
-      {-1, LanguageChoice::FillRows}, {-2, LanguageChoice::Close}, {-7, LanguageChoice::Close},
+      {-1, LanguageChoice::FillRows}, {-2, LanguageChoice::Close},  {-7, LanguageChoice::Close},
       {9, LanguageChoice::Close},     {400, LanguageChoice::Close}, {3, LanguageChoice::Keep},
       {0, LanguageChoice::Switch},    {8, LanguageChoice::Switch},
   };

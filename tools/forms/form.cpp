@@ -200,9 +200,18 @@ void Form::CheckBox(const Question &q, uint8_t flags, const Extras &extras) {
 
 void Form::Numeric(const Question &q, NumericSize size, uint64_t minimum, uint64_t maximum, uint64_t step,
                    uint8_t displayFlags, const Extras &extras) {
-  if (minimum > maximum) throw std::invalid_argument("numeric minimum above its maximum");
+  // A signed question's range is ordered by its signed values: -100..100
+  // is stored as 0x9C..0x64.
+  const bool isSigned = (displayFlags & (numeric_flags::kDisplayUnsignedDecimal | numeric_flags::kDisplayHex)) == 0 &&
+                        (minimum & (uint64_t{1} << (8 * SizeInBytes(size) - 1))) != 0;
+  const auto ordered = [&](uint64_t low, uint64_t high) {
+    if (!isSigned) return low <= high;
+    const unsigned shift = 64 - 8 * SizeInBytes(size);
+    return static_cast<int64_t>(low << shift) <= static_cast<int64_t>(high << shift);
+  };
+  if (!ordered(minimum, maximum)) throw std::invalid_argument("numeric minimum above its maximum");
   for (const auto &value : {extras.StandardDefault, extras.ManufacturingDefault})
-    if (value && (*value < minimum || *value > maximum))
+    if (value && (!ordered(minimum, *value) || !ordered(*value, maximum)))
       throw std::invalid_argument("numeric default outside its range");
   Bytes tail;
   PutU8(tail, static_cast<uint8_t>(size) | displayFlags);

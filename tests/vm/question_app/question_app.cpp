@@ -1,0 +1,262 @@
+// A UEFI application that shows a formset with a question of every kind
+// through the form browser, for the machine test of the setup's questions.
+// It owns the formset's buffer store, served by its Config Access protocol;
+// its callback reports every CHANGING and CHANGED on the debug port and
+// refuses one option of the 25, and its "Show Dialogs" button raises the
+// post manager's menu, message box and progress pop-up while the page is
+// up. A saved store is reported and kept as the variable "QuestCfg".
+#include <stdarg.h>
+
+#include "engine/core/post_manager_protocol.h"
+#include "engine/forms/text/post_box_records.h"
+#include "platform/memory.h"
+#include "platform/pool.h"
+#include "platform/print.h"
+#include "platform/services.h"
+#include "platform/strings.h"
+#include "platform/uefi/device_path.h"
+#include "platform/uefi/protocols/hii.h"
+#include "reference_board/common/debug_port.h"
+#include "tests/vm/question_app/question_forms.h"
+#include "tests/vm/question_app/question_forms_package.h"
+
+namespace {
+
+using namespace question_app;
+
+constexpr UINTN kLineSize = 200;
+constexpr UINT8 kHardwareVendorSubtype = 0x04;
+constexpr UINT8 kYesNoBox = 3;
+// Value types 0 to 3 are numbers of 1, 2, 4 and 8 bytes.
+constexpr UINT8 kWidestNumberType = 3;
+// DisplayPopup's actions.
+constexpr UINT8 kPopupOpen = 1;
+constexpr UINT8 kPopupUpdate = 2;
+constexpr UINT8 kPopupClose = 3;
+constexpr UINT64 kFullPercent = 100;
+constexpr UINTN kMicrosecondsPerSecond = 1000 * 1000;
+// The progress pop-up stands at this percentage long enough for a picture.
+constexpr UINT64 kShownPercent = 40;
+constexpr UINTN kShownSeconds = 4;
+
+#pragma pack(push, 1)
+struct VendorDevicePath {
+  EFI_DEVICE_PATH_PROTOCOL Vendor;
+  EFI_GUID Guid;
+  EFI_DEVICE_PATH_PROTOCOL End;
+};
+#pragma pack(pop)
+static_assert(sizeof(VendorDevicePath) == 24);
+
+constexpr VendorDevicePath kDriverPath = {
+    {HARDWARE_DEVICE_PATH, kHardwareVendorSubtype, {20, 0}},
+    kQuestionFormSetGuid,
+    {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {4, 0}},
+};
+
+// The store as the application starts: the single choice on its option,
+// the stepped number at 50, the hex number at 0x1A2B, the wide one at 1.
+UINT8 gStore[kStoreSize] = {};
+EFI_HII_HANDLE gForms = nullptr;
+bool gInDialogs = false;
+
+void InitialStore() {
+  gStore[offset::kSingle] = 7;
+  gStore[offset::kStepped] = 50;
+  gStore[offset::kHex] = 0x2B;
+  gStore[offset::kHex + 1] = 0x1A;
+  gStore[offset::kWide] = 1;
+}
+
+void Report(const CHAR8 *format, ...) {
+  CHAR8 line[kLineSize] = {};
+  va_list arguments;
+  va_start(arguments, format);
+  AsciiVSPrint(line, sizeof line, format, arguments);
+  va_end(arguments);
+  board::WriteDebugLine(line);
+}
+
+const EFI_HII_CONFIG_ROUTING_PROTOCOL *Routing() {
+  void *routing = nullptr;
+  if (EFI_ERROR(gBS->LocateProtocol(&gEfiHiiConfigRoutingProtocolGuid, nullptr, &routing))) return nullptr;
+  return static_cast<const EFI_HII_CONFIG_ROUTING_PROTOCOL *>(routing);
+}
+
+CHAR16 *AppendHex(CHAR16 *text, const UINT8 *bytes, UINTN size) {
+  static constexpr CHAR16 kDigits[] = u"0123456789abcdef";
+  for (UINTN i = 0; i < size; ++i) {
+    *text++ = kDigits[bytes[i] >> 4];
+    *text++ = kDigits[bytes[i] & 0xF];
+  }
+  *text = 0;
+  return text;
+}
+
+// "GUID=...&NAME=...&PATH=...&OFFSET=0&WIDTH=50": the whole store.
+CHAR16 *WholeStoreRequest() {
+  constexpr UINTN kCharacters =
+      5 + 32 + 6 + 4 * (sizeof(kQuestionStoreName) - 1) + 6 + 2 * sizeof(kDriverPath) + 20 + 1;
+  auto *request = static_cast<CHAR16 *>(AllocateZeroPool(kCharacters * sizeof(CHAR16)));
+  if (request == nullptr) return nullptr;
+  CHAR16 *at = request;
+  StrCpyS(at, 6, u"GUID=");
+  at = AppendHex(at + 5, reinterpret_cast<const UINT8 *>(&kQuestionStoreGuid), sizeof(EFI_GUID));
+  StrCpyS(at, 7, u"&NAME=");
+  at += 6;
+  for (const char *c = kQuestionStoreName; *c != 0; ++c) {
+    const UINT8 character[2] = {0, static_cast<UINT8>(*c)};
+    at = AppendHex(at, character, sizeof character);
+  }
+  StrCpyS(at, 7, u"&PATH=");
+  at = AppendHex(at + 6, reinterpret_cast<const UINT8 *>(&kDriverPath), sizeof(kDriverPath));
+  UnicodeSPrint(at, 20 * sizeof(CHAR16), u"&OFFSET=0&WIDTH=%x", static_cast<UINT32>(kStoreSize));
+  return request;
+}
+
+bool Contains(const CHAR16 *text, const CHAR16 *part) {
+  const UINTN length = StrLen(part);
+  for (; *text != 0; ++text)
+    if (StrnCmp(text, part, length) == 0) return true;
+  return false;
+}
+
+EFI_STATUS EFIAPI ExtractConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, const CHAR16 *request, EFI_STRING *progress,
+                                EFI_STRING *results) {
+  if (progress == nullptr || results == nullptr) return EFI_INVALID_PARAMETER;
+  const EFI_HII_CONFIG_ROUTING_PROTOCOL *routing = Routing();
+  if (routing == nullptr) return EFI_NOT_FOUND;
+  PoolPtr<CHAR16> whole;
+  const CHAR16 *asked = request;
+  if (request == nullptr || !Contains(request, u"&OFFSET=")) {
+    whole.reset(WholeStoreRequest());
+    if (!whole) return EFI_OUT_OF_RESOURCES;
+    asked = whole.get();
+  }
+  EFI_STRING blockProgress = nullptr;
+  const EFI_STATUS status = routing->BlockToConfig(routing, asked, gStore, sizeof gStore, results, &blockProgress);
+  if (request != nullptr) *progress = const_cast<CHAR16 *>(request + StrLen(request));
+  return status;
+}
+
+EFI_STATUS EFIAPI RouteConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, const CHAR16 *configuration,
+                              EFI_STRING *progress) {
+  if (configuration == nullptr || progress == nullptr) return EFI_INVALID_PARAMETER;
+  const EFI_HII_CONFIG_ROUTING_PROTOCOL *routing = Routing();
+  if (routing == nullptr) return EFI_NOT_FOUND;
+  UINT8 block[kStoreSize];
+  CopyMem(block, gStore, sizeof block);
+  UINTN size = sizeof block;
+  const EFI_STATUS status = routing->ConfigToBlock(routing, configuration, block, &size, progress);
+  if (EFI_ERROR(status)) return status;
+  CopyMem(gStore, block, sizeof block);
+  CHAR16 name[sizeof(kQuestionStoreName)] = {};
+  for (UINTN i = 0; kQuestionStoreName[i] != 0; ++i) name[i] = static_cast<CHAR16>(kQuestionStoreName[i]);
+  const EFI_STATUS kept = gRT->SetVariable(
+      name, &kQuestionStoreGuid, EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof gStore, gStore);
+  Report("question app: stored %r", kept);
+  return EFI_SUCCESS;
+}
+
+UINT64 ValueOf(UINT8 type, const EFI_IFR_TYPE_VALUE *value) {
+  UINT64 number = 0;
+  const UINTN size = type <= kWidestNumberType ? UINTN{1} << type : 1;
+  CopyMem(&number, value->Bytes, size);
+  return number;
+}
+
+POST_MANAGER_PROTOCOL *PostManager() {
+  void *protocol = nullptr;
+  if (EFI_ERROR(gBS->LocateProtocol(&gPostManagerProtocolGuid, nullptr, &protocol))) return nullptr;
+  return static_cast<POST_MANAGER_PROTOCOL *>(protocol);
+}
+
+// The three boxes in turn, each answered by the person at the keyboard.
+void ShowDialogs() {
+  POST_MANAGER_PROTOCOL *post = PostManager();
+  if (post == nullptr) {
+    Report("question app: no post manager");
+    return;
+  }
+  PostMenuItem items[kFruitCount] = {};
+  for (UINT16 i = 0; i < kFruitCount; ++i) items[i].Text = static_cast<UINT16>(text::kFirstFruit + i);
+  UINT16 fruit = 0;
+  EFI_STATUS status = post->DisplayPostMenu(gForms, text::kMenuTitle, text::kMenuLegend, items, kFruitCount, &fruit);
+  Report("question app: post menu %r %x", status, static_cast<UINT32>(fruit));
+
+  CHAR16 title[] = u"Question Test";
+  CHAR16 question[] = u"Keep the fruit you picked?";
+  UINT8 answer = 0xFF;
+  status = post->DisplayMessageBox(title, question, kYesNoBox, &answer);
+  Report("question app: message box %r %x", status, static_cast<UINT32>(answer));
+
+  CHAR16 copying[] = u"Copying";
+  CHAR16 file[] = u"Copying the test file";
+  void *popup = nullptr;
+  status = post->DisplayPopup(kPopupOpen, copying, file, nullptr, 0, &popup, nullptr);
+  Report("question app: popup open %r", status);
+  status = post->DisplayPopup(kPopupUpdate, copying, file, nullptr, kShownPercent, &popup, nullptr);
+  Report("question app: popup at %lx %r", kShownPercent, status);
+  gBS->Stall(kShownSeconds * kMicrosecondsPerSecond);
+  status = post->DisplayPopup(kPopupClose, copying, file, nullptr, kFullPercent, &popup, nullptr);
+  Report("question app: popup closed %r", status);
+}
+
+EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question,
+                           UINT8 type, EFI_IFR_TYPE_VALUE *value, EFI_BROWSER_ACTION_REQUEST *) {
+  if (action != EFI_BROWSER_ACTION_CHANGING && action != EFI_BROWSER_ACTION_CHANGED) return EFI_UNSUPPORTED;
+  const bool changing = action == EFI_BROWSER_ACTION_CHANGING;
+  if (question == question::kDialogs) {
+    if (!changing || gInDialogs) return EFI_SUCCESS;
+    gInDialogs = true;
+    Report("question app: dialogs");
+    ShowDialogs();
+    gInDialogs = false;
+    return EFI_SUCCESS;
+  }
+  if (value == nullptr) return EFI_INVALID_PARAMETER;
+  const UINT64 number = ValueOf(type, value);
+  Report("question app: %a %x %lx", changing ? "changing" : "changed", static_cast<UINT32>(question), number);
+  if (changing && question == question::kTwentyFive && number == kRefusedChoice) {
+    Report("question app: refused %x %lx", static_cast<UINT32>(question), number);
+    return EFI_ACCESS_DENIED;
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_HII_CONFIG_ACCESS_PROTOCOL gConfigAccess = {ExtractConfig, RouteConfig, Callback};
+
+}  // namespace
+
+EFI_STATUS EFIAPI QuestionAppEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *) {
+  InitialStore();
+  EFI_HANDLE driver = nullptr;
+  EFI_STATUS status = gBS->InstallMultipleProtocolInterfaces(&driver, &gEfiDevicePathProtocolGuid,
+                                                             const_cast<VendorDevicePath *>(&kDriverPath),
+                                                             &gEfiHiiConfigAccessProtocolGuid, &gConfigAccess, nullptr);
+  if (EFI_ERROR(status)) {
+    Report("question app: no driver handle: %r", status);
+    return status;
+  }
+  void *database = nullptr;
+  status = gBS->LocateProtocol(&gEfiHiiDatabaseProtocolGuid, nullptr, &database);
+  auto *hii = static_cast<EFI_HII_DATABASE_PROTOCOL *>(database);
+  if (!EFI_ERROR(status))
+    status = hii->NewPackageList(hii, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(kQuestionPackageList),
+                                 driver, &gForms);
+  void *browser = nullptr;
+  if (!EFI_ERROR(status)) status = gBS->LocateProtocol(&gEfiFormBrowser2ProtocolGuid, nullptr, &browser);
+  if (EFI_ERROR(status)) {
+    Report("question app: no forms or no browser: %r", status);
+    return EFI_NOT_FOUND;
+  }
+  auto *forms = static_cast<const EFI_FORM_BROWSER2_PROTOCOL *>(browser);
+  Report("question app: calling SendForm");
+  status = forms->SendForm(forms, &gForms, 1, &kQuestionFormSetGuid, 0, nullptr, nullptr);
+  Report("question app: SendForm returned %r", status);
+  hii->RemovePackageList(hii, gForms);
+  gBS->UninstallMultipleProtocolInterfaces(driver, &gEfiDevicePathProtocolGuid,
+                                           const_cast<VendorDevicePath *>(&kDriverPath),
+                                           &gEfiHiiConfigAccessProtocolGuid, &gConfigAccess, nullptr);
+  return status;
+}

@@ -332,6 +332,7 @@ void CComboBox::Open() {
     if (bottom > static_cast<float>(page->GetHeight() + page->GetAbsoluteY()))
       listView->SetY(static_cast<INT32>(-static_cast<float>(listView->GetHeight()) - kGapAbove * gScaleY));
   }
+  if (list_->RowCount() != 0) list_->RevealRow(list_->Cursor().Chosen());
   open_ = true;
   gPageTransitionDone = false;
 }

@@ -274,6 +274,12 @@ void COptionList::RevealTop(UINT32 row) {
                         static_cast<UINT32>(ScrollAxis::Y), static_cast<UINT32>(ScrollAlign::Start));
 }
 
+void COptionList::RevealRow(UINT32 row) {
+  if (row >= rowCount_) return;
+  RevealTop(row);
+  RevealBottom(row);
+}
+
 void COptionList::RevealBottom(UINT32 row) {
   if (!BelowViewport(row)) return;
   AnimateChildAlignment(this, listView_, rows_[row]->GetView(), contentView_, RevealMargin(),

@@ -61,6 +61,9 @@ class COptionList : public CWidget, public CActionTarget {
   // opens on the chosen row.
   void HighlightRow(UINT32 row);
   void ReturnHighlightToChosen();
+  // Scrolls a row outside the viewport into it, as a combo box does when it
+  // opens on a chosen row past the first page.
+  void RevealRow(UINT32 row);
   // The list colours (1010-1015), the row colours (1016-1023) and the
   // greyed text colour of a property list; a combo box hands its own on.
   void ApplyListColours(const PropertyRecord *list);

@@ -80,6 +80,25 @@ TEST_F(ComboBox, EnterOpensOnTheChosenRowAndEnterAgainChoosesTheHighlightedOne) 
   EXPECT_EQ(Shown(combo->GetLabel()), u"Medium");
 }
 
+TEST_F(ComboBox, AChosenRowPastTheFirstPageIsScrolledIntoViewOnOpening) {
+  std::vector<std::u16string> many;
+  for (int i = 1; i <= 25; ++i) many.push_back(u"Choice " + std::u16string(1, static_cast<char16_t>(u'A' + i - 1)));
+  for (INT16 chosen : {INT16{2}, INT16{11}, INT16{24}}) {
+    CComboBox *combo = MakeCombo(many, chosen);
+    COptionList *list = combo->GetList();
+    ASSERT_TRUE(combo->OnKey(Enter));
+    CView *row = list->Row(static_cast<UINT32>(chosen))->GetView();
+    EXPECT_TRUE(list->Row(static_cast<UINT32>(chosen))->HasFocus()) << chosen;
+    // Where the rows end up once the slide has run: the chosen one inside
+    // the list's viewport.
+    const INT32 shift = list->slideView == nullptr ? 0 : list->slideEndY - list->slideView->GetY();
+    const INT32 top = row->GetAbsoluteY() + shift - list->GetView()->GetAbsoluteY();
+    EXPECT_GE(top, 0) << chosen;
+    EXPECT_LE(top + row->GetHeight(), list->GetView()->GetHeight()) << chosen;
+    if (chosen == 2) EXPECT_EQ(shift, 0) << "a row in view needs no scrolling";
+  }
+}
+
 TEST_F(ComboBox, LeavingWithoutChoosingChangesNothing) {
   const struct {
     const char *name;

@@ -1,11 +1,14 @@
 // The post manager's boxes pointed at the dialogs for a graphical run and
-// put back afterwards, and a post menu refused before anything shows when
-// its arguments are missing or nothing is offered.
+// put back afterwards, the entry boxes' range error box given for the run,
+// and a post menu refused before anything shows when its arguments are
+// missing or nothing is offered.
 #include <gtest/gtest.h>
 
 #include "platform/services.h"
 #include "tests/firmware/firmware_test.h"
 #include "ui/runtime/dialogs/post_manager_dialogs.h"
+#include "ui/runtime/dialogs/setup_run_dialogs.h"
+#include "ui/widgets/edit_box.h"
 
 namespace {
 
@@ -30,6 +33,26 @@ TEST_F(PostManagerDialogsTest, MembersAreRedirectedForTheRunAndPutBack) {
   EXPECT_EQ(protocol.DisplayPostMenu, &OwnPostMenu);
   RestorePostManagerMembers(protocol);
   EXPECT_EQ(protocol.DisplayMessageBox, &OwnMessageBox);
+}
+
+TEST_F(PostManagerDialogsTest, ARunConnectsTheInstalledPostManagerAndTheRangeErrorBox) {
+  POST_MANAGER_PROTOCOL protocol{};
+  protocol.DisplayMessageBox = &OwnMessageBox;
+  protocol.DisplayPostMenu = &OwnPostMenu;
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gPostManagerProtocolGuid, EFI_NATIVE_INTERFACE, &protocol),
+            EFI_SUCCESS);
+  ConnectRunDialogs();
+  EXPECT_EQ(protocol.DisplayMessageBox, &DialogDisplayMessageBox);
+  EXPECT_EQ(protocol.DisplayPostMenu, &DialogDisplayPostMenu);
+  EXPECT_EQ(protocol.DisplayPopup, &DialogDisplayPopup);
+  EXPECT_EQ(gEntryRangeErrorHandler, &ShowEntryRangeError);
+  DisconnectRunDialogs();
+  EXPECT_EQ(protocol.DisplayMessageBox, &OwnMessageBox);
+  EXPECT_EQ(protocol.DisplayPostMenu, &OwnPostMenu);
+  EXPECT_EQ(protocol.DisplayPopup, nullptr);
+  EXPECT_EQ(gEntryRangeErrorHandler, nullptr);
+  BS()->UninstallProtocolInterface(handle, &gPostManagerProtocolGuid, &protocol);
 }
 
 TEST_F(PostManagerDialogsTest, APostMenuWithoutItemsOrAnswerIsRefusedAtOnce) {

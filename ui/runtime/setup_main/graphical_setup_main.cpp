@@ -7,6 +7,7 @@
 #include "platform/byte_reader.h"
 #include "platform/pool.h"
 #include "platform/services.h"
+#include "ui/runtime/dialogs/setup_run_dialogs.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/loop/input_dispatcher.h"
 #include "ui/runtime/pictures/view_pictures.h"
@@ -117,6 +118,7 @@ void GraphicalSetupMain() {
   if (content != nullptr) content->BuildStaticPages(gPageLayer);
   LoadSetupFonts();
   if (content == nullptr) return;
+  ConnectRunDialogs();
 
   if (gPostState == PostState::BootMenuRequested) {
     gEnterSetup = 0;
@@ -132,6 +134,7 @@ void GraphicalSetupMain() {
     // Pages that could not be loaded leave nothing to show or to leave by.
     if (gSetupPagesFailed) {
       content->OnSetupEnded();
+      DisconnectRunDialogs();
       return;
     }
   }
@@ -139,4 +142,5 @@ void GraphicalSetupMain() {
 
   GetEventLoop()->Run();
   content->OnSetupEnded();
+  DisconnectRunDialogs();
 }

@@ -25,6 +25,7 @@ constexpr UINT16 kLocked = 0x404;   // read-only checkbox at byte 6
 constexpr UINT16 kLevel = 0x405;    // numeric at byte 7, hidden while the mode is 0
 constexpr UINT16 kName = 0x406;     // string of up to 4 characters at bytes 8-15
 constexpr UINT16 kSecret = 0x407;   // password at bytes 16-23
+constexpr UINT16 kSigned = 0x408;   // signed numeric -100..100 at byte 24
 
 class NodeItemsTest : public FormEngineTest {
  protected:
@@ -51,6 +52,8 @@ class NodeItemsTest : public FormEngineTest {
     });
     form.String({.Prompt = strings_.Add(u"Name"), .Id = kName, .VarStore = 1, .VarOffset = 8}, 1, 4);
     form.Password({.Prompt = strings_.Add(u"Secret"), .Id = kSecret, .VarStore = 1, .VarOffset = 16}, 2, 4);
+    form.Numeric({.Prompt = strings_.Add(u"Offset"), .Id = kSigned, .VarStore = 1, .VarOffset = 24}, NumericSize::U8,
+                 static_cast<UINT8>(-100), 100, 1);
     form.Text(strings_.Add(u"Version"), 0, strings_.Add(u"1.25"));
     stored.resize(32, 0);
     Store(stored);
@@ -143,6 +146,16 @@ TEST_F(NodeItemsTest, PayloadsCarryLimitsWholeStepsAndOptionTexts) {
   EXPECT_EQ(numeric->Minimum, 0x100u);
   EXPECT_EQ(numeric->Maximum, 0xF000u);
   EXPECT_EQ(numeric->Step, 300u);
+  FreeNodePayload(numeric);
+
+  // A signed byte's limits come as the numbers they mean.
+  node.PayloadKind = NodePayloadKind::Int8;
+  node.Item = &Item(Control(kSigned));
+  numeric = static_cast<NumericPayload *>(BuildNodePayload(node));
+  ASSERT_NE(numeric, nullptr);
+  EXPECT_EQ(numeric->Kind, NodePayloadKind::Int8);
+  EXPECT_EQ(static_cast<INT64>(numeric->Minimum), -100);
+  EXPECT_EQ(static_cast<INT64>(numeric->Maximum), 100);
   FreeNodePayload(numeric);
 
   node.PayloadKind = NodePayloadKind::OptionList;

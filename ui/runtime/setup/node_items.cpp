@@ -245,6 +245,13 @@ bool IsBoardInputType(WidgetType type) {
   }
 }
 
+UINT64 SignExtended(UINT64 value, UINT32 width) {
+  if (width == 0 || width >= sizeof(UINT64)) return value;
+  const UINT64 sign = UINT64{1} << (8 * width - 1);
+  const UINT64 mask = (sign << 1) - 1;
+  return ((value & mask) ^ sign) - sign;
+}
+
 NodePayloadKind NumericKind(UINT32 width, bool isSigned) {
   NodePayloadKind first = isSigned ? NodePayloadKind::Int8 : NodePayloadKind::UInt8;
   UINT32 offset = width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3;
@@ -268,8 +275,15 @@ void *EnginePayload(const SetupNode &node, SetupNodeItem *item, const ControlInf
     const UINT32 width = GetQuestionWidth(question);
     auto display = static_cast<NumericDisplay>(question.U8(ifr_offset::kKindFlags) & kNumericDisplayMask);
     const bool isSigned = display == NumericDisplay::SignedDecimal;
-    return NewNumericPayload(NumericKind(width, isSigned), GetQuestionMinimum(question), GetQuestionMaximum(question),
-                             GetQuestionStep(question), display);
+    UINT64 minimum = GetQuestionMinimum(question);
+    UINT64 maximum = GetQuestionMaximum(question);
+    // The widgets compare signed limits as 64-bit numbers: -100 of a byte
+    // is 0x9C in the question and must not read as 156.
+    if (isSigned) {
+      minimum = SignExtended(minimum, width);
+      maximum = SignExtended(maximum, width);
+    }
+    return NewNumericPayload(NumericKind(width, isSigned), minimum, maximum, GetQuestionStep(question), display);
   }
   if (control.Type() == control_type::kOneOf) {
     if (!BuildItemOptionList(item)) return NewOptionListPayload({});

@@ -26,6 +26,7 @@ constexpr UINT16 kLevel = 0x405;    // numeric at byte 7, hidden while the mode 
 constexpr UINT16 kName = 0x406;     // string of up to 4 characters at bytes 8-15
 constexpr UINT16 kSecret = 0x407;   // password at bytes 16-23
 constexpr UINT16 kSigned = 0x408;   // signed numeric -100..100 at byte 24
+constexpr UINT16 kButton = 0x409;   // action with a callback
 
 class NodeItemsTest : public FormEngineTest {
  protected:
@@ -54,6 +55,7 @@ class NodeItemsTest : public FormEngineTest {
     form.Password({.Prompt = strings_.Add(u"Secret"), .Id = kSecret, .VarStore = 1, .VarOffset = 16}, 2, 4);
     form.Numeric({.Prompt = strings_.Add(u"Offset"), .Id = kSigned, .VarStore = 1, .VarOffset = 24}, NumericSize::U8,
                  static_cast<UINT8>(-100), 100, 1);
+    form.Action({.Prompt = strings_.Add(u"Run"), .Id = kButton, .Flags = forms::question_flags::kCallback});
     form.Text(strings_.Add(u"Version"), 0, strings_.Add(u"1.25"));
     stored.resize(32, 0);
     Store(stored);
@@ -259,6 +261,20 @@ TEST_F(NodeItemsTest, BoardListsFillThemselvesAndHearTheirChoices) {
   item.Data = item.BoardData;
   EXPECT_EQ(BoardListOf(&item), nullptr);
   EXPECT_EQ(BuildNodePayload(node), nullptr);
+}
+
+TEST_F(NodeItemsTest, ChoosingAnActionCallsItsDriverOnce) {
+  Build({1});
+  SetupNodeItem &prompt = Item(Control(kButton), item_kind::kPrompt);
+  calls_.clear();
+  WidgetEventRecord activate{WidgetEvent::Activate};
+  OnNodeWidgetEvent(&prompt, &activate, nullptr);
+  ASSERT_FALSE(calls_.empty());
+  EXPECT_EQ(calls_[0].Action, EFI_BROWSER_ACTION_CHANGING);
+  EXPECT_EQ(calls_[0].Question, kButton);
+  size_t changing = 0;
+  for (const CallbackCall &call : calls_) changing += call.Action == EFI_BROWSER_ACTION_CHANGING ? 1 : 0;
+  EXPECT_EQ(changing, 1u);
 }
 
 }  // namespace

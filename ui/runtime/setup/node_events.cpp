@@ -182,6 +182,14 @@ void FollowLink(ControlInfo &control) {
   gOpenEnginePage(target);
 }
 
+// A button question: its driver hears it through the callback, with no
+// old value to go back to.
+void RunAction(ControlInfo &control, SetupNodeItem *item) {
+  SaveControlOldValue(nullptr);
+  const EFI_STATUS status = RunCallback(control, item);
+  NoteResetRequired(control, status);
+}
+
 void ActivateEngineItem(SetupNodeItem *item, const void *payload) {
   ControlInfo *control = EngineControlOf(item);
   if (control == nullptr) return;
@@ -206,6 +214,9 @@ void ActivateEngineItem(SetupNodeItem *item, const void *payload) {
       break;
     case control_type::kPassword:
       OpenPasswordEntry(control);
+      break;
+    case control_type::kAction:
+      RunAction(*control, item);
       break;
     default:
       break;

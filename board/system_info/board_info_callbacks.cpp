@@ -1,5 +1,6 @@
 #include "board/system_info/board_info_callbacks.h"
 
+#include "board/memory_readouts/hardware_readouts.h"
 #include "board/performance/performance_mode.h"
 #include "board/system_info/storage_ports.h"
 #include "ui/runtime/setup/board_pages.h"
@@ -30,6 +31,8 @@ BoardInfoCallbacks gBoardInfoCallbacks = {
     .RstButtonPresent = false,
     .GetRstState = NoRstState,
     .LaunchRstConfiguration = NoRstConfiguration,
+    .IsHardwareReadoutItem = IsHardwareReadoutItem,
+    .FormatHardwareReadoutValue = FormatHardwareReadoutValue,
 };
 
 void RegisterSystemInfoPages() {

@@ -1,0 +1,18 @@
+// The board's voltage readouts beside the overclocking questions: one
+// protocol per rail, each of the shape VOLTAGE_READOUT_PROTOCOL
+// (board_info.h), whose one operation gives millivolts. The memory rail's
+// readout is declared with the board's information protocols.
+#pragma once
+
+#include "platform/uefi/protocols/board_info.h"
+
+inline constexpr EFI_GUID gCoreVoltageReadoutProtocolGuid = {
+    0x2AE82C66, 0x56F0, 0x47CC, {0xAC, 0x88, 0x64, 0x13, 0xDF, 0x3D, 0x2B, 0x13}};
+inline constexpr EFI_GUID gSocVoltageReadoutProtocolGuid = {
+    0xD9E31335, 0x3EAE, 0x43A0, {0x92, 0x7D, 0x35, 0x3E, 0x73, 0x0E, 0x9C, 0x02}};
+inline constexpr EFI_GUID gChipsetVoltageReadoutProtocolGuid = {
+    0xCE12F5DB, 0x1A65, 0x4298, {0x8F, 0x52, 0x73, 0x2C, 0xDA, 0x1D, 0x0E, 0xDD}};
+inline constexpr EFI_GUID gMemoryTerminationVoltageReadoutProtocolGuid = {
+    0x7A820971, 0x026C, 0x4413, {0x85, 0x09, 0xD1, 0x28, 0x27, 0x4A, 0x2B, 0x7B}};
+inline constexpr EFI_GUID gStandbyVoltageReadoutProtocolGuid = {
+    0x6AFC9097, 0x9A43, 0x4BDC, {0x80, 0xBF, 0x48, 0x71, 0x67, 0x96, 0x7D, 0xB8}};

@@ -6,6 +6,7 @@
 #include "board/advanced_mode/advanced_layouts.h"
 #include "board/advanced_mode/advanced_state.h"
 #include "board/advanced_mode/form_page_stack.h"
+#include "board/slot_info/slot_group.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/ifr/ifr_opcodes.h"
 #include "engine/forms/questions/question_accessors.h"
@@ -211,6 +212,7 @@ bool BuildFormPage(SetupNode *stack, PageInfo &page) {
     }
     if (!AppendControlRow(rows, control, page.FormId)) return false;
   }
+  if (page.FormId == advanced_form::kSlots) AppendSlotInfoGroup(rows);
   ApplyLayoutTable(formPage, FormItemLayout());
   return true;
 }

@@ -5,10 +5,13 @@
 #include "board/advanced_mode/form_item_list.h"
 #include "board/advanced_mode/frame_buttons.h"
 #include "board/advanced_mode/top_menu.h"
+#include "engine/core/setup_engine_entry.h"
 #include "engine/core/util/debug.h"
 #include "engine/forms/formsets/dynamic_formsets.h"
+#include "engine/forms/hii_strings.h"
 #include "platform/pool.h"
 #include "platform/strings.h"
+#include "resources/engine_strings.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/form_page_rows.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -217,6 +220,8 @@ void SetHelpText(const CHAR16 *text) {
 
 bool ShowGraphicsCardHelp() {
   if (gCurrentFormId != advanced_form::kSlots) return false;
-  // The slot page's recommendation comes with the slot information group.
-  return false;
+  PoolPtr<CHAR16> text(
+      GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::SlotRecommendation), nullptr));
+  SetHelpText(text.get());
+  return true;
 }

@@ -147,6 +147,7 @@ EFI_STATUS EFIAPI Disconnect(KelmHttpProtocol *, HttpSession *session) {
 
 volatile UINT64 gDownloadTotal = 0;
 volatile UINT64 gDownloadReceived = 0;
+void (*gDownloadProgressStep)() = nullptr;
 
 KelmHttpProtocol gKelmHttpProtocol = {nullptr,     nullptr, nullptr, DeviceHandle, ParseIPv4,   HTTPInit,
                                       HTTPConnect, GET_Idx, nullptr, Disconnect,   gUsbFileName};
@@ -202,6 +203,7 @@ EFI_STATUS HTTP_RecieveFile(HttpSession *, Tcp4Pack *pack, void **body, UINTN *r
     }
     gDownloadTotal = response.Total();
     gDownloadReceived = response.Received();
+    if (gDownloadProgressStep != nullptr) gDownloadProgressStep();
   }
   if (!EFI_ERROR(status)) {
     *received = static_cast<UINTN>(response.Total());

@@ -67,6 +67,9 @@ extern KelmDownloadProtocol gKelmDownloadProtocol;
 // both 0 when no transfer runs.
 extern volatile UINT64 gDownloadTotal;
 extern volatile UINT64 gDownloadReceived;
+// Run by the receive loop after each segment: the download window's redraw,
+// which reads no input. Null runs nothing.
+extern void (*gDownloadProgressStep)();
 
 // Sends a GET for path on the session's connection. When the server has
 // closed the idle connection, connects once more first.

@@ -160,6 +160,15 @@ void RunOneTurn() {
 
 }  // namespace
 
+EFI_STATUS RedrawProgressPopup(UINT64 percent) {
+  if (!gWindowUp) return EFI_NOT_READY;
+  SetPercent(percent);
+  ShowPercentText(percent);
+  ShowPageNode(&gWindow.Root.Node, nullptr);
+  GetEventLoop()->Redraw();
+  return EFI_SUCCESS;
+}
+
 SetupNode *ProgressWindowNode() { return gWindowUp ? &gWindow.Root.Node : nullptr; }
 
 EFI_STRING_ID ProgressPercentStringId() { return gPercentString; }

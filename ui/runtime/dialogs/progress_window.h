@@ -27,6 +27,11 @@ struct ProgressValueRecord {
 // nothing.
 EFI_STATUS ShowProgressPopup(UINT8 action, const CHAR16 *title, const CHAR16 *text, UINT64 percent, void **handle);
 
+// Shows percent in the open window and draws it without reading input,
+// for a caller whose work keys and clicks must not interrupt. EFI_NOT_READY
+// when no window is up.
+EFI_STATUS RedrawProgressPopup(UINT64 percent);
+
 // The window's root while it is up, else null.
 SetupNode *ProgressWindowNode();
 // The engine string the percentage is shown in; the same for every update.

@@ -69,6 +69,9 @@ class CEventLoop {
   // Turns until Quit (RunModal: ModalQuit or a leave request) is set.
   void Run();
   void RunModal();
+  // Serves the render, compose and animation requests and nothing else: a
+  // redraw that reads no key or pointer and runs no timer.
+  void Redraw();
 
   // 0 when an input was dispatched, -1 when there was none.
   INT32 PollKeyboard();

@@ -22,6 +22,7 @@
 #include "ui/runtime/setup/action_tables.h"
 #include "ui/runtime/setup/board_list.h"
 #include "ui/runtime/setup/board_pages.h"
+#include "ui/runtime/setup/board_entry_fields.h"
 #include "ui/runtime/setup/date_time_fields.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_items.h"
@@ -271,6 +272,11 @@ void ActivateBoardItem(SetupNodeItem *item, void *payload, void *event) {
     }
     payload = nullptr;
   }
+  // A board entry box fills its page's buffer; the handler sees it stored.
+  if (IsBoardEntryKind(item->Kind)) {
+    StoreBoardEntry(*item, payload);
+    payload = nullptr;
+  }
   if (item->Kind == item_kind::kEditBoxEntry) {
     if (payload != nullptr) CommitEditBoxText(static_cast<const CHAR16 *>(payload));
     return;
@@ -290,6 +296,12 @@ void ActivateBoardItem(SetupNodeItem *item, void *payload, void *event) {
     CopyMem(&index, payload, sizeof(index));
     if (ChooseOptionListRow(index)) GetEventLoop()->ModalQuit = true;
   }
+}
+
+// The codes under which a password box reports a typed character.
+bool IsTypedCharacter(WidgetEvent code) {
+  constexpr UINT32 kLastCharacterAction = 17;
+  return static_cast<UINT32>(code) <= kLastCharacterAction && code != WidgetEvent::PasswordBackspace;
 }
 
 // Containers pass on the key actions (up to Space) that they did not use;
@@ -377,9 +389,12 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
         EntryPageKey(item, static_cast<CHAR16 *>(payload), false);
         break;
       }
-      // A password question's own box takes printable characters only.
+      // A password question's own box, and a board page's hidden entry, take
+      // printable characters only.
       if (const ControlInfo *control = EngineControlOf(item);
-          control != nullptr && control->Type() == control_type::kPassword && payload != nullptr) {
+          ((item->Kind == item_kind::kBoardSecretEntry && IsTypedCharacter(record.Code)) ||
+           (control != nullptr && control->Type() == control_type::kPassword)) &&
+          payload != nullptr) {
         KeepPasswordCharacter(static_cast<CHAR16 *>(payload));
         break;
       }

@@ -20,6 +20,7 @@
 #include "ui/runtime/dialogs/progress_window.h"
 #include "ui/runtime/setup/board_list.h"
 #include "ui/runtime/setup/board_pages.h"
+#include "ui/runtime/setup/board_entry_fields.h"
 #include "ui/runtime/setup/date_time_fields.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_payload.h"
@@ -178,6 +179,7 @@ DisplayBlock EngineDisplayData(SetupNodeItem *item) {
 }
 
 DisplayBlock BoardDisplayData(const SetupNodeItem &item) {
+  if (IsBoardEntryKind(item.Kind)) return BoardEntryDisplay(item);
   if (IsDateTimeFieldKind(item.Kind)) {
     const UINT16 value = DateTimeFieldValue(item.Kind);
     auto *block = static_cast<UINT8 *>(AllocateCopyPool(sizeof(value), &value));
@@ -395,6 +397,7 @@ void *BuildNodePayload(const SetupNode &node) {
   }
   if (node.Item->Kind == item_kind::kPasswordEntryField && node.Item->Data != nullptr)
     return NewLengthLimitsPayload(0, static_cast<const PasswordEntryField *>(node.Item->Data)->Maximum);
+  if (IsBoardEntryKind(node.Item->Kind)) return NewBoardEntryPayload(*node.Item);
   if (node.PayloadKind == NodePayloadKind::BoardField && IsDateTimeFieldKind(node.Item->Kind))
     return NewDateTimeFieldPayload(node.Item->Kind);
   return nullptr;

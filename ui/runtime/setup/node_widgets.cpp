@@ -1,6 +1,7 @@
 // Widget creation, binding and release over a node subtree.
 #include "ui/runtime/setup/node_widgets.h"
 
+#include "ui/runtime/setup/board_entry_fields.h"
 #include "ui/runtime/setup/node_events.h"
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/views/control.h"
@@ -40,6 +41,7 @@ void BindOne(SetupNode *node) {
   const bool engineText =
       node->Item != nullptr && node->Item->Tag == ItemTag::Engine && node->TypeCode == WidgetType::StaticText;
   if (node->HasCallback || engineText) widget->SetCallback(&OnNodeWidgetEvent);
+  PrepareBoardEntryWidget(*node);
 }
 
 // Screen views have no parent to hold them: each is released here, which

@@ -1,0 +1,3 @@
+#include "update/internet/flash_steps.h"
+
+FlashSteps gFlashSteps;

@@ -164,7 +164,25 @@ function(foyer__driver_images out_files)
     set(sections --freeform-content ${setup_data})
     set(depends foyer_generated ${setup_data})
   endif()
-  foyer_uefi_image(foyer TYPE driver ENTRY SetupEngineEntry LIBRARIES foyer_product foyer_platform ${hii})
+  # The digests of the flash drivers built here, which a downloaded image's
+  # driver is checked against.
+  set(built_drivers ${PROJECT_BINARY_DIR}/generated/built_flash_drivers.cpp)
+  set(driver_arguments)
+  set(driver_depends)
+  if(TARGET board_flash_driver_efi)
+    get_target_property(flash_driver board_flash_driver_efi FOYER_IMAGE_FILE)
+    set(driver_arguments --driver ${flash_driver})
+    set(driver_depends board_flash_driver_efi ${flash_driver})
+  endif()
+  set(settings_tool ${PROJECT_SOURCE_DIR}/tools/build_settings/compile_build_settings.py)
+  add_custom_command(
+    OUTPUT ${built_drivers}
+    COMMAND ${FOYER_PYTHON} ${settings_tool} --built-drivers ${built_drivers} ${driver_arguments}
+    DEPENDS ${settings_tool} ${driver_depends}
+    COMMENT "Listing the digests of the built flash drivers"
+    VERBATIM)
+  foyer_uefi_image(foyer TYPE driver ENTRY SetupEngineEntry LIBRARIES foyer_product foyer_platform ${hii}
+                   SOURCES ${built_drivers})
   if(TARGET foyer_generated)
     add_dependencies(foyer_efi foyer_generated)
   endif()

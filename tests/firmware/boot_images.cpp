@@ -44,12 +44,31 @@ void RemoveImage(Machine::Impl &m, EFI_HANDLE image) {
   m.Uninstall(image, gEfiLoadedImageProtocolGuid, &record->Loaded);
 }
 
+// A buffer the test registered; its verdict as the answer, with a handle
+// that cannot start when Secure Boot would refuse it.
+EFI_STATUS LoadImageBytes(Machine::Impl &m, EFI_HANDLE parent, const void *source, UINTN sourceSize,
+                          EFI_HANDLE *imageHandle) {
+  const auto *bytes = static_cast<const UINT8 *>(source);
+  const Machine::Impl::ImageBytes *known = nullptr;
+  for (const auto &entry : m.imageBytes_)
+    if (entry.Bytes.size() == sourceSize && std::memcmp(entry.Bytes.data(), bytes, sourceSize) == 0) known = &entry;
+  if (known == nullptr) return EFI_LOAD_ERROR;
+  if (EFI_ERROR(known->Verdict) && known->Verdict != EFI_SECURITY_VIOLATION) return known->Verdict;
+  EFI_HANDLE image = m.owner_.CreateImageHandle(nullptr, EFI_GUID{});
+  if (image == nullptr) return EFI_LOAD_ERROR;
+  ImageRecord *record = FindImage(m, image);
+  record->Loaded.ParentHandle = parent;
+  record->Main = known->Verdict == EFI_SECURITY_VIOLATION ? nullptr : known->Main;
+  *imageHandle = image;
+  return known->Verdict;
+}
+
 EFI_STATUS EFIAPI LoadImage(BOOLEAN bootPolicy, EFI_HANDLE parent, EFI_DEVICE_PATH_PROTOCOL *devicePath, void *source,
                             UINTN sourceSize, EFI_HANDLE *imageHandle) {
   Machine::Impl &m = Current();
   if (auto fault = m.Enter("LoadImage", TPL_APPLICATION)) return *fault;
   if (imageHandle == nullptr || FindImage(m, parent) == nullptr) return EFI_INVALID_PARAMETER;
-  if (devicePath == nullptr) return source == nullptr ? EFI_NOT_FOUND : EFI_LOAD_ERROR;
+  if (devicePath == nullptr) return source == nullptr ? EFI_NOT_FOUND : LoadImageBytes(m, parent, source, sourceSize, imageHandle);
   const std::optional<EFI_GUID> name = FileNodeName(devicePath);
   if (!name) return EFI_NOT_FOUND;
   ImageMain entry = nullptr;
@@ -233,6 +252,10 @@ EFI_HANDLE Machine::CreateImageHandle(EFI_HANDLE volume, const EFI_GUID &fileNam
 
 void Machine::RegisterImageEntry(const EFI_GUID &fileName, ImageMain main) {
   impl_->imageEntries_.emplace_back(fileName, main);
+}
+
+void Machine::RegisterImageBytes(std::span<const UINT8> bytes, ImageMain main, EFI_STATUS verdict) {
+  impl_->imageBytes_.push_back({std::vector<UINT8>(bytes.begin(), bytes.end()), main, verdict});
 }
 
 EFI_STATUS Machine::StartImage(EFI_HANDLE image, ImageMain main) {

@@ -124,6 +124,11 @@ class Machine {
   // Lets LoadImage/StartImage (the boot services) run the file's image:
   // the host cannot execute PE code, so the entry is given here.
   void RegisterImageEntry(const EFI_GUID &fileName, ImageMain main);
+  // Lets LoadImage from a buffer (no device path) run main when the buffer
+  // holds exactly these bytes. verdict is what LoadImage answers for them:
+  // EFI_SECURITY_VIOLATION gives a handle that cannot be started, as an
+  // image that Secure Boot refuses; other buffers give EFI_LOAD_ERROR.
+  void RegisterImageBytes(std::span<const UINT8> bytes, ImageMain main, EFI_STATUS verdict = EFI_SUCCESS);
 
   // --- Consoles -----------------------------------------------------
   // Each installs its protocol on a new handle (the graphics output with a

@@ -213,6 +213,12 @@ class Machine::Impl {
   // Images
   std::map<EFI_HANDLE, std::unique_ptr<ImageRecord>> images_;
   std::vector<std::pair<EFI_GUID, ImageMain>> imageEntries_;
+  struct ImageBytes {
+    std::vector<UINT8> Bytes;
+    ImageMain Main = nullptr;
+    EFI_STATUS Verdict = EFI_SUCCESS;
+  };
+  std::vector<ImageBytes> imageBytes_;
   std::vector<EFI_HANDLE> runningImages_;
 
   // Runtime

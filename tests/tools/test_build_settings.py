@@ -16,6 +16,10 @@ import compile_build_settings  # noqa: E402
 UPDATE = ('[update]\nprivate_update_host = "update.example.com"\npublic_download_host = "download.example.com"\n'
           'index_host = "index.example.com"\nfallback_resolver = "192.0.2.53"\n')
 BOARD = '[board]\nmodel_name = "EXAMPLE BOARD"\nversion_major = "12"\nversion_minor = "3a"\n'
+FLASH = ('[flash]\nsection_extraction_guids = ["A31280AD-481E-41B6-95E8-127F4C984779"]\n'
+         'trusted_driver_digests = ["' + "ab" * 32 + '"]\nconsole_lock_password = "Abcdefghij1"\n')
+# SHA-256 of "abc", the standard's own example.
+ABC_SHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"
 SALT = "00112233445566778899aabbccddeeff0123456789abcdef fedcba9876543210".replace(" ", "")
 
 
@@ -33,13 +37,28 @@ def header_salt(header):
 
 class BuildSettings(unittest.TestCase):
     def test_values_reach_the_header(self):
-        header = compile_text(f'[password]\nsalt = "{SALT}"\ndigest_iterations = 4096\n' + UPDATE + BOARD)
+        header = compile_text(f'[password]\nsalt = "{SALT}"\ndigest_iterations = 4096\n' + UPDATE + BOARD + FLASH)
         self.assertEqual(header_salt(header).hex(), SALT)
         self.assertIn("kPasswordDigestIterations = 4096;", header)
         self.assertIn('kPrivateUpdateHost = "update.example.com";', header)
         self.assertIn("kFallbackResolver[4] = {192, 0, 2, 53};", header)
         self.assertIn('kBoardModelName = "EXAMPLE BOARD";', header)
         self.assertIn('kBiosVersionMinor = "3a";', header)
+        self.assertIn("{0xA31280AD, 0x481E, 0x41B6, {0x95, 0xE8, 0x12, 0x7F, 0x4C, 0x98, 0x47, 0x79}},", header)
+        self.assertIn("std::array<std::array<UINT8, 32>, 1> kTrustedFlashDrivers", header)
+        self.assertIn("{" + ", ".join(["0xAB"] * 32) + "},", header)
+        self.assertIn('kConsoleLockPassword[] = u"Abcdefghij1";', header)
+
+    def test_built_drivers_source_holds_each_drivers_digest(self):
+        with tempfile.TemporaryDirectory() as folder:
+            driver = Path(folder) / "driver.efi"
+            driver.write_bytes(b"abc")
+            source = Path(folder) / "built.cpp"
+            self.assertEqual(compile_build_settings.main(["--built-drivers", str(source), "--driver", str(driver)]), 0)
+            text = source.read_text(encoding="utf-8")
+        digest = bytes.fromhex(ABC_SHA256)
+        self.assertIn("std::array<FlashDriverDigest, 1> kBuiltDrivers", text)
+        self.assertIn("{" + ", ".join(f"0x{b:02X}" for b in digest) + "},", text)
 
     def test_the_documented_file_compiles(self):
         path = ROOT / "resources" / "build_settings.toml"
@@ -61,19 +80,27 @@ class BuildSettings(unittest.TestCase):
             ("missing section", "", "missing section [password]"),
         ]
         password = f'[password]\nsalt = "{SALT}"\ndigest_iterations = 1\n'
-        cases = [(label, text + UPDATE + BOARD if text else text, message) for label, text, message in cases] + [
-            ("missing update section", password, "missing section [update]"),
-            ("long label", password + UPDATE.replace("update.example", "u" * 32 + ".example") + BOARD, "label"),
-            ("empty label", password + UPDATE.replace("index.example", "index..example") + BOARD, "label"),
-            ("single label", password + UPDATE.replace('"index.example.com"', '"localhost"') + BOARD, "two labels"),
-            ("resolver octet", password + UPDATE.replace("192.0.2.53", "192.0.2.256") + BOARD, "dotted IPv4"),
-            ("resolver zero", password + UPDATE.replace("192.0.2.53", "0.0.0.0") + BOARD, "unicast"),
-            ("missing board section", password + UPDATE, "missing section [board]"),
-            ("long model", password + UPDATE + BOARD.replace("EXAMPLE BOARD", "M" * 49), "model_name"),
-            ("blank model", password + UPDATE + BOARD.replace("EXAMPLE BOARD", " EXAMPLE"), "model_name"),
-            ("model not ASCII", password + UPDATE + BOARD.replace("EXAMPLE BOARD", "EXAMPLE\u00c9"), "model_name"),
-            ("version part", password + UPDATE + BOARD.replace('"3a"', '"3.1"'), "version_minor"),
-            ("empty version", password + UPDATE + BOARD.replace('"12"', '""'), "version_major"),
+        cases = [(label, text + UPDATE + BOARD + FLASH if text else text, message)
+                 for label, text, message in cases] + [
+            ("missing update section", password + BOARD + FLASH, "missing section [update]"),
+            ("long label", password + UPDATE.replace("update.example", "u" * 32 + ".example") + BOARD + FLASH, "label"),
+            ("empty label", password + UPDATE.replace("index.example", "index..example") + BOARD + FLASH, "label"),
+            ("single label", password + UPDATE.replace('"index.example.com"', '"localhost"') + BOARD + FLASH, "two labels"),
+            ("resolver octet", password + UPDATE.replace("192.0.2.53", "192.0.2.256") + BOARD + FLASH, "dotted IPv4"),
+            ("resolver zero", password + UPDATE.replace("192.0.2.53", "0.0.0.0") + BOARD + FLASH, "unicast"),
+            ("missing board section", password + UPDATE + FLASH, "missing section [board]"),
+            ("missing flash section", password + UPDATE + BOARD, "missing section [flash]"),
+            ("bad extraction GUID", password + UPDATE + BOARD + FLASH.replace("A31280AD-", "A31280AD"), "not a GUID"),
+            ("repeated GUID", password + UPDATE + BOARD + FLASH.replace(
+                '"A31280AD-481E-41B6-95E8-127F4C984779"',
+                '"A31280AD-481E-41B6-95E8-127F4C984779", "a31280ad-481e-41b6-95e8-127f4c984779"'), "twice"),
+            ("short digest", password + UPDATE + BOARD + FLASH.replace("ab" * 32, "ab" * 31), "SHA-256"),
+            ("short lock password", password + UPDATE + BOARD + FLASH.replace("Abcdefghij1", "Abc"), "lock_password"),
+            ("long model", password + UPDATE + BOARD.replace("EXAMPLE BOARD", "M" * 49) + FLASH, "model_name"),
+            ("blank model", password + UPDATE + BOARD.replace("EXAMPLE BOARD", " EXAMPLE") + FLASH, "model_name"),
+            ("model not ASCII", password + UPDATE + BOARD.replace("EXAMPLE BOARD", "EXAMPLE\u00c9") + FLASH, "model_name"),
+            ("version part", password + UPDATE + BOARD.replace('"3a"', '"3.1"') + FLASH, "version_minor"),
+            ("empty version", password + UPDATE + BOARD.replace('"12"', '""') + FLASH, "version_major"),
         ]
         for label, text, message in cases:
             with self.subTest(label):

@@ -6,6 +6,7 @@ of reaching the driver.
 """
 
 import argparse
+import hashlib
 import re
 import sys
 import tomllib
@@ -19,7 +20,12 @@ SCHEMA = {
     "password": {"salt", "digest_iterations"},
     "update": {"private_update_host", "public_download_host", "index_host", "fallback_resolver"},
     "board": {"model_name", "version_major", "version_minor"},
+    "flash": {"section_extraction_guids", "trusted_driver_digests", "console_lock_password"},
 }
+
+DIGEST_BYTES = 32
+LOCK_PASSWORD_CHARS = 11
+GUID_PATTERN = re.compile(r"([0-9A-Fa-f]{8})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{12})")
 
 # The first line of the board's information texts, "<model> BIOS Ver.
 # <major><minor>", fits their 80 characters.
@@ -106,6 +112,54 @@ def version_part(key, text):
     return text
 
 
+def extraction_guids(values):
+    if not isinstance(values, list):
+        raise BuildSettingsError("[flash] section_extraction_guids must be a list of GUIDs")
+    guids = []
+    for value in values:
+        match = GUID_PATTERN.fullmatch(value) if isinstance(value, str) else None
+        if not match:
+            raise BuildSettingsError(f"[flash] section_extraction_guids: {value!r} is not a GUID such as "
+                                     "01234567-89AB-CDEF-0123-456789ABCDEF")
+        guids.append(tuple(group.upper() for group in match.groups()))
+    if len(set(guids)) != len(guids):
+        raise BuildSettingsError("[flash] section_extraction_guids lists a GUID twice")
+    return guids
+
+
+def driver_digests(values):
+    if not isinstance(values, list) or not all(
+            isinstance(v, str) and re.fullmatch(r"[0-9A-Fa-f]{%d}" % (2 * DIGEST_BYTES), v) for v in values):
+        raise BuildSettingsError(
+            f"[flash] trusted_driver_digests must be a list of SHA-256 digests of {2 * DIGEST_BYTES} hexadecimal digits")
+    return [bytes.fromhex(v) for v in values]
+
+
+def lock_password(text):
+    if not isinstance(text, str) or not re.fullmatch(r"[!-~]{%d}" % LOCK_PASSWORD_CHARS, text):
+        raise BuildSettingsError(
+            f"[flash] console_lock_password must be {LOCK_PASSWORD_CHARS} printable ASCII characters without blanks")
+    return text
+
+
+def c_guid(groups):
+    data1, data2, data3, data4a, data4b = groups
+    tail = bytes.fromhex(data4a + data4b)
+    return "{0x%s, 0x%s, 0x%s, {%s}}" % (data1.upper(), data2.upper(), data3.upper(),
+                                         ", ".join(f"0x{b:02X}" for b in tail))
+
+
+def c_digest(digest):
+    return "{" + ", ".join(f"0x{b:02X}" for b in digest) + "}"
+
+
+def c_array(element_type, name, items):
+    lines = [f"inline constexpr std::array<{element_type}, {len(items)}> {name} = {{{{"]
+    lines += [f"    {item}," for item in items]
+    lines.append("}};")
+    return lines
+
+
 def c_string(text):
     return '"' + text + '"'
 
@@ -119,11 +173,17 @@ def header_text(settings):
     board = settings["board"]
     model = model_name(board["model_name"])
     versions = {key: version_part(key, board[key]) for key in ("version_major", "version_minor")}
+    flash = settings["flash"]
+    guids = extraction_guids(flash["section_extraction_guids"])
+    digests = driver_digests(flash["trusted_driver_digests"])
+    password = lock_password(flash["console_lock_password"])
     rows = [", ".join(f"0x{b:02X}" for b in salt[i:i + 8]) for i in range(0, len(salt), 8)]
     lines = [
         "// Values of the build-settings file resources/build_settings.toml, where each",
         "// one is documented. Do not edit: change that file and rebuild.",
         "#pragma once",
+        "",
+        "#include <array>",
         "",
         '#include "platform/uefi/types.h"',
         "",
@@ -146,6 +206,12 @@ def header_text(settings):
         f"inline constexpr const CHAR8 *kBiosVersionMajor = {c_string(versions['version_major'])};",
         f"inline constexpr const CHAR8 *kBiosVersionMinor = {c_string(versions['version_minor'])};",
         "",
+    ]
+    lines += c_array("EFI_GUID", "kSectionExtractionGuids", [c_guid(g) for g in guids])
+    lines += c_array(f"std::array<UINT8, {DIGEST_BYTES}>", "kTrustedFlashDrivers", [c_digest(d) for d in digests])
+    lines += [
+        f"inline constexpr CHAR16 kConsoleLockPassword[] = u{c_string(password)};",
+        "",
         "}  // namespace build_settings",
         "",
     ]
@@ -162,20 +228,56 @@ def compile_settings(path):
         raise BuildSettingsError(f"{path}: {error}") from None
 
 
-def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("settings", help="the build-settings TOML file")
-    parser.add_argument("--header", required=True, help="C++ header to write")
-    args = parser.parse_args(argv)
-    try:
-        text = compile_settings(args.settings)
-    except (BuildSettingsError, OSError) as error:
-        print(f"error: {error}", file=sys.stderr)
-        return 1
-    path = Path(args.header)
+def built_drivers_source(drivers):
+    """The digests of the flash drivers built with the firmware, as a C++ source."""
+    digests = []
+    for driver in drivers:
+        with open(driver, "rb") as image:
+            digests.append(hashlib.sha256(image.read()).digest())
+    lines = [
+        "// The digests of the flash drivers built with this firmware. Made by the",
+        "// build from the drivers themselves; do not edit.",
+        '#include "update/capsule/flash_driver_trust.h"',
+        "",
+        "namespace {",
+        "",
+    ]
+    lines += c_array("FlashDriverDigest", "kBuiltDrivers", [c_digest(d) for d in digests])
+    lines += [
+        "",
+        "}  // namespace",
+        "",
+        "std::span<const FlashDriverDigest> BuiltFlashDriverDigests() { return kBuiltDrivers; }",
+        "",
+    ]
+    return "\n".join(lines)
+
+
+def write_if_changed(path, text):
+    path = Path(path)
     if not path.exists() or path.read_text(encoding="utf-8") != text:
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text(text, encoding="utf-8")
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("settings", nargs="?", help="the build-settings TOML file")
+    parser.add_argument("--header", help="C++ header to write")
+    parser.add_argument("--built-drivers", metavar="SOURCE",
+                        help="C++ source to write with the digests of the --driver images")
+    parser.add_argument("--driver", action="append", default=[], help="a flash driver image built with the firmware")
+    args = parser.parse_args(argv)
+    if (args.header is None) == (args.built_drivers is None) or (args.header and not args.settings):
+        parser.error("give the settings file with --header, or --built-drivers")
+    try:
+        if args.header:
+            write_if_changed(args.header, compile_settings(args.settings))
+        else:
+            write_if_changed(args.built_drivers, built_drivers_source(args.driver))
+    except (BuildSettingsError, OSError) as error:
+        print(f"error: {error}", file=sys.stderr)
+        return 1
     return 0
 
 

@@ -135,6 +135,22 @@ bool CEventLoop::ReadTextInputKey() {
   return true;
 }
 
+void CEventLoop::DiscardInput() {
+  // Bounded: a device that always reports a change must not hold the loop.
+  constexpr UINT32 kMostReads = 256;
+  for (UINT32 i = 0; i < kMostReads; ++i) {
+    KeyRecord key{};
+    EFI_KEY_DATA data{};
+    const bool read = KeyCode != nullptr ? KeyCode->ReadKey(KeyCode, &key) == EFI_SUCCESS
+                      : TextInputEx != nullptr ? TextInputEx->ReadKeyStrokeEx(TextInputEx, &data) == EFI_SUCCESS
+                                               : false;
+    if (!read) break;
+  }
+  PointerState sample{};
+  for (UINT32 i = 0; PointerSource != nullptr && i < kMostReads; ++i)
+    if (PointerSource->GetState(sample) != EFI_SUCCESS) break;
+}
+
 INT32 CEventLoop::PollKeyboard() {
   bool read = false;
   if (KeyCode != nullptr)

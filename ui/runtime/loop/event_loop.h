@@ -73,6 +73,13 @@ class CEventLoop {
   // redraw that reads no key or pointer and runs no timer.
   void Redraw();
 
+  // Draws what was asked for and serves nothing else (no key, pointer
+  // sample, timer or deferred call): for work that no input may interrupt.
+  void DrawOnly() { ServeRequests(); }
+  // Reads and drops the keys and pointer samples waiting, so input given
+  // during such work does nothing afterwards.
+  void DiscardInput();
+
   // 0 when an input was dispatched, -1 when there was none.
   INT32 PollKeyboard();
   INT32 PollPointer();

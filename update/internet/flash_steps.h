@@ -5,20 +5,9 @@
 #pragma once
 
 #include "platform/uefi/types.h"
+#include "update/capsule/capsule_flash.h"
 
 struct SetupNode;
-
-// What the started flash driver reports of an image: its model, the two
-// parts of its version and its date.
-struct FlashImageInfo {
-  const CHAR8 *Model = nullptr;
-  const CHAR8 *Version1 = nullptr;
-  const CHAR8 *Version2 = nullptr;
-  const CHAR8 *Date = nullptr;
-};
-
-// Room of the driver's error text, in characters.
-inline constexpr UINTN kFlashErrorTextSize = 256;
 
 struct FlashSteps {
   // Starts the flash driver carried in the image in place of the resident

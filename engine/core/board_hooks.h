@@ -8,6 +8,8 @@
 void InstallPostStatusProtocol();
 // Driver entry: gives the setup's runtime the board's system information.
 void RegisterSystemInfoPages();
+// Driver entry: the setup's first entry prepares the board's fan data.
+void RegisterFanControlPages();
 // Before the boot password prompt: runs it unless the platform waives it.
 // The low byte of the result is nonzero when the prompt was drawn.
 UINTN CheckUserPasswordHook();

@@ -38,7 +38,7 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::BeforeBoot, HookBeforeBoot),
     MakeHookGroup<HookFunction>(HookId::DriverEntry, HookDriverEntry, InitScreenAndBootFlow, InstallPostStatusProtocol,
                                 OpenAdvancedModeSetup, RegisterSystemInfoPages, RegisterBoardActions,
-                                RegisterFormActionRequests),
+                                RegisterFormActionRequests, RegisterFanControlPages),
     MakeHookGroup<HookFunction>(HookId::HandshakeStart, HookHandshakeStart),
     MakeHookGroup<HookKeyFunction>(HookId::TranslateKey, HookTranslateKey, MapKeyToAction),
     MakeHookGroup<HookPostKeysFunction>(HookId::CheckPostKeys, HookCheckPostKeysNotify, CheckForPostHotKeys,

@@ -4,6 +4,7 @@
 #include "platform/print.h"
 #include "platform/services.h"
 #include "platform/uefi/protocols/board_info.h"
+#include "platform/uefi/protocols/fan_control.h"
 #include "reference_board/common/debug_port.h"
 #include "reference_board/common/drifting_reading.h"
 
@@ -44,7 +45,28 @@ INT32 Read(Sensor (&sensors)[N], UINT16 code) {
 
 INT32 EFIAPI ReadTemperature(UINT16 sensor) { return Read(gTemperatures, sensor); }
 INT32 EFIAPI ReadVoltage(UINT16 sensor) { return Read(gVoltages, sensor); }
-INT32 EFIAPI ReadFanSpeed(UINT16 sensor) { return Read(gFans, sensor); }
+// Fans on the fan controller's headers turn as its curves drive them; its
+// tachometers (bank 1, two bytes a channel) give their speed.
+struct TachometerSensor {
+  UINT16 Code = 0;
+  UINT8 Channel = 0;
+};
+constexpr TachometerSensor kTachometers[] = {{799, 1}, {800, 2}, {801, 3}, {802, 4}, {803, 6}};
+constexpr UINT8 kTachometerBank = 1;
+
+INT32 EFIAPI ReadFanSpeed(UINT16 sensor) {
+  FanControllerAccessProtocol *controller = nullptr;
+  if (!EFI_ERROR(gBS->LocateProtocol(&gFanControllerAccessProtocolGuid, nullptr, reinterpret_cast<void **>(&controller))))
+    for (const TachometerSensor &tachometer : kTachometers) {
+      if (tachometer.Code != sensor) continue;
+      const auto reg = static_cast<UINT8>(2 * (tachometer.Channel - 1));
+      UINT8 low = 0, high = 0;
+      controller->Read(kTachometerBank, reg, &low);
+      controller->Read(kTachometerBank, static_cast<UINT8>(reg + 1), &high);
+      return static_cast<INT32>(low | high << 8);
+    }
+  return Read(gFans, sensor);
+}
 
 EFI_STATUS EFIAPI ReadMemoryVoltage(UINT64 *millivolts) {
   if (millivolts == nullptr) return EFI_INVALID_PARAMETER;

@@ -1,6 +1,7 @@
 #include "ui/widgets/widget_property.h"
 
 #include "platform/byte_reader.h"
+#include "platform/memory.h"
 
 const PropertyRecord *FindProperty(const PropertyRecord *list, WidgetProperty id) {
   for (const PropertyRecord *record = list; record != nullptr; record = record->Next) {
@@ -21,4 +22,18 @@ std::optional<UINT32> FindPropertyU32(const PropertyRecord *list, WidgetProperty
   const PropertyRecord *record = FindProperty(list, id);
   if (record == nullptr) return std::nullopt;
   return PropertyU32(*record);
+}
+
+bool CopyPropertyBlock(const PropertyRecord &record, void *out, UINTN size) {
+  const auto bytes = record.Value();
+  if (bytes.size() >= size) {
+    CopyMem(out, bytes.data(), size);
+    return true;
+  }
+  if (bytes.size() != sizeof(void *)) return false;
+  const void *source = nullptr;
+  CopyMem(&source, bytes.data(), sizeof(source));
+  if (source == nullptr) return false;
+  CopyMem(out, source, size);
+  return true;
 }

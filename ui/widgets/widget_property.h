@@ -52,6 +52,11 @@ enum class WidgetProperty : UINT32 {
   LabelSizing = 406,
   FlowNavigation = 407,
   CloseOnOutsideClick = 408,
+  FanRecord = 361,
+  CurveOffsetX = 364,
+  CurveOffsetY = 365,
+  GraphOptions = 387,
+  LineColour = 389,
   DropButtonHeight = 512,
   DropButtonWidth = 513,
   // The list colours of option lists and combo boxes: text, background,
@@ -73,3 +78,7 @@ const PropertyRecord *FindProperty(const PropertyRecord *list, WidgetProperty id
 // The record's value as a little-endian number of up to 4 bytes.
 UINT32 PropertyU32(const PropertyRecord &record);
 std::optional<UINT32> FindPropertyU32(const PropertyRecord *list, WidgetProperty id);
+// A block property of size bytes, given inline (at least size bytes) or
+// as a pointer to them (pointer-sized); false, and out untouched, for
+// anything else or a null pointer.
+bool CopyPropertyBlock(const PropertyRecord &record, void *out, UINTN size);

@@ -6,10 +6,12 @@
 #include "ui/widgets/combo_box.h"
 #include "ui/widgets/date_time_editor.h"
 #include "ui/widgets/divider.h"
+#include "ui/widgets/drag_sort_container.h"
 #include "ui/widgets/edit_box.h"
 #include "ui/widgets/flow_container.h"
 #include "ui/widgets/horizontal_list_container.h"
 #include "ui/widgets/labeled_picture.h"
+#include "ui/widgets/line_graph.h"
 #include "ui/widgets/list_row.h"
 #include "ui/widgets/option_list.h"
 #include "ui/widgets/page_container.h"
@@ -48,6 +50,8 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::DateEditor, &CreateWidget<CDateEditor>},
     {WidgetType::TimeEditor, &CreateWidget<CTimeEditor>},
     {WidgetType::SetupPageContainer, &CreateWidget<CKelmSetupPageContainer>},
+    {WidgetType::DragSortContainer, &CreateWidget<CDragSortContainer>},
+    {WidgetType::LineGraph, &CreateWidget<CLineGraph>},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/uefi/types.h"
 
+class CPanel;
 class CSurface;
 class CView;
 
@@ -30,6 +31,9 @@ class CController {
   void SetView(CView *view);
 
   virtual void Draw(CSurface *surface) {}
+  // The panel behind this controller, for layouts that switch its press
+  // behaviours; NULL for controllers that are no panel.
+  virtual CPanel *GetPanel() { return nullptr; }
   virtual void NotifyC() {}
 
   virtual void OnLeftDown(INT32 x, INT32 y, UINT32 state, CView *target);

@@ -13,6 +13,7 @@ class CPanel : public CController {
   ~CPanel() override;
 
   void Draw(CSurface *surface) override;
+  CPanel *GetPanel() override { return this; }
   void OnLeftDown(INT32 x, INT32 y, UINT32 state, CView *target) override;
   void OnLeftUp(INT32 x, INT32 y, UINT32 state, CView *target) override;
   // The content view keeps the insets on both sides.

@@ -197,7 +197,8 @@ constexpr INT32 kBodyTop = kDividerTop + theme::DividerHeight + theme::Space(3);
 constexpr INT32 kButtonsTop = kCardHeight - theme::CardPadding - theme::ButtonHeight;
 constexpr INT32 kLastButtonLeft = theme::CardPadding + kInner - theme::ButtonWidth;
 constexpr INT32 kFirstButtonLeft = kLastButtonLeft - theme::Gap - theme::ButtonWidth;
-constexpr INT32 kTypeButtonWidth = (kInner - 2 * theme::Gap * 2) / 3;
+constexpr UINT32 kTypeButtonGap = 2 * theme::Gap;
+constexpr INT32 kTypeButtonWidth = (kInner - 2 * kTypeButtonGap) / 3;
 constexpr INT32 kTypeButtonHeight = 48;
 constexpr INT32 kLabelWidth = 200;
 constexpr INT32 kEntryLeft = theme::CardPadding + kLabelWidth + theme::Gap;
@@ -205,6 +206,9 @@ constexpr INT32 kEntryWidth = kInner - kLabelWidth - theme::Gap;
 constexpr INT32 kEntryHeight = 36;
 constexpr INT32 kLinePitch = kEntryHeight + theme::Space(3);
 constexpr INT32 kOctetWidth = 64;
+constexpr INT32 kFileNameTop = kDividerTop;
+constexpr INT32 kQuestionTop = kFileNameTop + theme::RowHeight + theme::Space(4);
+constexpr INT32 kDownloadingTop = kQuestionTop + 2 * theme::RowHeight + theme::Space(4);
 constexpr INT32 kDotWidth = 24;
 
 constexpr UINT32 kTextAlign = 312;
@@ -212,12 +216,15 @@ constexpr UINT32 kSecondAlign = 328;  // vertical
 constexpr UINT32 kLabelLeft = 333;
 constexpr UINT32 kCentred = 1;
 constexpr UINT32 kCommitOnChange = 355;
+constexpr UINT32 kListSpacing = 347;
+constexpr UINT32 kLeftAligned = 0;
 constexpr UINT32 kFieldTextLeft = 12;
 
 constexpr auto kButtonStyle =
     style::Button + layout::Props(layout::Property{kTextAlign, kCentred}, layout::Property{kSecondAlign, kCentred});
-constexpr auto kEntryStyle = style::Button + layout::Props(layout::Property{kLabelLeft, kFieldTextLeft},
-                                                           layout::Property{kSecondAlign, kCentred});
+constexpr auto kEntryStyle =
+    style::Button + layout::Props(layout::Property{kLabelLeft, kFieldTextLeft}, layout::Property{kTextAlign, kLeftAligned},
+                                  layout::Property{kSecondAlign, kCentred});
 constexpr auto kOctetStyle = style::Button + layout::Props(layout::Property{kCommitOnChange, 1},
                                                            layout::Property{kTextAlign, kCentred},
                                                            layout::Property{kSecondAlign, kCentred});
@@ -265,8 +272,9 @@ constexpr auto kLayout = layout::Layout(
     layout::Group(Look(700470), TitleAt(), style::Title),
     layout::Group(Look(700471), PromptAt(), style::Help),
     layout::Group(Look(700472), DividerAt(), style::Separator),
-    layout::Group(Look(Id(Row::TypeButtons)), layout::Rect(theme::CardPadding, kBodyTop + theme::Space(2), kInner,
-                                                           kTypeButtonHeight)),
+    layout::Group(Look(Id(Row::TypeButtons)),
+                  layout::Rect(theme::CardPadding, kBodyTop + theme::Space(2), kInner, kTypeButtonHeight),
+                  layout::Props(layout::Property{kListSpacing, kTypeButtonGap})),
     layout::Group(Look(700474), TypeButton(0), kButtonStyle),
     layout::Group(Look(700475), TypeButton(1), kButtonStyle),
     layout::Group(Look(700476), TypeButton(2), kButtonStyle),
@@ -298,10 +306,11 @@ constexpr auto kLayout = layout::Layout(
     layout::Group(Look(Id(Row::NotePanel)), Whole()),
     layout::Group(Look(700531), TitleAt(), style::Title),
     layout::Group(Look(700532), PromptAt(), style::Help),
-    layout::Group(Look(700533), layout::Rect(theme::CardPadding, kDividerTop, kInner, theme::RowHeight), kLineLabelStyle),
-    layout::Group(Look(700534), layout::Rect(theme::CardPadding, kBodyTop + theme::Space(2), kInner, 2 * theme::RowHeight),
+    layout::Group(Look(700533), layout::Rect(theme::CardPadding, kFileNameTop, kInner, theme::RowHeight),
+                  kLineLabelStyle),
+    layout::Group(Look(700534), layout::Rect(theme::CardPadding, kQuestionTop, kInner, 2 * theme::RowHeight),
                   style::Help),
-    layout::Group(Look(700535), layout::Rect(theme::CardPadding, kBodyTop + theme::Space(12), kInner, theme::RowHeight),
+    layout::Group(Look(700535), layout::Rect(theme::CardPadding, kDownloadingTop, kInner, theme::RowHeight),
                   style::Help),
     layout::Group(Look(700536), FirstButton(), kButtonStyle),
     layout::Group(Look(700537), LastButton(), kButtonStyle),

@@ -94,8 +94,8 @@ EFI_STATUS ConnectFixedAddress() {
 void EnterInternetUpdate() {
   if (!EnsureNetworkStackEnabled()) return;
   gUpdateHost = PrivateUpdateServiceInUse() ? build_settings::kPrivateUpdateHost : build_settings::kPublicDownloadHost;
-  FreePoolAndNull(gPppoeAccount);
-  FreePoolAndNull(gPppoePassword);
+  WipeAndFreeString(gPppoeAccount);
+  WipeAndFreeString(gPppoePassword);
   gPppoeAccount = static_cast<CHAR16 *>(AllocateZeroPool(kPppoeTextCapacity * sizeof(CHAR16)));
   gPppoePassword = static_cast<CHAR16 *>(AllocateZeroPool(kPppoeTextCapacity * sizeof(CHAR16)));
   BuildNetworkPage();

@@ -1,5 +1,7 @@
 #include "update/internet/network_connect.h"
 
+#include <new>
+
 #include "engine/core/util/debug.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
@@ -121,7 +123,19 @@ EFI_STATUS DiscoveryFailed(EFI_STATUS status) {
   return SetupFailed("PPPoE discovery", status);
 }
 
+// The settings a PPPoE service authenticates with: kept while a service
+// may use them, wiped before they are freed.
+PppoeConfig *gPppoeConfig = nullptr;
+
+void DropPppoeConfig() {
+  if (gPppoeConfig == nullptr) return;
+  ZeroMem(gPppoeConfig, sizeof(*gPppoeConfig));
+  FreePoolAndNull(gPppoeConfig);
+}
+
 EFI_STATUS ConnectPppoe() {
+  Abandon(gPppoeService);
+  DropPppoeConfig();
   gPppoeList.Free();
   EFI_STATUS status = gKelmPppoe->DeviceHandle(gKelmPppoe, &gPppoeList.Count, &gPppoeList.Handles);
   if (!EFI_ERROR(status) && gPppoeList.Count == 0) status = EFI_NOT_FOUND;
@@ -131,6 +145,7 @@ EFI_STATUS ConnectPppoe() {
   auto *config = static_cast<PppoeConfig *>(AllocateZeroPool(sizeof(PppoeConfig)));
   if (config == nullptr) return LinkFailed(EFI_OUT_OF_RESOURCES);
   new (config) PppoeConfig();
+  gPppoeConfig = config;
   Narrow(gPppoeAccount, config->Login_Name, config->LoginNameLength);
   Narrow(gPppoePassword, config->Login_Password, config->LoginPasswordLength);
 
@@ -308,7 +323,10 @@ EFI_STATUS ConnectNetwork() {
 void EndNetworkLink() {
   const ConnectionType type = gNetworkOnline ? gConnectedType : gConnectionType;
   if (type == ConnectionType::Dhcp && gKelmCable != nullptr) gKelmCable->Stop(gKelmCable);
-  if (type == ConnectionType::Pppoe && gKelmPppoe != nullptr) Abandon(gPppoeService);
+  if (type == ConnectionType::Pppoe && gKelmPppoe != nullptr) {
+    Abandon(gPppoeService);
+    DropPppoeConfig();
+  }
   gCableList.Free();
   gPppoeList.Free();
   gDnsList.Free();

@@ -1,0 +1,219 @@
+"""The updater's Internet path against real servers, connected the way the
+network page connects it: in a network namespace of each class's own,
+dnsmasq answers for the update host (and, for DHCP, leases an address)
+and nginx serves the update index and an archive made by the zip tool.
+The probe connects by DHCP or by a fixed address, checks the index and
+downloads the image it offers; the image it unpacked must be the file
+that went into the archive. An index of the running version offers
+nothing, and a missing index ends the link."""
+
+import os
+import shutil
+import subprocess
+import unittest
+import zlib
+
+from netns import Namespace, wait_for_file_text
+from vmtest import OUT, Vm, require
+
+INTERNET_PROBE_EFI = os.path.join(OUT, "internet_probe.efi")
+PROBE_TIMEOUT = 300
+GATEWAY = "192.0.2.1"
+RESOLVER = "192.0.2.53"  # the build's fallback resolver
+SERVER = "192.0.2.80"
+LEASES = ("192.0.2.100", "192.0.2.150")
+FIXED = "192.0.2.77"
+HOST = "update.example.com"  # the build's private update host
+INDEX_PATH = "/pub/KELM/mb/idx/AM4/private/STORMGATE-IV-ARCH.idx"
+ARCHIVE_DIRECTORY = "\\pub\\board"
+ARCHIVE_NAME = "B6101.zip"
+ENTRY_NAME = "B6101.CAP"
+NOTE_PANEL, MESSAGE_PANEL = 702577, 702586
+
+NGINX_CONF = """daemon off;
+master_process off;
+user root;
+pid {folder}/nginx.pid;
+error_log {folder}/nginx-error.log info;
+events {{ worker_connections 16; }}
+http {{
+  access_log off;
+  log_format exchange '$request_uri $status $body_bytes_sent';
+  client_body_temp_path {folder}/body;
+  proxy_temp_path {folder}/proxy;
+  fastcgi_temp_path {folder}/fastcgi;
+  uwsgi_temp_path {folder}/uwsgi;
+  scgi_temp_path {folder}/scgi;
+  default_type application/octet-stream;
+  server {{
+    listen {server}:80;
+    root {root};
+    access_log {folder}/access.log exchange;
+  }}
+}}
+"""
+
+
+def index_text(version):
+    """An older entry first, then the given version in the published
+    format's other spelling (backslashes, blanks after the tags)."""
+    return ("<index>\n<entry>\n<version>5901\n<release-date> 05/11/2023\n"
+            "<path> /pub/board/B5901.zip\n</entry>\n"
+            f"<entry>\n<version> {version}\n<release-date>\t12/03/2024\n"
+            f"<path>{ARCHIVE_DIRECTORY}\\{ARCHIVE_NAME}\n</entry>\n</index>\n")
+
+
+class InternetUpdate:
+    """One boot of the probe; subclasses say how it connects and what the
+    server holds."""
+
+    options = []        # the probe's load options
+    dhcp = True         # dnsmasq leases addresses
+    version = "6101"    # the newest version in the index; None: no index
+
+    @classmethod
+    def setUpClass(cls):
+        require(INTERNET_PROBE_EFI)
+        cls.folder = os.path.join(OUT, "vm", cls.__name__)
+        shutil.rmtree(os.path.join(cls.folder, "www"), ignore_errors=True)
+        os.makedirs(cls.folder, exist_ok=True)
+        cls._make_files()
+        namespace = Namespace(f"foyer-inet-{os.getpid()}")
+        namespace.__enter__()
+        try:
+            cls._run(namespace)
+        finally:
+            namespace.__exit__(None, None, None)
+        with open(os.path.join(cls.folder, "access.log")) as f:
+            cls.exchanges = [line.split() for line in f]
+
+    @classmethod
+    def _make_files(cls):
+        root = os.path.join(cls.folder, "www")
+        os.makedirs(os.path.join(root, "pub", "board"))
+        if cls.version is not None:
+            index = os.path.join(root, INDEX_PATH.lstrip("/"))
+            os.makedirs(os.path.dirname(index))
+            with open(index, "w") as f:
+                f.write(index_text(cls.version))
+        cls.payload = bytes(range(256)) * 1024 + b"capsule"
+        work = os.path.join(cls.folder, "zip")
+        shutil.rmtree(work, ignore_errors=True)
+        os.makedirs(work)
+        with open(os.path.join(work, ENTRY_NAME), "wb") as f:
+            f.write(cls.payload)
+        subprocess.run(["zip", "-q", "-X", "-9", "-j",
+                        os.path.join(root, "pub", "board", ARCHIVE_NAME),
+                        os.path.join(work, ENTRY_NAME)], check=True)
+        shutil.rmtree(work)
+        cls.root = root
+
+    @classmethod
+    def _run(cls, ns):
+        folder = cls.folder
+        for address in (GATEWAY, RESOLVER, SERVER):
+            ns.run("ip", "addr", "add", f"{address}/24", "dev", ns.tap)
+        for name in ("access.log", "leases", "dnsmasq.log"):
+            open(os.path.join(folder, name), "w").close()
+        conf = os.path.join(folder, "nginx.conf")
+        with open(conf, "w") as f:
+            f.write(NGINX_CONF.format(folder=folder, root=cls.root,
+                                      server=SERVER))
+        ns.start("nginx", "-c", conf, "-e",
+                 os.path.join(folder, "nginx-error.log"),
+                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        log = os.path.join(folder, "dnsmasq.log")
+        leasing = ([f"--dhcp-range={LEASES[0]},{LEASES[1]},1h",
+                    f"--dhcp-option=option:router,{GATEWAY}",
+                    f"--dhcp-leasefile={os.path.join(folder, 'leases')}",
+                    "--log-dhcp"] if cls.dhcp else [])
+        ns.start("dnsmasq", "--no-daemon", "--no-ping",
+                 "--conf-file=/dev/null", "--user=root",
+                 f"--interface={ns.tap}", "--no-resolv", "--no-hosts",
+                 f"--host-record={HOST},{SERVER}", "--log-queries",
+                 f"--log-facility={log}", *leasing,
+                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for_file_text(log, "started")
+        extra = ["-append", " ".join(cls.options)] if cls.options else []
+        cls.vm = Vm(name=cls.__name__, kernel=INTERNET_PROBE_EFI, disk=False,
+                    usb_stick=False, network=f"tap,id=net0,ifname={ns.tap},"
+                    "script=no,downscript=no", extra_args=extra)
+        with ns.entered():
+            cls.vm.start()
+        try:
+            cls.vm.wait_for_trace("internet probe: done", PROBE_TIMEOUT)
+            cls.trace = cls.vm.trace().splitlines()
+        finally:
+            cls.vm.stop()
+
+    def line(self, prefix):
+        found = [line for line in self.trace if line.startswith(prefix)]
+        self.assertTrue(found, f"no {prefix!r} in {self.trace}")
+        return found[-1].split()
+
+    def requested(self):
+        return [words[0] for words in self.exchanges]
+
+
+class Offered:
+    """The index offers 6101: the note panel, then the download."""
+
+    def test_the_link_came_up_and_resolved_the_update_host(self):
+        self.assertEqual(self.line("internet probe: online")[3], "1")
+        self.assertEqual(self.line("internet probe: server")[3], SERVER)
+
+    def test_the_newest_image_is_offered_and_downloaded(self):
+        panel = self.line("internet probe: panel")
+        self.assertEqual(int(panel[3]), NOTE_PANEL)
+        self.assertEqual(panel[5], f"{ARCHIVE_DIRECTORY}/{ARCHIVE_NAME}")
+        self.assertEqual(self.requested(), [
+            INDEX_PATH, f"/pub/board/{ARCHIVE_NAME}"])
+        self.assertIn("internet probe: done EFI_SUCCESS", self.trace)
+
+    def test_the_unpacked_image_is_the_file_in_the_archive(self):
+        words = self.line("internet probe: unpacked")
+        self.assertEqual(int(words[3]), len(self.payload))
+        self.assertEqual(int(words[6], 16), zlib.crc32(self.payload))
+
+
+class ByDhcp(InternetUpdate, Offered, unittest.TestCase):
+
+    def test_lookups_went_to_the_fallback_resolver_from_the_lease(self):
+        self.assertEqual(self.line("internet probe: resolver")[3], RESOLVER)
+        station = self.line("internet probe: station")[3]
+        self.assertTrue(station.startswith("192.0.2."), station)
+        with open(os.path.join(self.folder, "leases")) as f:
+            self.assertIn(f" {station} ", f.read())
+
+
+class ByFixedAddress(InternetUpdate, Offered, unittest.TestCase):
+    options = ["fixed", FIXED, "255.255.255.0", GATEWAY, RESOLVER]
+    dhcp = False
+
+    def test_the_typed_address_and_resolver_are_used(self):
+        self.assertEqual(self.line("internet probe: station")[3], FIXED)
+        self.assertEqual(self.line("internet probe: resolver")[3], RESOLVER)
+
+
+class AlreadyUpToDate(InternetUpdate, unittest.TestCase):
+    version = "6001"
+
+    def test_the_running_version_is_not_offered_and_the_link_stays(self):
+        self.assertEqual(int(self.line("internet probe: panel")[3]),
+                         MESSAGE_PANEL)
+        self.assertEqual(self.line("internet probe: online")[3], "1")
+        self.assertEqual(self.requested(), [INDEX_PATH])
+
+
+class IndexMissing(InternetUpdate, unittest.TestCase):
+    version = None
+
+    def test_a_missing_index_is_reported_and_ends_the_link(self):
+        self.assertEqual(int(self.line("internet probe: panel")[3]),
+                         MESSAGE_PANEL)
+        self.assertEqual(self.line("internet probe: online")[3], "0")
+        self.assertEqual([w[1] for w in self.exchanges], ["404"])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -31,9 +31,9 @@ constexpr PageTableRow kFrameRows[] = {
     {nullptr, 0, F::None, T::Picture, row::kRoot, 28676, node::kPanelBackground},
     {nullptr, 0, F::None, T::Picture, row::kRoot, 28677, node::kAccentLine},
     {nullptr, kVersionLine, F::Text, T::StaticText, row::kRoot, 28678, node::kVersion},
-    // The tabs, the form pages and the help line. The setup pages' own
-    // container class takes this row once the widget library has it.
-    {nullptr, 0, F::None, T::PageContainer, row::kRoot, row::kSetupPages, node::kSetupPages},
+    // The tabs, the form pages and the help line: Left and Right anywhere
+    // on them move along the tabs.
+    {nullptr, 0, F::None, T::SetupPageContainer, row::kRoot, row::kSetupPages, node::kSetupPages},
     {nullptr, 0, F::None, T::HorizontalListContainer, row::kSetupPages, row::kTopMenu, node::kTopMenu},
     {nullptr, 0, F::None, T::PageContainer, row::kSetupPages, row::kFormPageStack, node::kFormPageStack},
     {nullptr, 0, F::None, T::Picture, row::kSetupPages, 28700, node::kHelpIcon},

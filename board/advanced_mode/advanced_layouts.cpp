@@ -25,9 +25,11 @@ enum class Extra : UINT32 {
   SpacingA = 346,
   SpacingB = 347,
   TimerInterval = 354,
+  TracksSelection = 366,
   ListNavigation = 388,
   ImageId = 372,
   HoverEvents = 401,
+  SelectedTextColor = 1024,
 };
 constexpr layout::Property With(Extra id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 
@@ -43,8 +45,9 @@ constexpr auto Small(UINT32 colour) { return Props(Set(Id::TextColor, colour), S
 // A bar button: secondary text that lights up like a row on hover and focus.
 constexpr auto BarButton = style::Row + Centred() + Props(Set(Id::TextSize, theme::MonitorText)) +
                            Props(Set(Id::TextColor, theme::SecondaryText));
-// A tab: the current one carries the accent.
-constexpr auto Tab = style::Row + Centred();
+// A tab: the current one keeps the accent text on a faint focused-row
+// fill while the focus is elsewhere on the page.
+constexpr auto Tab = style::Row + Centred() + Props(With(Extra::SelectedTextColor, theme::Accent));
 
 // Six whole tabs show at once; the row scrolls to the others, and shows
 // no sliver of the next.
@@ -74,9 +77,10 @@ constexpr auto kFrameLayout = Layout(
     Group(node::kHotKeysButton, Rect(0, 0, 112, 26), BarButton, Props(With(Extra::HoverEvents, 1))),
 
     Group(node::kSetupPages, Rect(0, kSetupPagesY, theme::ScreenWidth, kSetupPagesHeight)),
-    // Moving along the tabs opens each one's page.
+    // Moving along the tabs opens each one's page; the row marks the tab
+    // last focused as the current one.
     Group(node::kTopMenu, Rect(kTopMenuX, 0, kTopMenuWidth, kTabHeight),
-          Props(With(Extra::SpacingA, theme::Step), With(Extra::ListNavigation, 1))),
+          Props(With(Extra::SpacingA, theme::Step), With(Extra::ListNavigation, 1), With(Extra::TracksSelection, 1))),
     Group(node::kTopMenuEntry, Rect(0, 0, kTabWidth, kTabHeight), Tab),
     Group(node::kFormPageStack, Rect(0, kStackY, kStackWidth, kStackHeight)),
     Group(node::kHelpIcon, Rect(24, 514, 20, 20), Picture(advanced_image::kHelp)),

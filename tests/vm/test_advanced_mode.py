@@ -43,6 +43,17 @@ def glyphs(screen, box):
                if value > 140)
 
 
+def accent_pixels(screen, box):
+    """Pixels of the box in the accent's hue (#3DD6B5 and its blends)."""
+    return sum(1 for r, g, b in screen.crop(box).convert("RGB").getdata()
+               if g > 120 and g - r > 60 and b - r > 40)
+
+
+def tab_box(tab):
+    left = TAB_LEFT + tab * TAB_STEP
+    return (left, TAB_TOP, left + TAB_WIDTH, TAB_TOP + TAB_HEIGHT)
+
+
 def row_focused(screen, index):
     top = ROW_TOP + index * ROW_HEIGHT
     return near(screen.getpixel((ROW_LEFT + 600, top + 4)), FOCUSED)
@@ -151,6 +162,31 @@ class AdvancedMode(MachineTest):
         by_mouse = value(self.wait_for("one-of-mouse", lambda s: value(s) not in (before, by_keys)))
         self.assertNotEqual(by_mouse, by_keys)
         self.assertNotEqual(by_mouse, before)
+
+    def test_4_left_and_right_move_along_the_tabs_from_the_page(self):
+        # From a row of the page, Right opens the next tab's form and Left
+        # the one before; the current tab keeps the accent while the
+        # focus is down on the page, and no other tab has it.
+        mark = len(self.vm.trace())
+        self.click(*[c // 2 for c in (tab_box(OC_TWEAKER_TAB)[0] * 2 + TAB_WIDTH,
+                                      TAB_TOP * 2 + TAB_HEIGHT)])
+        self.shown(OC_TWEAKER_FORM, mark)
+        self.vm.key("down")
+        self.wait_for("oc-row", lambda s: row_focused(s, 0))
+        mark = len(self.vm.trace())
+        self.vm.key("right")
+        self.shown(ADVANCED_FORM, mark)
+        # Down goes back to the row last focused on that page.
+        self.vm.key("down")
+        on_a_row = lambda s: any(row_focused(s, i) for i in range(8))
+        screen = self.wait_for("advanced-row", on_a_row)
+        self.assertTrue(on_a_row(screen))
+        self.assertGreater(accent_pixels(screen, tab_box(ADVANCED_TAB)), 20)
+        for other in (OC_TWEAKER_TAB, ADVANCED_TAB + 1):
+            self.assertEqual(accent_pixels(screen, tab_box(other)), 0, other)
+        mark = len(self.vm.trace())
+        self.vm.key("left")
+        self.shown(OC_TWEAKER_FORM, mark)
 
 
 if __name__ == "__main__":

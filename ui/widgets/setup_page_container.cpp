@@ -54,7 +54,11 @@ void CKelmSetupPageContainer::OnCommand(UINT32 code) {
     view->PostCommand(code);
     return;
   }
-  if (code != Code(ControlCommand::FocusGained)) return;
+  // Up, Down and the rest move the focus as on any page.
+  if (code != Code(ControlCommand::FocusGained)) {
+    CPageContainer::OnCommand(code);
+    return;
+  }
   TakeFocusNews(PageModeSelectsLinkedView(NavigationMode()));
   CView *focused = NestedFocus();
   if (focused == nullptr) return;

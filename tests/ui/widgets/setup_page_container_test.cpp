@@ -1,6 +1,7 @@
 // The board's setup page: Left and Right drive its tab row wherever the
-// focus is, Tab goes up, Up and Down stop here, and a focus change inside
-// a nested page reaches the owner with the newly focused item.
+// focus is, Tab goes up, Up and Down move the focus as on any page (Down
+// from the tabs reaches the page below them), and a focus change inside a
+// nested page reaches the owner with the newly focused item.
 #include "ui/widgets/setup_page_container.h"
 
 #include <vector>
@@ -68,6 +69,7 @@ TEST_F(SetupPage, LeftAndRightDriveTheTabRowWhereverTheFocusIs) {
   std::vector<CControl *> tabs;
   for (int i = 0; i < 3; ++i) tabs.push_back(Item(row->GetContentView()));
   row->GetContentView()->GetLayout()->Arrange(row->GetContentView());
+  CControl *below = Item(page->GetView());  // a row of the page under the tabs
   GetEventLoop()->BroadcastSetFocus(tabs[0]->GetView());
 
   GetEventLoop()->BroadcastSetFocus(body->GetView());
@@ -76,10 +78,11 @@ TEST_F(SetupPage, LeftAndRightDriveTheTabRowWhereverTheFocusIs) {
   page->OnCommand(kLeft);
   EXPECT_EQ(Focused(), tabs[0]->GetView());
 
-  sink_->codes.clear();
-  page->OnCommand(kUp);
+  // The keyboard alone gets from a tab down into the page.
   page->OnCommand(kDown);
-  EXPECT_TRUE(sink_->codes.empty());
+  EXPECT_EQ(Focused(), below->GetView());
+
+  sink_->codes.clear();
   page->OnCommand(kTab);
   EXPECT_EQ(sink_->codes, std::vector<UINT32>{kTab});
 }

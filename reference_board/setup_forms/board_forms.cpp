@@ -203,6 +203,8 @@ forms::FormSet Describer::Describe() {
   strings_.Pin(pinned::kChassisFan1Mode, u"Chassis Fan 1 Mode");
   strings_.Pin(pinned::kPumpFanControl, u"Pump Fan Control");
   strings_.Pin(pinned::kPageTransitions, u"Disable Page Transitions");
+  strings_.Pin(detected::kProcessorType, u"Detected at start-up");
+  strings_.Pin(detected::kTotalMemory, u"Detected at start-up");
   for (const MenuActionText &text : kMenuActionTexts) {
     const auto row = std::find_if(std::begin(kMenuActionRows), std::end(kMenuActionRows),
                                   [&](const MenuActionRow &r) { return r.Code == text.Code; });
@@ -281,8 +283,8 @@ void Describer::Main(forms::FormSet &set) {
   Form &f = set.AddForm(form::kMain, S(u"Main"));
   f.Subtitle(S(u"System Overview"));
   f.Text(S(u"Firmware Version"), S(u"Version of the board's firmware."), S(u"1.00"));
-  f.Text(S(u"Processor Type"), S(u"The processor found in the socket."), S(u"Detected at start-up"));
-  f.Text(S(u"Total Memory"), S(u"Memory found in all slots."), S(u"Detected at start-up"));
+  f.Text(S(u"Processor Type"), S(u"The processor found in the socket."), detected::kProcessorType);
+  f.Text(S(u"Total Memory"), S(u"Memory found in all slots."), detected::kTotalMemory);
   f.Date({.Prompt = S(u"System Date"), .Help = S(u"Month, day and year of the real-time clock."), .Id = NextId()},
          forms::date_time_flags::kStorageTime);
   f.Time(

@@ -9,6 +9,7 @@
 #include "reference_board/common/debug_port.h"
 #include "reference_board/setup_forms/board_forms_package.h"
 #include "reference_board/setup_forms/config_header.h"
+#include "reference_board/setup_forms/detected_values.h"
 #include "reference_board/setup_forms/setup_layout.h"
 
 namespace board::setup_forms {
@@ -216,9 +217,12 @@ EFI_STATUS Register() {
   if (EFI_ERROR(status)) return status;
   status = database->NewPackageList(database, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(kPackageList),
                                     gDriverHandle, &gHiiHandle);
-  if (EFI_ERROR(status))
+  if (EFI_ERROR(status)) {
     gBS->UninstallMultipleProtocolInterfaces(gDriverHandle, &gEfiDevicePathProtocolGuid, &gDevicePath,
                                              &gEfiHiiConfigAccessProtocolGuid, &gConfigAccess, nullptr);
+    return status;
+  }
+  FillDetectedValues(gHiiHandle);
   return status;
 }
 

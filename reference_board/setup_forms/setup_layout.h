@@ -187,6 +187,13 @@ inline constexpr UINT16 kTuningScenario = 610;
 inline constexpr UINT16 kTuningCooler = 611;
 }  // namespace setup
 
+// Values of the Main form's information rows that the setup-forms driver
+// fills at start from the processor-name and memory protocols.
+namespace detected {
+inline constexpr EFI_STRING_ID kProcessorType = 0x7000;
+inline constexpr EFI_STRING_ID kTotalMemory = 0x7001;
+}  // namespace detected
+
 // "Zephy": five 24-byte fan records, CPU fan first.
 namespace fans {
 inline constexpr UINT16 kRecordSize = 24;

@@ -84,6 +84,49 @@ void NumberPrompt(ControlInfo &copy, UINT8 *question, UINT16 position) {
   copy.Prompt = id;
 }
 
+void SetPrompt(ControlInfo &copy, UINT8 *question, const CHAR16 *text) {
+  if (text == nullptr || text[0] == 0) return;
+  const EFI_STRING_ID id = AddStringInEveryLanguage(copy.Handle(), text);
+  if (id == 0) return;
+  PutU16(question + kPromptOffset, id);
+  copy.Prompt = id;
+}
+
+// The n-th top page of the formsets that the setup data does not cover.
+PageInfo *DynamicTopPage(UINT16 n) {
+  UINT16 seen = 0;
+  const UINT32 count = GetPageCount();
+  for (UINT32 index = 0; index < count; ++index) {
+    PageInfo *page = nullptr;
+    if (EFI_ERROR(GetPageInfo(index, &page)) || page == nullptr || !page->HasHandle()) continue;
+    if ((page->Flags & page_flags::kDynamicTop) == 0) continue;
+    if (seen++ == n) return page;
+  }
+  return nullptr;
+}
+
+// A link copy names what its entry stands for; without a text the
+// template's prompt stays.
+void FillSpecialLinkText(ControlInfo &copy, UINT8 *question, const SpecialVariable &record, UINT16 entry) {
+  switch (record.Kind) {
+    case SpecialKind::BootEntries:
+      SetPrompt(copy, question, GetBootNowOptionName(entry, 0, TRUE));
+      break;
+    case SpecialKind::DynamicPageLinks: {
+      PageInfo *page = DynamicTopPage(entry);
+      if (page == nullptr) return;
+      PoolPtr<CHAR16> title(GetHiiStringCopy(page->Handle(), page->Title, nullptr));
+      SetPrompt(copy, question, title.get());
+      copy.DestinationPage = page->PageIndex;
+      // The driver's page leads back to the page of its link.
+      page->ParentPage = copy.PageIndex;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 void BuildOptions(ControlInfo &copy, const SpecialVariable &record, UINT16 entry) {
   const UINT32 storage = copy.VariableIndex;
   switch (record.Kind) {
@@ -151,6 +194,7 @@ TemplateCopy CopyTemplateForEntry(const ControlInfo &control, const SpecialVaria
     PutU16(question + kVarStoreInfoOffset, static_cast<UINT16>(entry * sizeof(UINT16)));
   }
   BuildOptions(*copy.Control, record, entry);
+  if (question[0] == static_cast<UINT8>(IfrOp::Ref)) FillSpecialLinkText(*copy.Control, question, record, entry);
   return copy;
 }
 

@@ -1,7 +1,8 @@
 // A template question of a driver's form expanded into its copies: one per
 // entry of the count its condition tests, each comparing with its entry,
-// storing into its entry's u16 and numbered in its prompt, and the formset
-// told of the expansion when its record asks for that.
+// storing into its entry's u16 and numbered in its prompt, the formset
+// told of the expansion when its record asks for that, and a link copy of
+// the other formsets' pages named after its page and leading to it.
 #include "engine/forms/special/template_copies.h"
 #include "engine/core/setup_data.h"
 #include "engine/forms/questions/condition_queries.h"
@@ -15,6 +16,8 @@ using forms::NumericSize;
 
 constexpr UINT16 kCount = 0x300;     // u16 at byte 0: the number of entries
 constexpr UINT16 kTemplate = 0x301;  // one-of over the u16 entries from byte 8
+constexpr UINT16 kLinkTemplate = 0x302;
+constexpr UINT16 kLinkedForm = 2;
 
 class TemplateCopies : public FormEngineTest {
  protected:
@@ -27,14 +30,16 @@ class TemplateCopies : public FormEngineTest {
     form.SuppressIf(Expr::IdEquals(kCount, kTemplateCompareValue), [&] {
       form.OneOf({.Prompt = strings_.Add(u"Entry %d"), .Id = kTemplate, .VarStore = 1, .VarOffset = 8},
                  NumericSize::U16, {{strings_.Add(u"Template"), 0}});
+      form.Ref({.Prompt = strings_.Add(u"Driver Page"), .Id = kLinkTemplate}, kLinkedForm);
     });
+    formSet.AddForm(kLinkedForm, strings_.Add(u"Linked")).Text(strings_.Add(u"Inside"));
     std::vector<UINT8> stored(32, 0);
     stored[0] = 3;
     Store(stored);
     Load(formSet);
     // The driver's store is a special variable of the setup data.
     const SpecialVariableRecord record{
-        kStoreGuid, static_cast<UINT16>(SpecialKind::MenuEntries), special_flags::kAnnounceExpansion, 0, 0, {}};
+        kStoreGuid, static_cast<UINT16>(kind_), special_flags::kAnnounceExpansion, 0, 0, {}};
     list_.assign(sizeof(EFI_GUID), 0);
     const UINT32 header[2] = {1, 8};
     const auto *bytes = reinterpret_cast<const UINT8 *>(header);
@@ -52,6 +57,7 @@ class TemplateCopies : public FormEngineTest {
     FormEngineTest::TearDown();
   }
   std::vector<UINT8> list_;
+  SpecialKind kind_ = SpecialKind::MenuEntries;
 };
 
 TEST_F(TemplateCopies, OneCopyPerEntryComparingStoringAndNumberedByIt) {
@@ -78,6 +84,39 @@ TEST_F(TemplateCopies, OneCopyPerEntryComparingStoringAndNumberedByIt) {
   ASSERT_EQ(calls_.size(), 1u);
   EXPECT_EQ(calls_[0].Action, EFI_BROWSER_ACTION_CHANGED);
   EXPECT_EQ(calls_[0].Question, kExpansionQuestionId);
+}
+
+// The formset under test is one the setup data does not cover, so its top
+// page is the only other formset's page there is.
+class DynamicPageLinks : public TemplateCopies {
+ protected:
+  DynamicPageLinks() { kind_ = SpecialKind::DynamicPageLinks; }
+};
+
+TEST_F(DynamicPageLinks, ALinkCopyNamesItsPageAndLeadsToIt) {
+  const ControlInfo &pattern = *Control(kLinkTemplate);
+  const std::optional<SpecialVariable> record = TemplateRecord(pattern);
+  ASSERT_TRUE(record);
+  const UINT32 topPage = PageOfForm(1);
+  PageInfo *top = nullptr;
+  ASSERT_EQ(GetPageInfo(topPage, &top), EFI_SUCCESS);
+  ASSERT_NE(top->Flags & page_flags::kDynamicTop, 0u);
+
+  TemplateCopy first = CopyTemplateForEntry(pattern, *record, 0, 1);
+  ASSERT_NE(first.Control, nullptr);
+  EXPECT_EQ(TextOf(first.Control->Prompt), u"Driver") << "the formset's title, which its top page shows";
+  EXPECT_EQ(TextOf(GetPromptToken(QuestionOf(*first.Control))), u"Driver") << "the copy's opcode says the same";
+  EXPECT_EQ(first.Control->DestinationPage, top->PageIndex);
+  EXPECT_EQ(top->ParentPage, first.Control->PageIndex) << "the page leads back to the link's page";
+  FreeTemplateCopy(first);
+
+  // No such page: the template's text and destination stay.
+  TemplateCopy past = CopyTemplateForEntry(pattern, *record, 2, 3);
+  ASSERT_NE(past.Control, nullptr);
+  EXPECT_EQ(TextOf(past.Control->Prompt), u"Driver Page");
+  EXPECT_EQ(past.Control->DestinationPage, pattern.DestinationPage);
+  FreeTemplateCopy(past);
+  EXPECT_EQ(TextOf(pattern.Prompt), u"Driver Page") << "the template itself is unchanged";
 }
 
 }  // namespace

@@ -29,3 +29,6 @@ void OpenSamplePageWhenAsked();
 // Driver entry: hands the graphical setup the board's confirmations, hot
 // keys and menu actions.
 void RegisterBoardActions();
+// Driver entry: the flash tool answers the firmware-update menu action and
+// opens in the flash-update and recovery boots.
+void RegisterFlashTool();

@@ -52,6 +52,9 @@ struct BoardPages {
   void (*MessagePopupFirstButton)(UINT32 actionCode) = nullptr;
   void (*MessagePopupSecondButton)(UINT32 actionCode) = nullptr;
   EFI_STATUS (*HandleFormActionRequest)(UINTN actionRequest) = nullptr;
+
+  // The flash tool, in place of the setup pages or over them.
+  void (*EnterFlashTool)() = nullptr;
 };
 
 // The board's pages; every field null until the board registers them.

@@ -45,6 +45,8 @@ inline constexpr UINT32 kMonitorPanel = 0x10019;
 inline constexpr UINT32 kBoardStatic = 0x10017;
 inline constexpr UINT32 kBoardStaticButton = 0x10026;
 inline constexpr UINT32 kBoardNothing = 0x10084;
+// A board page's root whose handler hears the Escape no widget used.
+inline constexpr UINT32 kBoardKeyRoot = 0x41006;
 }  // namespace item_kind
 
 // Board data records that start with the string id of their text.

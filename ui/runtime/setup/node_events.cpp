@@ -345,6 +345,10 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
         list->Callback(item, &choice);
       }
       if (EndsDialogOnCancel(item->Kind)) EndDialogOrReturn();
+      if (item->Tag == ItemTag::Board && item->Kind == item_kind::kBoardKeyRoot && item->Handler != nullptr) {
+        item->Handler(item, payload, item->Kind, event);
+        if (payload != nullptr) *static_cast<UINT8 *>(payload) = 1;
+      }
       // On the frame Esc goes back a page; on a top page it is the hot
       // key that leaves.
       if (item->Kind == item_kind::kAdvancedFrame) {

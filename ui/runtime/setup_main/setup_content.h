@@ -22,8 +22,9 @@ class CSetupContent {
   virtual void RunBootMenu() {}
   // Opens the first page of the setup.
   virtual void EnterSetupPages() = 0;
-  // Opens the flash tool (recovery, flash update, or the update request).
-  virtual void EnterFlashTool() {}
+  // Opens the flash tool (recovery, flash update, or the update request):
+  // by default the board's, when it has one.
+  virtual void EnterFlashTool();
   // The loop has ended: the run is over.
   virtual void OnSetupEnded() {}
 };

@@ -1,0 +1,160 @@
+#include "update/flash/flash_tool.h"
+
+#include "board/file_system/file_system_list.h"
+#include "board/post_hooks/flash_capsule.h"
+#include "engine/core/util/debug.h"
+#include "platform/hardware.h"
+#include "platform/pool.h"
+#include "platform/print.h"
+#include "platform/services.h"
+#include "platform/strings.h"
+#include "platform/uefi/protocols/console.h"
+#include "resources/engine_strings.h"
+#include "ui/runtime/dialogs/message_box.h"
+#include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/setup/action_tables.h"
+#include "ui/runtime/setup/board_pages.h"
+#include "ui/runtime/setup/node_pages.h"
+#include "update/capsule/capsule_flash.h"
+#include "update/flash/file_browser.h"
+#include "update/flash/flash_ids.h"
+#include "update/flash/flash_page.h"
+#include "update/flash/flash_state.h"
+#include "update/flash/update_method_page.h"
+
+FlashToolInternet gFlashToolInternet;
+
+namespace {
+
+constexpr EFI_GUID kEnterUpdateGuid = {0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
+constexpr CHAR16 kEnterUpdateName[] = u"EnterLumoUpdate";
+constexpr UINT32 kEnterUpdateAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
+
+// The console-control lock's password while the board is written and reset.
+CHAR16 kConsoleLockPassword[] = u"QuillMorrow";
+// The reset follows the last box by itself after this long (100 ns units).
+constexpr UINT64 kResetDelay = 50000000;
+constexpr UINT16 kPostCodePort = 0x80;
+constexpr UINT8 kResetHangCode = 0x55;
+
+void LockConsoleInput() {
+  EFI_CONSOLE_CONTROL_PROTOCOL *control = nullptr;
+  if (!EFI_ERROR(gBS->LocateProtocol(&gEfiConsoleControlProtocolGuid, nullptr, reinterpret_cast<void **>(&control))) &&
+      control != nullptr) {
+    control->LockStdIn(control, kConsoleLockPassword);
+  }
+}
+
+void EFIAPI FlashResetTimerCallback(EFI_EVENT, void *) { gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr); }
+
+[[noreturn]] void ResetBoard() {
+  gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+  for (;;) IoWrite8(kPostCodePort, kResetHangCode);
+}
+
+// In a flash-update or recovery boot there is no page to go back to.
+bool ToolOnlyBoot() { return GetFlashBootMode() != FlashBootMode::Other; }
+
+void ClearUpdateRequest(EFI_STATUS &status) {
+  UINT8 value = 0;
+  UINTN size = sizeof(value);
+  UINT32 attributes = 0;
+  gRT->GetVariable(kEnterUpdateName, &kEnterUpdateGuid, &attributes, &size, &value);
+  value = 0;
+  status = gRT->SetVariable(kEnterUpdateName, &kEnterUpdateGuid, kEnterUpdateAttributes, sizeof(value), &value);
+}
+
+void OpenFromMenu(void *) { EnterLumoFlash(); }
+
+}  // namespace
+
+EFI_STATUS EnterLumoFlash() {
+  gFlashTool.StorageAvailable = true;
+  if (EFI_ERROR(RefreshFileSystemList()) || gFileSystemList.VolumeCount == 0) {
+    FreeFileSystemList();
+    gFlashTool.StorageAvailable = false;
+  }
+  StrCpyS(gFlashTool.Path, kMaxFilePathChars + 1, u"fs0:\\");
+  ShowFlashFilePath(gFlashTool.Path);
+  SetFlashProgressView({BeginFlashProgress, ShowFlashProgress});
+  BuildLumoFlashPage();
+  if (!gFlashTool.RunningInfoShown) ShowRunningBiosInfo();
+  if (gFlashTool.StorageAvailable) FillFileList();
+  gFlashTool.ReturnPage = gCurrentFormPageNode;
+  gFlashTool.ReturnFocus = gFocusItem;
+  ShowPageNode(gFlashTool.FlashPage, nullptr);
+  ShowFlashProgressBar(FlashProgressMode::Hidden);
+  gCurrentFormPageNode = gFlashTool.FlashPage;
+  DebugTrace(0, "Foyer: flash tool opened (%d volumes)\n", static_cast<INT32>(gFileSystemList.VolumeCount));
+  RunPendingFlashUpdate();
+  if (!ToolOnlyBoot()) {
+    BuildUpdateMethodPage();
+    ShowPageNode(gFlashTool.MethodPage, nullptr);
+  }
+  EFI_STATUS status = EFI_SUCCESS;
+  ClearUpdateRequest(status);
+  return status;
+}
+
+void ConfirmLeaveLumoFlash() {
+  if (ShowMessageBox(static_cast<EFI_STRING_ID>(EngineString::FlashToolTitle),
+                     static_cast<EFI_STRING_ID>(EngineString::FlashLeaveQuestion),
+                     MessageBoxType::YesNo) != kMessageBoxFirstButton) {
+    ShowPageNode(gCurrentFormPageNode, nullptr);
+    return;
+  }
+  if (ToolOnlyBoot()) ResetBoard();
+  gCurrentFormPageNode = gFlashTool.ReturnPage;
+  gFocusItem = gFlashTool.ReturnFocus;
+  ShowPageNode(gFlashTool.ReturnPage, gFlashTool.ReturnFocus);
+  gFlashTool.Method = UpdateMethod::None;
+  ReleaseFileList();
+  FreeFileSystemList();
+  DebugTrace(0, "Foyer: flash tool left\n");
+}
+
+void FlashPageKeyCallback(SetupNodeItem *, void *, UINT32, void *) {
+  if (GetEventLoop()->Key.ScanCode == SCAN_ESC) ConfirmLeaveLumoFlash();
+}
+
+void LumoFlashExitHandler(SetupNodeItem *, void *, UINT32, void *) { ConfirmLeaveLumoFlash(); }
+
+void RunPendingFlashUpdate() {
+  if (GetFlashBootMode() != FlashBootMode::FlashUpdate) return;
+  PoolPtr<CHAR16> errorText = PoolPtr<CHAR16>::AllocateZero(kFlashErrorTextSize * sizeof(CHAR16));
+  void *capsule = nullptr;
+  UINT64 size = 0;
+  FindFlashCapsuleHob(&capsule, &size);
+  if (errorText && capsule != nullptr && size != 0) {
+    const UINTN length = static_cast<UINTN>(size);
+    if (!EFI_ERROR(LoadFlashDriver(capsule, length, false)) &&
+        !EFI_ERROR(CheckFlashImage(capsule, length, errorText.get())) &&
+        !EFI_ERROR(FlashFirmware(capsule, length, errorText.get()))) {
+      RunFlashResetSequence();
+    }
+  }
+  DebugTrace(0, "Foyer: flash tool: the platform's capsule was not written\n");
+  ShowMessageBox(static_cast<EFI_STRING_ID>(EngineString::FlashEmptyTitle),
+                 static_cast<EFI_STRING_ID>(EngineString::UpdateFailed), MessageBoxType::Ok);
+  ShowFlashProgressBar(FlashProgressMode::Hidden);
+  ShowPageNode(gFlashTool.FlashPage, nullptr);
+}
+
+void RunFlashResetSequence() {
+  EFI_EVENT timer = nullptr;
+  if (!EFI_ERROR(gBS->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_NOTIFY, FlashResetTimerCallback, nullptr,
+                                  &timer))) {
+    gBS->SetTimer(timer, TimerRelative, kResetDelay);
+  }
+  LockConsoleInput();
+  if (gST->ConIn != nullptr) gST->ConIn->Reset(gST->ConIn, TRUE);
+  DebugTrace(0, "Foyer: flash tool: image written, resetting\n");
+  ShowMessageBox(static_cast<EFI_STRING_ID>(EngineString::FlashEmptyTitle),
+                 static_cast<EFI_STRING_ID>(EngineString::FlashUpdateDone), MessageBoxType::Ok);
+  ResetBoard();
+}
+
+void RegisterFlashTool() {
+  if (MenuActionRecord *row = FindMenuAction(static_cast<UINT8>(MenuAction::FirmwareUpdate))) row->Handler = OpenFromMenu;
+  gBoardPages.EnterFlashTool = [] { EnterLumoFlash(); };
+}

@@ -23,6 +23,8 @@ RUN_NAME = "run"
 # The system disk of `run` holds the test program as the removable-media
 # default file, so that booting the disk shows something.
 RUN_SYSTEM_FILES = {"EFI/BOOT/BOOTX64.EFI": "hello.efi"}
+# The USB stick of `run` carries a sample firmware image for the flash tool.
+RUN_STICK_FILES = {"BOARD.CAP": os.path.join("capsules", "BOARD.CAP")}
 
 
 def _run(arguments):
@@ -35,8 +37,11 @@ def _run(arguments):
                if not os.path.isfile(path)]
     if missing:
         raise VmError(f"{missing[0]} is missing: run `make image` first")
+    stick_files = {path: os.path.join(out, name)
+                   for path, name in RUN_STICK_FILES.items()
+                   if os.path.isfile(os.path.join(out, name))}
     vm = Vm(name=RUN_NAME, vars_path=os.path.join(out, "vm", "vars.fd"),
-            system_files=system_files,
+            system_files=system_files, stick_files=stick_files,
             fresh_vars=arguments.fresh, mouse=not arguments.no_mouse,
             network="user" if arguments.network else None, display=display)
     vm.start()

@@ -152,7 +152,7 @@ void ShowWrittenName(const FlashImageInfo &info) {
 void FlashImage(UINT8 *image, UINTN size) {
   const EFI_STATUS loaded = LoadFlashDriver(image, size, false);
   if (EFI_ERROR(loaded)) {
-    DebugTrace(0, "Foyer: flash tool: no flash driver started (%r)\n", loaded);
+    DebugTrace(0, "Foyer: flash tool refused the file: not a UEFI BIOS (%r)\n", loaded);
     Tell(EngineString::FlashToolTitle, loaded == EFI_SECURITY_VIOLATION ? EngineString::FlashNotProperBios
                                                                           : EngineString::FlashNotUefiBios);
     return;
@@ -161,6 +161,7 @@ void FlashImage(UINT8 *image, UINTN size) {
   if (!errorText) return;
   FlashImageInfo info;
   if (EFI_ERROR(CheckFlashImage(image, size, errorText.get())) || EFI_ERROR(GetFlashImageInfo(&info))) {
+    DebugTrace(0, "Foyer: flash tool refused the file: not a proper BIOS\n");
     Tell(EngineString::FlashToolTitle, EngineString::FlashNotProperBios);
     return;
   }
@@ -175,7 +176,7 @@ void FlashImage(UINT8 *image, UINTN size) {
   ShowWrittenName(info);
   const EFI_STATUS written = FlashFirmware(image, size, errorText.get());
   if (!EFI_ERROR(written)) RunFlashResetSequence();
-  DebugTrace(0, "Foyer: flash tool: the write failed (%r)\n", written);
+  DebugTrace(0, "Foyer: flash tool write failed (%r): %s\n", written, errorText.get());
   PoolPtr<CHAR16> failed(
       GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::FlashUpdateFailed), nullptr));
   ShowMessageBoxText(failed ? failed.get() : u"", errorText.get(), MessageBoxType::Ok);
@@ -243,6 +244,10 @@ void FillFileList() {
   }
   gFileList.Texts = gRows.Texts.get();
   gFileList.Count = gRows.Count;
+  DebugTrace(0, "Foyer: flash tool lists %s in %d rows\n", gFlashTool.Path, static_cast<INT32>(gRows.Count));
+  for (UINT32 row = 0; row < gRows.Count; ++row) {
+    DebugTrace(0, "Foyer: flash tool row %d %s\n", static_cast<INT32>(row), gRows.Listing->Names[row]);
+  }
   SetupNode *list = FileListNode();
   if (gFlashTool.FlashPage != nullptr) RaiseUpdateLevel(gFlashTool.FlashPage, UpdateLevel::Rebuild);
   if (list != nullptr && list->Widget != nullptr) {
@@ -301,6 +306,8 @@ INT32 FileListCallback(SetupNodeItem *, INT32 *index) {
     return 0;
   }
   const EFI_STATUS status = ChooseFile(name);
-  ShowFlashPage();
+  // The list keeps the focus, for another choice.
+  SetupNode *list = FileListNode();
+  ShowPageNode(gFlashTool.FlashPage, list != nullptr ? list->Item : nullptr);
   return status == EFI_LOAD_ERROR ? kFileUnreadable : 0;
 }

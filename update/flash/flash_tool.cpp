@@ -86,6 +86,10 @@ EFI_STATUS EnterLumoFlash() {
   ShowFlashProgressBar(FlashProgressMode::Hidden);
   gCurrentFormPageNode = gFlashTool.FlashPage;
   DebugTrace(0, "Foyer: flash tool opened (%d volumes)\n", static_cast<INT32>(gFileSystemList.VolumeCount));
+  for (UINT64 volume = 0; volume < gFileSystemList.VolumeCount; ++volume) {
+    DebugTrace(0, "Foyer: flash tool volume %d %s%a\n", static_cast<INT32>(volume), gFileSystemList.SizedNames[volume],
+               gFileSystemList.IsUsb[volume] != 0 ? " usb" : "");
+  }
   RunPendingFlashUpdate();
   if (!ToolOnlyBoot()) {
     BuildUpdateMethodPage();
@@ -148,7 +152,7 @@ void RunFlashResetSequence() {
   }
   LockConsoleInput();
   if (gST->ConIn != nullptr) gST->ConIn->Reset(gST->ConIn, TRUE);
-  DebugTrace(0, "Foyer: flash tool: image written, resetting\n");
+  DebugTrace(0, "Foyer: flash tool wrote the image, resetting\n");
   ShowMessageBox(static_cast<EFI_STRING_ID>(EngineString::FlashEmptyTitle),
                  static_cast<EFI_STRING_ID>(EngineString::FlashUpdateDone), MessageBoxType::Ok);
   ResetBoard();

@@ -41,3 +41,11 @@ def list_files(image):
                          check=True, capture_output=True, text=True).stdout
     return sorted(line.strip()[2:] for line in out.splitlines()
                   if line.strip() and not line.strip().endswith("/"))
+
+
+def read_file(image, image_path):
+    """The bytes of the file at `image_path` in the FAT `image`, or None
+    when it has none."""
+    out = subprocess.run(["mcopy", "-n", "-i", image, "::/" + image_path.strip("/"), "-"],
+                         capture_output=True)
+    return out.stdout if out.returncode == 0 else None

@@ -76,6 +76,11 @@ FlashResult Validate(const void *image) {
   return FlashResult::Done;
 }
 
+UINT32 BlocksOf(const BoardImageHeader &header) {
+  const UINTN size = header.CapsuleImageSize - header.ImageOffset;
+  return static_cast<UINT32>((size + kFlashBlockBytes - 1) / kFlashBlockBytes);
+}
+
 void Describe(const BoardImageHeader &header) {
   CopyText(gDriver.Model, sizeof(gDriver.Model), header.Model, kBoardImageModelChars);
   CopyText(gDriver.VersionPart1, sizeof(gDriver.VersionPart1), header.VersionPart1, kBoardImageVersionChars);
@@ -132,7 +137,12 @@ EFI_FILE_PROTOCOL *OpenStore() {
 UINT32 EFIAPI CheckImage(const void *image, FLASH_PROGRESS_CALLBACK, UINT32 mode) {
   if (!InTurn() || mode != kFlashCallMode) return static_cast<UINT32>(FlashResult::OutOfTurn);
   const FlashResult result = Validate(image);
-  if (result == FlashResult::Done) Describe(*static_cast<const BoardImageHeader *>(image));
+  if (result == FlashResult::Done) {
+    const auto &header = *static_cast<const BoardImageHeader *>(image);
+    Describe(header);
+    // The caller takes the counter's value before the write as the whole.
+    gDriver.Progress = BlocksOf(header);
+  }
   return static_cast<UINT32>(result);
 }
 
@@ -154,7 +164,7 @@ UINT32 EFIAPI FlashImage(const void *image, FLASH_PROGRESS_CALLBACK progress, UI
     SetError("The flash store cannot be opened.");
     return static_cast<UINT32>(FlashResult::WriteFailed);
   }
-  gDriver.Progress = static_cast<UINT32>((size + kFlashBlockBytes - 1) / kFlashBlockBytes);
+  gDriver.Progress = BlocksOf(*header);
   FlashResult result = FlashResult::Done;
   for (UINTN offset = 0; offset < size; offset += kFlashBlockBytes) {
     UINTN block = size - offset < kFlashBlockBytes ? size - offset : kFlashBlockBytes;

@@ -18,7 +18,8 @@ enum class FlashResult : UINT32 {
 };
 
 inline constexpr CHAR16 kFlashStoreName[] = u"\\FLASHSTORE.BIN";
-// The store is written in blocks of this size, the counter counting them.
+// The store is written in blocks of this size. A good Check sets the
+// progress counter to the image's blocks, and Flash counts it down to 0.
 inline constexpr UINTN kFlashBlockBytes = 4096;
 
 EFI_STATUS EFIAPI FlashDriverEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable);

@@ -9,6 +9,9 @@ STANDARD.CAP   the same with the driver in the UEFI standard compression
 OTHER.CAP      an image of another board (its model differs)
 CUT.CAP        BOARD.CAP without its last quarter
 JUNK.CAP       bytes that are no image at all
+
+With --plain every driver is carried uncompressed, for a firmware without
+a decompressor.
 """
 
 import argparse
@@ -26,13 +29,16 @@ DATE = "03/14/2019"
 JUNK_SIZE = 24 * 1024
 
 
-def samples(pe32, payload):
-    board = make_capsule.capsule(pe32, payload, MODEL, VERSION, DATE, "lzma", nested=True)
+def samples(pe32, payload, plain=False):
+    def carried(kind):
+        return "plain" if plain else kind
+
+    board = make_capsule.capsule(pe32, payload, MODEL, VERSION, DATE, carried("lzma"), nested=True)
     return {
         "BOARD.CAP": board,
-        "STORED.CAP": make_capsule.capsule(pe32, payload, MODEL, VERSION, DATE, "stored"),
-        "STANDARD.CAP": make_capsule.capsule(pe32, payload, MODEL, VERSION, DATE, "standard", nested=True),
-        "OTHER.CAP": make_capsule.capsule(pe32, payload, OTHER_MODEL, VERSION, DATE, "lzma", nested=True),
+        "STORED.CAP": make_capsule.capsule(pe32, payload, MODEL, VERSION, DATE, carried("stored")),
+        "STANDARD.CAP": make_capsule.capsule(pe32, payload, MODEL, VERSION, DATE, carried("standard"), nested=True),
+        "OTHER.CAP": make_capsule.capsule(pe32, payload, OTHER_MODEL, VERSION, DATE, carried("lzma"), nested=True),
         "CUT.CAP": board[:len(board) * 3 // 4],
         "JUNK.CAP": bytes((index * 131 + 17) & 0xFF for index in range(JUNK_SIZE)),
     }
@@ -41,13 +47,14 @@ def samples(pe32, payload):
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--driver", required=True)
+    parser.add_argument("--plain", action="store_true", help="carry every driver uncompressed")
     parser.add_argument("-o", "--output", required=True, help="the folder")
     arguments = parser.parse_args(argv)
     with open(arguments.driver, "rb") as file:
         pe32 = file.read()
     payload = bytes((index * 7 + 3) & 0xFF for index in range(16 * 1024))
     os.makedirs(arguments.output, exist_ok=True)
-    for name, data in samples(pe32, payload).items():
+    for name, data in samples(pe32, payload, arguments.plain).items():
         with open(os.path.join(arguments.output, name), "wb") as file:
             file.write(data)
     return 0

@@ -303,6 +303,6 @@ void ShowFlashProgress(UINT32 done, UINT32 whole) {
   RefreshFlashNode(Look(Row::ProgressBar));
 }
 
-void RedrawFlashPage() { GetEventLoop()->Redraw(); }
+void RedrawFlashPage() { GetEventLoop()->DrawOnly(); }
 
 UINT32 FlashProgressPercent() { return gBar.Percent; }

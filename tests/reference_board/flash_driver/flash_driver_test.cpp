@@ -73,6 +73,8 @@ TEST_F(FlashDriver, DescribesTheRunningBoardUntilAnImageIsChecked) {
   EXPECT_EQ(Check(image), 0u);
   EXPECT_STREQ(gDriver->Data->VersionPart2, "02");
   EXPECT_STREQ(gDriver->Data->Date, "03/14/2019");
+  // The whole of the write, which Flash counts down.
+  EXPECT_EQ(*gDriver->Data->ProgressCounter, (image.size() - kVolumesOffset + kFlashBlockBytes - 1) / kFlashBlockBytes);
 }
 
 TEST_F(FlashDriver, RefusesAnotherBoardADamagedImageAndAnUnannouncedCall) {

@@ -38,6 +38,7 @@
 namespace {
 
 using Bytes = std::vector<UINT8>;
+constexpr EFI_GUID kDriverFile = {0x6F0B2D31, 0x8C4E, 0x4A77, {0xB5, 0x19, 0x3E, 0x20, 0xD4, 0x6A, 0x91, 0xC2}};
 constexpr size_t kVolumesOffset = 160;  // the capsule tool's header
 constexpr UINTN kSetupSize = 621;
 constexpr UINTN kBitlockerByte = 74;
@@ -84,7 +85,10 @@ Internet gInternet;
 class FlashTool : public FirmwareTest {
  protected:
   void SetUp() override {
-    RecordImageServices(nullptr, ST());
+    // The tool starts the images' drivers as children of the driver's image.
+    gImageHandle = nullptr;
+    RecordImageServices(Machine().CreateImageHandle(nullptr, kDriverFile), ST());
+    Machine().AttachTextInput();
     ASSERT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
     gEngineHiiHandle = hii_packages::Register(BS(), hii_packages::ReadFile(FOYER_ENGINE_HPK));
     ASSERT_NE(gEngineHiiHandle, nullptr);
@@ -313,11 +317,11 @@ TEST_F(FlashTool, AFailedWriteShowsTheDriversErrorAndTheUserCanTryAgain) {
 // between its start and its end, so no key can reach the page.
 UINTN gPollsAtBegin = 0;
 std::vector<UINTN> gPollsAtSteps;
-void EFIAPI NoteBegin() {
+void NoteBegin() {
   gPollsAtBegin = gBoxes.Polls;
   BeginFlashProgress();
 }
-void EFIAPI NoteStep(UINT32 done, UINT32 whole) {
+void NoteStep(UINT32 done, UINT32 whole) {
   gPollsAtSteps.push_back(gBoxes.Polls);
   ShowFlashProgress(done, whole);
 }

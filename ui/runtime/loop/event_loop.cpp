@@ -83,8 +83,6 @@ void CEventLoop::ServeRequests() {
   }
 }
 
-void CEventLoop::Redraw() { ServeRequests(); }
-
 void CEventLoop::Run() {
   Quit = false;
   do {

@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "platform/strings.h"
 #include "platform/uefi/protocols/console.h"
+#include "resources/build_settings.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/loop/event_loop.h"
@@ -21,6 +22,9 @@
 #include "update/flash/flash_page.h"
 #include "update/flash/flash_state.h"
 #include "update/flash/update_method_page.h"
+#include "update/internet/flash_steps.h"
+#include "update/internet/internet_update.h"
+#include "update/internet/network_stack_switch.h"
 
 FlashToolInternet gFlashToolInternet;
 
@@ -30,8 +34,6 @@ constexpr EFI_GUID kEnterUpdateGuid = {0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 
 constexpr CHAR16 kEnterUpdateName[] = u"EnterLumoUpdate";
 constexpr UINT32 kEnterUpdateAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
 
-// The console-control lock's password while the board is written and reset.
-CHAR16 kConsoleLockPassword[] = u"QuillMorrow";
 // The reset follows the last box by itself after this long (100 ns units).
 constexpr UINT64 kResetDelay = 50000000;
 constexpr UINT16 kPostCodePort = 0x80;
@@ -41,7 +43,7 @@ void LockConsoleInput() {
   EFI_CONSOLE_CONTROL_PROTOCOL *control = nullptr;
   if (!EFI_ERROR(gBS->LocateProtocol(&gEfiConsoleControlProtocolGuid, nullptr, reinterpret_cast<void **>(&control))) &&
       control != nullptr) {
-    control->LockStdIn(control, kConsoleLockPassword);
+    control->LockStdIn(control, const_cast<CHAR16 *>(build_settings::kConsoleLockPassword));
   }
 }
 
@@ -65,6 +67,14 @@ void ClearUpdateRequest(EFI_STATUS &status) {
 }
 
 void OpenFromMenu(void *) { EnterLumoFlash(); }
+
+// The Internet update's File Info: what the driver it started reports.
+void ShowStartedDriverInfo() {
+  FlashImageInfo info;
+  if (!EFI_ERROR(GetFlashImageInfo(&info))) ShowFlashFileInfo(info);
+}
+
+SetupNode *OpenFlashPage() { return gFlashTool.FlashPage; }
 
 }  // namespace
 
@@ -161,4 +171,7 @@ void RunFlashResetSequence() {
 void RegisterFlashTool() {
   if (MenuActionRecord *row = FindMenuAction(static_cast<UINT8>(MenuAction::FirmwareUpdate))) row->Handler = OpenFromMenu;
   gBoardPages.EnterFlashTool = [] { EnterLumoFlash(); };
+  gFlashToolInternet = {InternetButtonHandler, EnterInternetUpdate, EnsureNetworkStackEnabled};
+  gFlashSteps = {LoadFlashDriver,     CheckFlashImage,       GetFlashImageInfo, ShowStartedDriverInfo,
+                 FlashFirmware,       RunFlashResetSequence, OpenFlashPage};
 }

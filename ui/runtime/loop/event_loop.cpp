@@ -83,6 +83,8 @@ void CEventLoop::ServeRequests() {
   }
 }
 
+void CEventLoop::Redraw() { ServeRequests(); }
+
 void CEventLoop::Run() {
   Quit = false;
   do {

@@ -69,6 +69,9 @@ class CEventLoop {
   // Turns until Quit (RunModal: ModalQuit or a leave request) is set.
   void Run();
   void RunModal();
+  // Serves the render, compose and animation requests and nothing else: a
+  // redraw that reads no key or pointer and runs no timer.
+  void Redraw();
 
   // Draws what was asked for and serves nothing else (no key, pointer
   // sample, timer or deferred call): for work that no input may interrupt.

@@ -2,12 +2,8 @@
 // where the swaps happen, what the drop reports and re-chains, the focus
 // order after it, strips of any length with repeated and zero ids, the id
 // record, and the keys at the strip's ends.
-#include <algorithm>
-
 #include "tests/ui/widgets/widget_fixture.h"
 #include "ui/runtime/focus/focus_manager.h"
-#include "ui/runtime/loop/event_loop.h"
-#include "ui/runtime/timing/deferred_queue.h"
 #include "ui/widgets/drag_sort_container.h"
 
 namespace {
@@ -61,30 +57,6 @@ class DragSort : public WidgetTest {
     Bind(strip_);
     Settle();
   }
-  void Settle() { GetDeferredQueue()->Run(); }
-
-  // Press on item, move the pointer by (dx, dy) in steps of at most 10
-  // pixels, each step a loop turn, and release.
-  void Drag(CView *item, INT32 dx, INT32 dy) {
-    CEventLoop *loop = GetEventLoop();
-    INT32 px = item->GetAbsoluteX() + 5, py = item->GetAbsoluteY() + 5;
-    loop->PointerX = static_cast<UINT32>(px);
-    loop->PointerY = static_cast<UINT32>(py);
-    item->OnLeftDown(5, 5, 0, item);
-    Settle();
-    const int steps = std::max(std::abs(dx), std::abs(dy)) / 10 + 1;
-    for (int s = 1; s <= steps; ++s) {
-      const INT32 x = px + dx * s / steps, y = py + dy * s / steps;
-      loop->PointerX = static_cast<UINT32>(x);
-      loop->PointerY = static_cast<UINT32>(y);
-      for (CPointerListener *listener : loop->PointerListeners)
-        if (listener != nullptr) listener->OnMove(x, y, 0);
-      Settle();
-    }
-    item->OnLeftUp(5, 5, 0, item);
-    Settle();
-  }
-
   std::vector<UINT32> ChildIds() const {
     std::vector<UINT32> ids;
     for (CView *c = strip_->GetContentView()->GetFirstChild(); c != nullptr; c = c->GetNextSibling())
@@ -115,7 +87,7 @@ TEST_F(DragSort, ItemDraggedPastItsNeighboursMiddleSwapsAndTheDropReportsTheNewO
   ASSERT_EQ(items_[2]->GetX(), 220);
 
   // 50 pixels is not yet B's middle: no swap, and the drop puts A back.
-  Drag(items_[0], 50, 0);
+  DragBy(items_[0], 50, 0);
   EXPECT_EQ(items_[0]->GetX(), 0);
   EXPECT_EQ(items_[1]->GetX(), 110);
   EXPECT_EQ(reported_, (std::vector<UINT16>{0, 1, 2}));
@@ -123,7 +95,7 @@ TEST_F(DragSort, ItemDraggedPastItsNeighboursMiddleSwapsAndTheDropReportsTheNewO
 
   // At 60 A's right edge meets B's middle: B jumps to 0, A drops at 110.
   // Sideways moves of the pointer never take it off the row.
-  Drag(items_[0], 60, 25);
+  DragBy(items_[0], 60, 25);
   EXPECT_EQ(items_[1]->GetX(), 0);
   EXPECT_EQ(items_[0]->GetX(), 110);
   EXPECT_EQ(items_[0]->GetY(), 0);
@@ -132,7 +104,7 @@ TEST_F(DragSort, ItemDraggedPastItsNeighboursMiddleSwapsAndTheDropReportsTheNewO
   EXPECT_EQ(FocusOrder(), (std::vector<CView *>{items_[1], items_[0], items_[2]}));
 
   // Dragged back to the left, past B's middle, A is first again.
-  Drag(items_[0], -60, 0);
+  DragBy(items_[0], -60, 0);
   EXPECT_EQ(ChildIds(), (std::vector<UINT32>{0, 1, 2}));
   EXPECT_EQ(items_[0]->GetX(), 0);
 }
@@ -140,7 +112,7 @@ TEST_F(DragSort, ItemDraggedPastItsNeighboursMiddleSwapsAndTheDropReportsTheNewO
 TEST_F(DragSort, AStripWithoutAnItemReordersButReportsNothing) {
   MakeStrip(DragStripDirection::Row, 3, 100, 40, 600);
   strip_->SetContext(reinterpret_cast<void *>(~UINTN{0}));
-  Drag(items_[2], -170, 0);
+  DragBy(items_[2], -170, 0);
   EXPECT_EQ(ChildIds(), (std::vector<UINT32>{2, 0, 1}));
   EXPECT_TRUE(owner_.events.empty());
 }
@@ -153,13 +125,13 @@ TEST_F(DragSort, EveryItemOfALongColumnIsOrderedOnceWhateverItsId) {
   ASSERT_EQ(strip_->GetContentView()->GetHeight(), 12 * 30 + 11 * 10);
 
   // The second above the first.
-  Drag(items_[1], 0, -40);
+  DragBy(items_[1], 0, -40);
   std::vector<UINT16> expected = ids;
   std::swap(expected[0], expected[1]);
   EXPECT_EQ(reported_, expected);
 
   // The last to the top, past eleven others: one swap per middle passed.
-  Drag(items_[11], 0, -440);
+  DragBy(items_[11], 0, -440);
   expected.insert(expected.begin(), expected.back());
   expected.pop_back();
   EXPECT_EQ(reported_, expected);
@@ -177,9 +149,9 @@ TEST_F(DragSort, EveryItemOfALongColumnIsOrderedOnceWhateverItsId) {
 
 TEST_F(DragSort, AnItemCannotLeaveTheStripAndARemovedDraggedItemIsForgotten) {
   MakeStrip(DragStripDirection::Row, 3, 100, 40, 600);
-  Drag(items_[0], -80, 0);
+  DragBy(items_[0], -80, 0);
   EXPECT_EQ(items_[0]->GetX(), 0);
-  Drag(items_[1], 400, 0);
+  DragBy(items_[1], 400, 0);
   EXPECT_EQ(ChildIds(), (std::vector<UINT32>{0, 2, 1}));
 
   // The raised item goes away before the release: the drop orders the

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "platform/pool.h"
 #include "platform/services.h"
 #include "tests/firmware/firmware_test.h"
+#include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/timing/deferred_queue.h"
 #include "ui/runtime/views/controller.h"
 #include "ui/runtime/views/property_record.h"
 #include "ui/runtime/views/view.h"
@@ -134,6 +137,31 @@ class WidgetTest : public FirmwareTest {
     widget->SetContext(&owner_);
     widget->SetCallback(&Owner::Callback);
     widget->SetInteractive(true);
+  }
+
+  // The end of a loop turn: the deferred calls run.
+  static void Settle() { GetDeferredQueue()->Run(); }
+  // A press on item 5 pixels inside its corner, pointer moves by (dx, dy)
+  // in steps of at most 10 pixels, each a loop turn, and the release.
+  static void DragBy(CView *item, INT32 dx, INT32 dy) {
+    CEventLoop *loop = GetEventLoop();
+    const INT32 px = item->GetAbsoluteX() + 5, py = item->GetAbsoluteY() + 5;
+    loop->PointerX = static_cast<UINT32>(px);
+    loop->PointerY = static_cast<UINT32>(py);
+    item->OnLeftDown(5, 5, 0, item);
+    Settle();
+    const INT32 longest = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+    const INT32 steps = longest / 10 + 1;
+    for (INT32 s = 1; s <= steps; ++s) {
+      const INT32 x = px + dx * s / steps, y = py + dy * s / steps;
+      loop->PointerX = static_cast<UINT32>(x);
+      loop->PointerY = static_cast<UINT32>(y);
+      for (CPointerListener *listener : loop->PointerListeners)
+        if (listener != nullptr) listener->OnMove(x, y, 0);
+      Settle();
+    }
+    item->OnLeftUp(5, 5, 0, item);
+    Settle();
   }
 
   NamingImageSource images_;

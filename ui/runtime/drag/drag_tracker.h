@@ -30,6 +30,7 @@ class CDragTracker : public CPointerListener, public CPressBehaviour {
   // The press behaviour: a press on target drags it.
   void Start(CView *target, INT32 x, INT32 y, UINT32 state) override;
   void Stop(CView *target, INT32 x, INT32 y, UINT32 state) override;
+  bool IsActive() const override { return Tracking; }
 
   bool Tracking = false;
   CView *DragTarget = nullptr;

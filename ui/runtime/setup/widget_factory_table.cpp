@@ -8,6 +8,7 @@
 #include "ui/widgets/divider.h"
 #include "ui/widgets/drag_sort_container.h"
 #include "ui/widgets/edit_box.h"
+#include "ui/widgets/fan_curve_container.h"
 #include "ui/widgets/flow_container.h"
 #include "ui/widgets/horizontal_list_container.h"
 #include "ui/widgets/labeled_picture.h"
@@ -52,6 +53,7 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::SetupPageContainer, &CreateWidget<CKelmSetupPageContainer>},
     {WidgetType::DragSortContainer, &CreateWidget<CDragSortContainer>},
     {WidgetType::LineGraph, &CreateWidget<CLineGraph>},
+    {WidgetType::FanCurveContainer, &CreateWidget<CFanCurveContainer>},
 };
 
 }  // namespace

@@ -14,4 +14,6 @@ class CPressBehaviour {
   // give them; target is the view the behaviour acts on.
   virtual void Start(CView *target, INT32 x, INT32 y, UINT32 state) = 0;
   virtual void Stop(CView *target, INT32 x, INT32 y, UINT32 state) = 0;
+  // Between Start and Stop, for behaviours that follow the pointer.
+  virtual bool IsActive() const { return false; }
 };

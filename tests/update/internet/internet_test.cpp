@@ -20,7 +20,9 @@ bool Holds(const std::vector<EFI_HANDLE> &list, EFI_HANDLE handle) {
 
 EFI_STATUS GiveList(const std::vector<EFI_HANDLE> &list, UINTN *count, EFI_HANDLE **handles) {
   *count = list.size();
-  *handles = static_cast<EFI_HANDLE *>(AllocateCopyPool(list.size() * sizeof(EFI_HANDLE) + 1, list.data()));
+  // An empty list is still a pool block, as the firmware's would be.
+  *handles = static_cast<EFI_HANDLE *>(AllocateZeroPool(list.size() * sizeof(EFI_HANDLE) + 1));
+  CopyMem(*handles, list.data(), list.size() * sizeof(EFI_HANDLE));
   return EFI_SUCCESS;
 }
 

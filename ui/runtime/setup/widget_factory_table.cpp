@@ -2,6 +2,7 @@
 // here when it lands: {WidgetType::X, &CreateWidget<CClass>}, with its
 // header included above the table.
 #include "ui/runtime/setup/widget_factory.h"
+#include "ui/widgets/animated_picture.h"
 #include "ui/widgets/calendar_clock.h"
 #include "ui/widgets/combo_box.h"
 #include "ui/widgets/date_time_editor.h"
@@ -22,6 +23,7 @@
 #include "ui/widgets/static_text.h"
 #include "ui/widgets/text_button.h"
 #include "ui/widgets/toggle_switch.h"
+#include "ui/widgets/transition_picture.h"
 #include "ui/widgets/vertical_list_container.h"
 
 namespace {
@@ -54,6 +56,8 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::DragSortContainer, &CreateWidget<CDragSortContainer>},
     {WidgetType::LineGraph, &CreateWidget<CLineGraph>},
     {WidgetType::FanCurveContainer, &CreateWidget<CFanCurveContainer>},
+    {WidgetType::AnimatedPicture, &CreateWidget<CAnimatedPicture>},
+    {WidgetType::TransitionPicture, &CreateWidget<CTransitionPicture>},
 };
 
 }  // namespace

@@ -32,3 +32,6 @@ void RegisterBoardActions();
 // Driver entry: the flash tool answers the firmware-update menu action and
 // opens in the flash-update and recovery boots.
 void RegisterFlashTool();
+// Driver entry: the easy mode's page, its hot keys and its entry from the
+// advanced mode.
+void RegisterEasyModePages();

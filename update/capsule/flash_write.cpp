@@ -36,7 +36,7 @@ void AnnounceCall(FLASH_DRIVER_PROTOCOL *driver) {
 void CopyDriverText(const CHAR8 *text, CHAR16 *errorText) {
   if (errorText == nullptr) return;
   errorText[0] = 0;
-  if (text != nullptr) UnicodeSPrint(errorText, kFlashErrorTextSize * sizeof(CHAR16), u"%a", text);
+  if (text != nullptr) UnicodeSPrint(errorText, kFlashErrorTextSize, u"%a", text);
 }
 
 // The image must hold all that its capsule header declares: the driver
@@ -107,7 +107,7 @@ EFI_STATUS FlashFirmware(void *image, UINTN size, CHAR16 *errorText) {
   if (!ImageIsWhole(image, size)) return EFI_BAD_BUFFER_SIZE;
 
   LockConsoleInput();
-  gST->ConIn->Reset(gST->ConIn, FALSE);
+  if (gST->ConIn != nullptr) gST->ConIn->Reset(gST->ConIn, FALSE);
   if (gProgressView.Begin != nullptr) gProgressView.Begin();
   gFlashProgressCounter = driver->Data->ProgressCounter;
   gFlashProgressStart = gFlashProgressCounter != nullptr ? *gFlashProgressCounter : 0;

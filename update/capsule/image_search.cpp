@@ -33,24 +33,25 @@ UINT32 ReadU32(std::span<const UINT8> bytes) {
 }
 
 // Hands a GUID-defined section to the extraction protocol of its GUID, when
-// that GUID is one the build allows, and searches what it gives.
-EFI_STATUS ExtractGuidDefined(std::span<const UINT8> section, SectionType type, ImageSearch &search,
-                              FoundSection *found) {
+// that GUID is one the build allows, and searches what it gives. Nothing
+// when the section could not be extracted: the search goes on after it.
+std::optional<EFI_STATUS> ExtractGuidDefined(std::span<const UINT8> section, SectionType type, ImageSearch &search,
+                                             FoundSection *found) {
   const std::optional<EFI_GUID> guid = ReadGuidDefinedSectionGuid(section);
-  if (!guid || !search.MayExtract(*guid)) return EFI_NOT_FOUND;
+  if (!guid || !search.MayExtract(*guid)) return std::nullopt;
   EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL *extraction = nullptr;
   if (EFI_ERROR(gBS->LocateProtocol(const_cast<EFI_GUID *>(&*guid), nullptr, reinterpret_cast<void **>(&extraction))) ||
       extraction == nullptr)
-    return EFI_NOT_FOUND;
+    return std::nullopt;
   PoolPtr<UINT8> output;
   UINTN outputSize = 0;
   UINT32 authentication = 0;
   if (EFI_ERROR(extraction->ExtractSection(extraction, section.data(), output.outVoid(), &outputSize, &authentication)) ||
       !output)
-    return EFI_NOT_FOUND;
+    return std::nullopt;
   const std::span<const UINT8> content(output.get(), outputSize);
   const UINTN mark = search.Mark();
-  if (!search.Keep(std::move(output))) return EFI_NOT_FOUND;
+  if (!search.Keep(std::move(output))) return EFI_OUT_OF_RESOURCES;
   const EFI_STATUS status = FindSectionByType(content, nullptr, type, search, found);
   if (EFI_ERROR(status)) search.DropFrom(mark);
   return status;
@@ -68,8 +69,8 @@ EFI_STATUS FindInSections(std::span<const UINT8> area, SectionType type, ImageSe
       return EFI_SUCCESS;
     }
     if (header->Type == static_cast<UINT8>(SectionType::GuidDefined)) {
-      // The extraction's own search is the answer, found or not.
-      if (ExtractGuidDefined(section, type, search, found) == EFI_SUCCESS) return EFI_SUCCESS;
+      // What was extracted is searched instead of the sections after it.
+      if (const std::optional<EFI_STATUS> status = ExtractGuidDefined(section, type, search, found)) return *status;
     } else if (header->Type == static_cast<UINT8>(SectionType::Compression)) {
       if (DecompressSection(section, type, search, found) == EFI_SUCCESS) return EFI_SUCCESS;
     }

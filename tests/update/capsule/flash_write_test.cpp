@@ -3,6 +3,7 @@
 // and the whole road with the reference board's driver.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -40,7 +41,7 @@ struct ScriptedDriver {
   CHAR8 Version1[4] = "60";
   CHAR8 Version2[4] = "02";
   CHAR8 Date[12] = "03/14/2019";
-  CHAR8 Error[32] = "Block 3 did not verify.";
+  CHAR8 Error[400] = "Block 3 did not verify.";
   UINT32 Result = 0;
   std::vector<UINT32> ControlAtCall;
   std::vector<const void *> Images;
@@ -150,6 +151,11 @@ TEST_F(FlashWrite, FailedWriteGivesTheDriversErrorText) {
   gScripted.Result = static_cast<UINT32>(FlashResult::WriteFailed);
   EXPECT_EQ(FlashFirmware(image_.data(), image_.size(), errorText_), EFI_UNSUPPORTED);
   EXPECT_EQ(std::u16string(errorText_), u"Block 3 did not verify.");
+
+  // A longer text is cut to the room given.
+  std::memset(gScripted.Error, 'x', sizeof gScripted.Error - 1);
+  EXPECT_EQ(FlashFirmware(image_.data(), image_.size(), errorText_), EFI_UNSUPPORTED);
+  EXPECT_EQ(std::u16string(errorText_), std::u16string(kFlashErrorTextSize - 1, u'x'));
 }
 
 TEST_F(FlashWrite, ImageShorterThanItsHeaderDeclaresReachesNeitherCheckNorWrite) {

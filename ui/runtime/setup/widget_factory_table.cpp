@@ -22,6 +22,7 @@
 #include "ui/widgets/setup_page_container.h"
 #include "ui/widgets/static_text.h"
 #include "ui/widgets/text_button.h"
+#include "ui/widgets/tile_container.h"
 #include "ui/widgets/toggle_switch.h"
 #include "ui/widgets/transition_picture.h"
 #include "ui/widgets/vertical_list_container.h"
@@ -58,6 +59,7 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::FanCurveContainer, &CreateWidget<CFanCurveContainer>},
     {WidgetType::AnimatedPicture, &CreateWidget<CAnimatedPicture>},
     {WidgetType::TransitionPicture, &CreateWidget<CTransitionPicture>},
+    {WidgetType::TileContainer, &CreateWidget<CTileContainer>},
 };
 
 }  // namespace

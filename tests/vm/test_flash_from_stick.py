@@ -1,7 +1,9 @@
 """The flash tool in the machine: asked for by "EnterLumoUpdate", it opens
 over the setup; "via Storage Devices(s)" pressed twice leads to the drive
 list. On the USB stick a junk file, a cut image and another board's image
-each give their message and write nothing; the board's own image is
+each give their message and write nothing; images whose driver is stored
+or in the standard compression reach the question, and No writes nothing;
+the board's own image (its driver LZMA-compressed in a nested volume) is
 checked, confirmed and written with the bar filling, the flash store on
 the system disk then holds its volumes, and the machine resets."""
 
@@ -17,7 +19,8 @@ from vmlib import disks
 CAPSULES = os.path.join(OUT, "capsules")
 from vmlib.machine import OVMF_VARS  # noqa: E402
 ENTER_UPDATE = ("EnterLumoUpdate", "96569704-FCF8-4D11-9972-95C0E1FF65B7")
-STICK = ("JUNK.CAP", "CUT.CAP", "OTHER.CAP", "BOARD.CAP")
+STICK = ("JUNK.CAP", "CUT.CAP", "OTHER.CAP", "STORED.CAP", "STANDARD.CAP",
+         "BOARD.CAP")
 IMAGE_OFFSET = 160  # the capsule tool's header
 STORE = "FLASHSTORE.BIN"
 
@@ -27,6 +30,7 @@ LISTS = "Foyer: flash tool lists "
 ROW = re.compile(r"Foyer: flash tool row (\d+) (\S+)")
 NOT_UEFI = "Foyer: flash tool refused the file: not a UEFI BIOS"
 NOT_PROPER = "Foyer: flash tool refused the file: not a proper BIOS"
+ASKS = "Foyer: flash tool asks to write STORMGATE IV ARCH 6002"
 WROTE = "Foyer: flash tool wrote the image, resetting"
 WRITE_FAILED = "Foyer: flash tool write failed"
 
@@ -116,6 +120,15 @@ class FlashFromStick(unittest.TestCase):
             time.sleep(PAUSE)
             self.shot(f"refused_{name.split('.')[0].lower()}")
             self.key("ret")  # the message
+            time.sleep(PAUSE)
+        # The driver stored, and in the firmware's standard compression:
+        # found, started and accepting; No at the question writes nothing.
+        for name in ("STORED.CAP", "STANDARD.CAP"):
+            at = len(vm.trace())
+            self.choose(name)
+            self.wait_for_new(ASKS, at)
+            time.sleep(PAUSE)
+            self.key("esc")
             time.sleep(PAUSE)
         self.assertNotIn(WROTE, vm.trace())
         self.assertNotIn(WRITE_FAILED, vm.trace())

@@ -166,6 +166,7 @@ void FlashImage(UINT8 *image, UINTN size) {
     return;
   }
   ShowFlashFileInfo(info);
+  DebugTrace(0, "Foyer: flash tool asks to write %a %a%a\n", info.Model, info.Version1, info.Version2);
   CHAR16 confirm[kConfirmChars] = {};
   AskConfirmText(confirm, info);
   PoolPtr<CHAR16> title(

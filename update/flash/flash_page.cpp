@@ -20,6 +20,7 @@
 #include "ui/runtime/views/view.h"
 #include "ui/widgets/layout_helpers.h"
 #include "ui/widgets/page_table.h"
+#include "ui/widgets/widget_property.h"
 #include "update/capsule/capsule_flash.h"
 #include "update/flash/file_browser.h"
 #include "update/flash/flash_ids.h"
@@ -116,6 +117,13 @@ using Prop = layout::Id;
 constexpr auto Fill(UINT32 colour) { return Props(Set(Prop::BackgroundColor, colour)); }
 constexpr auto kAccentTitle = Props(Set(Prop::TextColor, theme::Accent), Set(Prop::TextSize, theme::TitleText));
 constexpr auto kLine = Props(Set(Prop::TextColor, theme::Text), Set(Prop::TextSize, theme::RowText));
+// Buttons centre their text; the lists lie on the card colour.
+constexpr UINT32 kCentred = 1;
+constexpr auto kButton = style::Button + Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), kCentred},
+                                               layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), kCentred});
+constexpr auto kList = style::Row + Props(Set(Prop::BackgroundColor, theme::Card),
+                                          layout::Property{static_cast<UINT32>(WidgetProperty::ListBackgroundColor),
+                                                           theme::Card});
 constexpr auto kSecondary =
     Props(Set(Prop::TextColor, theme::SecondaryText), Set(Prop::TextSize, theme::RowText));
 
@@ -147,7 +155,7 @@ constexpr auto kLayout = layout::Layout(
     Group(Look(Row::RunningDate), Rect(kMargin, kInfoTop + 2 * kLineHeight, 560, kLineHeight), kLine),
     Group(Look(Row::InternetGroup),
           Rect(theme::ScreenWidth - kMargin - kInternetWidth, kInfoTop, kInternetWidth, theme::ButtonHeight)),
-    Group(Look(Row::InternetButton), Rect(0, 0, kInternetWidth, theme::ButtonHeight), style::Button),
+    Group(Look(Row::InternetButton), Rect(0, 0, kInternetWidth, theme::ButtonHeight), kButton),
     Group(Look(Row::Divider), Rect(kMargin, kDividerTop, kWide, theme::DividerHeight), style::Separator),
     Group(Look(Row::StorageHeading), Rect(kMargin, kDividerTop + 12, kWide, 30)),
     Group(Look(Row::StorageLabel), Rect(0, 0, kWide, 30), style::Title),
@@ -155,9 +163,9 @@ constexpr auto kLayout = layout::Layout(
     Group(Look(Row::DriveLabel), Rect(kMargin, 256, kDriveWidth, kLineHeight), kLine),
     Group(Look(Row::FolderLabel), Rect(kFolderLeft, 256, kFolderWidth, kLineHeight), kLine),
     Group(Look(Row::DriveGroup), Rect(kMargin, kBrowserTop, kDriveWidth, kBrowserHeight), Fill(theme::Card)),
-    Group(Look(Row::DriveList), Rect(0, 0, kDriveWidth, kBrowserHeight), style::Row),
+    Group(Look(Row::DriveList), Rect(0, 0, kDriveWidth, kBrowserHeight), kList),
     Group(Look(Row::FileGroup), Rect(kFolderLeft, kBrowserTop, kFolderWidth, kBrowserHeight), Fill(theme::Card)),
-    Group(Look(Row::FileList), Rect(0, 0, kFolderWidth, kBrowserHeight), style::Row),
+    Group(Look(Row::FileList), Rect(0, 0, kFolderWidth, kBrowserHeight), kList),
     Group(Look(Row::FileInfoGroup), Rect(kFileInfoLeft, 256, kFileInfoWidth, 176), style::Card),
     Group(Look(Row::FileInfoLabel), Rect(12, 10, kFileInfoWidth - 24, 28), style::Title),
     Group(Look(Row::FileModel), Rect(12, 48, kFileInfoWidth - 24, kLineHeight), kLine),
@@ -170,7 +178,7 @@ constexpr auto kLayout = layout::Layout(
     Group(Look(Row::ProgressBar), Rect(kMargin, kBottomTop + 32, kWide, kBarHeight)),
     Group(Look(Row::ExitGroup), Rect(theme::ScreenWidth - kMargin - theme::ButtonWidth, 700, theme::ButtonWidth,
                                      theme::ButtonHeight)),
-    Group(Look(Row::Exit), Rect(0, 0, theme::ButtonWidth, theme::ButtonHeight), style::Button));
+    Group(Look(Row::Exit), Rect(0, 0, theme::ButtonWidth, theme::ButtonHeight), kButton));
 
 // The running firmware's date, the build's own.
 constexpr CHAR16 kRunningDate[] = u"02/09/2018";

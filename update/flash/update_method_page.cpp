@@ -9,6 +9,7 @@
 #include "ui/runtime/setup/question_rows.h"
 #include "ui/widgets/layout_helpers.h"
 #include "ui/widgets/page_table.h"
+#include "ui/widgets/widget_property.h"
 #include "update/flash/flash_ids.h"
 #include "update/flash/flash_state.h"
 #include "update/flash/flash_tool.h"
@@ -55,6 +56,11 @@ UINT32 KindOf(const PageTableRow &row) {
 using layout::Group;
 using layout::Rect;
 
+constexpr UINT32 kCentred = 1;
+constexpr auto kButton =
+    style::Button + layout::Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), kCentred},
+                                  layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), kCentred});
+
 constexpr INT32 kCardWidth = 560;
 constexpr INT32 kCardHeight = 272;
 constexpr INT32 kInner = kCardWidth - 2 * theme::CardPadding;
@@ -69,12 +75,12 @@ constexpr auto kLayout = layout::Layout(
     Group(Look(Row::MethodPrompt), Rect(theme::CardPadding, 58, kInner, 24), style::Help),
     Group(Look(Row::MethodDivider), Rect(theme::CardPadding, 92, kInner, theme::DividerHeight), style::Separator),
     Group(Look(Row::MethodButtons), Rect(theme::CardPadding, kButtonsTop, kInner, kMethodHeight)),
-    Group(Look(Row::ViaStorage), Rect(0, 0, kMethodWidth, kMethodHeight), style::Button),
-    Group(Look(Row::ViaInternet), Rect(kInner - kMethodWidth, 0, kMethodWidth, kMethodHeight), style::Button),
+    Group(Look(Row::ViaStorage), Rect(0, 0, kMethodWidth, kMethodHeight), kButton),
+    Group(Look(Row::ViaInternet), Rect(kInner - kMethodWidth, 0, kMethodWidth, kMethodHeight), kButton),
     Group(Look(Row::Next),
           Rect(kCardWidth - theme::CardPadding - theme::ButtonWidth, kCardHeight - theme::CardPadding - theme::ButtonHeight,
                theme::ButtonWidth, theme::ButtonHeight),
-          style::Button));
+          kButton));
 
 void ActOnStorage() {
   gFlashTool.Method = UpdateMethod::None;

@@ -1,153 +1,32 @@
 #include "board/easy_mode/lumo_boot_list.h"
 
-#include <algorithm>
-#include <new>
-#include <vector>
-
 #include "board/advanced_mode/frame_buttons.h"
-#include "board/easy_mode/boot_order_permutation.h"
 #include "board/easy_mode/easy_mode.h"
 #include "board/easy_mode/easy_mode_ids.h"
 #include "board/easy_mode/easy_mode_layout.h"
-#include "board/front_page/boot_option_class.h"
-#include "engine/core/boot/boot_option_list.h"
+#include "board/front_page/boot_entry_list.h"
 #include "engine/core/cached_values.h"
-#include "engine/core/order_markers.h"
-#include "engine/core/setup_engine_entry.h"
-#include "engine/forms/questions/package_strings.h"
-#include "platform/memory.h"
-#include "platform/pool.h"
-#include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
-#include "ui/runtime/setup/node_widgets.h"
-#include "ui/runtime/setup/question_rows.h"
-#include "ui/runtime/views/control.h"
-#include "ui/runtime/views/view.h"
 
 namespace {
 
-constexpr UINT16 kNoEntry = 0xFFFF;
-
-// The names of the entries, one string per place in the list, reused
-// whenever the list is made again.
-std::vector<EFI_STRING_ID> gEntryStrings;
-
-EFI_STRING_ID EntryString(UINTN place, const CHAR16 *name) {
-  if (place >= gEntryStrings.size()) gEntryStrings.resize(place + 1, 0);
-  gEntryStrings[place] = HiiSetStringAllLanguages(gEngineHiiHandle, gEntryStrings[place], name);
-  return gEntryStrings[place];
-}
-
-bool IsListed(UINT16 number) {
-  if (number == kNoEntry || number == gDisabledBootMarker) return false;
-  const BootOption *option = FindBootOption(number);
-  return option != nullptr && !option->IsHidden();
-}
-
-SetupNode *NewEntry(UINT16 number, UINT16 position, UINTN place) {
-  auto *node = new (std::nothrow) SetupNode{};
-  auto *item = new (std::nothrow) SetupNodeItem{};
-  if (node == nullptr || item == nullptr) {
-    delete node;
-    delete item;
-    return nullptr;
-  }
-  const BootOption *option = FindBootOption(number);
-  LumoBootEntryRecord record;
-  record.StringId = EntryString(place, option != nullptr ? GetBootOptionName(*option) : u"");
-  record.OptionNumber = number;
-  record.Position = position;
-  item->Tag = ItemTag::Board;
-  item->Kind = item_kind::kBoardBootEntry;
-  CopyMem(item->BoardData, &record, sizeof(record));
-  item->Data = item->BoardData;
-  node->Item = item;
-  node->OwnsItem = true;
-  node->TypeCode = WidgetType::TextButton;
-  node->FormatCode = ValueFormat::Text;
-  node->NodeId = static_cast<INT32>(EasyNode::BootEntry) + static_cast<INT32>(ClassifyBootOption(number));
-  node->Level = UpdateLevel::Content;
-  return node;
-}
-
-LumoBootEntryRecord RecordOf(const SetupNode &node) {
-  LumoBootEntryRecord record;
-  CopyMem(&record, node.Item->BoardData, sizeof(record));
-  return record;
-}
-
-// Where a button stands in the strip: along its column.
-INT32 PlaceOf(const SetupNode &node) {
-  const CView *view = NodeView(node);
-  return view != nullptr ? view->GetY() : 0;
-}
+INT32 EntryLook(BootOptionClass kind) { return static_cast<INT32>(EasyNode::BootEntry) + static_cast<INT32>(kind); }
 
 }  // namespace
 
-void BuildLumoBootList(SetupNode *list) {
-  if (list == nullptr) return;
-  UINT64 size = 0;
-  PoolPtr<UINT8> copy(CopyCachedVariable(setup_index::kBootOrder, &size));
-  if (!copy) return;
-  const UINTN count = static_cast<UINTN>(size / sizeof(UINT16));
-  UINTN place = 0;
-  for (UINTN i = 0; i < count; ++i) {
-    UINT16 number = 0;
-    CopyMem(&number, copy.get() + i * sizeof(UINT16), sizeof(number));
-    if (!IsListed(number)) continue;
-    SetupNode *entry = NewEntry(number, static_cast<UINT16>(i), place++);
-    if (entry == nullptr) break;
-    AppendChildNode(list, entry);
-  }
-  ApplyLayoutTable(list, EasyModeLayout());
-  RaiseUpdateLevel(list, UpdateLevel::Rebuild);
-}
+void BuildLumoBootList(SetupNode *list) { AppendBootEntryButtons(list, EntryLook, EasyModeLayout()); }
 
-void DestroyLumoBootList(SetupNode *list) {
-  if (list == nullptr) return;
-  while (SetupNode *entry = list->FirstChild) {
-    ReleaseNodeWidgets(entry);
-    RemoveChildNode(list, entry);
-    FreeNodeTree(entry);
-  }
-}
+void DestroyLumoBootList(SetupNode *list) { RemoveBootEntryButtons(list); }
 
 bool StoreLumoBootOrder(SetupNode *list) {
-  if (list == nullptr) return false;
-  std::vector<SetupNode *> entries;
-  for (SetupNode *entry = list->FirstChild; entry != nullptr; entry = entry->Next)
-    if (entry->Item != nullptr && entry->Item->Kind == item_kind::kBoardBootEntry) entries.push_back(entry);
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const SetupNode *a, const SetupNode *b) { return PlaceOf(*a) < PlaceOf(*b); });
-  std::vector<ListedBootEntry> listed;
-  for (const SetupNode *entry : entries) {
-    const LumoBootEntryRecord record = RecordOf(*entry);
-    listed.push_back({record.OptionNumber, record.Position});
-  }
-
-  UINT64 size = 0;
-  PoolPtr<UINT8> copy(CopyCachedVariable(setup_index::kBootOrder, &size));
-  if (!copy) return false;
-  std::vector<UINT16> order(static_cast<UINTN>(size / sizeof(UINT16)));
-  CopyMem(order.data(), copy.get(), order.size() * sizeof(UINT16));
-  if (!PermuteListedEntries(order, listed)) return false;
-  if (EFI_ERROR(SetVariableValue(setup_index::kBootOrder, 0, order.size() * sizeof(UINT16), order.data())))
-    return false;
-
-  // Each button now stands for the place it shows.
-  std::vector<UINT16> positions;
-  for (const ListedBootEntry &entry : listed) positions.push_back(entry.Position);
-  std::sort(positions.begin(), positions.end());
-  for (UINTN i = 0; i < entries.size(); ++i) {
-    LumoBootEntryRecord record = RecordOf(*entries[i]);
-    record.Position = positions[i];
-    CopyMem(entries[i]->Item->BoardData, &record, sizeof(record));
-  }
-  return true;
+  const std::optional<std::vector<UINT16>> order = DraggedBootOrder(list);
+  if (!order) return false;
+  return !EFI_ERROR(
+      SetVariableValue(setup_index::kBootOrder, 0, order->size() * sizeof(UINT16), order->data()));
 }
 
-void LumoBootListCallback(SetupNodeItem *item, void *payload, UINT32, void *event) {
+void LumoBootListCallback(SetupNodeItem *item, void *, UINT32, void *event) {
   if (EventCodeOf(event) != WidgetEvent::Activate) return;
   gFocusItem = item;
   StoreLumoBootOrder(FindNodeById(gLumoModePageNode, static_cast<INT32>(EasyNode::BootList)));

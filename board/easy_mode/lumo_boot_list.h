@@ -1,18 +1,10 @@
-// The easy mode's boot list: a button for each entry of the cached boot
-// order that can be shown, in a strip the user reorders by dragging. A
-// drop puts the new order straight into the cache, in the places the
-// listed entries held, so a later save writes it and a discard undoes it.
+// The easy mode's boot list: the boot entries in a strip the user
+// reorders by dragging. A drop puts the new order straight into the
+// cache, in the places the listed entries held, so a later save writes it
+// and a discard or defaults undo it; nothing is left to be applied again.
 #pragma once
 
 #include "ui/runtime/setup/setup_node.h"
-
-// The data of a boot entry's button.
-struct LumoBootEntryRecord {
-  UINT16 StringId = 0;  // first: the button's text
-  UINT16 OptionNumber = 0;
-  UINT16 Position = 0;  // in the cached order
-};
-static_assert(sizeof(LumoBootEntryRecord) <= sizeof(SetupNodeItem::BoardData));
 
 // Fills the list from the cached "BootOrder"; nothing when it has none.
 void BuildLumoBootList(SetupNode *list);

@@ -1,0 +1,105 @@
+#include "board/front_page/front_pages_layout.h"
+
+#include "ui/widgets/layout_helpers.h"
+
+namespace {
+
+using layout::Group;
+using layout::Id;
+using layout::Props;
+using layout::Rect;
+using layout::Set;
+
+enum class Extra : UINT32 {
+  TextAlign = 312,
+  SecondAlign = 328,
+  StripDirection = 340,
+  StripSpacing = 347,
+  IconSize = 350,
+  IconPosition = 352,
+  ImageId = 372,
+  IconId = 382,
+};
+constexpr layout::Property With(Extra id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
+constexpr UINT32 kLeft = 0;
+constexpr UINT32 kCentre = 1;
+constexpr UINT32 kIconLeft = 1;
+constexpr UINT32 kIconAbove = 3;
+constexpr UINT32 kRowStrip = 1;
+constexpr UINT32 kColumnStrip = 0;
+
+constexpr auto Fill(UINT32 colour) { return Props(Set(Id::BackgroundColor, colour)); }
+constexpr auto Align(UINT32 horizontal) {
+  return Props(With(Extra::TextAlign, horizontal), With(Extra::SecondAlign, kCentre));
+}
+constexpr auto Heading = style::Title + Align(kLeft);
+constexpr auto Icon(UINT16 image, UINT32 position, UINT32 size) {
+  return Props(With(Extra::IconPosition, position), With(Extra::IconSize, size), With(Extra::IconId, image));
+}
+
+// The shared images of the board's package.
+constexpr UINT16 kBackArrow = 2576;
+constexpr UINT16 kEnterSetupIcon = 2632;
+constexpr UINT16 kLeaveIcon = 2633;
+constexpr UINT16 kShellIcon = 2634;
+constexpr UINT16 kPriorityIcon = 2635;
+constexpr UINT16 kPopupIcon = 2636;
+constexpr UINT16 kFloppyIcon = 2625;
+constexpr UINT16 kDiskIcon = 2626;
+constexpr UINT16 kOpticalIcon = 2627;
+constexpr UINT16 kUsbIcon = 2628;
+
+constexpr INT32 kButtonWidth = 156;
+constexpr INT32 kButtonHeight = 180;
+constexpr auto FrontButton(UINT16 icon) {
+  return Rect(0, 0, kButtonWidth, kButtonHeight) + style::Button + Align(kCentre) + Icon(icon, kIconAbove, 48);
+}
+
+constexpr auto kFrontLayout = layout::Layout(
+    Group(FrontNode::Root, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
+    Group(FrontNode::Background, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
+    Group(FrontNode::Title, Rect(90, 160, 844, 40), Heading),
+    Group(FrontNode::Prompt, Rect(90, 204, 844, 24), style::Help),
+    Group(FrontNode::Strip, Rect(90, 260, 844, kButtonHeight),
+          Props(With(Extra::StripDirection, kRowStrip), With(Extra::StripSpacing, 16))),
+    Group(FrontNode::EnterSetup, FrontButton(kEnterSetupIcon)),
+    Group(FrontNode::Leave, FrontButton(kLeaveIcon)),
+    Group(FrontNode::Shell, FrontButton(kShellIcon)),
+    Group(FrontNode::BootPriority, FrontButton(kPriorityIcon)),
+    Group(FrontNode::BootPopup, FrontButton(kPopupIcon)));
+
+constexpr INT32 kEntryWidth = 530;
+constexpr INT32 kEntryHeight = 50;
+constexpr auto Entry(UINT16 icon) {
+  return Rect(0, 0, kEntryWidth, kEntryHeight) + style::Button + Align(kLeft) + Icon(icon, kIconLeft, 20);
+}
+constexpr auto BackButton() { return Rect(40, 80, 48, 48) + style::Row + Icon(kBackArrow, kIconLeft, 24); }
+
+constexpr auto kPriorityLayout = layout::Layout(
+    Group(PriorityNode::Root, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
+    Group(PriorityNode::Background, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
+    Group(PriorityNode::Back, BackButton()),
+    Group(PriorityNode::Title, Rect(104, 88, 200, 32), Heading),
+    Group(PriorityNode::Menu, Rect(40, 140, 260, 40)),
+    Group(PriorityNode::MenuEntry, Rect(0, 0, 260, 40), style::Row, Props(Set(Id::TextColor, theme::Accent)),
+          Align(kLeft)),
+    Group(PriorityNode::List, Rect(340, 130, 580, 568),
+          Props(With(Extra::StripDirection, kColumnStrip), With(Extra::StripSpacing, 8))),
+    Group(PriorityNode::DiskEntry, Entry(kDiskIcon)),
+    Group(PriorityNode::UsbEntry, Entry(kUsbIcon)),
+    Group(PriorityNode::OpticalEntry, Entry(kOpticalIcon)),
+    Group(PriorityNode::FloppyEntry, Entry(kFloppyIcon)));
+
+constexpr auto kPopupLayout = layout::Layout(
+    Group(PopupNode::Root, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
+    Group(PopupNode::Background, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
+    Group(PopupNode::Back, BackButton()),
+    Group(PopupNode::Title, Rect(104, 88, 400, 32), Heading),
+    Group(PopupNode::List, Rect(247, 140, kEntryWidth, 560)),
+    Group(PopupNode::Entry, Rect(0, 0, kEntryWidth, kEntryHeight), style::Button, Align(kLeft)));
+
+}  // namespace
+
+std::span<const LayoutRow> FrontPageLayout() { return kFrontLayout; }
+std::span<const LayoutRow> BootPriorityLayout() { return kPriorityLayout; }
+std::span<const LayoutRow> BootPopupLayout() { return kPopupLayout; }

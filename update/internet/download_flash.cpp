@@ -75,8 +75,12 @@ bool ConfirmUpdate() {
 }
 
 void FlashDownloadedImage(void *image, UINTN size) {
-  if (gFlashSteps.LoadFlashDriver == nullptr || EFI_ERROR(gFlashSteps.LoadFlashDriver(image, size, true))) {
-    ShowFailure(EngineString::FlashToolTitle, EngineString::FlashNotUefiBios);
+  const EFI_STATUS loaded =
+      gFlashSteps.LoadFlashDriver != nullptr ? gFlashSteps.LoadFlashDriver(image, size, true) : EFI_NOT_FOUND;
+  if (EFI_ERROR(loaded)) {
+    // A driver the build does not trust is refused as no proper image.
+    ShowFailure(EngineString::FlashToolTitle,
+                loaded == EFI_SECURITY_VIOLATION ? EngineString::FlashNotProperBios : EngineString::FlashNotUefiBios);
     return;
   }
   PoolPtr<CHAR16> error = PoolPtr<CHAR16>::AllocateZero(kFlashErrorTextSize * sizeof(CHAR16));

@@ -274,7 +274,7 @@ TEST_F(InternetFlow, ADownloadedImageIsFlashedOnlyThroughItsTrustedDriverAndTheU
     EXPECT_EQ(gFlash.Loads, std::vector<bool>{true}) << "started as a downloaded image";
     if (c.Load != EFI_SUCCESS) {
       EXPECT_EQ(gFlash.Checks, 0);
-      EXPECT_EQ(Boxes::LastText(), u"Selected file is not a UEFI BIOS!");
+      EXPECT_EQ(Boxes::LastText(), u"Selected file is not a proper BIOS!");
     }
   }
 }

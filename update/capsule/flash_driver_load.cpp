@@ -11,7 +11,7 @@
 namespace {
 
 bool IsBoardCapsule(const CapsulePrefix &prefix) {
-  return CompareMem(&prefix.Guid, &gBoardCapsuleGuid, sizeof prefix.Guid) == 0;
+  return CompareMem(&prefix.Guid, &gBoardFirmwareImageCapsuleGuid, sizeof prefix.Guid) == 0;
 }
 
 // Every handle's own interface: each driver that installed one is gone.

@@ -10,9 +10,6 @@
 
 #include "platform/uefi/types.h"
 
-inline constexpr EFI_GUID gBoardCapsuleGuid = {
-    0x4A3CA68B, 0x7723, 0x48FB, {0x80, 0x3D, 0x57, 0x8C, 0xC1, 0xFE, 0xC4, 0x4D}};
-
 enum class FfsFileType : UINT8 {
   Raw = 0x01,
   FirmwareVolumeImage = 0x0B,

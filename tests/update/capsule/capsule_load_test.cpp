@@ -177,6 +177,12 @@ void DeclareOneByteMore(std::vector<UINT8> &image, const std::vector<UINT8> &) {
   const UINT32 declared = static_cast<UINT32>(image.size() + 1);
   std::memcpy(image.data() + kCapsuleImageSizeOffset, &declared, sizeof declared);
 }
+// A header that does not declare the size read is no header: the image is
+// searched from its start, where the tool's images have no volume.
+void DeclareOneByteLess(std::vector<UINT8> &image, const std::vector<UINT8> &) {
+  const UINT32 declared = static_cast<UINT32>(image.size() - 1);
+  std::memcpy(image.data() + kCapsuleImageSizeOffset, &declared, sizeof declared);
+}
 void SectionPastItsFile(std::vector<UINT8> &image, const std::vector<UINT8> &driver) {
   auto at = std::search(image.begin(), image.end(), driver.begin(), driver.end());
   ASSERT_NE(at, image.end());
@@ -204,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
     Images, Damaged,
     ::testing::Values(Damage{"Cut", "lzma.cap", CutToThreeQuarters, EFI_BAD_BUFFER_SIZE},
                       Damage{"DeclaringTooMuch", "plain.cap", DeclareOneByteMore, EFI_BAD_BUFFER_SIZE},
+                      Damage{"DeclaringLess", "plain.cap", DeclareOneByteLess, EFI_NOT_FOUND},
                       Damage{"SectionPastItsFile", "plain.cap", SectionPastItsFile, EFI_NOT_FOUND},
                       Damage{"Junk", "plain.cap", Junk, EFI_NOT_FOUND},
                       Damage{"NestedTooDeep", "nested12.cap", Unchanged, EFI_NOT_FOUND},

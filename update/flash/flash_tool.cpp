@@ -57,13 +57,11 @@ void EFIAPI FlashResetTimerCallback(EFI_EVENT, void *) { gRT->ResetSystem(EfiRes
 // In a flash-update or recovery boot there is no page to go back to.
 bool ToolOnlyBoot() { return GetFlashBootMode() != FlashBootMode::Other; }
 
-void ClearUpdateRequest(EFI_STATUS &status) {
-  UINT8 value = 0;
-  UINTN size = sizeof(value);
-  UINT32 attributes = 0;
-  gRT->GetVariable(kEnterUpdateName, &kEnterUpdateGuid, &attributes, &size, &value);
-  value = 0;
-  status = gRT->SetVariable(kEnterUpdateName, &kEnterUpdateGuid, kEnterUpdateAttributes, sizeof(value), &value);
+// The request is answered: the next boot goes on as usual.
+EFI_STATUS ClearUpdateRequest() {
+  const UINT8 value = 0;
+  return gRT->SetVariable(kEnterUpdateName, &kEnterUpdateGuid, kEnterUpdateAttributes, sizeof(value),
+                          const_cast<UINT8 *>(&value));
 }
 
 void OpenFromMenu(void *) { EnterLumoFlash(); }
@@ -105,9 +103,7 @@ EFI_STATUS EnterLumoFlash() {
     BuildUpdateMethodPage();
     ShowPageNode(gFlashTool.MethodPage, nullptr);
   }
-  EFI_STATUS status = EFI_SUCCESS;
-  ClearUpdateRequest(status);
-  return status;
+  return ClearUpdateRequest();
 }
 
 void ConfirmLeaveLumoFlash() {

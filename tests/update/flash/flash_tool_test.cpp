@@ -230,6 +230,18 @@ TEST_F(FlashTool, BrowsesFoldersAndListsOnlyFoldersAndImageFiles) {
   EXPECT_EQ(Text(EngineString::FlashRunningDate), u"Date: 02/09/2018");
 }
 
+TEST_F(FlashTool, AFolderWhosePathWouldNotFitIsNotEntered) {
+  // "fs0:\" and a folder of 340 characters fit; a second of 10 does not.
+  const std::u16string outer(340, u'D');
+  stick_->AddDirectory(outer + u"\\NINE_CHARS");
+  Open();
+  EXPECT_FALSE(Choose(outer, {}));
+  EXPECT_EQ(std::u16string(gFlashTool.Path), u"fs0:\\" + outer + u"\\");
+  EXPECT_FALSE(Choose(u"NINE_CHARS", {}));
+  EXPECT_EQ(std::u16string(gFlashTool.Path), u"fs0:\\" + outer + u"\\");
+  EXPECT_EQ(RowNames(), (std::vector<std::u16string>{u"..", u"NINE_CHARS"}));
+}
+
 TEST_F(FlashTool, AChoiceTheFolderNoLongerListsRefillsAndReadsNothing) {
   PutSamples();
   Open();

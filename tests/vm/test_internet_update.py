@@ -1,11 +1,18 @@
-"""The updater's Internet path against real servers, connected the way the
-network page connects it: in a network namespace of each class's own,
-dnsmasq answers for the update host (and, for DHCP, leases an address)
-and nginx serves the update index and an archive made by the zip tool.
-The probe connects by DHCP or by a fixed address, checks the index and
-downloads the image it offers; the image it unpacked must be the file
-that went into the archive. An index of the running version offers
-nothing, and a missing index ends the link."""
+"""The updater's Internet path against real servers: in a network
+namespace of each class's own, dnsmasq answers for the update host (and,
+for DHCP, leases an address) and nginx serves the update index and an
+archive made by the zip tool.
+
+The probe connects the way the network page does, by DHCP or by a fixed
+address, checks the index and downloads the image it offers; the image it
+unpacked must be the file that went into the archive. An index of the
+running version offers nothing, and a missing index ends the link.
+
+On the board, the flash tool's "via Internet" first asks to switch the
+network stack on, restarts and opens the tool again; then DHCP on the
+network page leads to the note offering the newest image, which is
+downloaded, copied to the stick, confirmed and written, and the machine
+resets."""
 
 import os
 import shutil
@@ -13,8 +20,12 @@ import subprocess
 import unittest
 import zlib
 
+import time
+
 from netns import Namespace, wait_for_file_text
-from vmtest import OUT, Vm, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, Vm, require
+from vmlib import disks
+from vmlib.machine import OVMF_VARS
 
 INTERNET_PROBE_EFI = os.path.join(OUT, "internet_probe.efi")
 PROBE_TIMEOUT = 300
@@ -96,7 +107,7 @@ class InternetUpdate:
             os.makedirs(os.path.dirname(index))
             with open(index, "w") as f:
                 f.write(index_text(cls.version))
-        cls.payload = bytes(range(256)) * 1024 + b"capsule"
+        cls.payload = cls._image()
         work = os.path.join(cls.folder, "zip")
         shutil.rmtree(work, ignore_errors=True)
         os.makedirs(work)
@@ -109,7 +120,7 @@ class InternetUpdate:
         cls.root = root
 
     @classmethod
-    def _run(cls, ns):
+    def _serve(cls, ns):
         folder = cls.folder
         for address in (GATEWAY, RESOLVER, SERVER):
             ns.run("ip", "addr", "add", f"{address}/24", "dev", ns.tap)
@@ -134,6 +145,10 @@ class InternetUpdate:
                  f"--log-facility={log}", *leasing,
                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for_file_text(log, "started")
+
+    @classmethod
+    def _run(cls, ns):
+        cls._serve(ns)
         extra = ["-append", " ".join(cls.options)] if cls.options else []
         cls.vm = Vm(name=cls.__name__, kernel=INTERNET_PROBE_EFI, disk=False,
                     usb_stick=False, network=f"tap,id=net0,ifname={ns.tap},"
@@ -145,6 +160,10 @@ class InternetUpdate:
             cls.trace = cls.vm.trace().splitlines()
         finally:
             cls.vm.stop()
+
+    @classmethod
+    def _image(cls):
+        return bytes(range(256)) * 1024 + b"capsule"
 
     def line(self, prefix):
         found = [line for line in self.trace if line.startswith(prefix)]
@@ -213,6 +232,129 @@ class IndexMissing(InternetUpdate, unittest.TestCase):
                          MESSAGE_PANEL)
         self.assertEqual(self.line("internet probe: online")[3], "0")
         self.assertEqual([w[1] for w in self.exchanges], ["404"])
+
+
+ENTER_UPDATE = ("EnterLumoUpdate", "96569704-FCF8-4D11-9972-95C0E1FF65B7")
+NETWORK_STACK = ("NetworkStackVar", "d1405d16-7afc-4695-bb12-41459d3695a2")
+SETUP = ("Setup", "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9")
+OPENED = "Foyer: flash tool opened"
+STACK_ON = "Foyer: network stack switched on"
+PAGE_OPENED = "Foyer: network page opened"
+OFFERED = "Foyer: network page offers"
+DOWNLOADED = "Foyer: download "
+WROTE = "Foyer: flash tool wrote the image, resetting"
+CONSOLE = "Foyer: console complete"
+VIA_INTERNET = (640, 382)  # the update-method pop-up's button, 1024 x 768
+CAPSULES = os.path.join(OUT, "capsules")
+IMAGE_OFFSET = 160  # the capsule tool's header
+STORE = "FLASHSTORE.BIN"
+PAUSE = 1.0
+
+
+class FromTheFlashTool(InternetUpdate, unittest.TestCase):
+    """The whole road on the board, by DHCP."""
+
+    @classmethod
+    def _image(cls):
+        require(os.path.join(CAPSULES, "BOARD.CAP"))
+        with open(os.path.join(CAPSULES, "BOARD.CAP"), "rb") as f:
+            return f.read()
+
+    @classmethod
+    def _run(cls, ns):
+        require(BOARD_EFI)
+        cls._serve(ns)
+        cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI, fresh_vars=False,
+                    network=f"tap,id=net0,ifname={ns.tap},"
+                    "script=no,downscript=no")
+        os.makedirs(cls.vm.folder, exist_ok=True)
+        shutil.copyfile(OVMF_VARS, cls.vm.vars_path)
+        cls.vm.set_variable(*ENTER_UPDATE, b"\x01")
+        with ns.entered():
+            cls.vm.start()
+        try:
+            cls._drive()
+        finally:
+            cls.vm.stop()
+        cls.variables = cls.vm.variables()
+
+    @classmethod
+    def shot(cls, label):
+        cls.vm.screen().save(os.path.join(cls.vm.folder, f"{label}.png"))
+
+    @classmethod
+    def key(cls, name):
+        cls.vm.key(name)
+        time.sleep(0.3)
+
+    @classmethod
+    def via_internet(cls, boot):
+        vm = cls.vm
+        deadline = time.monotonic() + BOOT_TIMEOUT
+        while vm.trace().count(OPENED) < boot:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the flash tool did not open: "
+                                     f"{vm.trace()[-2000:]}")
+            time.sleep(0.5)
+        time.sleep(3)
+        for _ in range(2):  # the first press selects, the second acts
+            vm.click(*VIA_INTERNET)
+            time.sleep(PAUSE)
+
+    @classmethod
+    def _drive(cls):
+        vm = cls.vm
+        cls.via_internet(1)
+        cls.shot("stack_question")
+        cls.asked_first = PAGE_OPENED not in vm.trace()
+        cls.key("ret")  # Yes
+        vm.wait_for_trace(STACK_ON, 30)
+        cls.via_internet(2)
+        vm.wait_for_trace(PAGE_OPENED, 30)
+        time.sleep(PAUSE)
+        cls.shot("network_page")
+        cls.key("ret")  # DHCP selected
+        cls.key("ret")  # and connected
+        vm.wait_for_trace(OFFERED, 120)
+        time.sleep(PAUSE)
+        cls.shot("note")
+        cls.key("ret")  # OK: download
+        vm.wait_for_trace(DOWNLOADED, 120)
+        time.sleep(2 * PAUSE)
+        cls.shot("confirm")
+        cls.key("ret")  # "Do you really want to update BIOS?"
+        vm.wait_for_trace(WROTE, 120)
+        time.sleep(PAUSE)
+        cls.shot("written")
+        deadline = time.monotonic() + 60
+        while vm.trace().count(CONSOLE) < 3:
+            if time.monotonic() > deadline:
+                raise AssertionError("no reset after the write")
+            time.sleep(1)
+        cls.trace = vm.trace()
+
+    def test_the_stack_switch_asked_and_restarted_into_the_tool(self):
+        self.assertTrue(self.asked_first, "the network page opened at once")
+        self.assertEqual(self.variables[NETWORK_STACK][1][0], 1)
+        setup = self.variables[SETUP][1]
+        self.assertEqual(len(setup), 621)
+        self.assertEqual(setup[600], 6)
+
+    def test_the_newest_image_was_offered_and_downloaded(self):
+        self.assertIn(f"{OFFERED} {ARCHIVE_DIRECTORY}/{ARCHIVE_NAME}",
+                      self.trace)
+        self.assertIn(f"{DOWNLOADED}/pub/board/{ARCHIVE_NAME} = EFI_SUCCESS",
+                      self.trace)
+        self.assertEqual(self.requested(), [
+            INDEX_PATH, f"/pub/board/{ARCHIVE_NAME}"])
+
+    def test_the_image_was_copied_to_the_stick_and_written(self):
+        copies = [name for name in disks.list_files(self.vm.stick_image)
+                  if name.upper().endswith(".CAP") and
+                  disks.read_file(self.vm.stick_image, name) == self.payload]
+        self.assertTrue(copies, disks.list_files(self.vm.stick_image))
+        self.assertEqual(disks.read_file(self.vm.system_image, STORE),
+                         self.payload[IMAGE_OFFSET:])
 
 
 if __name__ == "__main__":

@@ -119,7 +119,7 @@ void DownloadAndFlash() {
   const EFI_STATUS status =
       gKelmDownload->Download_File(gKelmDownload, const_cast<CHAR8 *>(gUpdateHost), path, TRUE, TRUE, &image, &size);
   ShowDownloadProgress(false, title.get(), text.get());
-  DebugTrace(kNetTraceLevel, "Download %a = %r, %d bytes\n", path, status, static_cast<int>(size));
+  DebugTrace(0, "Foyer: download %a = %r, %d bytes\n", path, status, static_cast<int>(size));
   if (EFI_ERROR(status) || image == nullptr) {
     ShowNetworkError(NetworkError::Download);
     return;

@@ -101,7 +101,7 @@ void EnterInternetUpdate() {
   BuildNetworkPage();
   if (gNetworkPageNode == nullptr) return;
   ResetNetworkPage();
-  DebugTrace(kNetTraceLevel, "Network page opened for %a\n", gUpdateHost);
+  DebugTrace(0, "Foyer: network page opened for %a\n", gUpdateHost);
   if (gNetworkOnline) CheckUpdateIndex();
 }
 

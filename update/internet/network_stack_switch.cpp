@@ -80,6 +80,17 @@ void PutBack(StackSwitch before) {
   gRT->SetVariable(kNetworkStackVarName, const_cast<EFI_GUID *>(&gNetworkStackVarGuid), 0, 0, nullptr);
 }
 
+// A request that is already there keeps its attributes, which a write
+// may not change; a new one is non-volatile with boot-service access.
+UINT32 EnterUpdateAttributes() {
+  UINT8 value = 0;
+  UINTN size = sizeof(value);
+  UINT32 attributes = 0;
+  const EFI_STATUS status = gRT->GetVariable(kEnterLumoUpdateName, const_cast<EFI_GUID *>(&gEnterLumoUpdateGuid),
+                                             &attributes, &size, &value);
+  return EFI_ERROR(status) ? kEnterUpdateAttributes : attributes;
+}
+
 bool Failed(const CHAR8 *step, EFI_STATUS status) {
   DebugTrace(0, "Foyer: network stack switch: %a failed: %r\n", step, status);
   ShowMessageBox(Text(EngineString::InternetUpdateTitle), Text(EngineString::NetworkSettingNotChanged),
@@ -115,7 +126,7 @@ bool EnsureNetworkStackEnabled() {
   }
   UINT8 enter = kEnterUpdate;
   status = gRT->SetVariable(kEnterLumoUpdateName, const_cast<EFI_GUID *>(&gEnterLumoUpdateGuid),
-                            kEnterUpdateAttributes, sizeof(enter), &enter);
+                            EnterUpdateAttributes(), sizeof(enter), &enter);
   if (EFI_ERROR(status)) {
     setup.Data.get()[kSetupNetworkByte] = networkBefore;
     WriteSetup(setup);

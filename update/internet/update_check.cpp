@@ -53,7 +53,7 @@ UINT64 RunningFirmwareVersion() {
 }
 
 void ShowNetworkError(NetworkError kind) {
-  DebugTrace(kNetTraceLevel, "Network page: message %d\n", static_cast<int>(kind));
+  DebugTrace(0, "Foyer: network page message %d\n", static_cast<int>(kind));
   UINT16 title = Text(EngineString::ConnectionFailed);
   UINT16 text = Text(EngineString::CheckNetworkConnection);
   if (kind == NetworkError::Index || kind == NetworkError::Download) {
@@ -101,6 +101,7 @@ void CheckUpdateIndex() {
   const IdxRecord &newest = session->IndexRecords[0];
   DebugTrace(kNetTraceLevel, "Index: newest %ld, running %ld\n", newest.Version, RunningFirmwareVersion());
   if (newest.Version > RunningFirmwareVersion() && TakeDownloadPath(newest)) {
+    DebugTrace(0, "Foyer: network page offers %s, version %ld\n", gDownloadPath, newest.Version);
     SetNodeString(Text(EngineString::LatestBiosFileName), newest.Name, gNetworkPageNode,
                   static_cast<INT32>(NetworkNode::LatestFileName));
     ResetNetworkPage();

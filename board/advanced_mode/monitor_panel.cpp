@@ -51,7 +51,7 @@ constexpr UINT32 T(SystemInfoItem item) { return static_cast<UINT32>(item); }
 constexpr MonitorCell kCpuCells[] = {
     {I(Info::CpuFrequency), S(E::MonitorCpuFrequency), S(E::MonitorCpuFrequencyValue)},
     {I(Info::CpuTemperature), S(E::MonitorCpuTemperature), S(E::MonitorCpuTemperatureValue)},
-    {I(Info::BaseClock), S(E::MonitorBclk), S(E::MonitorBclkValue)},
+    {I(Info::BaseClock), S(E::MonitorBclk), S(E::MonitorBclkValue), true},  // "100.0000 MHz"
     {I(Info::CoreVoltage), S(E::MonitorCoreVoltage), S(E::MonitorCoreVoltageValue)},
     {I(Info::Ratio), S(E::MonitorRatio), S(E::MonitorRatioValue)},
 };
@@ -116,10 +116,14 @@ bool AppendGroup(SetupNode *list, const MonitorGroup &group) {
   if (title == nullptr) return false;
   AppendChildNode(header, title);
 
+  // Half cells pair up around the wide ones; an odd one left over at the
+  // end spans its line.
   const UINTN count = group.Cells.size();
+  UINTN halves = 0;
+  for (const MonitorCell &cell : group.Cells) halves += cell.Wide ? 0 : 1;
   for (UINTN i = 0; i < count; ++i) {
     const MonitorCell &cell = group.Cells[i];
-    const bool wide = (count % 2) == 1 && i == count - 1;
+    const bool wide = cell.Wide || ((halves % 2) == 1 && i == count - 1);
     SetupNode *line =
         NewMonitorNode(WidgetType::FlowContainer, wide ? node::kMonitorWideCell : node::kMonitorCell, 0, 0);
     if (line == nullptr) return false;

@@ -12,6 +12,7 @@ struct MonitorCell {
   UINT32 Item = 0;  // the system-information item shown
   UINT16 LabelId = 0;
   UINT16 ValueId = 0;
+  bool Wide = false;  // takes a whole line: its value is too long for half
 };
 struct MonitorGroup {
   UINT16 TitleId = 0;

@@ -1,6 +1,6 @@
-// The monitor list: groups pair their cells two to a line, a group with an
-// odd count ends in one full-width cell, and an empty group leaves neither
-// header nor divider.
+// The monitor list: groups pair their cells two to a line, a cell marked
+// wide and an odd one left at the end span a line, and an empty group
+// leaves neither header nor divider.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,6 +18,14 @@ std::vector<INT32> ChildIds(const SetupNode &parent) {
   std::vector<INT32> ids;
   for (SetupNode *child = parent.FirstChild; child != nullptr; child = child->Next) ids.push_back(child->NodeId);
   return ids;
+}
+
+void FreeChildren(SetupNode &list) {
+  for (SetupNode *child = list.FirstChild; child != nullptr;) {
+    SetupNode *next = child->Next;
+    FreeNodeTree(child);
+    child = next;
+  }
 }
 
 using MonitorList = UtilMachineTest;
@@ -41,11 +49,17 @@ TEST_F(MonitorList, CellsPairUpAndAnOddLastCellSpansTheLine) {
   EXPECT_EQ(value->StringId, 207);
   EXPECT_EQ(value->Item, 2u);
 
-  for (SetupNode *child = list.FirstChild; child != nullptr;) {
-    SetupNode *next = child->Next;
-    FreeNodeTree(child);
-    child = next;
-  }
+  FreeChildren(list);
+}
+
+TEST_F(MonitorList, AWideCellTakesItsLineAndTheHalvesPairAroundIt) {
+  constexpr MonitorCell five[] = {{0, 198, 199}, {4, 200, 201}, {1, 202, 203, true}, {3, 204, 205}, {2, 206, 207}};
+  const MonitorGroup groups[] = {{197, five}};
+  SetupNode list;
+  AppendMonitorGroups(&list, groups);
+  const INT32 H = node::kMonitorHeader, C = node::kMonitorCell, W = node::kMonitorWideCell;
+  EXPECT_EQ(ChildIds(list), (std::vector<INT32>{H, C, C, W, C, C}));
+  FreeChildren(list);
 }
 
 TEST_F(MonitorList, OneRowChangesPerTickAndTheCountWrapsAfterTwelve) {

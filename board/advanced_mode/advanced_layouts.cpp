@@ -114,43 +114,49 @@ constexpr auto kFrameLayout = Layout(
 // Rows: prompts share the left edge, values the one at theme::ValueLeft.
 constexpr INT32 kPromptWidth = 500;
 constexpr INT32 kValueWidth = kRowWidth - theme::ValueLeft - theme::Gap;
-constexpr auto Prompt(INT32 width) { return Rect(theme::PromptLeft, 0, width, theme::RowHeight); }
+// A prompt takes the box of its value's field, its text centred in it as
+// the field's is, so that both share a baseline.
+constexpr auto Prompt(INT32 width) {
+  return Rect(theme::PromptLeft, (theme::RowHeight - theme::FieldHeight) / 2, width, theme::FieldHeight);
+}
+constexpr auto Middle() { return Props(With(Extra::SecondAlign, Align(TextAlign::Centre))); }
 // Prompts start one step of space in from the row's edge.
 constexpr auto RowInset() { return Props(With(Extra::MarginLeft, theme::Space(3))); }
 constexpr auto Value(INT32 width) {
   return Rect(0, (theme::RowHeight - theme::FieldHeight) / 2, width, theme::FieldHeight);
 }
 
-constexpr auto kFormItemLayout =
-    Layout(Group(node::kFormPage, Rect(0, 0, kStackWidth, kStackHeight)),
-           Group(node::kFormPageFrame, Rect(4, 0, kStackWidth - 4, kStackHeight), Fill(theme::Card)),
-           Group(node::kItemList, Rect(8, 8, kStackWidth - 12, kStackHeight - 16)),
-           Group(node::kRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
-           Group(node::kTextRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
-           Group(node::kDateTimeRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
-           Group(node::kLinkRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
-           Group(node::kParentLinkGroup, Rect(0, 0, kRowWidth, theme::RowHeight), RowInset()),
-           Group(node::kParentLinkButton, Rect(0, 0, kRowWidth - 40, theme::RowHeight), style::Row,
-                 Props(Set(Id::TextColor, theme::SecondaryText))),
-           Group(node::kBackIcon, Rect(8, 6, 20, 20), Picture(advanced_image::kBackArrow)),
-           Group(node::kLinkArrow, Rect(kRowWidth - 28, 6, 20, 20), Picture(advanced_image::kLinkArrow)),
-           Group(node::kPrompt, Prompt(kPromptWidth), style::Row), Group(node::kButtonPrompt, Prompt(700), style::Row),
-           Group(node::kSubtitleOpPrompt, Prompt(300), style::Row, Props(Set(Id::TextColor, theme::Accent))),
-           Group(node::kTextPrompt, Prompt(kPromptWidth), style::Row),
-           Group(node::kCheckBoxPrompt, Prompt(kPromptWidth), style::Row),
-           Group(node::kOneOfPrompt, Prompt(kPromptWidth), style::Row),
-           Group(node::kSubtitlePrompt, Prompt(550), style::Row, Props(Set(Id::TextColor, theme::Accent))),
-           Group(node::kWideSubtitlePrompt, Prompt(760), style::Row, Props(Set(Id::TextColor, theme::Accent))),
-           Group(node::kWideTextPrompt, Prompt(380), style::Row),
-           Group(node::kWideTextValue, Rect(0, 0, 380, theme::RowHeight), style::Help),
-           Group(node::kDividerPrompt, Rect(theme::PromptLeft, 11, 750, 10), Props(Set(Id::TextColor, theme::Divider))),
-           Group(node_id::kOneOfValue, Value(kValueWidth), style::Button),
-           Group(node_id::kCheckBoxValue, Value(56), style::Row),
-           Group(node_id::kTextValue, Rect(0, 0, kValueWidth, theme::RowHeight), style::Help),
-           Group(node_id::kEntryValue, Value(kValueWidth), style::Button),
-           Group(node_id::kPasswordValue, Value(kValueWidth), style::Button),
-           Group(node_id::kDateValue, Value(kValueWidth), style::Button),
-           Group(node_id::kTimeValue, Value(kValueWidth), style::Button));
+constexpr auto kFormItemLayout = Layout(
+    Group(node::kFormPage, Rect(0, 0, kStackWidth, kStackHeight)),
+    Group(node::kFormPageFrame, Rect(4, 0, kStackWidth - 4, kStackHeight), Fill(theme::Card)),
+    Group(node::kItemList, Rect(8, 8, kStackWidth - 12, kStackHeight - 16)),
+    Group(node::kRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
+    Group(node::kTextRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
+    Group(node::kDateTimeRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
+    Group(node::kLinkRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
+    Group(node::kParentLinkGroup, Rect(0, 0, kRowWidth, theme::RowHeight), RowInset()),
+    Group(node::kParentLinkButton, Rect(0, 0, kRowWidth - 40, theme::RowHeight), style::Row,
+          Props(Set(Id::TextColor, theme::SecondaryText))),
+    Group(node::kBackIcon, Rect(8, 6, 20, 20), Picture(advanced_image::kBackArrow)),
+    Group(node::kLinkArrow, Rect(kRowWidth - 28, 6, 20, 20), Picture(advanced_image::kLinkArrow)),
+    Group(node::kPrompt, Prompt(kPromptWidth), style::Row, Middle()),
+    Group(node::kButtonPrompt, Prompt(700), style::Row, Middle()),
+    Group(node::kSubtitleOpPrompt, Prompt(300), style::Row, Middle(), Props(Set(Id::TextColor, theme::Accent))),
+    Group(node::kTextPrompt, Prompt(kPromptWidth), style::Row, Middle()),
+    Group(node::kCheckBoxPrompt, Prompt(kPromptWidth), style::Row, Middle()),
+    Group(node::kOneOfPrompt, Prompt(kPromptWidth), style::Row, Middle()),
+    Group(node::kSubtitlePrompt, Prompt(550), style::Row, Middle(), Props(Set(Id::TextColor, theme::Accent))),
+    Group(node::kWideSubtitlePrompt, Prompt(760), style::Row, Middle(), Props(Set(Id::TextColor, theme::Accent))),
+    Group(node::kWideTextPrompt, Prompt(380), style::Row, Middle()),
+    Group(node::kWideTextValue, Value(380), style::Help, Middle()),
+    Group(node::kDividerPrompt, Rect(theme::PromptLeft, 11, 750, 10), Props(Set(Id::TextColor, theme::Divider))),
+    Group(node_id::kOneOfValue, Value(kValueWidth), style::Button),
+    Group(node_id::kCheckBoxValue, Value(56), style::Row),
+    Group(node_id::kTextValue, Value(kValueWidth), style::Help, Middle()),
+    Group(node_id::kEntryValue, Value(kValueWidth), style::Button),
+    Group(node_id::kPasswordValue, Value(kValueWidth), style::Button),
+    Group(node_id::kDateValue, Value(kValueWidth), style::Button),
+    Group(node_id::kTimeValue, Value(kValueWidth), style::Button));
 
 constexpr auto kFaqLayout = Layout(Group(node::kFaqPopup, Rect(700, 609, 300, 100)),
                                    Group(node::kFaqBackground, Rect(0, 0, 300, 100), style::Card, Fill(theme::Card)),

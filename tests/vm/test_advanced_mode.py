@@ -188,6 +188,26 @@ class AdvancedMode(MachineTest):
         self.vm.key("left")
         self.shown(OC_TWEAKER_FORM, mark)
 
+    def test_5_prompts_and_values_share_a_baseline(self):
+        def ink_rows(screen, left, top):
+            box = screen.crop((left, top, left + 12, top + ROW_HEIGHT)).convert("L")
+            rows = [y for y in range(box.height)
+                    if any(box.getpixel((x, y)) > 140 for x in range(box.width))]
+            return rows[0], rows[-1]
+
+        mark = len(self.vm.trace())
+        box = tab_box(OC_TWEAKER_TAB)
+        self.click((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+        self.shown(OC_TWEAKER_FORM, mark)
+        screen = self.screen("baselines")
+        # The rows under the first hold a one-of each: the prompt's first
+        # capital and the value's first capital end on the same line.
+        for index in (1, 2, 3):
+            top = ROW_TOP + index * ROW_HEIGHT
+            prompt = ink_rows(screen, ROW_LEFT + 12, top)
+            value = ink_rows(screen, VALUE_BOX[0], top)
+            self.assertEqual(prompt[1], value[1], index)
+
 
 if __name__ == "__main__":
     import unittest

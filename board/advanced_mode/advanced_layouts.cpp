@@ -25,6 +25,7 @@ enum class Extra : UINT32 {
   SpacingA = 346,
   SpacingB = 347,
   TimerInterval = 354,
+  CommitOnChange = 355,
   TracksSelection = 366,
   ListNavigation = 388,
   ImageId = 372,
@@ -153,7 +154,8 @@ constexpr auto kFormItemLayout = Layout(
     Group(node_id::kOneOfValue, Value(kValueWidth), style::Button),
     Group(node_id::kCheckBoxValue, Value(56), style::Row),
     Group(node_id::kTextValue, Value(kValueWidth), style::Help, Middle()),
-    Group(node_id::kEntryValue, Value(kValueWidth), style::Button),
+    // A number stepped with "+" or "-", or typed and left, is stored at once.
+    Group(node_id::kEntryValue, Value(kValueWidth), style::Button, Props(With(Extra::CommitOnChange, 1))),
     Group(node_id::kPasswordValue, Value(kValueWidth), style::Button),
     Group(node_id::kDateValue, Value(kValueWidth), style::Button),
     Group(node_id::kTimeValue, Value(kValueWidth), style::Button));

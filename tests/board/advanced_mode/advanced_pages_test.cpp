@@ -8,6 +8,7 @@
 
 #include "board/advanced_mode/advanced_frame.h"
 #include "board/advanced_mode/advanced_ids.h"
+#include "board/advanced_mode/advanced_layouts.h"
 #include "board/advanced_mode/advanced_mode.h"
 #include "board/advanced_mode/advanced_state.h"
 #include "board/advanced_mode/default_pinlist.h"
@@ -23,6 +24,7 @@
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/question_rows.h"
+#include "ui/widgets/widget_property.h"
 
 namespace {
 
@@ -145,6 +147,17 @@ TEST_F(AdvancedPagesTest, RowsTakeTheLookOfTheirControl) {
     EXPECT_EQ(got[i].Prompt, expected[i].Prompt) << i;
     EXPECT_EQ(got[i].HasValue, expected[i].HasValue) << i;
   }
+}
+
+TEST_F(AdvancedPagesTest, EntryBoxesStoreAValueAsSoonAsItIsSteppedOrLeft) {
+  bool found = false;
+  for (const LayoutRow &row : FormItemLayout()) {
+    if (row.NodeId != node_id::kEntryValue || row.PropertyId != static_cast<UINT32>(WidgetProperty::CommitOnChange))
+      continue;
+    found = true;
+    EXPECT_NE(row.Value[0], 0);
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST_F(AdvancedPagesTest, ALinkRowEndsInAnArrowAndOpensItsPage) {

@@ -9,6 +9,9 @@ STANDARD.CAP   the same with the driver in the UEFI standard compression
 OTHER.CAP      an image of another board (its model differs)
 CUT.CAP        BOARD.CAP without its last quarter
 JUNK.CAP       bytes that are no image at all
+CHANGED.CAP    BOARD.CAP made with one byte of its driver changed, in a header
+               field no loader reads, and its digest right: a driver that
+               still loads, which a download must not start
 
 With --plain every driver is carried uncompressed, for a firmware without
 a decompressor.
@@ -27,6 +30,14 @@ OTHER_MODEL = "STORMGATE III"
 VERSION = ("60", "02")
 DATE = "03/14/2019"
 JUNK_SIZE = 24 * 1024
+# The DOS header's count of bytes on the last page, unread by PE32+ loaders.
+UNREAD_DRIVER_BYTE = 2
+
+
+def changed_driver(pe32):
+    changed = bytearray(pe32)
+    changed[UNREAD_DRIVER_BYTE] ^= 0x01
+    return bytes(changed)
 
 
 def samples(pe32, payload, plain=False):
@@ -41,6 +52,8 @@ def samples(pe32, payload, plain=False):
         "OTHER.CAP": make_capsule.capsule(pe32, payload, OTHER_MODEL, VERSION, DATE, carried("lzma"), nested=True),
         "CUT.CAP": board[:len(board) * 3 // 4],
         "JUNK.CAP": bytes((index * 131 + 17) & 0xFF for index in range(JUNK_SIZE)),
+        "CHANGED.CAP": make_capsule.capsule(changed_driver(pe32), payload, MODEL, VERSION, DATE, carried("lzma"),
+                                            nested=True),
     }
 
 

@@ -1,5 +1,6 @@
 #include "update/capsule/flash_driver_load.h"
 
+#include "engine/core/util/debug.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/services.h"
@@ -21,11 +22,14 @@ void RemoveResidentFlashDrivers() {
   if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, const_cast<EFI_GUID *>(&gFlashDriverProtocolGuid), nullptr, &count,
                                         handles.out())))
     return;
+  UINTN removed = 0;
   for (UINTN i = 0; i < count; ++i) {
     void *driver = nullptr;
     if (EFI_ERROR(gBS->HandleProtocol(handles[i], const_cast<EFI_GUID *>(&gFlashDriverProtocolGuid), &driver))) continue;
-    gBS->UninstallProtocolInterface(handles[i], const_cast<EFI_GUID *>(&gFlashDriverProtocolGuid), driver);
+    if (!EFI_ERROR(gBS->UninstallProtocolInterface(handles[i], const_cast<EFI_GUID *>(&gFlashDriverProtocolGuid), driver)))
+      ++removed;
   }
+  DebugTrace(0, "Foyer: removed %d resident flash driver(s)\n", static_cast<int>(removed));
 }
 
 EFI_STATUS LoadDriverImage(std::span<const UINT8> driver, EFI_HANDLE *image) {
@@ -70,13 +74,18 @@ EFI_STATUS LoadFlashDriverWithRules(std::span<const UINT8> image, const FlashDri
   if (EFI_ERROR(status)) return status;
 
   EFI_HANDLE loaded = nullptr;
-  if (rules.Downloaded && !DownloadedDriverMayRun(pe32.Data(), rules, &loaded)) return EFI_SECURITY_VIOLATION;
+  if (rules.Downloaded && !DownloadedDriverMayRun(pe32.Data(), rules, &loaded)) {
+    DebugTrace(0, "Foyer: the downloaded image's flash driver is not trusted; nothing started\n");
+    return EFI_SECURITY_VIOLATION;
+  }
   RemoveResidentFlashDrivers();
   if (loaded == nullptr) {
     status = LoadDriverImage(pe32.Data(), &loaded);
     if (EFI_ERROR(status)) return status;
   }
-  return gBS->StartImage(loaded, nullptr, nullptr);
+  status = gBS->StartImage(loaded, nullptr, nullptr);
+  DebugTrace(0, "Foyer: started the image's flash driver: %r\n", status);
+  return status;
 }
 
 EFI_STATUS LoadFlashDriver(void *image, UINTN size, bool downloaded) {

@@ -18,6 +18,8 @@ enum class Extra : UINT32 {
   IconSize = 350,
   IconPosition = 352,
   TimerTicks = 354,
+  StripDirection = 340,
+  StripSpacing = 347,
   ImageId = 372,
   IconId = 382,
 };
@@ -27,6 +29,7 @@ constexpr UINT32 kLeft = 0;
 constexpr UINT32 kCentre = 1;
 constexpr UINT32 kRight = 2;
 constexpr UINT32 kIconLeft = 1;
+constexpr UINT32 kColumnStrip = 0;
 // The root's timer: ten ticks of the page's tenth-second clock.
 constexpr UINT32 kSecondTicks = 10;
 
@@ -139,7 +142,8 @@ constexpr auto kLayout = layout::Layout(
     Group(EasyNode::BootTitle, Rect(kPad, kTitleY, 180, kTitleHeight) + Heading),
     Group(EasyNode::SwitchAll, Rect(200, 10, 104, 28), BarButton),
     Group(EasyNode::BootHelp, Rect(kPad, 40, kInner, kLineHeight) + Secondary),
-    Group(EasyNode::BootList, Rect(kPad, 72, kInner, kBootListHeight)),
+    Group(EasyNode::BootList, Rect(kPad, 72, kInner, kBootListHeight),
+          Props(With(Extra::StripDirection, kColumnStrip), With(Extra::StripSpacing, theme::Gap))),
     Group(static_cast<INT32>(EasyNode::BootEntry) + 1, Rect(0, 0, kInner, 40), BootEntry(easy_image::kFloppy)),
     Group(static_cast<INT32>(EasyNode::BootEntry) + 2, Rect(0, 0, kInner, 40), BootEntry(easy_image::kDisk)),
     Group(static_cast<INT32>(EasyNode::BootEntry) + 3, Rect(0, 0, kInner, 40), BootEntry(easy_image::kOptical)),

@@ -12,10 +12,13 @@
 #include "board/easy_mode/lumo_boot_list.h"
 #include "board/easy_mode/lumo_performance.h"
 #include "board/easy_mode/lumo_readings.h"
+#include "board/easy_mode/widget_calls.h"
 #include "board/system_info/board_info_callbacks.h"
 #include "engine/core/setup_engine_entry.h"
+#include "engine/core/util/debug.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/questions/package_strings.h"
+#include "platform/memory.h"
 #include "platform/pool.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/setup/action_tables.h"
@@ -24,6 +27,7 @@
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
+#include "ui/runtime/setup/property_list.h"
 #include "ui/widgets/page_table.h"
 
 SetupNode *gLumoModePageNode = nullptr;
@@ -181,6 +185,8 @@ UINT32 RowKind(const PageTableRow &r) {
 
 SetupNode *Find(EasyNode node) { return FindNodeById(gLumoModePageNode, Look(node)); }
 
+constexpr UINT32 kGraphOptions = 387;
+
 // A text of the page that the information sources fill: its own string,
 // "N/A" until they deliver.
 EFI_STRING_ID NewValueString(EasyNode node) {
@@ -253,11 +259,24 @@ void BuildLumoModePage() {
   state.BoardTemperatureId = NewValueString(EasyNode::BoardTemperatureValue);
   for (INT32 i = 0; i < static_cast<INT32>(kEasyDimmLines); ++i) state.DimmIds[i] = NewValueString(EasyNode::DimmFirst, i);
   for (INT32 i = 0; i < static_cast<INT32>(kEasyPortLines); ++i) state.PortIds[i] = NewValueString(EasyNode::PortFirst, i);
-  // The graph draws the page's history of samples.
+  // The graph keeps its own history of samples, drawn up to 100 degrees.
   if (SetupNode *graph = Find(EasyNode::TemperatureGraph)) graph->Item->Data = &state.Temperature;
   InitLumoFanTable(state);
   BuildLumoFanRows(Find(EasyNode::FanList), state);
   ApplyLayoutTable(root, EasyModeLayout());
+  if (SetupNode *graph = Find(EasyNode::TemperatureGraph)) {
+    // The graph's options: history mode, scaled to the range's top.
+    UINT8 options[16] = {};
+    constexpr UINTN kScaleMaximumAt = 6;
+    CopyMem(options + kScaleMaximumAt, &state.Temperature.Range[3], sizeof(UINT16));
+    AppendPropertyRecord(&graph->Properties, kGraphOptions, options);
+  }
+}
+
+void ShowNewSample(const TemperatureHistory &history) {
+  SetupNode *graph = Find(EasyNode::TemperatureGraph);
+  if (graph == nullptr || graph->TypeCode != WidgetType::LineGraph || history.Count == 0) return;
+  PushGraphSample(graph->Widget, history.Samples[history.Count - 1]);
 }
 
 // Easy-mode hot keys run first; elsewhere the keys keep what they did.
@@ -326,7 +345,10 @@ void FillLumoModeSystemInfo() {
 
 UINTN RefreshLumoModePage(void *) {
   if (gLumoModePageNode == nullptr) FillLumoModeSystemInfo();
-  if (gLumoModePageNode == nullptr) return 0;
+  if (gLumoModePageNode == nullptr) {
+    DebugTrace(0, "Foyer: easy mode not built\n");
+    return 0;
+  }
   SetupNode *list = Find(EasyNode::BootList);
   if (gEasyMode.ShownBefore) DestroyLumoBootList(list);
   BuildLumoBootList(list);
@@ -338,6 +360,7 @@ UINTN RefreshLumoModePage(void *) {
   gCurrentFormPageNode = gLumoModePageNode;
   gFocusItem = gLumoModePageNode->Item;
   gEasyMode.ShownBefore = true;
+  DebugTrace(0, "Foyer: easy mode shown\n");
   return 0;
 }
 
@@ -354,12 +377,14 @@ UINTN ReturnToAdvancedMode(void *) {
   }
   RaiseUpdateLevel(gRefreshPageNode, UpdateLevel::Content);
   gCurrentFormPageNode = gRefreshPageNode;
+  DebugTrace(0, "Foyer: easy mode left\n");
   return 0;
 }
 
 void LumoModeItemHandler(SetupNodeItem *, void *, UINT32, void *event) {
   if (EventCodeOf(event) != WidgetEvent::Tick || !LumoModePageShown()) return;
   const LumoTick tick = RunLumoReadingCycle(gEasyMode);
+  if (tick.TemperatureSampled) ShowNewSample(gEasyMode.Temperature);
   if (tick.FansWrapped) UpdateLumoFanIcons(gLumoModePageNode, gEasyMode, true);
   for (EasyNode node : {EasyNode::FanList, EasyNode::Temperature}) {
     SetupNode *n = Find(node);

@@ -11,6 +11,7 @@
 #include "board/easy_mode/easy_mode_state.h"
 #include "board/easy_mode/node_look.h"
 #include "board/easy_mode/performance_selector.h"
+#include "board/easy_mode/widget_calls.h"
 #include "board/system_info/board_info_callbacks.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -51,6 +52,16 @@ void Choose(SetupNodeItem *item, std::optional<UINT8> mode) {
   ShowLumoPerformanceMode();
 }
 
+// The first time a mode picture simply shows; later it slides in over the
+// picture of the mode shown before.
+void ShowModePicture(SetupNode *node, UINT16 first, UINT8 before, UINT8 mode) {
+  if (node == nullptr) return;
+  const UINT16 image = static_cast<UINT16>(first + mode);
+  SetNodeProperty(node, kImageId, image);
+  if (node->TypeCode != WidgetType::TransitionPicture || node->Widget == nullptr) return;
+  SlideInPicture(node->Widget, before < kModes.size() ? static_cast<UINT16>(first + before) : 0, image);
+}
+
 INT32 ScaledY(INT32 design) { return static_cast<INT32>(static_cast<float>(design) * CurrentLayoutScale().Y); }
 
 }  // namespace
@@ -78,8 +89,8 @@ void ShowLumoPerformanceMode() {
       SetNodeProperty(name, id, look.Colour);
     SyncNodeWidget(name);
   }
-  SetNodeProperty(Find(EasyNode::ModePicture), kImageId, easy_image::kModePictureFirst + state.Mode);
-  SetNodeProperty(Find(EasyNode::ModeBadge), kImageId, easy_image::kModeBadgeFirst + state.Mode);
+  ShowModePicture(Find(EasyNode::ModePicture), easy_image::kModePictureFirst, state.ModeShown, state.Mode);
+  ShowModePicture(Find(EasyNode::ModeBadge), easy_image::kModeBadgeFirst, state.ModeShown, state.Mode);
   state.ModeShown = state.Mode;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
+#include "board/easy_mode/widget_calls.h"
 
 namespace {
 
@@ -87,6 +88,13 @@ UINT16 ImageFor(FanIconLook look) {
     default:
       return easy_image::kFanStopped;
   }
+}
+
+// A fan that turns spins its picture, slowly below 1000 RPM; the others
+// stand still.
+void ShowFanIcon(SetupNode *icon, FanIconLook look) {
+  const bool turning = look == FanIconLook::Turning || look == FanIconLook::TurningSlowly;
+  ShowFanPicture(icon->Widget, easy_image::kFanTurning, ImageFor(look), turning, look == FanIconLook::TurningSlowly);
 }
 
 }  // namespace
@@ -197,6 +205,7 @@ void UpdateLumoFanIcons(SetupNode *page, EasyModeState &state, bool animate) {
       const FanIconLook look = FanIconFor(fan, animate);
       icon->Item->BoardData[kAnimationMode] = static_cast<UINT8>(look);
       SetNodeProperty(icon, kImageId, ImageFor(look));
+      if (icon->TypeCode == WidgetType::AnimatedPicture && icon->Widget != nullptr) ShowFanIcon(icon, look);
     }
     row = row->Next;
   }

@@ -5,6 +5,9 @@
 #include "SkBitmap.h"
 #include "tests/ui/widgets/widget_fixture.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
+#include "ui/runtime/text/label_box.h"
+#include "ui/runtime/text/text_label.h"
+#include "ui/runtime/views/root_controller.h"
 #include "ui/runtime/views/surface.h"
 #include "ui/widgets/fan_curve_container.h"
 
@@ -166,6 +169,56 @@ TEST_F(FanCurve, ACurveReadsBackTheSameAtBothScreenSizesAfterTheSameDrags) {
     EXPECT_EQ(chart_->fanRecord.Manual.Temperature[2], DesignX(45));
   }
   EXPECT_EQ(read[0], read[1]);
+}
+
+// The root's tooltip while a handle is held: the point's temperature and
+// duty below the pointer, unless the pointer is near the layer's right or
+// bottom edge.
+TEST_F(FanCurve, AHeldHandleShowsItsTemperatureAndDutyBelowThePointer) {
+  CView layer(nullptr);
+  layer.SetWidth(1024);
+  layer.SetHeight(768);
+  CRootController *root = GetRootController();
+  root->AddRef();
+  layer.SetController(root);
+  root->Tooltip = new CLabelBox(&layer, 12);
+  root->Tooltip->Release();
+  CView *box = root->Tooltip->GetView();
+  box->SetVisible(false);
+
+  MakeChart(k1024, {0, 40, 50, 80, 100}, {20, 30, 40, 50, 100});
+  CView *handle = handles_[2];
+  CEventLoop *loop = GetEventLoop();
+  loop->PointerX = static_cast<UINT32>(handle->GetAbsoluteX());
+  loop->PointerY = static_cast<UINT32>(handle->GetAbsoluteY());
+  handle->OnLeftDown(0, 0, 0, handle);
+  Settle();
+  const INT32 px = handle->GetAbsoluteX() + 25, py = handle->GetAbsoluteY() + 40;
+  loop->PointerX = static_cast<UINT32>(px);
+  loop->PointerY = static_cast<UINT32>(py);
+  for (CPointerListener *listener : loop->PointerListeners)
+    if (listener != nullptr) listener->OnMove(px, py, 0);
+  Settle();
+  EXPECT_TRUE(box->IsVisible());
+  EXPECT_EQ(box->GetX(), px);
+  EXPECT_EQ(box->GetY(), py + 32);
+  const std::u16string expected = u"Temperature: " + std::u16string(u"55") + u"\u00B0C\nFan Power Duty: 24%";
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t *>(root->Tooltip->Label()->Text())), expected);
+
+  // The release hides it; near the right edge it does not come back.
+  handle->OnLeftUp(0, 0, 0, handle);
+  Settle();
+  EXPECT_FALSE(box->IsVisible());
+  handle->SetX(900);
+  loop->PointerX = 1024 - 115;
+  loop->PointerY = 100;
+  handle->OnLeftDown(0, 0, 0, handle);
+  for (CPointerListener *listener : loop->PointerListeners)
+    if (listener != nullptr) listener->OnMove(1024 - 115, 110, 0);
+  Settle();
+  EXPECT_FALSE(box->IsVisible());
+  handle->OnLeftUp(0, 0, 0, handle);
+  layer.SetController(nullptr);
 }
 
 TEST_F(FanCurve, ModesShowTheInnerHandlesOnlyInManualAndRestoreOnlyThere) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,8 @@ void Junk(std::vector<UINT8> &image, const std::vector<UINT8> &) {
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<UINT8>(i * 131 + 17);
 }
 void Unchanged(std::vector<UINT8> &, const std::vector<UINT8> &) {}
+
+void PrintTo(const Damage &damage, std::ostream *out) { *out << damage.Name; }
 
 class Damaged : public CapsuleLoad, public ::testing::WithParamInterface<Damage> {};
 

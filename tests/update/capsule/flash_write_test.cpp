@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/setup_engine_entry.h"
 #include "reference_board/flash_driver/flash_driver.h"
 #include "reference_board/key_code/key_code.h"
+#include "tests/engine_util/hii_packages.h"
 #include "tests/firmware/file_volume.h"
 #include "tests/ui/loop/loop_machine_test.h"
 #include "ui/runtime/loop/pointer_source.h"
@@ -156,6 +158,13 @@ TEST_F(FlashWrite, FailedWriteGivesTheDriversErrorText) {
   std::memset(gScripted.Error, 'x', sizeof gScripted.Error - 1);
   EXPECT_EQ(FlashFirmware(image_.data(), image_.size(), errorText_), EFI_UNSUPPORTED);
   EXPECT_EQ(std::u16string(errorText_), std::u16string(kFlashErrorTextSize - 1, u'x'));
+}
+
+TEST_F(FlashWrite, WithoutADriverTheWriteSaysUpdatingFailed) {
+  gEngineHiiHandle = hii_packages::Register(BS(), hii_packages::ReadFile(FOYER_ENGINE_HPK));
+  EXPECT_EQ(FlashFirmware(image_.data(), image_.size(), errorText_), EFI_NOT_FOUND);
+  EXPECT_EQ(std::u16string(errorText_), u"Updating failed!");
+  EXPECT_EQ(gBar.Begun, 0u);
 }
 
 TEST_F(FlashWrite, ImageShorterThanItsHeaderDeclaresReachesNeitherCheckNorWrite) {

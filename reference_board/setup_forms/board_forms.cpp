@@ -80,6 +80,7 @@ constexpr MenuActionText kMenuActionTexts[] = {
     {menu_action::kLoadPreviousValues, u"Discard Changes", u"Undo the changes made since setup started."},
     {menu_action::kSaveUserDefaults, u"Save as User Defaults", u"Keep the current settings as your own defaults."},
     {menu_action::kRestoreUserDefaults, u"Restore User Defaults", u"Load the settings you kept as your defaults."},
+    {menu_action::kFlashTool, u"Lumo Flash 3", u"Update the BIOS from a file on a storage device or over the Internet."},
 };
 static_assert(std::size(kMenuActionTexts) == std::size(kMenuActionRows));
 

@@ -374,6 +374,7 @@ TEST_F(BoardFormsLoaded, SpecialRowsStandForTheirLists) {
       {u"Discard Changes", {SpecialKind::MenuEntries, 4}},
       {u"Save as User Defaults", {SpecialKind::MenuEntries, 6}},
       {u"Restore User Defaults", {SpecialKind::MenuEntries, 7}},
+      {u"Lumo Flash 3", {SpecialKind::MenuEntries, 0x27}},
   };
   EXPECT_EQ(found, expected);
 }

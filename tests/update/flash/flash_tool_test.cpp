@@ -27,6 +27,7 @@
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/dialogs/message_popup.h"
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/setup/action_tables.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "update/capsule/capsule_flash.h"
 #include "update/flash/file_browser.h"
@@ -363,6 +364,16 @@ TEST_F(FlashTool, EscapeAsksBeforeLeavingAndNoKeepsTheTool) {
   EXPECT_EQ(gCurrentFormPageNode, &before_);
   EXPECT_EQ(gLastShownPageNode, &before_);
   EXPECT_EQ(gFileSystemList.VolumeCount, 0u) << "the list is released";
+}
+
+TEST_F(FlashTool, TheFirmwareUpdateMenuActionOpensTheTool) {
+  const FlashToolInternet fake = gFlashToolInternet;
+  RegisterFlashTool();
+  gFlashToolInternet = fake;
+  EXPECT_TRUE(RunMenuAction(static_cast<UINT8>(MenuAction::FirmwareUpdate)));
+  EXPECT_EQ(gCurrentFormPageNode, gFlashTool.FlashPage);
+  EXPECT_EQ(gLastShownPageNode, gFlashTool.MethodPage);
+  EXPECT_EQ(gFlashTool.ReturnPage, &before_);
 }
 
 TEST_F(FlashTool, AMethodButtonSelectsOnTheFirstPressAndActsOnTheSecond) {

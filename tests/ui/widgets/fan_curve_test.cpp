@@ -218,7 +218,10 @@ TEST_F(FanCurve, AHeldHandleShowsItsTemperatureAndDutyBelowThePointer) {
   Settle();
   EXPECT_FALSE(box->IsVisible());
   handle->OnLeftUp(0, 0, 0, handle);
+  // The box goes with the layer, which the root leaves again.
+  root->Tooltip = nullptr;
   layer.SetController(nullptr);
+  root->SetView(nullptr);
 }
 
 TEST_F(FanCurve, ModesShowTheInnerHandlesOnlyInManualAndRestoreOnlyThere) {

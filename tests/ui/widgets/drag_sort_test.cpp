@@ -157,9 +157,12 @@ TEST_F(DragSort, AnItemCannotLeaveTheStripAndARemovedDraggedItemIsForgotten) {
   // The raised item goes away before the release: the drop orders the
   // rest and touches nothing freed.
   CView *content = strip_->GetContentView();
+  GetEventLoop()->BroadcastSetFocus(items_[0]);
+  ASSERT_EQ(strip_->GetCurrentItem(), items_[0]);
   items_[0]->OnLeftDown(5, 5, 0, items_[0]);
   Settle();
   content->RemoveChild(items_[0]);
+  EXPECT_EQ(strip_->GetCurrentItem(), nullptr);
   strip_->OnLeftUp(0, 0, 0, content);
   EXPECT_EQ(reported_, (std::vector<UINT16>{2, 1}));
 }

@@ -208,6 +208,24 @@ class AdvancedMode(MachineTest):
             value = ink_rows(screen, VALUE_BOX[0], top)
             self.assertEqual(prompt[1], value[1], index)
 
+    def test_6_a_pop_up_takes_the_pointer_until_it_closes(self):
+        # F10's save summary is up: a click on a tab behind it opens
+        # nothing. After Esc has closed it, the same click opens the tab.
+        box = tab_box(ADVANCED_TAB)
+        middle = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+        self.vm.key("f10")
+        time.sleep(2.0)
+        mark = len(self.vm.trace())
+        self.click(*middle)
+        time.sleep(3.0)
+        self.screen("summary-up")
+        self.assertNotIn(f"Foyer: form {ADVANCED_FORM} shown", self.vm.trace()[mark:])
+        self.vm.key("esc")
+        time.sleep(1.5)
+        mark = len(self.vm.trace())
+        self.click(*middle)
+        self.shown(ADVANCED_FORM, mark)
+
 
 if __name__ == "__main__":
     import unittest

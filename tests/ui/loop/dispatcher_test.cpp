@@ -150,4 +150,31 @@ TEST_F(Dispatcher, DisabledInputOnlyForgetsThePress) {
   EXPECT_EQ(log_, (Log{"a down 10,10", "a up 10,10"}));
 }
 
+// A pop-up over the page takes every press and hover; beside it nothing
+// behind is reached, and when it goes the page has the pointer again.
+TEST_F(Dispatcher, APointerOwnerTakesAllPointerInputUntilItGoes) {
+  CView *popup = new CView(page_);
+  popup->SetX(400);
+  popup->SetY(80);
+  popup->SetWidth(300);
+  popup->SetHeight(300);
+  new ProbeView(popup, "choice", log_, 10, 10, 100, 30);
+  dispatcher_->SetPointerOwner(popup);
+
+  dispatcher_->OnMove(110, 110, 0);
+  dispatcher_->OnLeftDown(110, 110, 0);
+  dispatcher_->OnLeftUp(110, 110, 0);
+  EXPECT_TRUE(log_.empty()) << "a, behind, sees nothing";
+  dispatcher_->OnLeftDown(420, 100, 0);
+  dispatcher_->OnLeftUp(420, 100, 0);
+  EXPECT_EQ(log_, (Log{"choice down 10,10", "choice up 10,10", "choice click 10,10"}));
+
+  log_.clear();
+  page_->RemoveChild(popup);
+  EXPECT_EQ(dispatcher_->PointerOwner(), nullptr);
+  dispatcher_->OnLeftDown(110, 110, 0);
+  dispatcher_->OnLeftUp(110, 110, 0);
+  EXPECT_EQ(log_, (Log{"a down 10,10", "a up 10,10", "a click 10,10"}));
+}
+
 }  // namespace

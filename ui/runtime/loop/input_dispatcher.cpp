@@ -19,6 +19,8 @@ INT32 Distance(INT32 a, INT32 b) { return a > b ? a - b : b - a; }
 
 }  // namespace
 
+CInputDispatcher *FindInputDispatcher() { return gInputDispatcher; }
+
 CInputDispatcher *GetInputDispatcher() {
   if (gInputDispatcher == nullptr) {
     gInputDispatcher = new CInputDispatcher();
@@ -32,7 +34,8 @@ CInputDispatcher *GetInputDispatcher() {
 }
 
 CView *CInputDispatcher::Hit(INT32 x, INT32 y, UINT32 flags) const {
-  return hitRoot_->HitTest(x, y, flags | HitTestFlag::InputOnly);
+  CView *root = pointerOwner_ != nullptr ? pointerOwner_ : hitRoot_;
+  return root->HitTest(x, y, flags | HitTestFlag::InputOnly);
 }
 
 CView *CInputDispatcher::FocusedView() const {
@@ -148,6 +151,7 @@ void CInputDispatcher::OnViewDying(CView *view) {
   if (capturedView_ == view) capturedView_ = nullptr;
   if (keyFace_.FocusedView == view) keyFace_.FocusedView = nullptr;
   if (hitRoot_ == view) hitRoot_ = nullptr;
+  if (pointerOwner_ == view) pointerOwner_ = nullptr;
   for (CView *&root : rootStack_)
     if (root == view) root = nullptr;
 }

@@ -34,6 +34,10 @@ class CInputDispatcher final : public CPointerListener, public CViewLifetimeObse
   void PushHitRoot(CView *root);
   void PopHitRoot();
   CView *HitRoot() const { return hitRoot_; }
+  // A pop-up that takes all pointer input while it is up: only its views
+  // are hit, so a click beside it reaches nothing behind. Null: none.
+  void SetPointerOwner(CView *owner) { pointerOwner_ = owner; }
+  CView *PointerOwner() const { return pointerOwner_; }
 
   CView *HoverView() const { return hoverView_; }
   CView *CapturedView() const { return capturedView_; }
@@ -70,6 +74,7 @@ class CInputDispatcher final : public CPointerListener, public CViewLifetimeObse
   CKeyFace keyFace_{*this};
   std::vector<CView *> rootStack_;
   CView *hitRoot_ = nullptr;
+  CView *pointerOwner_ = nullptr;
   CView *capturedView_ = nullptr;
   UINT32 listenerIndex_ = 0;
   CView *hoverView_ = nullptr;
@@ -81,3 +86,5 @@ class CInputDispatcher final : public CPointerListener, public CViewLifetimeObse
 // Made on first use with the focus manager; both register with the event
 // loop. Never destroyed.
 CInputDispatcher *GetInputDispatcher();
+// The dispatcher when it has been made, without making it.
+CInputDispatcher *FindInputDispatcher();

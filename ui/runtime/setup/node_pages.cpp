@@ -4,6 +4,7 @@
 
 #include "engine/forms/formsets/dynamic_formsets.h"
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/loop/input_dispatcher.h"
 #include "ui/runtime/setup/form_page_rows.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_ids.h"
@@ -101,6 +102,9 @@ void ShowPageNode(SetupNode *page, SetupNodeItem *focusItem) {
     if (listener != nullptr) listener->EnsureFocus();
   }
   if (built != nullptr && gPageNewlyShown && pageView != nullptr) pageView->Invalidate();
+  // A pop-up takes the pointer while it is up; any other page gives it back.
+  if (CInputDispatcher *dispatcher = FindInputDispatcher())
+    dispatcher->SetPointerOwner(page->TypeCode == WidgetType::PopupPageContainer ? pageView : nullptr);
 
   gLastShownPageNode = page;
   gLastShownPageItem = page->Item;

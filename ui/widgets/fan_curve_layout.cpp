@@ -1,6 +1,10 @@
 #include "ui/widgets/fan_curve_layout.h"
 
+#include "engine/core/setup_engine_entry.h"
+#include "engine/forms/hii_strings.h"
+#include "platform/pool.h"
 #include "platform/print.h"
+#include "resources/engine_strings.h"
 #include "ui/runtime/drag/drag_tracker.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/text/label_box.h"
@@ -19,6 +23,7 @@ constexpr INT32 kTooltipRoomBelow = 57;
 constexpr INT32 kTooltipWidth = 140;
 constexpr INT32 kTooltipHeight = 25;
 constexpr UINTN kTooltipLength = 100;
+constexpr const CHAR16 *kTooltipFormat = u"Temperature: %d\u00B0C\nFan Power Duty: %d%%";
 
 CView *FirstControlledAncestor(CView *view) {
   for (CView *v = view; v != nullptr; v = v->GetParent()) {
@@ -179,8 +184,12 @@ void CFanCurveLayout::ShowTooltip(CView *handle) {
   box->SetHeight(kTooltipHeight);
   box->SetVisible(true);
   box->BringToFront();
+  // In the language in force; English when the engine's strings are not
+  // there.
+  PoolPtr<CHAR16> format(
+      GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::FanChartTooltip), nullptr));
   CHAR16 text[kTooltipLength];
-  UnicodeSPrint(text, sizeof(text), u"Temperature: %d\u00B0C\nFan Power Duty: %d%%", scale.Temperature(handle->GetX()),
+  UnicodeSPrint(text, sizeof(text), format ? format.get() : kTooltipFormat, scale.Temperature(handle->GetX()),
                 scale.Duty(handle->GetY()));
   root->Tooltip->SetTextAndFit(text);
 }

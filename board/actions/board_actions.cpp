@@ -5,6 +5,7 @@
 #include "board/actions/hot_keys.h"
 #include "board/actions/menu_actions.h"
 #include "board/change_log/save_summary_page.h"
+#include "board/fan_control/fan_page.h"
 #include "engine/core/board_hooks.h"
 #include "ui/runtime/setup/action_tables.h"
 #include "ui/runtime/setup/board_pages.h"
@@ -28,6 +29,7 @@ void RegisterBoardActions() {
   HotKeyRow(HotKeyAction::LoadPrevious).Handler = &LoadPreviousValuesHotKey;
   HotKeyRow(HotKeyAction::LoadDefaults).Handler = &LoadOptimizedDefaultsHotKey;
   HotKeyRow(HotKeyAction::GeneralHelp).Handler = &GeneralHelpHotKey;
+  HotKeyRow(HotKeyAction::FanControl).Handler = &FanPageHotKey;
   HotKeyRow(HotKeyAction::Exit).Handler = &EscapeHotKey;
 
   SetMenuHandler(MenuAction::SaveAndExit, &SaveAndExitAction);

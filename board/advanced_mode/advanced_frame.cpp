@@ -5,6 +5,7 @@
 #include "board/advanced_mode/advanced_layouts.h"
 #include "board/advanced_mode/frame_buttons.h"
 #include "board/date_time/date_time_page.h"
+#include "board/fan_control/fan_page.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -48,7 +49,7 @@ constexpr PageTableRow kFrameRows[] = {
     {LanguageButtonCallback, Text(EngineString::LanguageButton), F::Text, T::TextButton, 28684, row::kLanguage,
      node::kLanguageButton},
     {nullptr, Text(EngineString::PinlistButton), F::Text, T::TextButton, 28684, row::kPinlist, node::kPinlistButton},
-    {nullptr, Text(EngineString::ZephyButton), F::Text, T::TextButton, 28684, row::kFan, node::kFanButton},
+    {OpenFanControlPage, Text(EngineString::ZephyButton), F::Text, T::TextButton, 28684, row::kFan, node::kFanButton},
     {nullptr, Text(EngineString::TuningWizardButton), F::Text, T::TextButton, 28684, row::kWizard, node::kWizardButton},
     {HotKeysButtonCallback, Text(EngineString::HotKeysButton), F::Text, T::TextButton, 28684, row::kHotKeys,
      node::kHotKeysButton},

@@ -5,6 +5,7 @@
 #include "board/fan_control/fan_units.h"
 #include "board/performance/cached_setup_variables.h"
 #include "board/system_info/board_info_callbacks.h"
+#include "engine/core/util/debug.h"
 #include "platform/memory.h"
 #include "platform/services.h"
 
@@ -40,24 +41,29 @@ FanControlRecord gWorkingRecords[kFanHeaderCount][kKinds] = {
     {InitialRecord(4, FanOutputKind::Pwm), InitialRecord(4, FanOutputKind::Dc)},
 };
 
-// The cached variables the fan data needs; null when either is missing or
-// short.
-struct CachedFanVariables {
-  UINT8 *Settings = nullptr;
-  UINT8 *Defaults = nullptr;
-};
-
-CachedFanVariables LookUpFanVariables() {
-  LocateSetupInterface();
-  const std::span<UINT8> settings = CachedSetupVariable(kFanSettingsName, kFanSettingsGuid);
-  const std::span<UINT8> defaults = CachedSetupVariable(kFanDefaultsName, kFanSettingsGuid);
-  if (settings.size() < sizeof(FanSettings) || defaults.size() < sizeof(FanDefaults)) return {};
-  return {settings.data(), defaults.data()};
-}
-
 bool ReadRuntimeVariable(const CHAR16 *name, const EFI_GUID &guid, UINT8 *buffer, UINTN size) {
   UINTN read = size;
   return gRT->GetVariable(name, &guid, nullptr, &read, buffer) == EFI_SUCCESS;
+}
+
+// The cached settings, or null when the cache lacks them or they are
+// short.
+UINT8 *CachedFanSettings() {
+  LocateSetupInterface();
+  const std::span<UINT8> settings = CachedSetupVariable(kFanSettingsName, kFanSettingsGuid);
+  return settings.size() >= sizeof(FanSettings) ? settings.data() : nullptr;
+}
+
+// The board's default curves: the cache's copy, or the platform's variable
+// when no form of the board keeps one in the cache.
+bool ReadFanDefaults(FanDefaults &defaults) {
+  const std::span<UINT8> cached = CachedSetupVariable(kFanDefaultsName, kFanSettingsGuid);
+  if (cached.size() >= sizeof(FanDefaults)) {
+    CopyMem(&defaults, cached.data(), sizeof(defaults));
+    return true;
+  }
+  return ReadRuntimeVariable(kFanDefaultsName, kFanSettingsGuid, reinterpret_cast<UINT8 *>(&defaults),
+                             sizeof(defaults));
 }
 
 bool RunsDc(const FanSettingsRecord &z, bool haveFeatures, UINT8 feature) {
@@ -120,17 +126,17 @@ EFI_STATUS InitZephyData() {
   UINT8 calibration[kFanCalibrationSize] = {};
   const bool haveCalibration = ReadRuntimeVariable(kFanCalibrationName, kFanCalibrationGuid, calibration,
                                                    sizeof(calibration));
-  const CachedFanVariables cached = LookUpFanVariables();
+  UINT8 *cachedSettings = CachedFanSettings();
   UINT8 features[kFanHeaderFeaturesSize] = {};
   const bool haveFeatures = ReadRuntimeVariable(kFanHeaderFeaturesName, kFanSettingsGuid, features,
                                                 sizeof(features));
   gBoardInfoCallbacks.FanCount = static_cast<UINT8>(kFanHeaderCount);
-  if (cached.Settings == nullptr) return EFI_NOT_FOUND;
-
   FanSettings settings;
   FanDefaults defaults;
-  CopyMem(&settings, cached.Settings, sizeof(settings));
-  CopyMem(&defaults, cached.Defaults, sizeof(defaults));
+  if (cachedSettings == nullptr || !ReadFanDefaults(defaults)) return EFI_NOT_FOUND;
+  CopyMem(&settings, cachedSettings, sizeof(settings));
+  DebugTrace(0, "Foyer: fan data: control %d mode %d point 1 at %d, default curve from %d\n", settings.Fans[0].Control,
+             settings.Fans[0].Mode, settings.Fans[0].Point1Temperature[0], defaults.Curves[0][0].Temperature[0]);
 
   for (UINTN k = 0; k < kFanHeaderCount; ++k) {
     const FanSettingsRecord &z = settings.Fans[k];
@@ -166,11 +172,12 @@ void ApplyFanMode(UINT32 fanId, UINT32 mode, const UINT32 *points, UINT8 isDc, U
                        ? nullptr
                        : static_cast<FanControllerAccessProtocol *>(controller);
   if (gFanController == nullptr || EFI_ERROR(LocateSetupInterface())) return;
-  const CachedFanVariables cached = LookUpFanVariables();
-  if (cached.Settings == nullptr) return;
+  UINT8 *cachedSettings = CachedFanSettings();
+  FanDefaults defaults;
+  if (cachedSettings == nullptr || !ReadFanDefaults(defaults)) return;
 
   FanSettings settings;
-  CopyMem(&settings, cached.Settings, sizeof(settings));
+  CopyMem(&settings, cachedSettings, sizeof(settings));
   FanSettingsRecord &z = settings.Fans[k];
   const UINTN kind = isDc ? 1 : 0;
   FanControlRecord &working = gWorkingRecords[k][kind];
@@ -205,6 +212,7 @@ void ApplyFanMode(UINT32 fanId, UINT32 mode, const UINT32 *points, UINT8 isDc, U
     const INT32 p8 = FanPercentOfDuty(static_cast<INT32>(d3));
     z.Point3Percent[kind] = StoredPercent(d3 < least || p8 > 100 ? 100 : p8);
   }
-  CopyMem(cached.Settings, &settings, sizeof(settings));
+  CopyMem(cachedSettings, &settings, sizeof(settings));
   ProgramFan(working, mode, isDc ? fanOff : 0);
+  DebugTrace(0, "Foyer: fan %d applied: mode %d, %a\n", fanId, mode, isDc ? "DC" : "PWM");
 }

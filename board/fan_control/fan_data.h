@@ -16,7 +16,8 @@ FanControlRecord &FanWorkingRecord(UINTN header, FanOutputKind kind);
 
 // Rebuilds every record from the variables and installs the fan control
 // data protocol on a new handle (the status of that install). Without
-// "Zephy" or "ZephyConfig" nothing changes and nothing is installed.
+// "Zephy" in the engine's cache, or "ZephyConfig" there or in the
+// platform's variables, nothing changes and nothing is installed.
 EFI_STATUS InitZephyData();
 
 // Stores a header's new mode in "Zephy" (in the engine's cache, saved with

@@ -184,7 +184,12 @@ void ShowCharts() {
     const bool current = i < gPage.ChartCount() && i == gPage.CurrentIndex();
     SetState(gFanPageNode, node::kFirstChart + static_cast<INT32>(i), Shown(current));
     SetupNode *n = Find(gFanPageNode, node::kFirstChart + static_cast<INT32>(i));
-    if (current) DrawFanChart(n, gPage.Chart(i));
+    if (!current) continue;
+    DrawFanChart(n, gPage.Chart(i));
+    const FanChartState &chart = gPage.Chart(i);
+    DebugTrace(0, "Foyer: fan %d curve of mode %d from %d,%d to %d,%d\n", chart.Row->FanId, chart.Mode,
+               chart.Record.Standard.Temperature[0], chart.Record.Standard.Duty[0],
+               chart.Record.Standard.Temperature[4], chart.Record.Standard.Duty[4]);
   }
 }
 

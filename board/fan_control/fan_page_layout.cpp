@@ -71,11 +71,11 @@ constexpr auto kPageLayout = Layout(
     Group(node::kSwitch, Rect(0, 4, 128, 32), Props(With(Extra::SwitchLabels, kPwmDcLabels))),
 
     Group(node::kCharts, Rect(kRightX, kChartsTop, kRightWidth, kChartsHeight), Fill(theme::Card)),
-    Group(node::kFirstChart + 0, Rect(40, 40, kFanChartWidth, kFanChartHeight), Fill(theme::Bar)),
-    Group(node::kFirstChart + 1, Rect(40, 40, kFanChartWidth, kFanChartHeight), Fill(theme::Bar)),
-    Group(node::kFirstChart + 2, Rect(40, 40, kFanChartWidth, kFanChartHeight), Fill(theme::Bar)),
-    Group(node::kFirstChart + 3, Rect(40, 40, kFanChartWidth, kFanChartHeight), Fill(theme::Bar)),
-    Group(node::kFirstChart + 4, Rect(40, 40, kFanChartWidth, kFanChartHeight), Fill(theme::Bar)),
+    Group(node::kFirstChart + 0, Rect(40, 40, kFanChartWidth, kFanChartHeight)),
+    Group(node::kFirstChart + 1, Rect(40, 40, kFanChartWidth, kFanChartHeight)),
+    Group(node::kFirstChart + 2, Rect(40, 40, kFanChartWidth, kFanChartHeight)),
+    Group(node::kFirstChart + 3, Rect(40, 40, kFanChartWidth, kFanChartHeight)),
+    Group(node::kFirstChart + 4, Rect(40, 40, kFanChartWidth, kFanChartHeight)),
 
     Group(node::kControls, Rect(kRightX, kControlsTop, kRightWidth, kModeBarHeight + 16 + theme::ButtonHeight)),
     Group(node::kModeBar, Rect(0, 0, kRightWidth, kModeBarHeight), Fill(theme::Card)),

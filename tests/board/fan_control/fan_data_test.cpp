@@ -165,6 +165,18 @@ TEST_F(FanDataTest, WithoutEitherVariableNothingIsMadeOrInstalled) {
   EXPECT_EQ(PublishedHandles(), 0u);
 }
 
+// No form of the board keeps the default curves in the cache: they come
+// from the platform's variable.
+TEST_F(FanDataTest, DefaultCurvesFromTheVariableWhenTheCacheHasNone) {
+  Board().HasDefaults = false;
+  FanDefaults stored = Board().Defaults;
+  stored.Curves[2][0].Temperature[0] = 33;
+  ASSERT_EQ(gRT->SetVariable(kFanDefaultsName, &kFanSettingsGuid, 7, sizeof(stored), &stored), EFI_SUCCESS);
+  ASSERT_EQ(InitZephyData(), EFI_SUCCESS);
+  EXPECT_EQ(gFanControlRecords[2].Standard.Temperature[0], 33);
+  EXPECT_EQ(gFanControlRecords[1].Standard.Temperature[0], 30);
+}
+
 class ApplyFanModeTest : public FanDataTest {
  protected:
   void SetUp() override {

@@ -24,7 +24,6 @@ constexpr layout::Property With(Extra id, UINT32 value) { return {static_cast<UI
 constexpr UINT32 kLeft = 0;
 constexpr UINT32 kCentre = 1;
 constexpr UINT32 kIconLeft = 1;
-constexpr UINT32 kIconAbove = 3;
 constexpr UINT32 kRowStrip = 1;
 constexpr UINT32 kColumnStrip = 0;
 
@@ -39,34 +38,28 @@ constexpr auto Icon(UINT16 image, UINT32 position, UINT32 size) {
 
 // The shared images of the board's package.
 constexpr UINT16 kBackArrow = 2576;
-constexpr UINT16 kEnterSetupIcon = 2632;
-constexpr UINT16 kLeaveIcon = 2633;
-constexpr UINT16 kShellIcon = 2634;
-constexpr UINT16 kPriorityIcon = 2635;
-constexpr UINT16 kPopupIcon = 2636;
 constexpr UINT16 kFloppyIcon = 2625;
 constexpr UINT16 kDiskIcon = 2626;
 constexpr UINT16 kOpticalIcon = 2627;
 constexpr UINT16 kUsbIcon = 2628;
 
-constexpr INT32 kButtonWidth = 156;
-constexpr INT32 kButtonHeight = 180;
-constexpr auto FrontButton(UINT16 icon) {
-  return Rect(0, 0, kButtonWidth, kButtonHeight) + style::Button + Align(kCentre) + Icon(icon, kIconAbove, 48);
-}
+// Five buttons and four gaps fill the strip.
+constexpr INT32 kButtonWidth = 148;
+constexpr INT32 kButtonHeight = 120;
+constexpr auto FrontButton() { return Rect(0, 0, kButtonWidth, kButtonHeight) + style::Button + Align(kCentre); }
 
 constexpr auto kFrontLayout = layout::Layout(
     Group(FrontNode::Root, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
     Group(FrontNode::Background, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
     Group(FrontNode::Title, Rect(90, 160, 844, 40), Heading),
     Group(FrontNode::Prompt, Rect(90, 204, 844, 24), style::Help),
-    Group(FrontNode::Strip, Rect(90, 260, 844, kButtonHeight),
+    Group(FrontNode::Strip, Rect(110, 260, 804, kButtonHeight),
           Props(With(Extra::StripDirection, kRowStrip), With(Extra::StripSpacing, 16))),
-    Group(FrontNode::EnterSetup, FrontButton(kEnterSetupIcon)),
-    Group(FrontNode::Leave, FrontButton(kLeaveIcon)),
-    Group(FrontNode::Shell, FrontButton(kShellIcon)),
-    Group(FrontNode::BootPriority, FrontButton(kPriorityIcon)),
-    Group(FrontNode::BootPopup, FrontButton(kPopupIcon)));
+    Group(FrontNode::EnterSetup, FrontButton()),
+    Group(FrontNode::Leave, FrontButton()),
+    Group(FrontNode::Shell, FrontButton()),
+    Group(FrontNode::BootPriority, FrontButton()),
+    Group(FrontNode::BootPopup, FrontButton()));
 
 constexpr INT32 kEntryWidth = 530;
 constexpr INT32 kEntryHeight = 50;

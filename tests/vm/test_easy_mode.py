@@ -1,0 +1,144 @@
+"""The easy mode: F7 in the advanced mode opens it with the processor, the
+memory and the drives listed, the CPU temperature graphed as it changes
+and the fans turning; F7 goes back. Dragging the second boot entry above
+the first and stepping the performance mode with its right arrow, then F10
+and Ok, restart the machine with "BootOrder" and byte 607 of "Setup"
+changed to match. Screenshots stay in out/vm/EasyMode/."""
+
+import time
+
+from vmtest import BOOT_TIMEOUT, STORE_SETTLED, MachineTest
+
+SCREEN = (1024, 768)
+ENTERED = "Foyer: advanced mode shown"
+SHOWN = "Foyer: easy mode shown"
+LEFT = "Foyer: easy mode left"
+SETUP_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
+GLOBAL_GUID = "8be4df61-93ca-11d2-aa0d-00e098032b8c"
+PERFORMANCE_MODE = 607  # in "Setup": 0 Power Saving, 1 Normal, 2 KELM Optimal
+
+# Places on the easy mode's 1024 x 768 page (board/easy_mode).
+PROCESSOR_LINE = (32, 134, 330, 152)
+MEMORY_LINE = (32, 178, 330, 196)
+DIMM_LINES = (32, 524, 330, 610)
+SATA_LINES = (368, 112, 660, 306)
+GRAPH = (32, 280, 320, 392)
+FAN_ICONS = (368, 384, 388, 488)  # the four turning fans
+FIRST_ENTRY = (848, 400)
+SECOND_ENTRY = (848, 448)
+NEXT_MODE = (964, 252)
+
+
+def glyphs(screen, box):
+    """Pixels of the box much lighter than any card colour."""
+    return sum(1 for value in screen.crop(box).convert("L").getdata()
+               if value > 140)
+
+
+def differs(a, b, box):
+    return list(a.crop(box).getdata()) != list(b.crop(box).getdata())
+
+
+class EasyMode(MachineTest):
+    @classmethod
+    def enter_setup(cls, after):
+        cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=after)
+        deadline = time.monotonic() + 60
+        while ENTERED not in cls.vm.trace()[after:]:
+            if time.monotonic() > deadline:
+                raise TimeoutError("setup was not entered:\n" + cls.vm.trace()[-2000:])
+            cls.vm.key("delete")
+            time.sleep(0.4)
+        time.sleep(2)
+
+    @classmethod
+    def drag(cls, start, end):
+        cls.vm.mouse_move(*start, SCREEN)
+        time.sleep(0.5)
+        cls.vm.button("left", True)
+        time.sleep(0.3)
+        steps = 8
+        for step in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * step // steps
+            y = start[1] + (end[1] - start[1]) * step // steps
+            cls.vm.mouse_move(x, y, SCREEN)
+            time.sleep(0.15)
+        time.sleep(0.3)
+        cls.vm.button("left", False)
+        time.sleep(1)
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # The store as a start leaves it, then the same store again.
+        try:
+            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
+        finally:
+            cls.vm.stop()
+        cls.before = cls.vm.variables()
+        cls.vm.fresh_vars = False
+        cls.vm.start()
+        try:
+            cls.enter_setup(0)
+            at = len(cls.vm.trace())
+            cls.vm.key("F7")
+            cls.shown = cls.vm.wait_for_trace(SHOWN, 20, after=at)
+            time.sleep(3)
+            cls.first = cls.screen("easy_mode")
+            time.sleep(7)
+            cls.later = cls.screen("easy_mode_later")
+            at = len(cls.vm.trace())
+            cls.vm.key("F7")
+            cls.left = cls.vm.wait_for_trace(LEFT, 20, after=at)
+            time.sleep(2)
+            cls.screen("advanced_again")
+            at = len(cls.vm.trace())
+            cls.vm.key("F7")
+            cls.vm.wait_for_trace(SHOWN, 20, after=at)
+            time.sleep(2)
+            cls.drag(SECOND_ENTRY, (FIRST_ENTRY[0], FIRST_ENTRY[1] - 14))
+            cls.vm.mouse_move(*NEXT_MODE, SCREEN)
+            time.sleep(0.5)
+            cls.vm.click(*NEXT_MODE, size=SCREEN)
+            time.sleep(1.5)
+            cls.screen("dragged_and_stepped")
+            cls.vm.key("F10")
+            cls.vm.wait_for_trace("Foyer: save summary lists", 10)
+            time.sleep(1)
+            cls.screen("summary")
+            restart_at = len(cls.vm.trace())
+            cls.vm.key("ret")
+            cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=restart_at)
+        finally:
+            cls.vm.stop()
+        cls.after = cls.vm.variables()
+
+    def test_f7_opens_the_easy_mode_and_goes_back(self):
+        self.assertIn(SHOWN, self.shown)
+        self.assertIn(LEFT, self.left)
+
+    def test_the_processor_memory_and_drives_are_listed(self):
+        for name, box in (("processor", PROCESSOR_LINE), ("memory", MEMORY_LINE),
+                          ("memory slots", DIMM_LINES), ("drives", SATA_LINES)):
+            self.assertGreater(glyphs(self.first, box), 40, name)
+
+    def test_the_temperature_graph_moves_and_the_fans_turn(self):
+        self.assertTrue(differs(self.first, self.later, GRAPH), "the graph stood still")
+        self.assertTrue(differs(self.first, self.later, FAN_ICONS), "the fans stood still")
+
+    def test_the_dragged_order_and_the_mode_are_saved(self):
+        _, before = self.before[("BootOrder", GLOBAL_GUID)]
+        _, after = self.after[("BootOrder", GLOBAL_GUID)]
+        # The two entries swapped; the boot code may add options behind them.
+        self.assertEqual(after[:4], before[2:4] + before[0:2])
+        entries = [after[i:i + 2] for i in range(0, len(after), 2)]
+        self.assertEqual(len(entries), len(set(entries)), "an entry is doubled")
+        _, setup_before = self.before[("Setup", SETUP_GUID)]
+        _, setup_after = self.after[("Setup", SETUP_GUID)]
+        self.assertEqual(setup_before[PERFORMANCE_MODE], 1)
+        self.assertEqual(setup_after[PERFORMANCE_MODE], 2)
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()

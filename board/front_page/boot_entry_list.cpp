@@ -76,6 +76,25 @@ std::pair<INT32, INT32> PlaceOf(const SetupNode &node) {
 
 }  // namespace
 
+void OrderAsShown(std::vector<SetupNode *> &nodes) {
+  // A strip chains its items' views in the order they stand once an item
+  // is dropped; without views they are ordered by place.
+  std::vector<SetupNode *> chained;
+  const CView *first = nodes.empty() ? nullptr : NodeView(*nodes.front());
+  for (const CView *view = first != nullptr && first->GetParent() != nullptr ? first->GetParent()->GetFirstChild()
+                                                                                : nullptr;
+       view != nullptr; view = view->GetNextSibling()) {
+    for (SetupNode *node : nodes)
+      if (NodeView(*node) == view) chained.push_back(node);
+  }
+  if (chained.size() == nodes.size()) {
+    nodes = chained;
+    return;
+  }
+  std::stable_sort(nodes.begin(), nodes.end(),
+                   [](const SetupNode *a, const SetupNode *b) { return PlaceOf(*a) < PlaceOf(*b); });
+}
+
 bool AppendBootEntryButtons(SetupNode *list, BootEntryLook look, std::span<const LayoutRow> layout) {
   if (list == nullptr) return false;
   UINT64 size = 0;
@@ -110,8 +129,7 @@ std::optional<std::vector<UINT16>> DraggedBootOrder(SetupNode *list) {
   std::vector<SetupNode *> entries;
   for (SetupNode *entry = list->FirstChild; entry != nullptr; entry = entry->Next)
     if (entry->Item != nullptr && entry->Item->Kind == item_kind::kBoardBootEntry) entries.push_back(entry);
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const SetupNode *a, const SetupNode *b) { return PlaceOf(*a) < PlaceOf(*b); });
+  OrderAsShown(entries);
   std::vector<ListedBootEntry> listed;
   for (const SetupNode *entry : entries) {
     const BootEntryRecord record = RecordOf(*entry);

@@ -28,6 +28,9 @@ using BootEntryLook = INT32 (*)(BootOptionClass kind);
 bool AppendBootEntryButtons(SetupNode *list, BootEntryLook look, std::span<const LayoutRow> layout);
 // Releases the entries and leaves the list empty.
 void RemoveBootEntryButtons(SetupNode *list);
+// Puts the nodes in the order their widgets show them: the order of their
+// views in a strip, else their places on the screen.
+void OrderAsShown(std::vector<SetupNode *> &nodes);
 // The cached order with the entries put in the order their buttons stand
 // on the screen; the buttons then stand for their new places. Nothing
 // when the cache has no order or the buttons no longer match it.

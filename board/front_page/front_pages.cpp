@@ -155,13 +155,7 @@ std::vector<SetupNode *> ChildrenByPlace(SetupNode *strip) {
   std::vector<SetupNode *> children;
   for (SetupNode *child = strip != nullptr ? strip->FirstChild : nullptr; child != nullptr; child = child->Next)
     children.push_back(child);
-  std::stable_sort(children.begin(), children.end(), [](const SetupNode *a, const SetupNode *b) {
-    const CView *va = NodeView(*a);
-    const CView *vb = NodeView(*b);
-    const INT32 ax = va != nullptr ? va->GetX() : 0, bx = vb != nullptr ? vb->GetX() : 0;
-    const INT32 ay = va != nullptr ? va->GetY() : 0, by = vb != nullptr ? vb->GetY() : 0;
-    return ay != by ? ay < by : ax < bx;
-  });
+  OrderAsShown(children);
   return children;
 }
 

@@ -20,4 +20,6 @@ void SetSwitchValue(SetupNode *node, bool on) {
   if (node == nullptr || node->Widget == nullptr) return;
   CHAR16 value[2] = {static_cast<CHAR16>(on ? 1 : 0), 0};
   node->Widget->SetText(value);
+  node->Widget->UpdateVisuals();
+  if (CView *view = NodeView(*node)) view->MarkDirty();
 }

@@ -9,10 +9,12 @@ unpacked must be the file that went into the archive. An index of the
 running version offers nothing, and a missing index ends the link.
 
 On the board, the flash tool's "via Internet" first asks to switch the
-network stack on, restarts and opens the tool again; then DHCP on the
-network page leads to the note offering the newest image, which is
-downloaded, copied to the stick, confirmed and written, and the machine
-resets."""
+network stack on, restarts and opens the tool again; then DHCP, or a
+fixed address typed into the page's boxes, leads to the note offering the
+newest image, which is downloaded, copied to the stick, confirmed and
+written, and the machine resets. The account typed on the PPPoE panel
+opens a session with a scripted concentrator, which carries no IPv4: the
+lookup fails, the page says so and the session is ended."""
 
 import os
 import shutil
@@ -22,6 +24,7 @@ import zlib
 
 import time
 
+from concentrator import Concentrator, Script
 from netns import Namespace, wait_for_file_text
 from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, Vm, require
 from vmlib import disks
@@ -243,6 +246,7 @@ PAGE_OPENED = "Foyer: network page opened"
 OFFERED = "Foyer: network page offers"
 DOWNLOADED = "Foyer: download "
 WROTE = "Foyer: flash tool wrote the image, resetting"
+FAILED_SETUP = "Foyer: network page message 1"
 CONSOLE = "Foyer: console complete"
 VIA_INTERNET = (640, 382)  # the update-method pop-up's button, 1024 x 768
 CAPSULES = os.path.join(OUT, "capsules")
@@ -251,8 +255,18 @@ STORE = "FLASHSTORE.BIN"
 PAUSE = 1.0
 
 
-class FromTheFlashTool(InternetUpdate, unittest.TestCase):
-    """The whole road on the board, by DHCP."""
+# Places on the network page (1024 x 768).
+TYPE_BUTTONS = {"pppoe": (511, 333), "fixed": (713, 333)}
+ENTRY = {"account": (616, 320), "password": (616, 368)}
+OCTET_LEFT, OCTET_PITCH, OCTET_TOP, LINE_PITCH = 456, 88, 320, 48
+PANEL_OK = (752, 543)
+ACCOUNT, PASSWORD = "user@isp", "Vm-Pa55word"
+
+
+class FromTheFlashTool(InternetUpdate):
+    """The whole road on the board: the stack switch, the restart, the
+    connection the subclass makes on the network page, the note, the
+    download, the copy on the stick, the confirmation and the write."""
 
     @classmethod
     def _image(cls):
@@ -288,6 +302,12 @@ class FromTheFlashTool(InternetUpdate, unittest.TestCase):
         time.sleep(0.3)
 
     @classmethod
+    def click(cls, place, times=1):
+        for _ in range(times):
+            cls.vm.click(*place)
+            time.sleep(PAUSE)
+
+    @classmethod
     def via_internet(cls, boot):
         vm = cls.vm
         deadline = time.monotonic() + BOOT_TIMEOUT
@@ -297,9 +317,12 @@ class FromTheFlashTool(InternetUpdate, unittest.TestCase):
                                      f"{vm.trace()[-2000:]}")
             time.sleep(0.5)
         time.sleep(3)
-        for _ in range(2):  # the first press selects, the second acts
-            vm.click(*VIA_INTERNET)
-            time.sleep(PAUSE)
+        cls.click(VIA_INTERNET, 2)  # the first press selects, the second acts
+
+    @classmethod
+    def connect(cls):
+        """On the network page, with DHCP focused."""
+        raise NotImplementedError
 
     @classmethod
     def _drive(cls):
@@ -313,8 +336,7 @@ class FromTheFlashTool(InternetUpdate, unittest.TestCase):
         vm.wait_for_trace(PAGE_OPENED, 30)
         time.sleep(PAUSE)
         cls.shot("network_page")
-        cls.key("ret")  # DHCP selected
-        cls.key("ret")  # and connected
+        cls.connect()
         vm.wait_for_trace(OFFERED, 120)
         time.sleep(PAUSE)
         cls.shot("note")
@@ -355,6 +377,85 @@ class FromTheFlashTool(InternetUpdate, unittest.TestCase):
         self.assertTrue(copies, disks.list_files(self.vm.stick_image))
         self.assertEqual(disks.read_file(self.vm.system_image, STORE),
                          self.payload[IMAGE_OFFSET:])
+
+
+class FromTheFlashToolByDhcp(FromTheFlashTool, unittest.TestCase):
+
+    @classmethod
+    def connect(cls):
+        cls.key("ret")  # DHCP selected
+        cls.key("ret")  # and connected
+
+
+class FromTheFlashToolByFixedAddress(FromTheFlashTool, unittest.TestCase):
+    dhcp = False
+    lines = (FIXED, "255.255.255.0", GATEWAY, RESOLVER)
+
+    @classmethod
+    def connect(cls):
+        cls.click(TYPE_BUTTONS["fixed"], 2)
+        for line, address in enumerate(cls.lines):
+            for n, octet in enumerate(address.split(".")):
+                cls.click((OCTET_LEFT + n * OCTET_PITCH,
+                           OCTET_TOP + line * LINE_PITCH))
+                cls.vm.type_text(octet)
+                time.sleep(0.3)
+        cls.shot("fixed_address")
+        cls.click(PANEL_OK)
+
+
+class FromTheFlashToolByPppoe(FromTheFlashTool, unittest.TestCase):
+    """The scripted concentrator takes the account typed on the PPPoE
+    panel and hands out an address and resolvers, but carries no IPv4: the
+    lookups over the session time out, the message says the connection
+    failed, and the session is ended with a PADT."""
+
+    @classmethod
+    def _run(cls, ns):
+        with ns.entered():
+            cls.peer = Concentrator(ns.tap, Script(account=ACCOUNT,
+                                                   password=PASSWORD))
+        with cls.peer:
+            super()._run(ns)
+
+    @classmethod
+    def _drive(cls):
+        vm = cls.vm
+        cls.via_internet(1)
+        cls.asked_first = PAGE_OPENED not in vm.trace()
+        cls.key("ret")  # Yes
+        vm.wait_for_trace(STACK_ON, 30)
+        cls.via_internet(2)
+        vm.wait_for_trace(PAGE_OPENED, 30)
+        time.sleep(PAUSE)
+        cls.click(TYPE_BUTTONS["pppoe"], 2)
+        for entry, text in (("account", ACCOUNT), ("password", PASSWORD)):
+            cls.click(ENTRY[entry])
+            vm.type_text(text)
+            time.sleep(0.3)
+            cls.key("ret")
+        cls.shot("pppoe_account")
+        cls.click(PANEL_OK)
+        vm.wait_for_trace(FAILED_SETUP, 180)
+        time.sleep(PAUSE)
+        cls.shot("message")
+        cls.trace = vm.trace()
+
+    def test_the_typed_account_opened_a_session(self):
+        self.assertTrue(self.peer.authenticated, self.peer.errors)
+        self.assertTrue(self.peer.ipcp_requests)
+
+    def test_the_failed_lookup_is_reported_and_ends_the_session(self):
+        self.assertIn(FAILED_SETUP, self.trace)
+        self.assertTrue(self.peer.padts, "no PADT")
+        self.assertNotIn(OFFERED, self.trace)
+
+    # The road stops at the message: nothing was downloaded or written.
+    test_the_newest_image_was_offered_and_downloaded = None
+    test_the_image_was_copied_to_the_stick_and_written = None
+
+    def test_nothing_was_requested(self):
+        self.assertEqual(self.requested(), [])
 
 
 if __name__ == "__main__":

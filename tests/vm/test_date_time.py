@@ -15,12 +15,13 @@ PAGE_SHOWS = "Foyer: date and time page shows "
 CLOCK_SET = "Foyer: clock set to "
 
 # Places on the 1024 x 768 screen: the calendar in the top bar, and the
-# page's month, day and year fields and its Save button.
+# page's month, day and year fields and its Save and Cancel buttons.
 CALENDAR = (140, 36)
 MONTH = (420, 369)
 DAY = (512, 369)
 YEAR = (604, 369)
 SAVE = (612, 530)
+CANCEL = (732, 530)
 
 
 class DateAndTimePage(MachineTest):
@@ -34,6 +35,13 @@ class DateAndTimePage(MachineTest):
             self.vm.key("F2")
             time.sleep(0.3)
         self.vm.wait_for_trace(FRAME_SHOWN, BOOT_TIMEOUT)
+        # F2 is also the setup's key for the previous values: a press that
+        # came after the entry asks for that, and its pop-up, which takes
+        # the pointer, is closed first.
+        time.sleep(1.0)
+        if "Foyer: asked to confirm" in self.vm.trace():
+            self.vm.key("esc")
+            time.sleep(1.0)
 
     def shown_dates(self):
         return re.findall(re.escape(PAGE_SHOWS) + r"(\d{4}-\d\d-\d\d)",
@@ -71,6 +79,9 @@ class DateAndTimePage(MachineTest):
         time.sleep(1)
         self.assertEqual(self.open_page(), "2021-02-28")
         self.screen("date_page_read_back")
+        # The page takes the pointer while it is up: close it for the next.
+        self.vm.click(*CANCEL)
+        time.sleep(1)
 
     def set_by_keys(self, keys):
         """Types keys on the open page and returns the date it set."""

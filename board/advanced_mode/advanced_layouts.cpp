@@ -81,7 +81,7 @@ constexpr auto kFrameLayout = Layout(
     // Moving along the tabs opens each one's page; the row marks the tab
     // last focused as the current one.
     Group(node::kTopMenu, Rect(kTopMenuX, 0, kTopMenuWidth, kTabHeight),
-          Props(With(Extra::SpacingA, theme::Step), With(Extra::ListNavigation, 1), With(Extra::TracksSelection, 1))),
+          Props(With(Extra::SpacingB, theme::Step), With(Extra::ListNavigation, 1), With(Extra::TracksSelection, 1))),
     Group(node::kTopMenuEntry, Rect(0, 0, kTabWidth, kTabHeight), Tab),
     Group(node::kFormPageStack, Rect(0, kStackY, kStackWidth, kStackHeight)),
     Group(node::kHelpIcon, Rect(24, 514, 20, 20), Picture(advanced_image::kHelp)),

@@ -30,6 +30,7 @@ enum class Extra : UINT32 {
   ListNavigation = 388,
   ImageId = 372,
   HoverEvents = 401,
+  ClipChildren = 405,
   SelectedTextColor = 1024,
 };
 constexpr layout::Property With(Extra id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
@@ -83,7 +84,8 @@ constexpr auto kFrameLayout = Layout(
     Group(node::kTopMenu, Rect(kTopMenuX, 0, kTopMenuWidth, kTabHeight),
           Props(With(Extra::SpacingB, theme::Step), With(Extra::ListNavigation, 1), With(Extra::TracksSelection, 1))),
     Group(node::kTopMenuEntry, Rect(0, 0, kTabWidth, kTabHeight), Tab),
-    Group(node::kFormPageStack, Rect(0, kStackY, kStackWidth, kStackHeight)),
+    // A page sliding in or out stays inside the stack's box.
+    Group(node::kFormPageStack, Rect(0, kStackY, kStackWidth, kStackHeight), Props(With(Extra::ClipChildren, 1))),
     Group(node::kHelpIcon, Rect(24, 514, 20, 20), Picture(advanced_image::kHelp)),
     Group(node::kHelpText, Rect(50, 514, 777, 80), style::Help),
 

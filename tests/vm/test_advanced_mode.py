@@ -29,6 +29,7 @@ VALUE_BOX = (520, ROW_TOP + 4, 800, ROW_TOP + ROW_HEIGHT - 4)
 FIRST_OPTION = (660, ROW_TOP + ROW_HEIGHT + 10)
 ADVANCED_FORM = 10009
 STORAGE_FORM = 10045      # the second link of the Advanced form
+ISCSI_ROW = 13            # the last driver link of the Advanced form
 CLOSE = 10
 SETTLE = 10.0
 
@@ -224,6 +225,26 @@ class AdvancedMode(MachineTest):
         time.sleep(1.5)
         mark = len(self.vm.trace())
         self.click(*middle)
+        self.shown(ADVANCED_FORM, mark)
+
+    def test_7_a_driver_link_opens_that_drivers_form(self):
+        # The Advanced page lists the other drivers' formsets by their own
+        # titles after its links; the last is the stock firmware's iSCSI
+        # form. Its page opens with a link back to the Advanced page.
+        mark = len(self.vm.trace())
+        box = tab_box(ADVANCED_TAB)
+        self.click((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+        self.shown(ADVANCED_FORM, mark)
+        time.sleep(1.0)
+        mark = len(self.vm.trace())
+        self.click(ROW_LEFT + 100, ROW_TOP + ISCSI_ROW * ROW_HEIGHT + ROW_HEIGHT // 2)
+        line = self.vm.wait_for_trace("Foyer: form ", 20, mark)
+        self.assertNotIn(f"form {ADVANCED_FORM} shown", line)
+        screen = self.wait_for("driver-form", lambda s: row_focused(s, 0))
+        self.assertTrue(row_focused(screen, 0))
+        self.assertGreater(glyphs(screen, (ROW_LEFT, ROW_TOP, ROW_LEFT + 400, ROW_TOP + ROW_HEIGHT)), 100)
+        mark = len(self.vm.trace())
+        self.vm.key("esc")
         self.shown(ADVANCED_FORM, mark)
 
 

@@ -1,5 +1,6 @@
-// The fan page's reach into its widgets: the curve shows the fan's curve
-// of the chart's mode (a manual curve where its handles are), and a switch
+// The fan page's reach into its widgets: the chart of a fan takes the
+// page's state of it (record, mode, fan-off flag, output kind, the handles
+// where they are), the handles are read back after a drag, and a switch
 // takes a value.
 #pragma once
 
@@ -7,4 +8,6 @@
 #include "ui/runtime/setup/setup_node.h"
 
 void DrawFanChart(SetupNode *node, const FanChartState &chart);
+// chart.Live from the handles of the chart's widget.
+void ReadFanChart(SetupNode *node, FanChartState &chart);
 void SetSwitchValue(SetupNode *node, bool on);

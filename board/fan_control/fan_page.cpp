@@ -50,6 +50,7 @@ void UndoFanCurve(SetupNodeItem *, void *, UINT32, void *);
 void ApplyAllFans(SetupNodeItem *, void *, UINT32, void *);
 void ApplyFan(SetupNodeItem *, void *, UINT32, void *);
 void ExitFanPage(SetupNodeItem *, void *, UINT32, void *);
+void FanChartEvent(SetupNodeItem *, void *, UINT32, void *);
 void ToggleChassisCheck(SetupNodeItem *, void *, UINT32, void *);
 void ToggleApplyAllChassis(SetupNodeItem *, void *, UINT32, void *);
 void ChassisGroupOk(SetupNodeItem *, void *, UINT32, void *);
@@ -67,6 +68,7 @@ enum Own : UINT32 {
   kControlsRow = 0xA00E,
   kModeBarRow = 0xA00F,
   kButtonBarRow = 0xA018,
+  kChartRow = 0xA040,  // one a fan
   kLeafRow = 0xA0FF,
 };
 
@@ -93,11 +95,36 @@ constexpr PageTableRow kPageRows[] = {
     {nullptr, 0, F::None, T::PageContainer, kRootRow, kSwitchPanelRow, node::kSwitchPanel},
     Leaf(ToggleFanKind, 0, T::ToggleSwitch, kSwitchPanelRow, node::kSwitch),
     {nullptr, 0, F::None, T::PageContainer, kRootRow, kChartsRow, node::kCharts},
-    Leaf(nullptr, 0, T::LineGraph, kChartsRow, node::kFirstChart + 0),
-    Leaf(nullptr, 0, T::LineGraph, kChartsRow, node::kFirstChart + 1),
-    Leaf(nullptr, 0, T::LineGraph, kChartsRow, node::kFirstChart + 2),
-    Leaf(nullptr, 0, T::LineGraph, kChartsRow, node::kFirstChart + 3),
-    Leaf(nullptr, 0, T::LineGraph, kChartsRow, node::kFirstChart + 4),
+    {FanChartEvent, 0, F::None, T::FanCurveContainer, kChartsRow, kChartRow + 0, node::ChartKey(0)},
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 0, node::HandleKey(0, 0)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 0, node::HandleKey(0, 1)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 0, node::HandleKey(0, 2)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 0, node::HandleKey(0, 3)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 0, node::HandleKey(0, 4)),
+    {FanChartEvent, 0, F::None, T::FanCurveContainer, kChartsRow, kChartRow + 1, node::ChartKey(1)},
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 1, node::HandleKey(1, 0)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 1, node::HandleKey(1, 1)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 1, node::HandleKey(1, 2)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 1, node::HandleKey(1, 3)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 1, node::HandleKey(1, 4)),
+    {FanChartEvent, 0, F::None, T::FanCurveContainer, kChartsRow, kChartRow + 2, node::ChartKey(2)},
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 2, node::HandleKey(2, 0)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 2, node::HandleKey(2, 1)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 2, node::HandleKey(2, 2)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 2, node::HandleKey(2, 3)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 2, node::HandleKey(2, 4)),
+    {FanChartEvent, 0, F::None, T::FanCurveContainer, kChartsRow, kChartRow + 3, node::ChartKey(3)},
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 3, node::HandleKey(3, 0)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 3, node::HandleKey(3, 1)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 3, node::HandleKey(3, 2)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 3, node::HandleKey(3, 3)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 3, node::HandleKey(3, 4)),
+    {FanChartEvent, 0, F::None, T::FanCurveContainer, kChartsRow, kChartRow + 4, node::ChartKey(4)},
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 4, node::HandleKey(4, 0)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 4, node::HandleKey(4, 1)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 4, node::HandleKey(4, 2)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 4, node::HandleKey(4, 3)),
+    Leaf(nullptr, 0, T::TextButton, kChartRow + 4, node::HandleKey(4, 4)),
     {nullptr, 0, F::None, T::PageContainer, kRootRow, kControlsRow, node::kControls},
     {nullptr, 0, F::None, T::PageContainer, kControlsRow, kModeBarRow, node::kModeBar},
     Leaf(nullptr, 0, T::Picture, kModeBarRow, node::kModeBarPicture),
@@ -182,14 +209,13 @@ void Focus(SetupNode *root, INT32 key) {
 void ShowCharts() {
   for (UINTN i = 0; i < kFanPageFans; ++i) {
     const bool current = i < gPage.ChartCount() && i == gPage.CurrentIndex();
-    SetState(gFanPageNode, node::kFirstChart + static_cast<INT32>(i), Shown(current));
-    SetupNode *n = Find(gFanPageNode, node::kFirstChart + static_cast<INT32>(i));
+    SetState(gFanPageNode, node::ChartKey(static_cast<INT32>(i)), Shown(current));
+    SetupNode *n = Find(gFanPageNode, node::ChartKey(static_cast<INT32>(i)));
     if (!current) continue;
     DrawFanChart(n, gPage.Chart(i));
     const FanChartState &chart = gPage.Chart(i);
-    DebugTrace(0, "Foyer: fan %d curve of mode %d from %d,%d to %d,%d\n", chart.Row->FanId, chart.Mode,
-               chart.Record.Standard.Temperature[0], chart.Record.Standard.Duty[0],
-               chart.Record.Standard.Temperature[4], chart.Record.Standard.Duty[4]);
+    DebugTrace(0, "Foyer: fan %d curve of mode %d, point 2 at %d,%d\n", chart.Row->FanId, chart.Mode,
+               chart.Live[2], chart.Live[kFanCurvePoints + 2]);
   }
 }
 
@@ -216,6 +242,12 @@ void SyncControls() {
   SetState(root, node::kApplyAll, Shown(c.ApplyAllShown, other));
   SetState(root, node::kExit, other);
   ShowCharts();
+}
+
+// The handles where the user left them.
+void ReadCurrentChart() {
+  if (gPage.Current() == nullptr) return;
+  ReadFanChart(Find(gFanPageNode, node::ChartKey(static_cast<INT32>(gPage.CurrentIndex()))), *gPage.Current());
 }
 
 void FocusModeButton() {
@@ -313,6 +345,7 @@ void UndoFanCurve(SetupNodeItem *, void *, UINT32, void *event) {
 
 void ApplyFan(SetupNodeItem *, void *, UINT32, void *event) {
   if (EventCodeOf(event) != WidgetEvent::Activate) return;
+  ReadCurrentChart();
   gPage.Apply();
   SyncControls();
   FocusModeButton();
@@ -373,6 +406,14 @@ void ChassisGroupOk(SetupNodeItem *, void *, UINT32, void *event) {
   gPage.ApplyChassisGroup();
   ReturnToPreviousPage();
   ShowFanControlPage();
+}
+
+// A handle was dropped.
+void FanChartEvent(SetupNodeItem *, void *, UINT32, void *event) {
+  if (EventCodeOf(event) != WidgetEvent::Activate) return;
+  ReadCurrentChart();
+  gPage.HandlesMoved();
+  SyncControls();
 }
 
 void ExitFanPage(SetupNodeItem *, void *, UINT32, void *event) {

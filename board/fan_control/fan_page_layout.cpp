@@ -47,6 +47,17 @@ constexpr INT32 kModeBarHeight = 56;
 constexpr INT32 kModeStep = theme::ButtonWidth + theme::Gap;
 constexpr INT32 kFanOffX = 16 + static_cast<INT32>(kFanModes) * kModeStep;
 
+// The chart's box holds the design area with room for half a handle on
+// each side; the curve runs through the handles' middles.
+constexpr INT32 kHandleSize = 10;
+constexpr INT32 kChartBoxWidth = kFanChartWidth + kHandleSize;
+constexpr INT32 kChartBoxHeight = kFanChartHeight + kHandleSize;
+constexpr UINT32 kCurveOffsetX = 364;
+constexpr UINT32 kCurveOffsetY = 365;
+constexpr auto kChart = Fill(theme::Bar) + Props(layout::Property{kCurveOffsetX, kHandleSize / 2},
+                                                 layout::Property{kCurveOffsetY, kHandleSize / 2});
+constexpr auto kHandle = Fill(theme::Accent);
+
 constexpr INT32 ModeX(INT32 index) { return 16 + index * kModeStep; }
 
 constexpr auto kPageLayout = Layout(
@@ -71,11 +82,36 @@ constexpr auto kPageLayout = Layout(
     Group(node::kSwitch, Rect(0, 4, 128, 32), Props(With(Extra::SwitchLabels, kPwmDcLabels))),
 
     Group(node::kCharts, Rect(kRightX, kChartsTop, kRightWidth, kChartsHeight), Fill(theme::Card)),
-    Group(node::kFirstChart + 0, Rect(40, 40, kFanChartWidth, kFanChartHeight)),
-    Group(node::kFirstChart + 1, Rect(40, 40, kFanChartWidth, kFanChartHeight)),
-    Group(node::kFirstChart + 2, Rect(40, 40, kFanChartWidth, kFanChartHeight)),
-    Group(node::kFirstChart + 3, Rect(40, 40, kFanChartWidth, kFanChartHeight)),
-    Group(node::kFirstChart + 4, Rect(40, 40, kFanChartWidth, kFanChartHeight)),
+    Group(node::ChartKey(0), Rect(35, 35, kChartBoxWidth, kChartBoxHeight), kChart),
+    Group(node::HandleKey(0, 0), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(0, 1), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(0, 2), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(0, 3), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(0, 4), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::ChartKey(1), Rect(35, 35, kChartBoxWidth, kChartBoxHeight), kChart),
+    Group(node::HandleKey(1, 0), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(1, 1), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(1, 2), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(1, 3), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(1, 4), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::ChartKey(2), Rect(35, 35, kChartBoxWidth, kChartBoxHeight), kChart),
+    Group(node::HandleKey(2, 0), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(2, 1), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(2, 2), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(2, 3), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(2, 4), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::ChartKey(3), Rect(35, 35, kChartBoxWidth, kChartBoxHeight), kChart),
+    Group(node::HandleKey(3, 0), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(3, 1), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(3, 2), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(3, 3), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(3, 4), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::ChartKey(4), Rect(35, 35, kChartBoxWidth, kChartBoxHeight), kChart),
+    Group(node::HandleKey(4, 0), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(4, 1), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(4, 2), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(4, 3), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
+    Group(node::HandleKey(4, 4), Rect(0, 0, kHandleSize, kHandleSize), kHandle),
 
     Group(node::kControls, Rect(kRightX, kControlsTop, kRightWidth, kModeBarHeight + 16 + theme::ButtonHeight)),
     Group(node::kModeBar, Rect(0, 0, kRightWidth, kModeBarHeight), Fill(theme::Card)),

@@ -22,7 +22,11 @@ inline constexpr INT32 kFirstFanButton = 43200;  // one a fan, in list order
 inline constexpr INT32 kSwitchPanel = 43019;
 inline constexpr INT32 kSwitch = 43020;
 inline constexpr INT32 kCharts = 43021;
-inline constexpr INT32 kFirstChart = 0xE000;  // one a fan
+inline constexpr INT32 kFirstChart = 0xE000;  // a fan every kChartKeys, its handles after it
+inline constexpr INT32 kChartKeys = 8;
+inline constexpr INT32 kChartHandles = 5;
+constexpr INT32 ChartKey(INT32 fan) { return kFirstChart + kChartKeys * fan; }
+constexpr INT32 HandleKey(INT32 fan, INT32 handle) { return ChartKey(fan) + 1 + handle; }
 inline constexpr INT32 kControls = 43022;
 inline constexpr INT32 kModeBar = 43023;
 inline constexpr INT32 kModeBarPicture = 43024;

@@ -1,8 +1,10 @@
 """F6 opens the fan control page from the advanced mode. A chassis fan
 switched to Turbo and to DC is applied at once and programmed; Apply All
-shares Turbo with a checked chassis fan; F10 saves "Zephy", and after the
-restart the page shows the fans as they were left."""
+shares Turbo with a checked chassis fan; a manual point dragged up is
+undone, dragged again and applied; F10 saves "Zephy", and after the
+restart the page shows the fans and the curve as they were left."""
 
+import re
 import time
 import unittest
 
@@ -14,6 +16,10 @@ FAN_RECORD = 24  # bytes of each fan in "Zephy"
 CONTROL, MODE = 0, 1
 DC_CONTROL = 2
 TURBO = 2
+MANUAL = 3
+POINT_2_DC_PERCENT = 16
+SCREEN = (1024, 768)
+CURVE = re.compile(r"curve of mode (\d+), point 2 at (\d+),(\d+)")
 
 # Places on the 1024 x 768 screen of the fan page and its pop-up.
 CHA1_BUTTON = (76, 241)
@@ -21,6 +27,13 @@ DC_HALF = (343, 131)
 TURBO_BUTTON = (560, 529)
 APPLY_ALL = (424, 589)
 EXIT = (943, 589)
+CHA3_BUTTON = (76, 313)
+MANUAL_BUTTON = (800, 529)
+UNDO = (304, 589)
+APPLY = (544, 589)
+# The middle handle of the default manual curve, and 40 pixels above it.
+POINT_2 = (560, 262)
+POINT_2_RAISED = (560, 222)
 CHASSIS_3_CHECK = (370, 396)  # the "On" half of an unchecked check
 POPUP_OK = (492, 504)
 
@@ -41,6 +54,30 @@ class FanControlPage(MachineTest):
     def click(cls, place, pause=1.5):
         cls.vm.click(*place)
         time.sleep(pause)
+
+    @classmethod
+    def drag(cls, start, end):
+        cls.vm.mouse_move(*start, SCREEN)
+        time.sleep(0.5)
+        cls.vm.button("left", True)
+        time.sleep(0.3)
+        steps = 8
+        for step in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * step // steps
+            y = start[1] + (end[1] - start[1]) * step // steps
+            cls.vm.mouse_move(x, y, SCREEN)
+            time.sleep(0.15)
+        # The setup samples the buttons once a turn: the pointer rests
+        # before the release.
+        time.sleep(1.0)
+        cls.vm.button("left", False)
+        time.sleep(2.0)
+
+    @classmethod
+    def curve(cls, after):
+        """The last curve the page drew since after: mode and point 2."""
+        found = CURVE.findall(cls.vm.trace()[after:])
+        return tuple(int(value) for value in found[-1]) if found else None
 
     @classmethod
     def open_page(cls, after):
@@ -71,6 +108,23 @@ class FanControlPage(MachineTest):
             cls.click(POPUP_OK, 2.0)
             cls.shared = cls.vm.wait_for_trace("Foyer: fan 17 applied", 10, after=at)
             cls.reopened = cls.vm.wait_for_trace("Foyer: fan control page shows", 10, after=at)
+            time.sleep(1)
+            cls.click(CHA3_BUTTON)
+            cls.click(MANUAL_BUTTON)
+            at = len(cls.vm.trace())
+            cls.drafted = cls.curve(0)
+            cls.drag(POINT_2, POINT_2_RAISED)
+            cls.dragged = cls.curve(at)
+            cls.screen("dragged")
+            at = len(cls.vm.trace())
+            cls.click(UNDO)
+            cls.undone = cls.curve(at)
+            cls.drag(POINT_2, POINT_2_RAISED)
+            at = len(cls.vm.trace())
+            cls.click(APPLY)
+            cls.applied = cls.vm.wait_for_trace("Foyer: fan 17 applied", 10, after=at)
+            cls.applied_curve = cls.curve(at)
+            cls.screen("applied")
             cls.click(EXIT)
             cls.vm.key("F10")
             cls.vm.wait_for_trace("Foyer: save summary lists", 10)
@@ -82,6 +136,10 @@ class FanControlPage(MachineTest):
             cls.open_page(at)
             cls.click(CHA1_BUTTON)
             cls.restored = cls.vm.wait_for_trace("Foyer: fan 15 curve", 10, after=at)
+            at = len(cls.vm.trace())
+            cls.click(CHA3_BUTTON)
+            cls.vm.wait_for_trace("Foyer: fan 17 curve", 10, after=at)
+            cls.restored_curve = cls.curve(at)
             cls.screen("after_restart")
         finally:
             cls.vm.stop()
@@ -101,8 +159,23 @@ class FanControlPage(MachineTest):
         _, data = self.variables[("Zephy", SETUP_GUID)]
         cha1, cha3 = data[FAN_RECORD:2 * FAN_RECORD], data[3 * FAN_RECORD:4 * FAN_RECORD]
         self.assertEqual((cha1[CONTROL], cha1[MODE]), (DC_CONTROL, TURBO))
-        self.assertEqual(cha3[MODE], TURBO)
+        self.assertEqual(cha3[MODE], MANUAL)
         self.assertIn("curve of mode 2", self.restored)
+
+    def test_a_dragged_point_is_undone_then_applied(self):
+        self.assertEqual(self.drafted[0], MANUAL)
+        self.assertLess(self.dragged[2], self.drafted[2] - 20, "the handle went up")
+        self.assertEqual(self.undone, self.drafted)
+        self.assertIn("mode 3, DC", self.applied)
+        self.assertEqual(self.applied_curve[1:], self.dragged[1:])
+
+    def test_the_applied_curve_comes_back_after_the_restart(self):
+        _, data = self.variables[("Zephy", SETUP_GUID)]
+        self.assertGreaterEqual(data[3 * FAN_RECORD + POINT_2_DC_PERCENT], 85)
+        self.assertEqual(self.restored_curve[0], MANUAL)
+        # Stored in whole degrees and percent: within a pixel of the drop.
+        self.assertLessEqual(abs(self.restored_curve[2] - self.applied_curve[2]), 2)
+        self.assertLessEqual(abs(self.restored_curve[1] - self.applied_curve[1]), 3)
 
 
 if __name__ == "__main__":

@@ -59,6 +59,7 @@ http {{
   uwsgi_temp_path {folder}/uwsgi;
   scgi_temp_path {folder}/scgi;
   default_type application/octet-stream;
+  limit_rate {rate};
   server {{
     listen {server}:80;
     root {root};
@@ -84,6 +85,7 @@ class InternetUpdate:
     options = []        # the probe's load options
     dhcp = True         # dnsmasq leases addresses
     version = "6101"    # the newest version in the index; None: no index
+    rate = "0"          # nginx's limit per connection; 0 none
 
     @classmethod
     def setUpClass(cls):
@@ -132,7 +134,7 @@ class InternetUpdate:
         conf = os.path.join(folder, "nginx.conf")
         with open(conf, "w") as f:
             f.write(NGINX_CONF.format(folder=folder, root=cls.root,
-                                      server=SERVER))
+                                      server=SERVER, rate=cls.rate))
         ns.start("nginx", "-c", conf, "-e",
                  os.path.join(folder, "nginx-error.log"),
                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -260,6 +262,9 @@ TYPE_BUTTONS = {"pppoe": (511, 333), "fixed": (713, 333)}
 ENTRY = {"account": (616, 320), "password": (616, 368)}
 OCTET_LEFT, OCTET_PITCH, OCTET_TOP, LINE_PITCH = 456, 88, 320, 48
 PANEL_OK = (752, 543)
+# The download window's bar and its fill.
+PROGRESS_BAR = (276, 389, 748, 399)
+BAR_FILL = (0xF0, 0x80, 0x40)
 ACCOUNT, PASSWORD = "user@isp", "Vm-Pa55word"
 
 
@@ -294,7 +299,9 @@ class FromTheFlashTool(InternetUpdate):
 
     @classmethod
     def shot(cls, label):
-        cls.vm.screen().save(os.path.join(cls.vm.folder, f"{label}.png"))
+        image = cls.vm.screen()
+        image.save(os.path.join(cls.vm.folder, f"{label}.png"))
+        return image
 
     @classmethod
     def key(cls, name):
@@ -341,6 +348,8 @@ class FromTheFlashTool(InternetUpdate):
         time.sleep(PAUSE)
         cls.shot("note")
         cls.key("ret")  # OK: download
+        time.sleep(1.5 * PAUSE)
+        cls.downloading = cls.shot("downloading")
         vm.wait_for_trace(DOWNLOADED, 120)
         time.sleep(2 * PAUSE)
         cls.shot("confirm")
@@ -380,6 +389,16 @@ class FromTheFlashTool(InternetUpdate):
 
 
 class FromTheFlashToolByDhcp(FromTheFlashTool, unittest.TestCase):
+    rate = "1k"  # a download of some seconds, to see its window
+
+    def test_the_download_window_shows_the_share_received(self):
+        bar = self.downloading.crop(PROGRESS_BAR)
+        filled = sum(1 for pixel in bar.getdata()
+                     if all(abs(a - b) <= 24
+                            for a, b in zip(pixel[:3], BAR_FILL)))
+        total = bar.size[0] * bar.size[1]
+        self.assertGreater(filled, 0, "the bar moved during the download")
+        self.assertLess(filled, total, "while the download ran")
 
     @classmethod
     def connect(cls):

@@ -2,6 +2,7 @@
 
 #include "board/actions/boot_priority_order.h"
 #include "board/actions/confirmations.h"
+#include "board/favourites/pinlist_store.h"
 #include "engine/core/boot/boot_launch.h"
 #include "engine/core/defaults/user_defaults.h"
 #include "engine/core/hook_table.h"
@@ -108,6 +109,7 @@ EFI_STATUS ConfirmationOk(UINT32 actionCode) {
         ShowCurrentPageAgain();
         break;
       }
+      SavePinlist();
       if (static_cast<BoardAction>(actionCode) == BoardAction::SaveAndReset) gResetRequested = 1;
       EndSetup();
       break;

@@ -5,6 +5,7 @@
 #include "board/change_log/change_popup.h"
 #include "board/change_log/changed_settings.h"
 #include "board/change_log/entry_text.h"
+#include "board/favourites/pinlist_store.h"
 #include "engine/core/reset_request.h"
 #include "engine/core/util/debug.h"
 #include "platform/services.h"
@@ -73,6 +74,7 @@ void SaveSummaryOkButton(SetupNodeItem *, void *, UINT32, void *) {
     ShowPageNode(gCurrentFormPageNode, gFocusItem);
     return;
   }
+  SavePinlist();
   if (gChangeLogHasChanges) DebugTrace(0, "Foyer: change log written: %r\n", WriteBiosEventLog(gChangeLog));
   gChangeLog = ChangeLogText{};
   gChangeLogHasChanges = false;

@@ -29,6 +29,7 @@ enum class WidgetProperty : UINT32 {
   AutoHeight = 330,
   AutoSize = 332,
   GreyedBackgroundColor = 339,
+  TreeExpandable = 348,
   LabelAutoSize = 349,
   IconSize = 350,
   ButtonWidth = 351,
@@ -58,6 +59,12 @@ enum class WidgetProperty : UINT32 {
   GraphOptions = 387,
   LineColour = 389,
   DropButtonHeight = 512,
+  // A tree node's icons: expanded, collapsed; its marker, plain and while
+  // the pointer is over it.
+  TreeExpandedIcon = 599,
+  TreeCollapsedIcon = 600,
+  TreeMarkerImage = 602,
+  TreeMarkerHoverImage = 603,
   DropButtonWidth = 513,
   // The list colours of option lists and combo boxes: text, background,
   // focused text, focused background, hover text, hover background.

@@ -25,6 +25,7 @@
 #include "ui/widgets/tile_container.h"
 #include "ui/widgets/toggle_switch.h"
 #include "ui/widgets/transition_picture.h"
+#include "ui/widgets/tree_node_container.h"
 #include "ui/widgets/vertical_list_container.h"
 
 namespace {
@@ -60,6 +61,7 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::AnimatedPicture, &CreateWidget<CAnimatedPicture>},
     {WidgetType::TransitionPicture, &CreateWidget<CTransitionPicture>},
     {WidgetType::TileContainer, &CreateWidget<CTileContainer>},
+    {WidgetType::TreeNodeContainer, &CreateWidget<CTreeNodeContainer>},
 };
 
 }  // namespace

@@ -53,12 +53,19 @@ constexpr UINT32 kExpand = 0x900F;
 class TreeNodeTest : public FirmwareTest {
  protected:
   void SetUp() override {
-    RecordImageServices(nullptr, ST());
+    // Each test has a machine of its own.
+    gST = ST();
+    gBS = BS();
+    gRT = RT();
     gHeard.clear();
     gScaleX = 1.0f;
     gScaleY = 1.0f;
-    GetEventLoop()->AddKeyListener(&focus_);
+    focusSlot_ = GetEventLoop()->AddKeyListener(&focus_);
     root_.SetWidth(400);
+  }
+  void TearDown() override {
+    GetEventLoop()->RemoveKeyListener(focusSlot_);
+    FirmwareTest::TearDown();
   }
 
   // A node under parent (the root or another node's content), expandable
@@ -102,6 +109,7 @@ class TreeNodeTest : public FirmwareTest {
 
   CView root_{nullptr};
   CFocusManager focus_;
+  UINT32 focusSlot_ = CEventLoop::kNoSlot;
   int contexts_[16] = {};
   int next_ = 0;
 };

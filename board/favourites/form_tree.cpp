@@ -8,8 +8,8 @@
 namespace {
 
 // Forms a link may name without its page being listed below it.
-constexpr UINT16 kNoTreeForms[] = {0, advanced_form::kEngineering, 10029, 10026, 10027, 10028, 10037,
-                                   10072, 10031, 10032};
+constexpr UINT16 kNoTreeForms[] = {0,    advanced_form::kEngineering, 10029, 10026, 10027, 10028, 10037, 10072, 10031,
+                                   10032};
 // A control the page hides for good compares against this.
 constexpr UINT16 kNeverShown = 0xFFFF;
 

@@ -14,8 +14,8 @@ struct FormTreeEntry {
   const ControlInfo *Control = nullptr;
   PinlistRecord Record;  // the control as a favourite names it
   UINT16 PageIndex = 0;
-  UINT32 Depth = 0;       // 0 for the controls of the first page
-  bool Expands = false;   // a link whose page's controls follow, one deeper
+  UINT32 Depth = 0;      // 0 for the controls of the first page
+  bool Expands = false;  // a link whose page's controls follow, one deeper
 };
 
 // The tree of the page, in display order.

@@ -30,10 +30,9 @@ INT32 IndexOf(const PinlistRecord &record) {
 bool MakeRoom() {
   if (gPinlistRecords != nullptr && gPinlistCount < gPinlistRoom) return true;
   const UINT32 room = gPinlistRoom != 0 ? gPinlistRoom * 2 : kPinlistInitialRoom;
-  void *grown = gPinlistRecords != nullptr
-                    ? ReallocatePoolCopy(gPinlistRecords, gPinlistRoom * sizeof(PinlistRecord),
-                                         room * sizeof(PinlistRecord))
-                    : AllocateZeroPool(room * sizeof(PinlistRecord));
+  void *grown = gPinlistRecords != nullptr ? ReallocatePoolCopy(gPinlistRecords, gPinlistRoom * sizeof(PinlistRecord),
+                                                                room * sizeof(PinlistRecord))
+                                           : AllocateZeroPool(room * sizeof(PinlistRecord));
   if (grown == nullptr) return false;
   gPinlistRecords = static_cast<PinlistRecord *>(grown);
   gPinlistRoom = room;

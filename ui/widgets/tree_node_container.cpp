@@ -460,8 +460,8 @@ void CTreeNodeContainer::OnClick(INT32 x, INT32 y, UINT32 state, CView *target) 
 void CTreeNodeContainer::OnHover(INT32 x, INT32 y, UINT32 state, CView *target) {
   if (IsInactive() || CPanel::GetContentView() == nullptr) return;
   const INT32 width = CPanel::GetContentView()->GetWidth();
-  const bool overMarker = x > width - kMarkerFromRight && x <= width - kMarkerRightGap && y >= kMarkerTop &&
-                          y <= kMarkerBottom;
+  const bool overMarker =
+      x > width - kMarkerFromRight && x <= width - kMarkerRightGap && y >= kMarkerTop && y <= kMarkerBottom;
   if (overMarker == pointerOverMarker_ && hover_) return;
   pointerOverMarker_ = overMarker;
   CControl::OnHover(x, y, state, target);

@@ -65,6 +65,9 @@ enum class WidgetProperty : UINT32 {
   TreeCollapsedIcon = 600,
   TreeMarkerImage = 602,
   TreeMarkerHoverImage = 603,
+  // The favourites item's marker, plain and while the pointer is over it.
+  IconTextMarkerImage = 604,
+  IconTextMarkerHoverImage = 605,
   DropButtonWidth = 513,
   // The list colours of option lists and combo boxes: text, background,
   // focused text, focused background, hover text, hover background.

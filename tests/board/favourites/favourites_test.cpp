@@ -81,9 +81,9 @@ TEST_F(FavouritesTest, TheTreeOpensEachLinkOnceAlongItsWayAndEnds) {
   }
   // Subtitles and texts are left out; the links back to A and to A itself
   // are rows that do not open.
-  const std::vector<std::pair<std::u16string, UINT32>> expected = {
-      {u"A switch", 0}, {u"To B", 0}, {u"B switch", 1}, {u"Back to A", 1},
-      {u"To A", 0},     {u"To C", 0}, {u"C switch", 1}};
+  const std::vector<std::pair<std::u16string, UINT32>> expected = {{u"A switch", 0},  {u"To B", 0}, {u"B switch", 1},
+                                                                   {u"Back to A", 1}, {u"To A", 0}, {u"To C", 0},
+                                                                   {u"C switch", 1}};
   EXPECT_EQ(rows, expected);
   EXPECT_EQ(expands, (std::vector<bool>{false, true, false, false, false, true, false}));
 }

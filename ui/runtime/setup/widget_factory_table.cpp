@@ -12,6 +12,7 @@
 #include "ui/widgets/fan_curve_container.h"
 #include "ui/widgets/flow_container.h"
 #include "ui/widgets/horizontal_list_container.h"
+#include "ui/widgets/icon_text_button.h"
 #include "ui/widgets/labeled_picture.h"
 #include "ui/widgets/line_graph.h"
 #include "ui/widgets/list_row.h"
@@ -61,6 +62,7 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::AnimatedPicture, &CreateWidget<CAnimatedPicture>},
     {WidgetType::TransitionPicture, &CreateWidget<CTransitionPicture>},
     {WidgetType::TileContainer, &CreateWidget<CTileContainer>},
+    {WidgetType::IconTextButton, &CreateWidget<CIconTextButton>},
     {WidgetType::TreeNodeContainer, &CreateWidget<CTreeNodeContainer>},
 };
 

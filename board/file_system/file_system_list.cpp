@@ -159,6 +159,8 @@ EFI_STATUS RefreshFileSystemList() {
   return BuildFileSystemList(gFileSystemList) ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
+void ReleaseFileSystemList(FileSystemList &list) { ReleaseArrays(list); }
+
 EFI_STATUS FreeFileSystemList() {
   ReleaseArrays(gFileSystemList);
   return EFI_SUCCESS;

@@ -33,6 +33,8 @@ extern FileSystemList gFileSystemList;
 EFI_STATUS RefreshFileSystemList();
 // Empties the list and releases everything it holds. Always EFI_SUCCESS.
 EFI_STATUS FreeFileSystemList();
+// Empties list and releases everything it holds: for a list of one's own.
+void ReleaseFileSystemList(FileSystemList &list);
 // Fills list from the volumes present; false when there is none.
 bool BuildFileSystemList(FileSystemList &list);
 // The N of a path that begins "fsN:"; all ones past 2^64 - 1, 0 without a digit.

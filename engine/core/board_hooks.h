@@ -32,6 +32,8 @@ void RegisterBoardActions();
 // Driver entry: the flash tool answers the firmware-update menu action and
 // opens in the flash-update and recovery boots.
 void RegisterFlashTool();
+// Driver entry: F12 saves a picture of the screen to a USB volume.
+void RegisterScreenCapture();
 // Driver entry: the easy mode's page, its hot keys and its entry from the
 // advanced mode.
 void RegisterEasyModePages();

@@ -39,7 +39,7 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::DriverEntry, HookDriverEntry, InitScreenAndBootFlow, InstallPostStatusProtocol,
                                 OpenAdvancedModeSetup, RegisterSystemInfoPages, RegisterBoardActions,
                                 RegisterFormActionRequests, RegisterFanControlPages,
-                                RegisterFlashTool, RegisterEasyModePages),
+                                RegisterFlashTool, RegisterEasyModePages, RegisterScreenCapture),
     MakeHookGroup<HookFunction>(HookId::HandshakeStart, HookHandshakeStart),
     MakeHookGroup<HookKeyFunction>(HookId::TranslateKey, HookTranslateKey, MapKeyToAction),
     MakeHookGroup<HookPostKeysFunction>(HookId::CheckPostKeys, HookCheckPostKeysNotify, CheckForPostHotKeys,

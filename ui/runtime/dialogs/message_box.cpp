@@ -4,7 +4,9 @@
 #include "ui/runtime/dialogs/message_box.h"
 
 #include "engine/core/setup_engine_entry.h"
+#include "engine/forms/hii_strings.h"
 #include "engine/forms/questions/package_strings.h"
+#include "platform/pool.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/message_popup.h"
 #include "ui/runtime/loop/event_loop.h"
@@ -20,6 +22,9 @@ EFI_STRING_ID gLiteralTextId = 0;
 EFI_STRING_ID KeepLiteral(EFI_STRING_ID &id, const CHAR16 *text) {
   const CHAR16 *shown = text != nullptr ? text : u"";
   id = HiiSetStringAllLanguages(gEngineHiiHandle, id, shown);
+  // A package registered again has none of the kept ids: make new ones.
+  PoolPtr<CHAR16> kept(id != 0 ? GetHiiStringCopy(gEngineHiiHandle, id, nullptr) : nullptr);
+  if (!kept) id = HiiSetStringAllLanguages(gEngineHiiHandle, 0, shown);
   return id;
 }
 

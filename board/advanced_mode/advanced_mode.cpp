@@ -11,6 +11,7 @@
 #include "board/advanced_mode/monitor_panel.h"
 #include "board/advanced_mode/top_menu.h"
 #include "board/boot_popup/post_boot_menu.h"
+#include "board/favourites/pinlist_store.h"
 #include "board/performance/performance_mode.h"
 #include "engine/core/graphical_setup.h"
 #include "engine/core/util/debug.h"
@@ -108,6 +109,8 @@ void OpenAdvancedModeSetup() {
   gBoardPages.BuildAdvancedModePages = BuildAdvancedModePages;
   gBoardPages.BuildFormItemList = BuildFormItemList;
   gBoardPages.AddDefaultPinlistItems = AddDefaultPinlistItems;
+  // The stored favourites are read at setup start, after the defaults.
+  gBoardPages.BuildPinlistPage = LoadPinlist;
   gBoardPages.FindFormPageByFormId = FindFormPageByFormId;
   gBoardPages.FindFormPageByPageId = FindFormPageByPageId;
   gBoardPages.OpenAdvancedFormPage = OpenAdvancedFormPage;

@@ -6,6 +6,7 @@
 #include "board/advanced_mode/advanced_layouts.h"
 #include "board/advanced_mode/advanced_state.h"
 #include "board/advanced_mode/form_page_stack.h"
+#include "board/favourites/form_tree.h"
 #include "board/slot_info/slot_group.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/ifr/ifr_opcodes.h"
@@ -173,6 +174,17 @@ bool AddParentPageLink(SetupNode *rows, PageInfo &page) {
   return true;
 }
 
+// A row per favourite whose control still exists, in the list's order.
+bool AppendPinlistRows(SetupNode *rows) {
+  for (UINT32 index = 0; index < gPinlistCount; ++index) {
+    const PinlistRecord &record = gPinlistRecords[index];
+    auto *control = const_cast<ControlInfo *>(FindPinlistControl(record));
+    if (control == nullptr || HasNoRow(*control) || TemplateRecord(*control)) continue;
+    if (!AppendControlRow(rows, control, record.FormId)) return false;
+  }
+  return true;
+}
+
 // One form page; false when an allocation failed, which ends the build.
 bool BuildFormPage(SetupNode *stack, PageInfo &page) {
   SetupNode *formPage = NewNode(ItemTag::Engine, item_kind::kFormPageNode, &page);
@@ -202,6 +214,11 @@ bool BuildFormPage(SetupNode *stack, PageInfo &page) {
 
   UINT32 count = 0;
   if (EFI_ERROR(GetPageControlCount(page.PageIndex, &count))) count = 0;
+  // The favourites tab lists the favourite settings themselves.
+  if (page.FormId == advanced_form::kPinlist) {
+    count = 0;
+    if (!AppendPinlistRows(rows)) return false;
+  }
   for (UINT32 index = 0; index < count; ++index) {
     ControlInfo *control = nullptr;
     if (EFI_ERROR(GetPageControl(page.PageIndex, index, &control)) || control == nullptr) continue;

@@ -5,6 +5,7 @@
 #include "board/advanced_mode/form_item_list.h"
 #include "board/advanced_mode/frame_buttons.h"
 #include "board/advanced_mode/top_menu.h"
+#include "board/favourites/pinlist_store.h"
 #include "engine/core/setup_engine_entry.h"
 #include "engine/core/util/debug.h"
 #include "engine/forms/formsets/dynamic_formsets.h"
@@ -113,6 +114,13 @@ SetupNode *FormPageToOpen(UINT16 pageId, PageInfo *page) {
     ForgetGraphicsCardPage(formPage, *page);
     formPage = nullptr;
   }
+  // The favourites tab is built again after the list changed.
+  if (formPage != nullptr && page->FormId == advanced_form::kPinlist && gPinlistChanged &&
+      gRemovedFormPageCount < kMaxRemovedFormPages) {
+    gRemovedFormPageNodes[gRemovedFormPageCount++] = formPage;
+    formPage = nullptr;
+  }
+  if (page->FormId == advanced_form::kPinlist) gPinlistChanged = false;
   if (formPage == nullptr) {
     BuildFormItemList(pageId, pageId + 1U);
     formPage = FindFormPageByPageId(pageId);

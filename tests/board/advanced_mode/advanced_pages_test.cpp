@@ -16,6 +16,7 @@
 #include "board/advanced_mode/form_page_stack.h"
 #include "board/advanced_mode/language_popup.h"
 #include "board/advanced_mode/top_menu.h"
+#include "board/favourites/pinlist_store.h"
 #include "platform/pool.h"
 #include "tests/forms/questions/form_engine_test.h"
 #include "ui/runtime/setup/item_kinds.h"
@@ -293,6 +294,29 @@ TEST_F(DefaultPinlistTest, AFullListGrowsAndKeepsItsRecords) {
   EXPECT_GT(gPinlistRoom, kPinlistInitialRoom);
   EXPECT_EQ(gPinlistRecords[kPinlistInitialRoom - 1].QuestionKey, gPinlistRecords[0].QuestionKey);
   EXPECT_EQ(gPinlistRecords[kPinlistInitialRoom + 1].FormId, advanced_form::kMain);
+}
+
+TEST_F(DefaultPinlistTest, TheFavouritesTabListsTheFavouriteSettingsAndFollowsTheList) {
+  AddPinlistDefaults(Table());
+  ASSERT_EQ(gPinlistCount, 2u);
+  const PinlistRecord first = gPinlistRecords[0];
+  gPinlistChanged = true;
+  auto listed = [this] {
+    OpenAdvancedFormPage(PageId(advanced_form::kPinlist));
+    std::vector<UINT16> keys;
+    // The page built last; the one it replaced waits to be released.
+    SetupNode *page = FindFormPageByPageId(PageId(advanced_form::kPinlist));
+    SetupNode *rows = page != nullptr ? FindNodeById(page, node::kItemList) : nullptr;
+    for (SetupNode *row = rows != nullptr ? rows->FirstChild : nullptr; row != nullptr; row = row->Next)
+      if (row->Item != nullptr && row->Item->Data != nullptr)
+        keys.push_back(static_cast<const ControlInfo *>(row->Item->Data)->QuestionId);
+    return keys;
+  };
+  // The settings of Main, not the favourites form's own text.
+  EXPECT_EQ(listed(), (std::vector<UINT16>{Record(control_type::kCheckBox)->QuestionId,
+                                           Record(control_type::kOneOf)->QuestionId}));
+  ASSERT_TRUE(RemovePinlistRecord(first));
+  EXPECT_EQ(listed(), (std::vector<UINT16>{Record(control_type::kOneOf)->QuestionId}));
 }
 
 TEST(LanguageChoice, OnlyARowOfTheListChangesTheLanguage) {

@@ -213,21 +213,22 @@ constexpr INT32 kDotWidth = 24;
 
 constexpr UINT32 kTextAlign = 312;
 constexpr UINT32 kSecondAlign = 328;  // vertical
-constexpr UINT32 kLabelLeft = 333;
+constexpr UINT32 kWrapMargin = 333;
+// In entry boxes the text's vertical place, and its horizontal one.
+constexpr UINT32 kEntryVerticalAlign = 312;
+constexpr UINT32 kEntryHorizontalAlign = 326;
 constexpr UINT32 kCentred = 1;
 constexpr UINT32 kCommitOnChange = 355;
 constexpr UINT32 kListSpacing = 347;
-constexpr UINT32 kLeftAligned = 0;
 constexpr UINT32 kFieldTextLeft = 12;
 
 constexpr auto kButtonStyle =
     style::Button + layout::Props(layout::Property{kTextAlign, kCentred}, layout::Property{kSecondAlign, kCentred});
-constexpr auto kEntryStyle =
-    style::Button + layout::Props(layout::Property{kLabelLeft, kFieldTextLeft}, layout::Property{kTextAlign, kLeftAligned},
-                                  layout::Property{kSecondAlign, kCentred});
+constexpr auto kEntryStyle = style::Button + layout::Props(layout::Property{kWrapMargin, kFieldTextLeft},
+                                                           layout::Property{kEntryVerticalAlign, kCentred});
 constexpr auto kOctetStyle = style::Button + layout::Props(layout::Property{kCommitOnChange, 1},
-                                                           layout::Property{kTextAlign, kCentred},
-                                                           layout::Property{kSecondAlign, kCentred});
+                                                           layout::Property{kEntryVerticalAlign, kCentred},
+                                                           layout::Property{kEntryHorizontalAlign, kCentred});
 constexpr auto kLineLabelStyle =
     layout::Props(layout::Set(layout::Id::TextColor, theme::Text), layout::Set(layout::Id::TextSize, theme::RowText),
                   layout::Property{kSecondAlign, kCentred});

@@ -115,6 +115,8 @@ class WidgetTest : public FirmwareTest {
     FirmwareTest::TearDown();
   }
   void SetUp() override {
+    // Each test has a machine of its own; the last test's tables are gone.
+    gST = nullptr;
     RecordImageServices(nullptr, ST());
     SetViewImageSource(&images_);
     sink_ = new CommandSink();

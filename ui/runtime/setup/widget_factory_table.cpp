@@ -6,6 +6,7 @@
 #include "ui/widgets/calendar_clock.h"
 #include "ui/widgets/combo_box.h"
 #include "ui/widgets/date_time_editor.h"
+#include "ui/widgets/dial_gauge.h"
 #include "ui/widgets/divider.h"
 #include "ui/widgets/drag_sort_container.h"
 #include "ui/widgets/edit_box.h"
@@ -22,6 +23,7 @@
 #include "ui/widgets/progress_bar.h"
 #include "ui/widgets/setup_page_container.h"
 #include "ui/widgets/static_text.h"
+#include "ui/widgets/text_area.h"
 #include "ui/widgets/text_button.h"
 #include "ui/widgets/tile_container.h"
 #include "ui/widgets/toggle_switch.h"
@@ -64,6 +66,8 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::TileContainer, &CreateWidget<CTileContainer>},
     {WidgetType::IconTextButton, &CreateWidget<CIconTextButton>},
     {WidgetType::TreeNodeContainer, &CreateWidget<CTreeNodeContainer>},
+    {WidgetType::DialGauge, &CreateWidget<CDialGauge>},
+    {WidgetType::TextArea, &CreateWidget<CTextArea>},
 };
 
 }  // namespace

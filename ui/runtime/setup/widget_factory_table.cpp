@@ -22,6 +22,7 @@
 #include "ui/widgets/picture.h"
 #include "ui/widgets/progress_bar.h"
 #include "ui/widgets/setup_page_container.h"
+#include "ui/widgets/slide_menu_container.h"
 #include "ui/widgets/static_text.h"
 #include "ui/widgets/text_area.h"
 #include "ui/widgets/text_button.h"
@@ -68,6 +69,7 @@ constexpr WidgetFactoryEntry kWidgetFactoryRows[] = {
     {WidgetType::TreeNodeContainer, &CreateWidget<CTreeNodeContainer>},
     {WidgetType::DialGauge, &CreateWidget<CDialGauge>},
     {WidgetType::TextArea, &CreateWidget<CTextArea>},
+    {WidgetType::SlideMenuContainer, &CreateWidget<CSlideMenuContainer>},
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "platform/pool.h"
 #include "ui/runtime/setup/value_format.h"
 #include "ui/runtime/setup/value_text.h"
+#include "ui/runtime/text/text_measure.h"
+#include "ui/runtime/text/typeface_choice.h"
 #include "ui/runtime/views/surface.h"
 #include "ui/runtime/views/view.h"
 #include "ui/widgets/widget_property.h"
@@ -46,11 +48,11 @@ const PropertyRecord *Find(const PropertyRecord *list, DialProperty id) {
 
 // Decimal digits of a nonnegative value; a "0" for 0, so the first major
 // tick is numbered too.
-UINT32 Digits(UINT64 value, char (&out)[kMaxDigits + 1]) {
-  char reversed[kMaxDigits] = {};
+UINT32 Digits(UINT64 value, CHAR16 (&out)[kMaxDigits + 1]) {
+  CHAR16 reversed[kMaxDigits] = {};
   UINT32 n = 0;
   do {
-    reversed[n++] = static_cast<char>('0' + value % 10);
+    reversed[n++] = static_cast<CHAR16>(u'0' + value % 10);
     value /= 10;
   } while (value != 0 && n < kMaxDigits);
   for (UINT32 i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
@@ -207,6 +209,8 @@ void CDialGauge::Draw(CSurface *surface) {
   SkPaint paint;
   paint.setAntiAlias(true);
   paint.setColor(SK_ColorBLACK);
+  PrepareTextPaint(paint);
+  paint.setTypeface(ChooseSetupTypeface(nullptr));
   const double labelStep = kDialGaugeRange * majorStep / span;
   const float tickTop = static_cast<float>(h) * (1.0f - tickRadius) / 2.0f;
 
@@ -223,12 +227,12 @@ void CDialGauge::Draw(CSurface *surface) {
     canvas->drawLine(cx, tickTop, cx, tickTop + length, paint);
     const bool last = u + tickStep > endAngle_;
     if (major && !(last && span == kFullCircle)) {
-      char digits[kMaxDigits + 1] = {};
+      CHAR16 digits[kMaxDigits + 1] = {};
       const UINT32 n = Digits(static_cast<UINT64>(label), digits);
       paint.setColor(scaleTextColour);
       const SkScalar x = (SkIntToScalar(w) - SkIntToScalar(scaleTextSize) * n / 2) / 2;
       paint.setTextSize(SkIntToScalar(scaleTextSize));
-      canvas->drawText(digits, n, x, tickTop + length + kScaleLabelGap, paint);
+      canvas->drawText(digits, n * sizeof(CHAR16), x, tickTop + length + kScaleLabelGap, paint);
       label += labelStep;
     }
     RotateAbout(canvas, tickStep, cx, cy);

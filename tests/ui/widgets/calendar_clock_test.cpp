@@ -27,6 +27,7 @@ UINT32 ActiveCallbackTimers() {
 class CalendarTest : public FirmwareTest {
  protected:
   void SetUp() override {
+    gST = nullptr;  // the last test's machine is gone
     RecordImageServices(nullptr, ST());
     gEvents.clear();
     gScaleX = 1.0f;

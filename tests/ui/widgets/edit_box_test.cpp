@@ -50,6 +50,7 @@ std::vector<UINT32> Events() {
 class EditBoxTest : public FirmwareTest {
  protected:
   void SetUp() override {
+    gST = nullptr;  // the last test's machine is gone
     RecordImageServices(nullptr, ST());
     gHeard.clear();
     gTextValues = false;

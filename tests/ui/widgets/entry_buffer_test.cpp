@@ -10,7 +10,10 @@ namespace {
 
 class EntryBufferTest : public FirmwareTest {
  protected:
-  void SetUp() override { RecordImageServices(nullptr, ST()); }
+  void SetUp() override {
+    gST = nullptr;  // the last test's machine is gone
+    RecordImageServices(nullptr, ST());
+  }
 };
 
 TEST_F(EntryBufferTest, TypingStopsAtTheCapacity) {

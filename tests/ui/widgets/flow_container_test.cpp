@@ -58,16 +58,18 @@ constexpr UINT32 kHoverColour = 0xFF445566;
 class FlowContainerTest : public FirmwareTest {
  protected:
   void SetUp() override {
+    gST = nullptr;  // the last test's machine is gone
     RecordImageServices(nullptr, ST());
     gNews.clear();
     gScaleX = 1.0f;
     gScaleY = 1.0f;
-    GetEventLoop()->AddKeyListener(&focus_);
+    focusSlot_ = GetEventLoop()->AddKeyListener(&focus_);
     sink_ = new CommandSink();
     root_.SetController(sink_);
     sink_->Release();
   }
   void TearDown() override {
+    GetEventLoop()->RemoveKeyListener(focusSlot_);
     // Detaching from the view drops the view's reference, which frees the sink.
     root_.SetController(nullptr);
     sink_->SetView(nullptr);
@@ -103,6 +105,7 @@ class FlowContainerTest : public FirmwareTest {
 
   CView root_{nullptr};
   CFocusManager focus_;
+  UINT32 focusSlot_ = 0;
   CommandSink *sink_ = nullptr;
 };
 

@@ -51,6 +51,7 @@ class Property {
 class PageContainerTest : public FirmwareTest {
  protected:
   void SetUp() override {
+    gST = nullptr;  // the last test's machine is gone
     RecordImageServices(nullptr, ST());
     gOwner = {};
     GetEventLoop()->AddKeyListener(&focus_);

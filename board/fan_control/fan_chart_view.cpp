@@ -1,5 +1,6 @@
 #include "board/fan_control/fan_chart_view.h"
 
+#include "platform/pool.h"
 #include "ui/runtime/views/view.h"
 #include "ui/widgets/fan_curve_container.h"
 
@@ -43,7 +44,10 @@ void ReadFanChart(SetupNode *node, FanChartState &chart) {
 
 void SetSwitchValue(SetupNode *node, bool on) {
   if (node == nullptr || node->Widget == nullptr) return;
-  CHAR16 value[2] = {static_cast<CHAR16>(on ? 1 : 0), 0};
+  // The switch reads its value from the first byte of a text it keeps.
+  auto *value = static_cast<CHAR16 *>(AllocateZeroPool(2 * sizeof(CHAR16)));
+  if (value == nullptr) return;
+  value[0] = static_cast<CHAR16>(on ? 1 : 0);
   node->Widget->SetText(value);
   node->Widget->UpdateVisuals();
   if (CView *view = NodeView(*node)) view->MarkDirty();

@@ -3,6 +3,7 @@
 #include "board/fan_control/fan_page.h"
 
 #include "board/advanced_mode/frame_buttons.h"
+#include "board/easy_mode/easy_mode.h"
 #include "board/fan_control/fan_chart_view.h"
 #include "board/fan_control/fan_data.h"
 #include "board/fan_control/fan_page_rows.h"
@@ -494,5 +495,5 @@ void OpenFanControlPage(SetupNodeItem *, void *, UINT32, void *event) {
 }
 
 void FanPageHotKey(void *, void *, void *) {
-  if (OnAdvancedRoot()) ShowFanControlPage();
+  if (OnAdvancedRoot() || LumoModePageShown()) ShowFanControlPage();
 }

@@ -12,7 +12,8 @@ extern SetupNode *gChassisGroupPopupNode;
 // The buttons' callback: an activation (no event) opens the page; the
 // pointer entering shows the fan tooltip, leaving hides it.
 void OpenFanControlPage(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
-// F6: opens the page from the advanced mode's frame or the easy mode.
+// F6 (and the easy mode's fan button, which runs F6's handler): opens the
+// page from the advanced mode's frame or the easy mode.
 void FanPageHotKey(void *, void *, void *);
 // Opens the page.
 void ShowFanControlPage();

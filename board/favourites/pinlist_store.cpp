@@ -42,6 +42,8 @@ bool MakeRoom() {
 }  // namespace
 
 void LoadPinlist() {
+  // Pages built before the load (or over the defaults) are stale.
+  gPinlistChanged = true;
   if (gPinlistRecords != nullptr) return;
   UINTN size = 0;
   EFI_STATUS status =
@@ -56,7 +58,6 @@ void LoadPinlist() {
                               gPinlistRecords);
     if (!EFI_ERROR(status)) gPinlistCount = static_cast<UINT32>(size / sizeof(PinlistRecord));
   }
-  gPinlistChanged = true;
 }
 
 bool AddPinlistRecord(const PinlistRecord &record) {

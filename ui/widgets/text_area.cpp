@@ -7,6 +7,7 @@
 #include "platform/memory.h"
 #include "platform/strings.h"
 #include "resources/engine_strings.h"
+#include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/dialogs/message_popup.h"
 #include "ui/runtime/pointer/input_panel_bridge.h"
 #include "ui/runtime/setup/value_format.h"
@@ -233,6 +234,9 @@ void CTextArea::OnClick(INT32 x, INT32 y, UINT32 state, CView *target) {
 
 void CTextArea::OnOutsideClick(INT32 x, INT32 y, UINT32 state, CView *target) {
   if (IsInactive()) return;
+  // A click on the on-screen keyboard types into the area: it stays up.
+  const CEventLoop *loop = GetEventLoop();
+  if (InputPanelClaims(static_cast<INT32>(loop->PointerX), static_cast<INT32>(loop->PointerY))) return;
   RestorePointerMode();
 }
 

@@ -4,6 +4,7 @@
 #include "board/screen_capture/bitmap_file.h"
 #include "board/screen_capture/capture_file_name.h"
 #include "engine/core/setup_engine_entry.h"
+#include "engine/core/util/debug.h"
 #include "engine/forms/hii_strings.h"
 #include "platform/memory.h"
 #include "platform/services.h"
@@ -96,17 +97,20 @@ constexpr auto kList = style::Row + Props(Set(Prop::BackgroundColor, theme::Fiel
 constexpr INT32 kCardWidth = 480;
 constexpr INT32 kCardHeight = 300;
 constexpr INT32 kInner = kCardWidth - 2 * theme::CardPadding;
-constexpr INT32 kListTop = 84;
-constexpr INT32 kListHeight = kCardHeight - kListTop - theme::ButtonHeight - 2 * theme::CardPadding;
+// The body flows its rows downwards: the prompt, the divider, the list.
+constexpr INT32 kPromptHeight = 40;
+constexpr INT32 kGap = 12;
+constexpr INT32 kBodyHeight = kCardHeight - 3 * theme::CardPadding - theme::ButtonHeight;
+constexpr INT32 kListHeight = kBodyHeight - kPromptHeight - theme::DividerHeight - 2 * kGap;
 
 constexpr auto kLayout = layout::Layout(
     Group(At(Look::Root), layout::Centred(kCardWidth, kCardHeight), style::Card),
     Group(At(Look::Backdrop), Rect(0, 0, 0, 0)),
     Group(At(Look::Frame), Rect(0, 0, 0, 0)),
-    Group(At(Look::Body), Rect(0, 0, kCardWidth, kCardHeight - theme::ButtonHeight - theme::CardPadding)),
-    Group(At(Look::Prompt), Rect(theme::CardPadding, 24, kInner, 32), style::Title),
-    Group(At(Look::Divider), Rect(theme::CardPadding, 68, kInner, theme::DividerHeight), style::Separator),
-    Group(At(Look::Drives), Rect(theme::CardPadding, kListTop, kInner, kListHeight), kList),
+    Group(At(Look::Body), Rect(theme::CardPadding, theme::CardPadding, kInner, kBodyHeight)),
+    Group(At(Look::Prompt), Rect(0, 0, kInner, kPromptHeight), style::Title),
+    Group(At(Look::Divider), Rect(0, kPromptHeight + kGap, kInner, theme::DividerHeight), style::Separator),
+    Group(At(Look::Drives), Rect(0, kPromptHeight + theme::DividerHeight + 2 * kGap, kInner, kListHeight), kList),
     Group(At(Look::Cancel),
           Rect(kCardWidth - theme::CardPadding - theme::ButtonWidth, kCardHeight - theme::CardPadding - theme::ButtonHeight,
                theme::ButtonWidth, theme::ButtonHeight),
@@ -196,7 +200,9 @@ void StartScreenCapture(void *, void *, void *) {
   TakeScreenSnapshot();
   ReleasePage();
   BuildCapturePage();
-  ShowPageNode(gScreenCapture.Page, nullptr);
+  // The volume list takes the keys, so that Enter saves at once.
+  SetupNode *drives = gScreenCapture.Page != nullptr ? FindNodeById(gScreenCapture.Page, At(Look::Drives)) : nullptr;
+  ShowPageNode(gScreenCapture.Page, drives != nullptr ? drives->Item : nullptr);
 }
 
 void BuildCapturePage() {
@@ -231,6 +237,7 @@ void SaveCaptureToVolume(UINT64 usbIndex) {
                                               gScreenCapture.PixelsSize / kBitmapBytesPerPixel, gScreenCapture.Width);
     file->Close(file);
     ShowPageNode(gCurrentFormPageNode, gFocusItem);
+    DebugTrace(0, "Foyer: screen capture written to %s: %r\n", name, status);
     if (EFI_ERROR(status)) {
       ShowMessageBoxText(kFailedTitle, kOutOfResources, MessageBoxType::Ok);
     } else {

@@ -1,0 +1,74 @@
+"""F12 in the advanced mode: the pop-up lists the USB stick, Enter saves
+the screen there, and the bitmap read back from the stick's image opens
+in an image library and shows exactly the screen as it was when the key
+was pressed (but for the hardware monitor's panel, whose readings may
+tick between the screenshot and the key)."""
+
+import io
+import re
+import time
+import unittest
+
+from PIL import Image
+
+from vmtest import BOOT_TIMEOUT, MachineTest
+from vmlib import disks
+
+ENTERED = "Foyer: advanced mode shown"
+# The advanced mode's live hardware monitor, on the right of the screen.
+MONITOR_PANEL = (837, 0, 1024, 768)
+WRITTEN = re.compile(r"Foyer: screen capture written to fs\d+:\\(\d{12}\.BMP): (\S+)")
+
+
+def still(image):
+    """The picture's pixels with the monitor panel blanked."""
+    image = image.convert("RGB")
+    image.paste((0, 0, 0), MONITOR_PANEL)
+    return image.tobytes()
+
+
+class ScreenCapture(MachineTest):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        vm = cls.vm
+        try:
+            vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
+            deadline = time.monotonic() + 60
+            while ENTERED not in vm.trace():
+                if time.monotonic() > deadline:
+                    raise AssertionError("setup was not entered")
+                vm.key("delete")
+                time.sleep(0.3)
+            time.sleep(3)
+            cls.before = cls.screen("before")
+            vm.key("f12")
+            time.sleep(2)
+            cls.popup = cls.screen("popup")
+            at = len(vm.trace())
+            vm.key("ret")
+            cls.line = vm.wait_for_trace("Foyer: screen capture written to", 20, after=at)
+            time.sleep(2)
+            cls.screen("saved")
+        finally:
+            vm.stop()
+
+    def test_the_file_is_the_screen(self):
+        found = WRITTEN.search(self.line)
+        self.assertIsNotNone(found, self.line)
+        self.assertEqual(found.group(2), "EFI_SUCCESS")
+        data = disks.read_file(self.vm.stick_image, found.group(1))
+        self.assertIsNotNone(data)
+        width, height = self.before.size
+        self.assertEqual(len(data), 54 + width * height * 4)
+        picture = Image.open(io.BytesIO(data))
+        self.assertEqual(picture.format, "BMP")
+        self.assertEqual(picture.size, self.before.size)
+        self.assertEqual(still(picture), still(self.before))
+
+    def test_the_popup_was_not_the_screen_saved(self):
+        self.assertNotEqual(still(self.popup), still(self.before))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -24,6 +24,7 @@ constexpr UINT8 kStallMargin = 4;
 FanChip gChip;
 // The temperature the controller's curves follow (degrees Celsius).
 DriftingReading gTemperature = {44, 4, 1, 0x7A11};
+DriftingReading gCountJitter = {0, 15, 5, 0x7A12};
 EFI_EVENT gOptimizeRequest = nullptr;
 void *gOptimizeRegistration = nullptr;
 
@@ -34,7 +35,11 @@ UINT32 gCounted[kFanChannels] = {};
 UINT8 Tachometer(UINT8 reg) {
   const UINT8 channel = static_cast<UINT8>(reg / 2 + 1);
   UINT32 &counted = gCounted[channel - 1];
-  if (reg % 2 == 0) counted = gChip.Speed(channel, gTemperature.Next());
+  if (reg % 2 == 0) {
+    counted = gChip.Speed(channel, gTemperature.Next());
+    // A count wanders by a few revolutions from one reading to the next.
+    if (counted != 0) counted = static_cast<UINT32>(static_cast<INT32>(counted) + gCountJitter.Next());
+  }
   return static_cast<UINT8>(reg % 2 == 0 ? counted : counted >> 8);
 }
 

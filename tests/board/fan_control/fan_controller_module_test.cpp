@@ -41,12 +41,19 @@ TEST_F(FanControllerModuleTest, RegistersKeepWhatIsWrittenAndTachometersCount) {
   EXPECT_EQ(controller->Write(2, 0x21, 0x9C), EFI_SUCCESS);
   EXPECT_EQ(controller->Read(2, 0x21, &value), EFI_SUCCESS);
   EXPECT_EQ(value, 0x9C);
-  // The processor fan at full duty: the speed from its tachometer.
+  // The processor fan at full duty: its 2200 RPM, as a count wanders.
   controller->Write(0, 0x63, 0xFF);
-  UINT8 low = 0, high = 0;
-  controller->Read(1, 0, &low);
-  controller->Read(1, 1, &high);
-  EXPECT_EQ(low | high << 8, 2200);
+  for (int reading = 0; reading < 20; ++reading) {
+    UINT8 low = 0, high = 0;
+    controller->Read(1, 0, &low);
+    controller->Read(1, 1, &high);
+    EXPECT_NEAR(low | high << 8, 2200, 15);
+  }
+  // A channel without a fan counts nothing.
+  UINT8 low = 1, high = 1;
+  controller->Read(1, 8, &low);
+  controller->Read(1, 9, &high);
+  EXPECT_EQ(low | high << 8, 0);
   EXPECT_NE(controller->Write(1, 0, 0), EFI_SUCCESS);
 }
 

@@ -129,9 +129,6 @@ class EasyMode(MachineTest):
         self.assertTrue(differs(self.first, self.later, GRAPH), "the graph stood still")
         self.assertTrue(differs(self.first, self.later, FAN_ICONS), "the fans stood still")
 
-    # The strip does not yet see the release of an item dragged by the
-    # machine's pointer as a drop: the dragged order is not saved.
-    @unittest.expectedFailure
     def test_the_dragged_order_is_saved(self):
         _, before = self.before[("BootOrder", GLOBAL_GUID)]
         _, after = self.after[("BootOrder", GLOBAL_GUID)]

@@ -33,8 +33,13 @@ void DragReorderState::TrackRaise() {
     Dragged = top;
     Refresh = true;
   } else if (Swapped) {
+    // The pointer may have moved the item on since the swap in the same
+    // turn: the hole is the other's former place, not where it is now.
     Swapped = false;
-    Refresh = true;
+    HoleX = SwapX;
+    HoleY = SwapY;
+    Refresh = false;
+    return;
   }
   if (!Refresh) return;
   HoleX = top->GetX();
@@ -53,7 +58,6 @@ void DragReorderState::ApplySwapRule(DragAxis axis) {
 }
 
 void DragReorderState::SwapForward(DragAxis axis, INT32 threshold) {
-  Swapped = false;
   if (Container == nullptr || Dragged == nullptr) return;
   for (CView *q = Container->GetFirstChild(); q != nullptr && q != Dragged; q = q->GetNextSibling()) {
     if (!q->IsVisible()) continue;
@@ -66,7 +70,6 @@ void DragReorderState::SwapForward(DragAxis axis, INT32 threshold) {
 }
 
 void DragReorderState::SwapBackward(DragAxis axis, INT32 threshold) {
-  Swapped = false;
   if (Container == nullptr || Dragged == nullptr) return;
   for (CView *q = Container->GetFirstChild(); q != nullptr && q != Dragged; q = q->GetNextSibling()) {
     if (!q->IsVisible()) continue;

@@ -4,7 +4,10 @@
 // record, and the keys at the strip's ends.
 #include "tests/ui/widgets/widget_fixture.h"
 #include "ui/runtime/focus/focus_manager.h"
+#include "ui/runtime/loop/input_dispatcher.h"
 #include "ui/widgets/drag_sort_container.h"
+#include "ui/widgets/text_button.h"
+#include "ui/widgets/widget_property.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ class DragSort : public WidgetTest {
   // A strip of count items of the given size, start 0 and spacing 10; item
   // i has id ids[i], or i without ids.
   void MakeStrip(DragStripDirection direction, int count, INT32 width, INT32 height, INT32 length,
-                 std::vector<UINT16> ids = {}) {
+                 std::vector<UINT16> ids = {}, bool namesDirection = true) {
     strip_ = Make<CDragSortContainer>();
     strip_->SetContentInsets(0, 0);
     const bool row = direction == DragStripDirection::Row;
@@ -52,7 +55,8 @@ class DragSort : public WidgetTest {
       items_.push_back(item->GetView());
     }
     PropertyList list;
-    list.AddU32(340, static_cast<UINT32>(direction)).AddU32(346, 0).AddU32(347, 10);
+    if (namesDirection) list.AddU32(340, static_cast<UINT32>(direction));
+    list.AddU32(346, 0).AddU32(347, 10);
     strip_->ApplyProperties(list.Head());
     Bind(strip_);
     Settle();
@@ -167,6 +171,17 @@ TEST_F(DragSort, AnItemCannotLeaveTheStripAndARemovedDraggedItemIsForgotten) {
   EXPECT_EQ(reported_, (std::vector<UINT16>{2, 1}));
 }
 
+// A node that names no direction still gets a strip that sizes itself
+// and sorts: a column.
+TEST_F(DragSort, AStripWithoutADirectionIsAColumn) {
+  MakeStrip(DragStripDirection::Column, 3, 200, 30, 300, {}, false);
+  EXPECT_EQ(items_[1]->GetY(), 40);
+  EXPECT_EQ(items_[2]->GetY(), 80);
+  EXPECT_EQ(strip_->GetContentView()->GetHeight(), 3 * 30 + 2 * 10);
+  DragBy(items_[2], 0, -40);
+  EXPECT_EQ(ChildIds(), (std::vector<UINT32>{0, 2, 1}));
+}
+
 TEST_F(DragSort, AnOrderRecordDealsIdsToAsManyItemsAsItHolds) {
   MakeStrip(DragStripDirection::Row, 3, 100, 40, 600, {5, 6, 7});
   UINT16 ids[] = {0, 9};
@@ -196,6 +211,61 @@ TEST_F(DragSort, ArrowsPastTheEndsGoToTheParentAsUpAndDown) {
   strip_->OnCommand(0x9008);
   EXPECT_EQ(sink_->codes.back(), 0x9008u);
   EXPECT_EQ(Focused(), items_[2]);
+}
+
+// The board's boot list: text buttons, each with an icon and a label over
+// its own view, dragged as the machine's pointer does it, through the hit
+// test, the capture and every pointer listener of the loop.
+TEST_F(DragSort, ATextButtonDraggedByThePointerDropsInItsNewPlace) {
+  strip_ = Make<CDragSortContainer>();
+  strip_->SetContentInsets(0, 0);
+  strip_->GetView()->SetWidth(300);
+  strip_->GetView()->SetHeight(400);
+  PropertyList list;
+  list.AddU32(340, static_cast<UINT32>(DragStripDirection::Column)).AddU32(347, 10);
+  strip_->ApplyProperties(list.Head());
+  for (UINT16 i = 0; i < 3; ++i) {
+    auto *button = new CTextButton(strip_->GetContentView());
+    button->Release();
+    button->GetView()->SetWidth(300);
+    button->GetView()->SetHeight(40);
+    button->GetView()->SetId(i);
+    PropertyList look;
+    look.AddU32(static_cast<UINT32>(WidgetProperty::IconPosition), static_cast<UINT32>(IconPosition::Left));
+    button->ApplyProperties(look.Head());
+    button->SetText(PoolText(u"Boot entry"));
+    button->SetInteractive(true);
+    button->SetState(ControlState::Normal);
+    button->RegisterFocusable();
+    items_.push_back(button->GetView());
+  }
+  Bind(strip_);
+  Settle();
+  ASSERT_EQ(items_[1]->GetY(), 50);
+
+  CInputDispatcher *dispatcher = GetInputDispatcher();
+  dispatcher->PushHitRoot(page_);
+  CEventLoop *loop = GetEventLoop();
+  auto send = [loop](void (CPointerListener::*event)(INT32, INT32, UINT32), INT32 x, INT32 y) {
+    loop->PointerX = static_cast<UINT32>(x);
+    loop->PointerY = static_cast<UINT32>(y);
+    for (CPointerListener *listener : loop->PointerListeners)
+      if (listener != nullptr) (listener->*event)(x, y, 0);
+    Settle();
+  };
+  // The second entry, pressed in its label, goes up above the first.
+  const INT32 x = items_[1]->GetAbsoluteX() + 150, y = items_[1]->GetAbsoluteY() + 20;
+  send(&CPointerListener::OnLeftDown, x, y);
+  for (INT32 dy = 5; dy <= 50; dy += 5) send(&CPointerListener::OnMove, x, y - dy);
+  send(&CPointerListener::OnLeftUp, x, y - 50);
+  dispatcher->PopHitRoot();
+
+  EXPECT_EQ(owner_.Codes(), std::vector<UINT32>{9});
+  EXPECT_EQ(reported_, (std::vector<UINT16>{1, 0, 2}));
+  EXPECT_EQ(ChildIds(), (std::vector<UINT32>{1, 0, 2}));
+  // The first entry is not left under the dropped one.
+  EXPECT_EQ(items_[1]->GetY(), 0);
+  EXPECT_EQ(items_[0]->GetY(), 50);
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ INT32 Scaled(INT32 design, float scale) { return static_cast<INT32>(static_cast<
 }  // namespace
 
 CDragSortContainer::CDragSortContainer(CView *parentView) : CWidget(parentView) {
+  // A strip whose node names no direction is a column.
+  stripParamA = static_cast<INT32>(DragStripDirection::Column);
   scroller_ = new CScrollController(contentView_, ScrollMode::Horizontal);
   scroller_->Release();
   content_ = new CView(scroller_->GetClipView());

@@ -3,9 +3,9 @@
 // drop the strip re-chains its items in their new order, moves the focus
 // order along and tells the owner (event 9, the value pointing at the
 // items' view ids as UINT16s in the new order, one per item). The board's
-// shortcut strips use it: property 340 picks the column (0) or the row
-// (1), 341 adds to the cross size, 346 and 347 are the start and the
-// spacing in design pixels. A format-202 order record given to SetText
+// shortcut strips use it: property 340 picks the column (0, also without
+// the property) or the row (1), 341 adds to the cross size, 346 and 347
+// are the start and the spacing in design pixels. A format-202 order record given to SetText
 // (DragStripOrder) deals the item ids, child i getting Ids[i]; the ids
 // need not be distinct, and 0 is an id like any other.
 #pragma once

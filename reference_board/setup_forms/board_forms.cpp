@@ -240,6 +240,7 @@ forms::FormSet Describer::Describe() {
   set.VarStoreEfi(store::kMenuActions, kMenuActionsGuid, "MenuActions", kVolatile, 2);
   set.VarStoreEfi(store::kDriverOptionCount, kDriverManagerGuid, "DriverManager", kVolatile, 2);
   set.VarStoreEfi(store::kDriverOrder, kGlobalVariableGuid, "DriverOrder", kStored, 2 * kMaxOrderEntries);
+  set.VarStoreEfi(store::kEngineSetup, kEngineSetupGuid, "QorQvtSetup", kStored, engine_setup::kSize);
 
   Root(set);
   Favourites(set);
@@ -574,12 +575,12 @@ void Describer::Monitor(forms::FormSet &set) {
 
 void Describer::Security(forms::FormSet &set) {
   Form &f = set.AddForm(form::kSecurity, S(u"Security"));
-  f.Password(Setup(u"Supervisor Password", u"Asked for when entering setup. Leave it empty to remove it.",
-                   setup::kAdministratorPassword, qf::kCallback),
-             0, setup::kPasswordChars);
-  f.Password(Setup(u"User Password", u"Asked for at start-up. A user may change only some settings.",
-                   setup::kUserPassword, qf::kCallback),
-             0, setup::kPasswordChars);
+  f.Password(Setting(S(u"Supervisor Password"), u"Asked for when entering setup. Leave it empty to remove it.",
+                     store::kEngineSetup, engine_setup::kAdministratorPassword, qf::kCallback),
+             0, engine_setup::kPasswordChars);
+  f.Password(Setting(S(u"User Password"), u"Asked for at start-up. A user may change only some settings.",
+                     store::kEngineSetup, engine_setup::kUserPassword, qf::kCallback),
+             0, engine_setup::kPasswordChars);
   f.OneOf(Setup(u"Trusted Platform Module", u"The firmware TPM of the processor, for drive encryption and Windows.",
                 setup::kTpm),
           NumericSize::U8, Switch(1, 1));

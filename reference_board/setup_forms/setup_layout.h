@@ -10,6 +10,9 @@ namespace board::setup_forms {
 
 inline constexpr EFI_GUID kFormSetGuid = {0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
 inline constexpr EFI_GUID kSetupGuid = {0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
+// The engine's own setup variable, which holds the boot passwords.
+inline constexpr EFI_GUID kEngineSetupGuid = {
+    0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
 inline constexpr EFI_GUID kOverclockGuid = {
     0xC05FBA7D, 0x7A92, 0x49E0, {0xBC, 0xEE, 0x23, 0x3B, 0x14, 0xDC, 0xA8, 0x03}};
 // Vendor GUID of the device path node that names the driver's handle.
@@ -76,7 +79,17 @@ inline constexpr EFI_VARSTORE_ID kLanguage = 12;       // "PlatformLang"
 inline constexpr EFI_VARSTORE_ID kMenuActions = 13;
 inline constexpr EFI_VARSTORE_ID kDriverOptionCount = 14;  // "DriverManager"
 inline constexpr EFI_VARSTORE_ID kDriverOrder = 15;
+inline constexpr EFI_VARSTORE_ID kEngineSetup = 16;  // "QorQvtSetup": the passwords
 }  // namespace store
+
+// The engine's setup variable: the passwords in their stored form, which the
+// boot prompt checks, then the quiet-boot byte.
+namespace engine_setup {
+inline constexpr UINT16 kUserPassword = 0;            // CHAR16[20], encoded
+inline constexpr UINT16 kAdministratorPassword = 40;  // CHAR16[20], encoded
+inline constexpr UINT16 kPasswordChars = 20;
+inline constexpr UINT16 kSize = 81;
+}  // namespace engine_setup
 
 // Compare values of the special rows' conditions: a template stands for a
 // whole list; a menu-action row for the action of its code.
@@ -169,9 +182,6 @@ inline constexpr UINT16 kSataHotPlug = 244;  // one byte per port, four ports
 inline constexpr UINT16 kSataPortCount = 4;
 inline constexpr UINT16 kSataController = 250;
 inline constexpr UINT16 kNvmeRaid = 251;
-inline constexpr UINT16 kAdministratorPassword = 300;  // CHAR16[20], encoded
-inline constexpr UINT16 kUserPassword = 340;           // CHAR16[20], encoded
-inline constexpr UINT16 kPasswordChars = 20;
 inline constexpr UINT16 kBootGroupOrder = 400;  // u8[4]
 inline constexpr UINT16 kBootGroupCount = 4;
 inline constexpr UINT16 kErpReady = 420;

@@ -177,16 +177,20 @@ TEST_F(SendFormTest, TheNamedFormSetsTopPageOpensAtApplicationLevelAndTheCallerG
 
 TEST_F(SendFormTest, ACallWhileTheSetupRunsIsRefusedWithABox) {
   EFI_STATUS nested = EFI_ABORTED;
+  size_t keysLeft = 1;
   content_.OnEnter = [&] {
+    // While the setup runs, the post manager's boxes are the setup's own
+    // dialogs: the refusal waits for its Ok.
+    Machine().TypeKey(0, u'\r');
     EFI_HII_HANDLE handles[] = {alpha_};
     nested = Send(handles, 1, nullptr);
+    keysLeft = Machine().PendingKeys();
   };
   EFI_HII_HANDLE handles[] = {beta_};
   EXPECT_EQ(Send(handles, 1, &kBetaGuid), EFI_SUCCESS);
   EXPECT_EQ(nested, EFI_UNSUPPORTED);
-  ASSERT_EQ(gBoxes.Shown.size(), 1u);
-  EXPECT_EQ(gBoxes.Shown[0].first, u"SendForm Unsupported");
-  EXPECT_EQ(gBoxes.Shown[0].second, u"SendForm Not suppored Nestedly or from Valid Setup Context!");
+  EXPECT_EQ(keysLeft, 0u) << "the refusal's box took the Enter that closed it";
+  EXPECT_TRUE(gBoxes.Shown.empty()) << "shown by the setup, not by the text screen";
 }
 
 TEST_F(SendFormTest, CallsWithoutFormsAreRefusedAndQueuedNotificationsDropped) {

@@ -32,5 +32,6 @@ struct EngineSetupVariable {
 static_assert(sizeof(EngineSetupVariable) == kEngineSetupVariableSize);
 static_assert(__builtin_offsetof(EngineSetupVariable, QuietBoot) == kQuietBootOffset);
 
-// The variable when it exists with exactly its size.
+// The variable when it exists with both password fields (a missing
+// quiet-boot byte reads as 0) and no more than its size.
 std::optional<EngineSetupVariable> ReadEngineSetupVariable();

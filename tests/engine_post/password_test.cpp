@@ -116,6 +116,22 @@ TEST_F(Password, SetupEntryAsksOnlyForAnAdministratorPassword) {
   EXPECT_EQ(SystemAccess(), 1);
 }
 
+TEST_F(Password, PasswordsSavedWithoutTheQuietBootByteStillHold) {
+  EngineSetupVariable value{};
+  const std::u16string user = u"USERPW", admin = u"Admin1";
+  for (size_t i = 0; i < user.size(); ++i) value.UserPassword[i] = user[i];
+  for (size_t i = 0; i < admin.size(); ++i) value.AdminPassword[i] = admin[i];
+  EncodePassword(value.AdminPassword, kPasswordBytes);
+  const UINT32 attributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
+  ASSERT_EQ(
+      RT()->SetVariable(kEngineSetupVariableName, &kEngineSetupVariableGuid, attributes, kQuietBootOffset, &value),
+      EFI_SUCCESS);
+  Will(u"userpw");
+  CheckPasswordOnSetupEntry();
+  EXPECT_EQ(CurrentAccessLevel(), AccessLevel::User) << "asked, and the user's password was taken";
+  EXPECT_EQ(SystemAccess(), 1);
+}
+
 TEST_F(Password, ThreeWrongTriesStopTheMachine) {
   InstallBoth(u"USERPW", u"");
   Will(u"one");

@@ -72,6 +72,7 @@ CTreeNodeContainer::CTreeNodeContainer(CView *parentView) : CWidget(parentView) 
   title_->Release();
   title_->textSize = static_cast<INT32>(kTitleTextSize * gScaleY);
   CView *titleView = title_->GetView();
+  titleView_ = Ref<CView>(titleView);
   titleView->SetForegroundColor(kTitleColour);
   titleView->SetAutoWidth(true);
   titleView->SetHeight(kTreeTitleHeight);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/uefi/types.h"
+#include "ui/runtime/views/ref.h"
 #include "ui/widgets/tree_layout.h"
 #include "ui/widgets/widget.h"
 
@@ -79,6 +80,10 @@ class CTreeNodeContainer : public CWidget {
   INT32 cachedHeight_ = -1;
   CHAR16 *displayText_ = nullptr;
   CTextLabel *title_ = nullptr;
+  // The title's view lives as long as the container, which clears the
+  // title's borrowed text when it goes, whatever order the views are
+  // torn down in.
+  Ref<CView> titleView_;
   bool expandable_ = false;
   bool expanded_ = false;
   UINT16 collapsedIcon_ = 0;

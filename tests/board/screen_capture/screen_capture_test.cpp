@@ -238,6 +238,9 @@ TEST_F(ScreenCapture, FailedCreateAndFailedWriteHaveTheirMessages) {
     EXPECT_EQ(EngineText(gBoxes.Shown[0].Text), c.Text);
     EXPECT_EQ(gLastShownPageNode, &before_);
     EXPECT_EQ(gScreenCapture.Volumes.VolumeCount, 0u);
+    // The next case's list must not find this stick's handle after its
+    // volume is gone.
+    stick->Remove();
   }
 }
 

@@ -22,6 +22,7 @@ class ChangedDriverDownload(road.InternetUpdate, unittest.TestCase):
     _run = road.FromTheFlashTool.__dict__["_run"]
     shot = road.FromTheFlashTool.__dict__["shot"]
     key = road.FromTheFlashTool.__dict__["key"]
+    click = road.FromTheFlashTool.__dict__["click"]
     via_internet = road.FromTheFlashTool.__dict__["via_internet"]
 
     @classmethod

@@ -12,10 +12,8 @@ SetupNode *gChangeLogPageNode = nullptr;
 namespace {
 
 ChangeEntries gLogLines;
-const CHAR16 *gLogTexts[kMaxListedChanges] = {};
+ChangeListLines gLogTexts;
 BoardListRecord gLogList{.Callback = &ChangeLogListCallback};
-
-const CHAR16 *gNothingLogged[1] = {};
 
 UINT16 Id(EngineString id) { return static_cast<UINT16>(id); }
 
@@ -25,18 +23,8 @@ INT32 ChangeLogListCallback(SetupNodeItem *, INT32 *choice) {
   if (choice == nullptr || *choice != kBoardListFill) return 0;
   gLogLines.Clear();
   ReadBiosEventLog(gLogLines);
-  const UINT32 count = gLogLines.Count();
-  DebugTrace(0, "Foyer: change log lists %d lines\n", count);
-  if (count == 0) {
-    gNothingLogged[0] = NoChangesText();
-    gLogList.Texts = gNothingLogged;
-    gLogList.Count = 1;
-    return 0;
-  }
-  const UINT32 listed = count < kMaxListedChanges ? count : kMaxListedChanges;
-  for (UINT32 index = 0; index < listed; ++index) gLogTexts[index] = gLogLines.At(index);
-  gLogList.Texts = gLogTexts;
-  gLogList.Count = listed;
+  DebugTrace(0, "Foyer: change log lists %d lines\n", gLogLines.Count());
+  ListChangeLines(gLogLines, &gLogTexts, &gLogList);
   return 0;
 }
 

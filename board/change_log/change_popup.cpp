@@ -81,6 +81,20 @@ const CHAR16 *NoChangesText() {
   return gNoChanges ? gNoChanges.get() : kNoChangesText;
 }
 
+void ListChangeLines(const ChangeEntries &entries, ChangeListLines *lines, BoardListRecord *list) {
+  const UINT32 count = entries.Count();
+  if (count == 0) {
+    lines->Lines[0] = NoChangesText();
+    list->Texts = lines->Lines;
+    list->Count = 1;
+    return;
+  }
+  const UINT32 listed = count < kMaxListedChanges ? count : kMaxListedChanges;
+  for (UINT32 index = 0; index < listed; ++index) lines->Lines[index] = entries.At(index);
+  list->Texts = lines->Lines;
+  list->Count = listed;
+}
+
 SetupNode *BuildChangePopup(const ChangePopupTexts &texts, BoardListRecord *list) {
   const bool single = texts.SecondButton == 0;
   // A lone button takes the place of the second, on the right.

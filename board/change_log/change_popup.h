@@ -3,6 +3,7 @@
 // Each opening builds its pop-up anew.
 #pragma once
 
+#include "board/change_log/change_entries.h"
 #include "ui/runtime/setup/board_list.h"
 #include "ui/runtime/setup/setup_node.h"
 
@@ -40,6 +41,19 @@ inline constexpr CHAR16 kNoChangesText[] = u"You have not made any changes to th
 // That text in the language now in force (the English one when the
 // engine's strings lack it); valid until the next call.
 const CHAR16 *NoChangesText();
+
+// The lines the list shows at most (its rows are counted in a byte); the
+// log keeps every change.
+inline constexpr UINT32 kMaxListedChanges = 255;
+
+// What a change list shows: one line per entry, or the one line that says
+// there is nothing to show.
+struct ChangeListLines {
+  const CHAR16 *Lines[kMaxListedChanges] = {};
+};
+// Binds list to the first kMaxListedChanges of entries, or to
+// NoChangesText() when there are none. The lines borrow entries' texts.
+void ListChangeLines(const ChangeEntries &entries, ChangeListLines *lines, BoardListRecord *list);
 
 // "Cancel": the current form page comes back in front.
 void ReturnToCurrentFormPage(SetupNodeItem *item, void *payload, UINT32 kind, void *event);

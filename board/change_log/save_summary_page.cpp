@@ -20,12 +20,10 @@ namespace {
 // The changes last collected, the texts the list shows, and the log a
 // save records.
 ChangeEntries gChangeEntries;
-const CHAR16 *gListedTexts[kMaxListedChanges] = {};
+ChangeListLines gListedTexts;
 ChangeLogText gChangeLog;
 bool gChangeLogHasChanges = false;
 BoardListRecord gSummaryList{.Callback = &SaveSummaryListCallback};
-
-const CHAR16 *gNothingChanged[1] = {};
 
 EFI_TIME Now() {
   EFI_TIME time{};
@@ -53,18 +51,8 @@ UINT16 Id(EngineString id) { return static_cast<UINT16>(id); }
 INT32 SaveSummaryListCallback(SetupNodeItem *, INT32 *choice) {
   if (choice == nullptr || *choice != kBoardListFill) return 0;
   CollectChanges();
-  const UINT32 count = gChangeEntries.Count();
-  DebugTrace(0, "Foyer: save summary lists %d changes\n", count);
-  if (count == 0) {
-    gNothingChanged[0] = NoChangesText();
-    gSummaryList.Texts = gNothingChanged;
-    gSummaryList.Count = 1;
-    return 0;
-  }
-  const UINT32 listed = count < kMaxListedChanges ? count : kMaxListedChanges;
-  for (UINT32 index = 0; index < listed; ++index) gListedTexts[index] = gChangeEntries.At(index);
-  gSummaryList.Texts = gListedTexts;
-  gSummaryList.Count = listed;
+  DebugTrace(0, "Foyer: save summary lists %d changes\n", gChangeEntries.Count());
+  ListChangeLines(gChangeEntries, &gListedTexts, &gSummaryList);
   return 0;
 }
 

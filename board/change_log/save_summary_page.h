@@ -24,6 +24,3 @@ INT32 SaveSummaryListCallback(SetupNodeItem *item, INT32 *choice);
 // records nothing.
 void SaveSummaryOkButton(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
 
-// The lines the list shows at most (its rows are counted in a byte); the
-// log keeps every change.
-inline constexpr UINT32 kMaxListedChanges = 255;

@@ -12,7 +12,7 @@ import unittest
 from test_graphical_runtime import (PAGE, ROWS, SAMPLE_PAGE, SCREEN,
                                     differs_from_page, focused_rows,
                                     row_box, text_pixels)
-from vmtest import BOOT_TIMEOUT, BOARD_EFI, Vm, require
+from vmtest import BOOT_TIMEOUT, BOARD_EFI, Vm, require, settled_screen
 from vmlib.machine import OVMF_VARS
 
 # A PNG signature and a header chunk with a wrong CRC, then nothing.
@@ -21,7 +21,6 @@ DAMAGED_PNG = (b"\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR"
                b"\xde\xad\xbe\xef")
 # The arrow's fill (resources/pictures/cursor_arrow.svg).
 CURSOR_FILL = (0xF2, 0xF5, 0xF8)
-SETTLE = 15.0
 
 
 def cursor_pixels(screen, x, y):
@@ -55,13 +54,9 @@ class DamagedFallbackPicture(unittest.TestCase):
         cls.vm.stop()
 
     def wait_for(self, label, condition):
-        deadline = time.monotonic() + SETTLE
-        while True:
-            screen = self.vm.screen()
-            screen.save(os.path.join(self.vm.folder, f"{label}.png"), "PNG")
-            if condition(screen) or time.monotonic() > deadline:
-                return screen
-            time.sleep(0.3)
+        """The screen once `condition` holds and nothing is being drawn: the
+        cursor's new place is drawn before its old one is restored."""
+        return settled_screen(self.vm, condition, label=label)
 
     def test_the_page_and_the_cursor_are_drawn_and_answer(self):
         self.assertIn("Foyer: graphical setup at 1024x768", self.vm.trace())

@@ -1,8 +1,8 @@
 """F12 in the advanced mode: the pop-up lists the USB stick, Enter saves
 the screen there, and the bitmap read back from the stick's image opens
 in an image library and shows exactly the screen as it was when the key
-was pressed (but for the hardware monitor's panel, whose readings may
-tick between the screenshot and the key)."""
+was pressed (but for the clocks and the hardware monitor's panel, which
+may tick between the screenshot and the key)."""
 
 import io
 import re
@@ -11,20 +11,23 @@ import unittest
 
 from PIL import Image
 
-from vmtest import BOOT_TIMEOUT, MachineTest
+from vmtest import BOOT_TIMEOUT, MachineTest, masked, settled_screen
 from vmlib import disks
 
 ENTERED = "Foyer: advanced mode shown"
-# The advanced mode's live hardware monitor, on the right of the screen.
+# What changes on its own in the advanced mode: the clock at the top left,
+# the date and time rows of the Main page it opens on, and the live
+# hardware monitor on the right of the screen.
+CLOCK = (16, 8, 264, 66)
+DATE_AND_TIME = (512, 244, 816, 308)
 MONITOR_PANEL = (837, 0, 1024, 768)
+TICKING = (CLOCK, DATE_AND_TIME, MONITOR_PANEL)
 WRITTEN = re.compile(r"Foyer: screen capture written to fs\d+:\\(\d{12}\.BMP): (\S+)")
 
 
 def still(image):
-    """The picture's pixels with the monitor panel blanked."""
-    image = image.convert("RGB")
-    image.paste((0, 0, 0), MONITOR_PANEL)
-    return image.tobytes()
+    """The picture's pixels with what ticks blanked."""
+    return masked(image, TICKING).tobytes()
 
 
 class ScreenCapture(MachineTest):
@@ -40,16 +43,14 @@ class ScreenCapture(MachineTest):
                     raise AssertionError("setup was not entered")
                 vm.key("delete")
                 time.sleep(0.3)
-            time.sleep(3)
-            cls.before = cls.screen("before")
+            cls.before = settled_screen(vm, ticking=TICKING, label="before")
             vm.key("f12")
-            time.sleep(2)
-            cls.popup = cls.screen("popup")
+            cls.popup = settled_screen(
+                vm, lambda s: still(s) != still(cls.before), TICKING, label="popup")
             at = len(vm.trace())
             vm.key("ret")
             cls.line = vm.wait_for_trace("Foyer: screen capture written to", 20, after=at)
-            time.sleep(2)
-            cls.screen("saved")
+            settled_screen(vm, ticking=TICKING, label="saved")
         finally:
             vm.stop()
 

@@ -3,6 +3,7 @@ that boots one fresh machine for its whole class."""
 
 import os
 import sys
+import time
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(
@@ -21,6 +22,44 @@ BOOT_TIMEOUT = 120
 # fault-tolerant write, which the next start replays over anything changed
 # in the store meanwhile: stop there before editing variables offline.
 STORE_SETTLED = "board: POST summary posted"
+# How long a screen may take to come to rest, and how often it is looked at
+# meanwhile: a redraw takes milliseconds, so two looks this far apart that
+# agree mean nothing is being drawn.
+SETTLE_TIMEOUT = 20.0
+SETTLE_POLL = 0.3
+
+
+def masked(image, ticking=()):
+    """The image with the `ticking` boxes (left, top, right, bottom) blanked:
+    parts of a screen that change on their own, such as a clock or live
+    readings."""
+    image = image.convert("RGB")
+    for box in ticking:
+        image.paste((0, 0, 0), box)
+    return image
+
+
+def settled_screen(vm, condition=None, ticking=(), timeout=SETTLE_TIMEOUT,
+                   label=None):
+    """The screen once two screenshots in a row agree outside the `ticking`
+    boxes and `condition` (if given) holds of the later one. The last look
+    is kept as out/vm/<machine>/<label>.png when a label is given; a screen
+    that never comes to rest raises TimeoutError."""
+    deadline = time.monotonic() + timeout
+    earlier = None
+    while True:
+        screen = vm.screen()
+        if label:
+            screen.save(os.path.join(vm.folder, f"{label}.png"), "PNG")
+        still = masked(screen, ticking).tobytes()
+        if still == earlier and (condition is None or condition(screen)):
+            return screen
+        if time.monotonic() > deadline:
+            raise TimeoutError(
+                f"the screen did not settle in {timeout} s"
+                + (f" (last look: {label}.png)" if label else ""))
+        earlier = still
+        time.sleep(SETTLE_POLL)
 
 
 def require(path):

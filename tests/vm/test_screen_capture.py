@@ -5,13 +5,14 @@ was pressed (but for the clocks and the hardware monitor's panel, which
 may tick between the screenshot and the key)."""
 
 import io
+import os
 import re
 import time
 import unittest
 
 from PIL import Image
 
-from vmtest import BOOT_TIMEOUT, MachineTest, masked, settled_screen
+from vmtest import BOOT_TIMEOUT, OUT, MachineTest, masked, settled_screen
 from vmlib import disks
 
 ENTERED = "Foyer: advanced mode shown"
@@ -25,6 +26,13 @@ TICKING = (CLOCK, DATE_AND_TIME, MONITOR_PANEL)
 WRITTEN = re.compile(r"Foyer: screen capture written to fs\d+:\\(\d{12}\.BMP): (\S+)")
 
 
+def drawn(image):
+    """Something is on the screen: not one colour all over, as it is while
+    the mode changes before the first page is drawn."""
+    counts = image.convert("L").histogram()
+    return max(counts) < 0.9 * sum(counts)
+
+
 def still(image):
     """The picture's pixels with what ticks blanked."""
     return masked(image, TICKING).tobytes()
@@ -33,6 +41,10 @@ def still(image):
 class ScreenCapture(MachineTest):
     @classmethod
     def setUpClass(cls):
+        # A stick kept from earlier runs fills up with their pictures.
+        stale = os.path.join(OUT, "vm", cls.__name__, "stick.img")
+        if os.path.exists(stale):
+            os.remove(stale)
         super().setUpClass()
         vm = cls.vm
         try:
@@ -43,7 +55,7 @@ class ScreenCapture(MachineTest):
                     raise AssertionError("setup was not entered")
                 vm.key("delete")
                 time.sleep(0.3)
-            cls.before = settled_screen(vm, ticking=TICKING, label="before")
+            cls.before = settled_screen(vm, drawn, TICKING, label="before")
             vm.key("f12")
             cls.popup = settled_screen(
                 vm, lambda s: still(s) != still(cls.before), TICKING, label="popup")

@@ -22,11 +22,13 @@ BOOT_TIMEOUT = 120
 # fault-tolerant write, which the next start replays over anything changed
 # in the store meanwhile: stop there before editing variables offline.
 STORE_SETTLED = "board: POST summary posted"
-# How long a screen may take to come to rest, and how often it is looked at
-# meanwhile: a redraw takes milliseconds, so two looks this far apart that
-# agree mean nothing is being drawn.
+# How long a screen may take to come to rest, and how it is looked at
+# meanwhile: a redraw takes milliseconds, but a busy turn of a slow machine
+# may draw nothing for a while, so the screen counts as settled once this
+# many looks in a row, this far apart, agree.
 SETTLE_TIMEOUT = 20.0
 SETTLE_POLL = 0.3
+SETTLE_LOOKS = 3
 
 
 def masked(image, ticking=()):
@@ -41,18 +43,19 @@ def masked(image, ticking=()):
 
 def settled_screen(vm, condition=None, ticking=(), timeout=SETTLE_TIMEOUT,
                    label=None):
-    """The screen once two screenshots in a row agree outside the `ticking`
-    boxes and `condition` (if given) holds of the later one. The last look
-    is kept as out/vm/<machine>/<label>.png when a label is given; a screen
-    that never comes to rest raises TimeoutError."""
+    """The screen once SETTLE_LOOKS screenshots in a row agree outside the
+    `ticking` boxes and `condition` (if given) holds of the last one. The
+    last look is kept as out/vm/<machine>/<label>.png when a label is
+    given; a screen that never comes to rest raises TimeoutError."""
     deadline = time.monotonic() + timeout
-    earlier = None
+    earlier, agreeing = None, 0
     while True:
         screen = vm.screen()
         if label:
             screen.save(os.path.join(vm.folder, f"{label}.png"), "PNG")
         still = masked(screen, ticking).tobytes()
-        if still == earlier and (condition is None or condition(screen)):
+        agreeing = agreeing + 1 if still == earlier else 1
+        if agreeing >= SETTLE_LOOKS and (condition is None or condition(screen)):
             return screen
         if time.monotonic() > deadline:
             raise TimeoutError(

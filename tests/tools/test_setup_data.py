@@ -293,6 +293,8 @@ class BoardSetupData(unittest.TestCase):
             MENU_ACTIONS: (3, 1, 2, 0),                                           # menu actions
             uuid.UUID("B63BF800-F267-4F55-9217-E97FB3B69846"): (14, 0, 0, 0),     # other drivers' pages
             uuid.UUID("C0B4FB05-15E5-4588-9FE9-B3D39C067715"): (18, 0, 0, 0),     # driver priorities
+            uuid.UUID("6E1F0A47-2C9B-4D83-A5F2-9B7C3E41D806"): (16, 1, 16, 0),    # Driver Health drivers
+            uuid.UUID("58279C2D-FB19-466E-B42E-CD437016DC25"): (17, 1, 17, 0),    # their controllers
         })
         # Every variable a record names is in the table.
         guids = {r["guid"] for r in self.named}

@@ -8,6 +8,8 @@
 #include "engine/core/save/save_changes.h"
 #include "engine/core/save/save_prompts.h"
 #include "engine/forms/callbacks/form_callbacks.h"
+#include "engine/forms/driver_health/driver_health_actions.h"
+#include "engine/forms/driver_health/driver_health_list.h"
 #include "engine/forms/questions/condition_queries.h"
 #include "engine/forms/text/text_screen_buffer.h"
 #include "platform/pool.h"
@@ -64,7 +66,7 @@ BOOLEAN BootFiles(const SpecialVariable &record) {
 
 }  // namespace
 
-BOOLEAN HandleSpecialControl(const ControlInfo &control) {
+BOOLEAN HandleSpecialControl(ControlInfo &control) {
   std::optional<SpecialVariable> record;
   const UINT16 entry = GetConditionCompareValue(control, &record);
   if (entry == kNoCompareValue || !record) return FALSE;
@@ -81,7 +83,14 @@ BOOLEAN HandleSpecialControl(const ControlInfo &control) {
       case SpecialAction::RewriteVariable6:
         RewriteVariable(kRewrittenVariable);
         break;
-      // Menu actions and Driver Health belong to the setup pages.
+      // A chosen driver's controllers fill the page the row leads to.
+      case SpecialAction::DriverHealthList:
+        RebuildDriverHealthControllerList(entry);
+        break;
+      case SpecialAction::DriverHealthRepair:
+        ProcessDriverHealthController(&control, entry);
+        break;
+      // Menu actions belong to the setup pages.
       default:
         break;
     }

@@ -7,6 +7,8 @@
 #include "engine/core/setup_data.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/callbacks/form_callbacks.h"
+#include "engine/forms/driver_health/driver_health_list.h"
+#include "engine/forms/driver_health/driver_health_names.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/ifr/ifr_reader.h"
 #include "engine/forms/questions/condition_queries.h"
@@ -122,6 +124,16 @@ void FillSpecialLinkText(ControlInfo &copy, UINT8 *question, const SpecialVariab
       page->ParentPage = copy.PageIndex;
       break;
     }
+    case SpecialKind::DriverHealthDrivers: {
+      PoolPtr<CHAR16> name(GetDriverHealthDriverName(entry));
+      SetPrompt(copy, question, name.get());
+      break;
+    }
+    case SpecialKind::DriverHealthControllers: {
+      PoolPtr<CHAR16> name(GetDriverHealthControllerName(DriverHealthNodeAt(entry)));
+      SetPrompt(copy, question, name.get());
+      break;
+    }
     default:
       break;
   }
@@ -159,6 +171,13 @@ UINT16 TemplateEntryCount(const ControlInfo &control) {
   const UINT32 variable = GetConditionVariableIndex(control);
   if (variable == kMenuEntriesVariable) RefreshCachedVariable(variable);
   if (IsVariableNamed(variable, kLanguageCodesName)) return 1;
+  // The Driver Health counts change while setup runs: the drivers' when one
+  // loads, the controllers' each time a driver is chosen.
+  if (std::optional<SpecialVariable> record = TemplateRecord(control)) {
+    if (record->Kind == SpecialKind::DriverHealthDrivers) PublishDriverHealthDriverCount();
+    if (record->Kind == SpecialKind::DriverHealthDrivers || record->Kind == SpecialKind::DriverHealthControllers)
+      RefreshCachedVariable(variable);
+  }
   UINT16 count = 0;
   if (EFI_ERROR(GetVariableValue(variable, 0, sizeof(count), &count, FALSE))) return 0;
   return count;

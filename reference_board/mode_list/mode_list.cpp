@@ -69,7 +69,7 @@ std::optional<ModeOrder> OrderOf(EFI_GRAPHICS_OUTPUT_PROTOCOL *own) {
     modes[i] = Resolution{info->HorizontalResolution, info->VerticalResolution};
     FreePool(info);
   }
-  return ReorderModes(std::span<const Resolution>(modes, count));
+  return ReorderModes(std::span<const Resolution>(modes, count), kSetupResolution);
 }
 
 void Wrap(EFI_HANDLE handle) {

@@ -8,11 +8,11 @@ UINT32 ModeOrder::Listed(UINT32 displayMode) const {
   return displayMode;
 }
 
-std::optional<ModeOrder> ReorderModes(std::span<const Resolution> modes) {
+std::optional<ModeOrder> ReorderModes(std::span<const Resolution> modes, Resolution first) {
   if (modes.size() > kMaxListedModes) return std::nullopt;
   std::optional<UINT32> preferred;
   for (UINT32 i = 0; i < modes.size() && !preferred; ++i)
-    if (modes[i].Width == kSetupResolution.Width && modes[i].Height == kSetupResolution.Height) preferred = i;
+    if (modes[i].Width == first.Width && modes[i].Height == first.Height) preferred = i;
   if (!preferred || *preferred == 0) return std::nullopt;
 
   ModeOrder order;

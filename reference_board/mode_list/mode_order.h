@@ -1,13 +1,14 @@
 // The order in which the board lists a display's graphics modes: the
-// setup's own resolution first, the others after it as the display gave
-// them. The setup takes the first mode of its width, and a display may list
-// a shorter mode of that width before it.
+// setup's own resolution (a build setting) first, the others after it as
+// the display gave them, so that a program taking the first mode shows the
+// setup's.
 #pragma once
 
 #include <optional>
 #include <span>
 
 #include "platform/uefi/types.h"
+#include "resources/build_settings.h"
 
 namespace board {
 
@@ -16,7 +17,7 @@ struct Resolution {
   UINT32 Height = 0;
 };
 
-inline constexpr Resolution kSetupResolution{1024, 768};
+inline constexpr Resolution kSetupResolution{build_settings::kSetupScreenWidth, build_settings::kSetupScreenHeight};
 inline constexpr UINTN kMaxListedModes = 128;
 
 struct ModeOrder {
@@ -27,8 +28,8 @@ struct ModeOrder {
   UINT32 Listed(UINT32 displayMode) const;
 };
 
-// The listing, or nothing when the display's own order already puts the
-// setup's resolution first, lacks it, or has more modes than fit.
-std::optional<ModeOrder> ReorderModes(std::span<const Resolution> modes);
+// The listing with `first` first, or nothing when the display's own order
+// already puts it first, lacks it, or has more modes than fit.
+std::optional<ModeOrder> ReorderModes(std::span<const Resolution> modes, Resolution first);
 
 }  // namespace board

@@ -19,7 +19,7 @@ MAX_ITERATIONS = 1_000_000
 SCHEMA = {
     "password": {"salt", "digest_iterations"},
     "update": {"private_update_host", "public_download_host", "index_host", "fallback_resolver"},
-    "board": {"model_name", "version_major", "version_minor"},
+    "board": {"model_name", "version_major", "version_minor", "setup_resolution"},
     "flash": {"section_extraction_guids", "trusted_driver_digests", "console_lock_password"},
 }
 
@@ -31,6 +31,10 @@ GUID_PATTERN = re.compile(r"([0-9A-Fa-f]{8})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})-(
 # <major><minor>", fits their 80 characters.
 MAX_MODEL = 48
 MAX_VERSION_PART = 8
+
+# The graphics modes the setup's pages are laid out for: the 1024 x 768
+# design and the two sizes it is scaled to.
+SETUP_RESOLUTIONS = {"800x600": (800, 600), "1024x768": (1024, 768), "1920x1080": (1920, 1080)}
 
 # A host name goes into a DNS query of at most 128 bytes, whose labels the
 # driver limits to 31 characters.
@@ -112,6 +116,12 @@ def version_part(key, text):
     return text
 
 
+def setup_resolution(text):
+    if text not in SETUP_RESOLUTIONS:
+        raise BuildSettingsError("[board] setup_resolution must be one of " + ", ".join(SETUP_RESOLUTIONS))
+    return SETUP_RESOLUTIONS[text]
+
+
 def extraction_guids(values):
     if not isinstance(values, list):
         raise BuildSettingsError("[flash] section_extraction_guids must be a list of GUIDs")
@@ -173,6 +183,7 @@ def header_text(settings):
     board = settings["board"]
     model = model_name(board["model_name"])
     versions = {key: version_part(key, board[key]) for key in ("version_major", "version_minor")}
+    width, height = setup_resolution(board["setup_resolution"])
     flash = settings["flash"]
     guids = extraction_guids(flash["section_extraction_guids"])
     digests = driver_digests(flash["trusted_driver_digests"])
@@ -205,6 +216,8 @@ def header_text(settings):
         f"inline constexpr const CHAR8 *kBoardModelName = {c_string(model)};",
         f"inline constexpr const CHAR8 *kBiosVersionMajor = {c_string(versions['version_major'])};",
         f"inline constexpr const CHAR8 *kBiosVersionMinor = {c_string(versions['version_minor'])};",
+        f"inline constexpr UINT32 kSetupScreenWidth = {width};",
+        f"inline constexpr UINT32 kSetupScreenHeight = {height};",
         "",
     ]
     lines += c_array("EFI_GUID", "kSectionExtractionGuids", [c_guid(g) for g in guids])

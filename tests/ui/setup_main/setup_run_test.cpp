@@ -89,7 +89,7 @@ class SetupRun : public FirmwareTest {
 TEST_F(SetupRun, ScaleFollowsTheModeOfEachRun) {
   Attach(1920, 1080);
   EXPECT_EQ(LaunchGraphicalSetup(), EFI_NOT_FOUND);
-  EXPECT_EQ(gScreenWidth, 1920u) << "no mode is 1024 wide: the current one stays";
+  EXPECT_EQ(gScreenWidth, 1920u) << "no mode is the build's 1024 x 768: the current one stays";
   EXPECT_FLOAT_EQ(gScaleX, 1.875f);
   EXPECT_FLOAT_EQ(gScaleY, 1.40625f);
   CLabelBox *tooltip = GetRootController()->Tooltip;
@@ -107,12 +107,17 @@ TEST_F(SetupRun, ScaleFollowsTheModeOfEachRun) {
   EXPECT_EQ(gInGraphicalSetup, 0);
 }
 
-TEST_F(SetupRun, FirstModeOfTheDesignWidthIsTakenWhateverItsHeight) {
+// A mode of the setup resolution's width but another height is not the
+// setup's mode: without the mode itself the display keeps the one it has.
+TEST_F(SetupRun, AModeOfTheSetupWidthButAnotherHeightIsNotTaken) {
   Attach(1024, 600);
   EXPECT_EQ(LaunchGraphicalSetup(), EFI_NOT_FOUND);
   EXPECT_EQ(gScreenHeight, 600u);
   EXPECT_FLOAT_EQ(gScaleX, 1.0f);
   EXPECT_FLOAT_EQ(gScaleY, 0.78125f);
+  gGraphicsOutput->SetMode(gGraphicsOutput, 1);  // 800 x 600
+  EXPECT_EQ(LaunchGraphicalSetup(), EFI_NOT_FOUND);
+  EXPECT_EQ(gScreenWidth, 800u);
 }
 
 TEST_F(SetupRun, NothingIsBuiltWithoutAGraphicsOutputOrACorePointer) {

@@ -7,6 +7,7 @@
 #include "platform/hardware.h"
 #include "platform/services.h"
 #include "platform/uefi/protocols/image_provider.h"
+#include "resources/build_settings.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/loop/pointer_source.h"
 #include "ui/runtime/pointer/input_panel_bridge.h"
@@ -93,9 +94,10 @@ void SelectSetupGraphicsMode() {
     UINTN size = 0;
     EFI_GRAPHICS_OUTPUT_MODE_INFORMATION *info = nullptr;
     if (EFI_ERROR(gGraphicsOutput->QueryMode(gGraphicsOutput, mode, &size, &info)) || info == nullptr) return;
-    const bool designWidth = info->HorizontalResolution == kDesignWidth;
+    const bool setupMode = info->HorizontalResolution == build_settings::kSetupScreenWidth &&
+                           info->VerticalResolution == build_settings::kSetupScreenHeight;
     FreePool(info);
-    if (designWidth) {
+    if (setupMode) {
       gGraphicsOutput->SetMode(gGraphicsOutput, mode);
       return;
     }

@@ -23,8 +23,8 @@ extern UINT8 gSetupPagesPrepared;
 // does not return.
 EFI_STATUS RunGraphicalSetup(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable);
 
-// Sets the first mode 1024 pixels wide, whatever its height; without one
-// the current mode stays.
+// Sets the mode of the build's setup resolution; without one the current
+// mode stays.
 void SelectSetupGraphicsMode();
 // Releases the pointer, the input panel's cursor service and the fonts.
 void StopGraphicalSetupInput();

@@ -94,7 +94,7 @@ constexpr auto kFrameLayout = Layout(
     Group(node::kMonitorList, Rect(8, 0, kMonitorWideCell + 4, kMonitorHeight)),
     Group(node::kMonitorHeader, Rect(0, 0, kMonitorWideCell, 36)),
     Group(node::kMonitorIcon, Rect(0, 6, 24, 24), Picture(advanced_image::kMonitor)),
-    Group(node::kMonitorTitle, Rect(30, 0, kMonitorWideCell - 26, 36), style::Title,
+    Group(node::kMonitorTitle, Rect(32, 0, kMonitorWideCell - 28, 36), style::Title,
           Props(Set(Id::TextSize, theme::HelpText), With(Extra::SecondAlign, Align(TextAlign::Centre)))),
     Group(node::kMonitorGroupTitle, Rect(0, 4, kMonitorWideCell, 24), Small(theme::Accent),
           Props(With(Extra::SecondAlign, Align(TextAlign::Centre)))),

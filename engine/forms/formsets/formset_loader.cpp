@@ -296,7 +296,10 @@ void TraceLoadedForms() {
     const IfrOpcode formSet(entry.PackageBytes(), sizeof(UINT32));
     const EFI_GUID guid = formSet.Guid(offsetof(IfrFormSet, Guid));
     if (!IsSetupClassFormSet(entry)) {
-      DebugTrace(0, "Foyer: formset %g passed over: not of the setup class\n", &guid);
+      const EFI_GUID classGuid = formSet.Guid(ifr_offset::kFormSetClassGuids);
+      PoolPtr<CHAR16> title(GetHiiStringCopy(entry.HiiHandle, formSet.U16(offsetof(IfrFormSet, FormSetTitle)), nullptr));
+      DebugTrace(0, "Foyer: formset %g passed over: class %g is not the setup class (%s)\n", &guid, &classGuid,
+                 title ? title.get() : u"");
       continue;
     }
     const FormTableTotals totals = CountLoadedForms(entry.HiiHandle);

@@ -37,3 +37,5 @@ void RegisterScreenCapture();
 // Driver entry: the easy mode's page, its hot keys and its entry from the
 // advanced mode.
 void RegisterEasyModePages();
+// Driver entry: the tuning wizard, its buttons and F11.
+void RegisterTuningWizard();

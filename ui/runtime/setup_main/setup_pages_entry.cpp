@@ -34,7 +34,7 @@ SetupNodeItem *gEntryFocusItem = nullptr;
 UINT8 gSavedPlatformLang[kSavedLanguageSize] = {};
 SetupInterfaceProtocol *gSetupInterface = nullptr;
 SetupNode *gSecureErasePageNode = nullptr;
-UINT8 gWizardKind = 0;
+UINT8 gWizardKind = 1;
 SetupNode *gMainNode = nullptr;
 bool gSetupPagesFailed = false;
 

@@ -13,6 +13,7 @@
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/text/text_screen_buffer.h"
 #include "engine/forms/text_measure.h"
+#include "engine/forms/text_pages/application_object.h"
 #include "engine/forms/timer_events.h"
 #include "platform/pool.h"
 #include "platform/services.h"
@@ -164,6 +165,7 @@ EFI_STATUS EFIAPI SetupEngineEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *sys
 }
 
 EFI_STATUS SetupEngineStartCleanup(EFI_STATUS status) {
+  DestroyApplication();
   FreeVariableCache(gVariableCache);
   // The page base may point at a merged page buffer; the blob itself stays.
   gSetupDataBlob = gSetupDataSection != nullptr ? gSetupDataSection + sizeof(EFI_GUID) : nullptr;

@@ -6,6 +6,7 @@
 #include "board/advanced_mode/frame_buttons.h"
 #include "board/date_time/date_time_page.h"
 #include "board/fan_control/fan_page.h"
+#include "board/favourites/pinlist_page.h"
 #include "board/tuning_wizard/tuning_wizard_page.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/setup/item_kinds.h"
@@ -49,7 +50,7 @@ constexpr PageTableRow kFrameRows[] = {
     {nullptr, 0, F::None, T::HorizontalListContainer, 28679, 28684, node::kTopButtons},
     {LanguageButtonCallback, Text(EngineString::LanguageButton), F::Text, T::TextButton, 28684, row::kLanguage,
      node::kLanguageButton},
-    {nullptr, Text(EngineString::PinlistButton), F::Text, T::TextButton, 28684, row::kPinlist, node::kPinlistButton},
+    {PinlistButtonCallback, Text(EngineString::PinlistButton), F::Text, T::TextButton, 28684, row::kPinlist, node::kPinlistButton},
     {OpenFanControlPage, Text(EngineString::ZephyButton), F::Text, T::TextButton, 28684, row::kFan, node::kFanButton},
     {TuningWizardButtonItem, Text(EngineString::TuningWizardButton), F::Text, T::TextButton, 28684, row::kWizard, node::kWizardButton},
     {HotKeysButtonCallback, Text(EngineString::HotKeysButton), F::Text, T::TextButton, 28684, row::kHotKeys,

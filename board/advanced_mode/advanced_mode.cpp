@@ -11,6 +11,7 @@
 #include "board/advanced_mode/monitor_panel.h"
 #include "board/advanced_mode/top_menu.h"
 #include "board/boot_popup/post_boot_menu.h"
+#include "board/favourites/pinlist_page.h"
 #include "board/favourites/pinlist_store.h"
 #include "board/performance/performance_mode.h"
 #include "engine/core/graphical_setup.h"
@@ -46,6 +47,7 @@ CHAR16 *BoardItemText(const SetupNodeItem *item) {
   if (item == nullptr) return nullptr;
   if (item->Kind == advanced_kind::kTopMenuEntry) return TopMenuEntryTitle(*item);
   if (item->Kind == advanced_kind::kParentLink) return ParentLinkPath(*item);
+  if (item->Kind == item_kind::kPinlistEntry) return PinlistEntryText(*item);
   return nullptr;
 }
 
@@ -70,7 +72,7 @@ class CAdvancedMode final : public CSetupContent {
   void OnSetupEnded() override {
     if (monitorTimer_ != CTimerService::kNoTimer) GetTimerService()->StopViewTimer(monitorTimer_);
     monitorTimer_ = CTimerService::kNoTimer;
-    for (SetupNode *root : {gRefreshPageNode, gFaqPopupNode, gLanguagePopupNode}) {
+    for (SetupNode *root : {gRefreshPageNode, gFaqPopupNode, gLanguagePopupNode, gPinlistPage}) {
       if (root != nullptr) ReleaseNodeWidgets(root);
     }
   }
@@ -110,7 +112,7 @@ void OpenAdvancedModeSetup() {
   gBoardPages.BuildFormItemList = BuildFormItemList;
   gBoardPages.AddDefaultPinlistItems = AddDefaultPinlistItems;
   // The stored favourites are read at setup start, after the defaults.
-  gBoardPages.BuildPinlistPage = LoadPinlist;
+  RegisterPinlistPage();
   gBoardPages.FindFormPageByFormId = FindFormPageByFormId;
   gBoardPages.FindFormPageByPageId = FindFormPageByPageId;
   gBoardPages.OpenAdvancedFormPage = OpenAdvancedFormPage;

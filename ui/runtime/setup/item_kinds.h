@@ -39,6 +39,9 @@ inline constexpr UINT32 kBoardCancelPage = 0x1001C;
 // (gBoardPages.GetBoardItemText): the advanced mode's tabs and parent links.
 inline constexpr UINT32 kTopMenuEntry = 0x10004;
 inline constexpr UINT32 kParentLink = 0x10018;
+// The favourites page's tabs, tree items and favourites: their texts come
+// from the board too, and tree items hear when they gain the focus.
+inline constexpr UINT32 kPinlistEntry = 0x41001;
 // The advanced mode's hardware monitor: its tick refreshes a reading.
 inline constexpr UINT32 kMonitorPanel = 0x10019;
 // Board items that never show data, and never take input.

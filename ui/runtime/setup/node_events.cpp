@@ -363,6 +363,8 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
       // A question row gained (no value) or lost the focus: its help.
       if (item->Tag == ItemTag::Engine && item->Kind == item_kind::kQuestionRow && item->Handler != nullptr)
         item->Handler(item, nullptr, item->Kind, payload);
+      if (item->Tag == ItemTag::Board && item->Kind == item_kind::kPinlistEntry && item->Handler != nullptr)
+        item->Handler(item, payload, item->Kind, event);
       break;
     case WidgetEvent::PointerEntered:
     case WidgetEvent::PointerLeft:

@@ -203,7 +203,8 @@ DisplayBlock BoardDisplayData(const SetupNodeItem &item) {
   }
   switch (item.Kind) {
     case item_kind::kTopMenuEntry:
-    case item_kind::kParentLink: {
+    case item_kind::kParentLink:
+    case item_kind::kPinlistEntry: {
       CHAR16 *text = gBoardPages.GetBoardItemText != nullptr ? gBoardPages.GetBoardItemText(&item) : nullptr;
       if (text == nullptr) return EmptyText();
       return {reinterpret_cast<UINT8 *>(text), static_cast<UINT32>((StrLen(text) + 1) * sizeof(CHAR16))};

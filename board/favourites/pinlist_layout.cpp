@@ -1,0 +1,93 @@
+#include "board/favourites/pinlist_layout.h"
+
+#include "resources/theme/theme.h"
+#include "ui/widgets/layout_helpers.h"
+#include "ui/widgets/widget_property.h"
+
+namespace pinlist_layout {
+
+namespace {
+
+using layout::Group;
+using layout::Property;
+using layout::Props;
+using layout::Rect;
+using layout::Set;
+using Prop = layout::Id;
+
+constexpr INT32 At(Look look) { return static_cast<INT32>(look); }
+constexpr Property Widget(WidgetProperty id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
+
+constexpr UINT32 kCentred = 1;
+constexpr UINT32 kLeft = 0;
+
+constexpr auto kPanel = Props(Set(Prop::BackgroundColor, theme::Card));
+constexpr auto kListColours = Props(Set(Prop::BackgroundColor, theme::Card));
+constexpr auto kButton = style::Button + Props(Widget(WidgetProperty::TextAlign, kCentred),
+                                               Widget(WidgetProperty::SecondAlign, kCentred));
+constexpr auto kRowText = style::Row + Props(Widget(WidgetProperty::TextAlign, kLeft),
+                                             Widget(WidgetProperty::SecondAlign, kCentred));
+constexpr auto kTreeItem = kRowText + Props(Widget(WidgetProperty::AutoHeight, 1));
+
+// Three columns: the forms, the tree of the chosen form, the favourites.
+constexpr INT32 kTop = 72;
+constexpr INT32 kColumnHeight = 520;
+constexpr INT32 kTabsX = 24;
+constexpr INT32 kTabsWidth = 176;
+constexpr INT32 kTreeX = kTabsX + kTabsWidth + theme::Gap * 2;
+constexpr INT32 kTreeWidth = 440;
+constexpr INT32 kFavouritesX = kTreeX + kTreeWidth + theme::Gap * 2;
+constexpr INT32 kFavouritesWidth = theme::ScreenWidth - kFavouritesX - 24;
+constexpr INT32 kInset = theme::Gap;
+constexpr INT32 kButtonsY = kTop + kColumnHeight + theme::Gap * 2;
+constexpr INT32 kSmallButton = 40;
+constexpr INT32 kHelpY = kButtonsY + theme::ButtonHeight + theme::Gap * 2;
+constexpr INT32 kBottomButtonWidth = (kFavouritesWidth - 2 * theme::Gap) / 3;
+
+constexpr auto kLayout = layout::Layout(
+    Group(At(Look::Root), Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight),
+          Props(Set(Prop::BackgroundColor, theme::Page))),
+    Group(At(Look::Backdrop), Rect(0, 0, 0, 0)),
+    Group(At(Look::TreePanel), Rect(0, 0, 0, 0)),
+    Group(At(Look::FavouritesPanel), Rect(0, 0, 0, 0)),
+    Group(At(Look::TreeHeading), Rect(kTabsX, 24, kTabsWidth + kTreeWidth, 36), style::Title),
+    Group(At(Look::FavouritesHeading), Rect(kFavouritesX, 24, kFavouritesWidth, 36), style::Title),
+    Group(At(Look::TabBox), Rect(kTabsX, kTop, kTabsWidth, kColumnHeight), kPanel),
+    Group(At(Look::Tabs), Rect(0, kInset, kTabsWidth, kColumnHeight - 2 * kInset), kListColours),
+    Group(At(Look::FormTab), Rect(0, 0, kTabsWidth, theme::RowHeight), kRowText),
+    Group(At(Look::TreeArea), Rect(kTreeX, kTop, kTreeWidth, kColumnHeight), kPanel),
+    Group(At(Look::FormTree), Rect(0, kInset, kTreeWidth, kColumnHeight - 2 * kInset), kListColours),
+    Group(At(Look::LinkItem), Rect(0, 0, kTreeWidth - 2 * kInset, 23), kTreeItem,
+          Props(Widget(WidgetProperty::TreeExpandable, 1))),
+    Group(At(Look::LeafItem), Rect(0, 0, kTreeWidth - 2 * kInset, 23), kTreeItem,
+          Props(Widget(WidgetProperty::TreeExpandable, 0))),
+    Group(At(Look::FavouritesBox), Rect(kFavouritesX, kTop, kFavouritesWidth, kColumnHeight), kPanel),
+    Group(At(Look::Favourites), Rect(0, kInset, kFavouritesWidth, kColumnHeight - 2 * kInset), kListColours),
+    Group(At(Look::Favourite), Rect(0, 0, kFavouritesWidth - 2 * kInset, theme::RowHeight), kRowText),
+    Group(At(Look::TreeButtons), Rect(kTreeX, kButtonsY, kTreeWidth, theme::ButtonHeight)),
+    Group(At(Look::PageUp), Rect(0, 0, kSmallButton, theme::ButtonHeight), kButton),
+    Group(At(Look::PageDown), Rect(kSmallButton + theme::Gap, 0, kSmallButton, theme::ButtonHeight), kButton),
+    Group(At(Look::Toggle), Rect(2 * (kSmallButton + theme::Gap), 0, kSmallButton, theme::ButtonHeight), kButton),
+    Group(At(Look::ToggleLabel),
+          Rect(3 * (kSmallButton + theme::Gap), 0, kTreeWidth - 3 * (kSmallButton + theme::Gap), theme::ButtonHeight),
+          style::Help),
+    Group(At(Look::Frame), Rect(0, 0, 0, 0)),
+    Group(At(Look::BottomButtons), Rect(kFavouritesX, kButtonsY, kFavouritesWidth, theme::ButtonHeight)),
+    Group(At(Look::Recover), Rect(0, 0, kBottomButtonWidth, theme::ButtonHeight), kButton),
+    Group(At(Look::DeleteAll), Rect(kBottomButtonWidth + theme::Gap, 0, kBottomButtonWidth, theme::ButtonHeight),
+          kButton),
+    Group(At(Look::Exit), Rect(2 * (kBottomButtonWidth + theme::Gap), 0, kBottomButtonWidth, theme::ButtonHeight),
+          kButton),
+    Group(At(Look::Decoration), Rect(0, 0, 0, 0)),
+    Group(At(Look::Help), Rect(kTabsX, kHelpY, theme::ScreenWidth - 2 * kTabsX, theme::ScreenHeight - kHelpY - 16),
+          style::Help));
+
+}  // namespace
+
+std::span<const LayoutRow> PageLayout() { return kLayout; }
+
+void Apply(SetupNode *node) {
+  if (node != nullptr) ApplyLayoutTable(node, kLayout);
+}
+
+}  // namespace pinlist_layout

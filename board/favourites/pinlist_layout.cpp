@@ -33,9 +33,9 @@ constexpr auto kTreeItem = kRowText + Props(Widget(WidgetProperty::AutoHeight, 1
 constexpr INT32 kTop = 72;
 constexpr INT32 kColumnHeight = 520;
 constexpr INT32 kTabsX = 24;
-constexpr INT32 kTabsWidth = 176;
+constexpr INT32 kTabsWidth = 160;
 constexpr INT32 kTreeX = kTabsX + kTabsWidth + theme::Gap * 2;
-constexpr INT32 kTreeWidth = 440;
+constexpr INT32 kTreeWidth = 400;
 constexpr INT32 kFavouritesX = kTreeX + kTreeWidth + theme::Gap * 2;
 constexpr INT32 kFavouritesWidth = theme::ScreenWidth - kFavouritesX - 24;
 constexpr INT32 kInset = theme::Gap;
@@ -70,7 +70,7 @@ constexpr auto kLayout = layout::Layout(
     Group(At(Look::Toggle), Rect(2 * (kSmallButton + theme::Gap), 0, kSmallButton, theme::ButtonHeight), kButton),
     Group(At(Look::ToggleLabel),
           Rect(3 * (kSmallButton + theme::Gap), 0, kTreeWidth - 3 * (kSmallButton + theme::Gap), theme::ButtonHeight),
-          style::Help),
+          style::Help, Props(Widget(WidgetProperty::SecondAlign, kCentred))),
     Group(At(Look::Frame), Rect(0, 0, 0, 0)),
     Group(At(Look::BottomButtons), Rect(kFavouritesX, kButtonsY, kFavouritesWidth, theme::ButtonHeight)),
     Group(At(Look::Recover), Rect(0, 0, kBottomButtonWidth, theme::ButtonHeight), kButton),

@@ -67,9 +67,9 @@ constexpr PageTableRow kRows[] = {
     {nullptr, 0, F::None, T::VerticalListContainer, Id(Node::TabBox), Id(Node::Tabs), At(Look::Tabs)},
     {nullptr, 0, F::None, T::PageContainer, Id(Node::Root), Id(Node::TreeArea), At(Look::TreeArea)},
     {nullptr, 0, F::None, T::PageContainer, Id(Node::Root), Id(Node::TreeButtons), At(Look::TreeButtons)},
-    {FormTreePageUp, 0, F::Text, T::TextButton, Id(Node::TreeButtons), Id(Node::PageUp), At(Look::PageUp)},
-    {FormTreePageDown, 0, F::Text, T::TextButton, Id(Node::TreeButtons), Id(Node::PageDown), At(Look::PageDown)},
-    {ToggleExpandAllTrees, 0, F::Text, T::TextButton, Id(Node::TreeButtons), Id(Node::Toggle), At(Look::Toggle)},
+    {FormTreePageUp, Text(EngineString::PinlistPageUp), F::Text, T::TextButton, Id(Node::TreeButtons), Id(Node::PageUp), At(Look::PageUp)},
+    {FormTreePageDown, Text(EngineString::PinlistPageDown), F::Text, T::TextButton, Id(Node::TreeButtons), Id(Node::PageDown), At(Look::PageDown)},
+    {ToggleExpandAllTrees, Text(EngineString::PinlistExpandSign), F::Text, T::TextButton, Id(Node::TreeButtons), Id(Node::Toggle), At(Look::Toggle)},
     {nullptr, Text(EngineString::PinlistExpandAll), F::Text, T::StaticText, Id(Node::TreeButtons),
      Id(Node::ToggleLabel), At(Look::ToggleLabel)},
     {nullptr, 0, F::None, T::PageContainer, Id(Node::Root), Id(Node::FavouritesBox), At(Look::FavouritesBox)},
@@ -253,14 +253,17 @@ void AddFavouriteNodes() {
   }
 }
 
+// The help area shows the focused setting's help through its item, as
+// every node's text is shown.
 void ShowHelpOf(const PinlistEntryData &data) {
-  PageInfo *page = FindPageById(data.PageIndex);
-  const ControlInfo *control = FindPinlistControl(data.Record);
   SetupNode *help = Find(Look::Help);
-  if (page == nullptr || control == nullptr || help == nullptr || help->Widget == nullptr) return;
-  PoolPtr<CHAR16> text(GetHiiStringCopy(page->Handle(), control->Help, nullptr));
-  if (!text) return;
-  help->Widget->SetText(text.get());
+  if (help == nullptr) return;
+  PinlistEntryData shown = data;
+  shown.Role = PinlistEntryRole::Help;
+  help->Item->Kind = item_kind::kPinlistEntry;
+  WriteEntry(*help->Item, shown);
+  RaiseUpdateLevel(help, UpdateLevel::Text);
+  SyncNodeWidget(help);
   if (CView *view = NodeView(*help)) view->MarkDirty();
 }
 
@@ -356,7 +359,12 @@ CHAR16 *PinlistEntryText(const SetupNodeItem &item) {
   ControlInfo *control = nullptr;
   if (EFI_ERROR(GetPageControl(data.PageIndex, data.Record.ControlNumber, &control)) || control == nullptr)
     return nullptr;
-  return GetHiiStringCopy(page->Handle(), control->Prompt, nullptr);
+  const EFI_STRING_ID id = data.Role == PinlistEntryRole::Help ? control->Help : control->Prompt;
+  CHAR16 *text = id != 0 ? GetHiiStringCopy(page->Handle(), id, nullptr) : nullptr;
+  // A setting without help of its own: the page's key help.
+  if (text == nullptr && data.Role == PinlistEntryRole::Help)
+    text = GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::PinlistHelp), nullptr);
+  return text;
 }
 
 void BuildPinlistPage() {
@@ -487,6 +495,19 @@ void RecoverDefaultPinlistItems(SetupNodeItem *, void *, UINT32, void *) {
   DebugTrace(0, "Foyer: default favourites, %d favourites\n", gPinlistCount);
 }
 
+namespace {
+
+void SetLabel(Look look, EngineString text) {
+  SetupNode *node = Find(look);
+  if (node == nullptr) return;
+  const BoardTextRecord record{Text(text)};
+  CopyMem(node->Item->BoardData, &record, sizeof(record));
+  RaiseUpdateLevel(node, UpdateLevel::Text);
+  SyncNodeWidget(node);
+}
+
+}  // namespace
+
 void ToggleExpandAllTrees(SetupNodeItem *, void *, UINT32, void *) {
   const bool expand = !gTreesExpanded;
   SetupNode *area = Find(Look::TreeArea);
@@ -497,13 +518,9 @@ void ToggleExpandAllTrees(SetupNodeItem *, void *, UINT32, void *) {
     view->MarkDirty();
   }
   gTreesExpanded = expand;
-  if (SetupNode *label = Find(Look::ToggleLabel)) {
-    const EngineString text = expand ? EngineString::PinlistCollapseAll : EngineString::PinlistExpandAll;
-    const BoardTextRecord record{Text(text)};
-    CopyMem(label->Item->BoardData, &record, sizeof(record));
-    RaiseUpdateLevel(label, UpdateLevel::Text);
-    SyncNodeWidget(label);
-  }
+  // The button offers what it does next.
+  SetLabel(Look::ToggleLabel, expand ? EngineString::PinlistCollapseAll : EngineString::PinlistExpandAll);
+  SetLabel(Look::Toggle, expand ? EngineString::PinlistCollapseSign : EngineString::PinlistExpandSign);
   if (SetupNode *buttons = Find(Look::TreeButtons); buttons != nullptr && NodeView(*buttons) != nullptr)
     NodeView(*buttons)->MarkDirty();
 }

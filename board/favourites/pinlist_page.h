@@ -14,6 +14,7 @@ enum class PinlistEntryRole : UINT8 {
   FormTab = 1,
   TreeItem = 2,
   Favourite = 3,
+  Help = 4,  // the help area, showing a setting's help
 };
 
 struct PinlistEntryData {

@@ -3,6 +3,7 @@
 #include "board/actions/boot_priority_order.h"
 #include "board/actions/confirmations.h"
 #include "board/favourites/pinlist_store.h"
+#include "board/front_page/front_pages.h"
 #include "engine/core/boot/boot_launch.h"
 #include "engine/core/defaults/user_defaults.h"
 #include "engine/core/hook_table.h"
@@ -57,6 +58,7 @@ bool ShowFrontPage() {
   gCurrentFormPageNode = gFrontPageNode;
   gFocusItem = gFrontPageNode->Item;
   ShowPageNode(gFrontPageNode, gFocusItem);
+  DebugTrace(0, "Foyer: front page shown\n");
   return true;
 }
 
@@ -110,6 +112,7 @@ EFI_STATUS ConfirmationOk(UINT32 actionCode) {
         break;
       }
       SavePinlist();
+      WriteFrontPageOrder();
       if (static_cast<BoardAction>(actionCode) == BoardAction::SaveAndReset) gResetRequested = 1;
       EndSetup();
       break;

@@ -61,6 +61,9 @@ class CAdvancedMode final : public CSetupContent {
  public:
   // POST's boot menu: the chosen entry boots after it, by the boot-menu hook.
   void RunBootMenu() override { ShowBootOptionPopup(); }
+  void BuildStaticPages(CView *) override {
+    if (gBoardPages.BuildFrontPages != nullptr) gBoardPages.BuildFrontPages();
+  }
   void EnterSetupPages() override {
     if (EFI_ERROR(EnterGraphicalSetup())) return;
     // The overclocking settings as entered: only later edits count as hand edits.

@@ -6,6 +6,7 @@
 #include "board/change_log/changed_settings.h"
 #include "board/change_log/entry_text.h"
 #include "board/favourites/pinlist_store.h"
+#include "board/front_page/front_pages.h"
 #include "engine/core/reset_request.h"
 #include "engine/core/util/debug.h"
 #include "platform/services.h"
@@ -63,6 +64,7 @@ void SaveSummaryOkButton(SetupNodeItem *, void *, UINT32, void *) {
     return;
   }
   SavePinlist();
+  WriteFrontPageOrder();
   if (gChangeLogHasChanges) DebugTrace(0, "Foyer: change log written: %r\n", WriteBiosEventLog(gChangeLog));
   gChangeLog = ChangeLogText{};
   gChangeLogHasChanges = false;

@@ -22,12 +22,14 @@
 #include "platform/services.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/node_widgets.h"
 #include "ui/runtime/setup/question_rows.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
+#include "ui/runtime/setup_main/setup_content.h"
 #include "ui/runtime/setup_main/setup_pages_entry.h"
 #include "ui/runtime/views/view.h"
 #include "ui/widgets/page_table.h"
@@ -301,8 +303,17 @@ void BuildFrontPages() {
   BuildBootPopupMenu();
 }
 
+void RegisterFrontPages() { gBoardPages.BuildFrontPages = BuildFrontPages; }
+
 void EnterSetupButton(SetupNodeItem *, void *, UINT32, void *event) {
-  if (Activated(event)) EnterGraphicalSetup();
+  if (!Activated(event)) return;
+  // The setup pages open as at the run's start, with what the content
+  // starts beside them.
+  if (CSetupContent *content = GetSetupContent()) {
+    content->EnterSetupPages();
+  } else {
+    EnterGraphicalSetup();
+  }
 }
 
 void LeaveSetupButton(SetupNodeItem *, void *, UINT32, void *event) {

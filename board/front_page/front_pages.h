@@ -26,6 +26,8 @@ EFI_STATUS BuildBootPriorityList();
 void BuildBootPopupMenu();
 // Builds all three pages (the old ones released).
 void BuildFrontPages();
+// Driver entry: the three pages are built with the setup's static pages.
+void RegisterFrontPages();
 
 // The front page's buttons.
 void EnterSetupButton(SetupNodeItem *item, void *payload, UINT32 kind, void *event);

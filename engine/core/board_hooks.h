@@ -39,3 +39,6 @@ void RegisterScreenCapture();
 void RegisterEasyModePages();
 // Driver entry: the tuning wizard, its buttons and F11.
 void RegisterTuningWizard();
+// Driver entry: the front page, the boot priority page and the BBS menu
+// are built with the setup's static pages.
+void RegisterFrontPages();

@@ -40,7 +40,7 @@ constexpr auto kHookTable = MakeHookTable(
                                 OpenAdvancedModeSetup, RegisterSystemInfoPages, RegisterBoardActions,
                                 RegisterFormActionRequests, RegisterFanControlPages,
                                 RegisterFlashTool, RegisterEasyModePages, RegisterScreenCapture,
-                                RegisterTuningWizard),
+                                RegisterTuningWizard, RegisterFrontPages),
     MakeHookGroup<HookFunction>(HookId::HandshakeStart, HookHandshakeStart),
     MakeHookGroup<HookKeyFunction>(HookId::TranslateKey, HookTranslateKey, MapKeyToAction),
     MakeHookGroup<HookPostKeysFunction>(HookId::CheckPostKeys, HookCheckPostKeysNotify, CheckForPostHotKeys,

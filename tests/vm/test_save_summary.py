@@ -3,7 +3,8 @@
 in "BiosEventLog" and restarts the machine. After the restart the value
 is kept, and the frame's "Last Modified" button lists the stamp and the
 change. F1 shows the keys; F5 and F2 load the defaults and the previous
-values; leaving without saving (Esc) leaves every variable as it was."""
+values; leaving without saving (Esc, then the front page's Leave) leaves
+every variable as it was."""
 
 import re
 import time
@@ -24,6 +25,8 @@ ONBOARD_DEVICES_LINK = (95, 194)
 SR_IOV_VALUE = (650, 388)
 ENABLED_OPTION = (550, 441)
 LAST_MODIFIED = (610, 719)
+# The front page's second button, "Leave", in the table's order.
+FRONT_PAGE_LEAVE = (348, 320)
 
 
 def enter_setup(vm, after):
@@ -144,8 +147,13 @@ class KeysDefaultsAndDiscard(unittest.TestCase):
             time.sleep(1)
             left_at = len(cls.vm.trace())
             cls.confirm("esc", "asked to confirm action", "leave")
-            # With nothing on the disk to boot, the boot flow comes back
-            # to setup once the first run has ended.
+            # Its Ok comes back to the front page with the values as they
+            # were; the front page's Leave ends the run. With nothing on
+            # the disk to boot, the boot flow comes back to setup.
+            cls.vm.wait_for_trace("Foyer: front page shown", 10, after=left_at)
+            time.sleep(1)
+            cls.vm.screen().save(f"{cls.vm.folder}/front_page.png", "PNG")
+            cls.vm.click(*FRONT_PAGE_LEAVE)
             cls.vm.wait_for_trace("Foyer: entering setup", BOOT_TIMEOUT, after=left_at)
         finally:
             cls.vm.stop()

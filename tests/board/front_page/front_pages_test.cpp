@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "board/actions/boot_priority_order.h"
+#include "board/actions/confirm_actions.h"
+#include "board/actions/confirmations.h"
 #include "board/front_page/boot_entry_list.h"
 #include "board/front_page/boot_option_class.h"
 #include "board/front_page/front_page_order.h"
@@ -17,6 +19,7 @@
 #include "platform/memory.h"
 #include "resources/setup_variables.h"
 #include "tests/engine_boot/boot_machine.h"
+#include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_events.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -220,16 +223,80 @@ TEST(BbsMenu, ShowsNoHiddenEntryAndBootsExactlyTheOneChosen) {
   }
 }
 
-TEST(FrontPage, ShellLaunchComesBackToThePage) {
+int gShellRuns = 0;
+EFI_STATUS EFIAPI ShellImage(EFI_HANDLE, EFI_SYSTEM_TABLE *) {
+  ++gShellRuns;
+  return EFI_SUCCESS;
+}
+
+// With the firmware volume's shell and without any: either way the page
+// comes back.
+TEST(FrontPage, ShellLaunchRunsTheShellAndComesBackToThePage) {
+  for (const bool shell : {true, false}) {
+    EXPECT_EQ(InFreshProcess([shell] {
+                BootBoard board;
+                if (shell) board.Machine().RegisterImageEntry(kShellFileGuid, ShellImage);
+                board.Start();
+                SetupNode page;
+                gCurrentFormPageNode = &page;
+                WidgetEventRecord activate{WidgetEvent::Activate};
+                LaunchShellButton(nullptr, nullptr, 0, &activate);
+                Problems problems;
+                if (gShellRuns != (shell ? 1 : 0)) problems.push_back("shell runs: " + std::to_string(gShellRuns));
+                if (gLastShownPageNode != &page) problems.push_back("not back on the page");
+                return problems;
+              }),
+              Problems{})
+        << (shell ? "with" : "without") << " a shell";
+  }
+}
+
+// The front page's buttons open their pages; the confirmations those
+// pages ask for come back to the front page, and only Leave ends the run.
+TEST(FrontPage, ButtonsOpenTheirPagesAndTheirConfirmationsComeBack) {
   EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
               BootBoard board;
+              Board(board);
               board.Start();
-              SetupNode page;
-              gCurrentFormPageNode = &page;
+              BuildBootOptionList();
+              BuildFrontPages();
+              if (gFrontPageNode == nullptr || gBootPriorityPageNode == nullptr || gBootPopupNode == nullptr)
+                return Problems{"pages not built"};
               WidgetEventRecord activate{WidgetEvent::Activate};
-              LaunchShellButton(nullptr, nullptr, 0, &activate);
-              if (gLastShownPageNode != &page) return Problems{"not back on the page"};
-              return Problems{};
+              ShowBootPriorityButton(nullptr, nullptr, 0, &activate);
+              if (gLastShownPageNode != gBootPriorityPageNode) problems.push_back("priority page not shown");
+              // Boot0003 dragged above Boot0000; Cancel stays, Ok writes and goes back.
+              SetupNode *list = FindNodeById(gBootPriorityPageNode, static_cast<INT32>(PriorityNode::List));
+              SetupNode *usb = list->FirstChild->Next->Next;
+              RemoveChildNode(list, usb);
+              InsertChildAfter(list, nullptr, usb);
+              BootPriorityListCallback(list->Item, nullptr, list->Item->Kind, &activate);
+              ConfirmationCancel(static_cast<UINT32>(BoardAction::WriteBootOrder));
+              if (gLastShownPageNode != gBootPriorityPageNode) problems.push_back("cancel left the priority page");
+              ConfirmationOk(static_cast<UINT32>(BoardAction::WriteBootOrder));
+              const sim::StoredVariable *order = board.Variable(u"BootOrder", gEfiGlobalVariableGuid);
+              // The engine's save stores the hidden option after the shown ones.
+              if (order == nullptr || order->Data != U16s({3, 0, 1, 4, 5, 2})) problems.push_back("BootOrder not written");
+              if (gLastShownPageNode != gFrontPageNode || gCurrentFormPageNode != gFrontPageNode)
+                problems.push_back("not back on the front page after the boot order");
+
+              ShowBootPopupButton(nullptr, nullptr, 0, &activate);
+              if (gLastShownPageNode != gBootPopupNode) problems.push_back("BBS menu not shown");
+              ConfirmationCancel(static_cast<UINT32>(BoardAction::BackToFrontPage));
+              if (gLastShownPageNode != gBootPopupNode) problems.push_back("cancel left the BBS menu");
+              ConfirmationOk(static_cast<UINT32>(BoardAction::BackToFrontPage));
+              if (gLastShownPageNode != gFrontPageNode) problems.push_back("not back from the BBS menu");
+
+              // Esc's question on the setup pages: Ok comes to the front page, the run goes on.
+              SetupNode setupPage;
+              gCurrentFormPageNode = &setupPage;
+              ConfirmationOk(static_cast<UINT32>(BoardAction::LeaveToFrontPage));
+              if (gCurrentFormPageNode != gFrontPageNode) problems.push_back("leaving did not reach the front page");
+              if (GetEventLoop()->Quit) problems.push_back("leaving to the front page ended the run");
+              LeaveSetupButton(nullptr, nullptr, 0, &activate);
+              if (!GetEventLoop()->Quit) problems.push_back("Leave did not end the run");
+              return problems;
             }),
             Problems{});
 }

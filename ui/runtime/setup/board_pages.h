@@ -22,6 +22,9 @@ struct BoardPages {
   void (*BuildAdvancedModePages)() = nullptr;
   void (*AddDefaultPinlistItems)() = nullptr;
   void (*BuildPinlistPage)() = nullptr;
+  // Once per run, with the static pages: the front page, the boot priority
+  // page and the BBS menu.
+  void (*BuildFrontPages)() = nullptr;
 
   // The form pages of the advanced mode.
   void (*BuildFormItemList)(UINT32 firstPageId, UINT32 endPageId) = nullptr;

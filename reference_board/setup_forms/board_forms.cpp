@@ -173,6 +173,7 @@ class Describer {
   void DramTiming(forms::FormSet &set);
   void Voltage(forms::FormSet &set);
   void Advanced(forms::FormSet &set);
+  void DriverHealth(forms::FormSet &set);
   void Cpu(forms::FormSet &set);
   void Storage(forms::FormSet &set);
   void Onboard(forms::FormSet &set);
@@ -241,6 +242,9 @@ forms::FormSet Describer::Describe() {
   set.VarStoreEfi(store::kDriverOptionCount, kDriverManagerGuid, "DriverManager", kVolatile, 2);
   set.VarStoreEfi(store::kDriverOrder, kGlobalVariableGuid, "DriverOrder", kStored, 2 * kMaxOrderEntries);
   set.VarStoreEfi(store::kEngineSetup, kEngineSetupGuid, "QorQvtSetup", kStored, engine_setup::kSize);
+  set.VarStoreEfi(store::kDriverHealthDriverCount, kDriverHealthDriverCountGuid, "DrvHealthDrvCnt", kVolatile, 8);
+  set.VarStoreEfi(store::kDriverHealthControllerCount, kDriverHealthControllerCountGuid, "DrvHealthCtrlCnt", kVolatile,
+                  8);
 
   Root(set);
   Favourites(set);
@@ -261,6 +265,7 @@ forms::FormSet Describer::Describe() {
   Security(set);
   Boot(set);
   Engineering(set);
+  DriverHealth(set);
   return set;
 }
 
@@ -375,6 +380,22 @@ void Describer::Advanced(forms::FormSet &set) {
   f.CheckBox(Setup(u"Setup Prompt on Error", u"Ask before entering setup when the platform reports a start-up error.",
                    setup::kSetupOnErrorPrompt),
              forms::checkbox_flags::kDefault | forms::checkbox_flags::kDefaultMfg);
+  Link(f, form::kDriverHealth, u"Driver Health", u"The drivers that report their health, and the repair of their devices.");
+}
+
+// One row per driver that reports its health, leading to the devices it
+// manages; one row per device, which acts on what its driver reports.
+void Describer::DriverHealth(forms::FormSet &set) {
+  Form &drivers = set.AddForm(form::kDriverHealth, S(u"Driver Health"));
+  const EFI_QUESTION_ID driverCount = Selector(drivers, store::kDriverHealthDriverCount, u"Driver Health Driver Count");
+  drivers.SuppressIf(Expr::IdEquals(driverCount, kTemplateValue), [&] {
+    Link(drivers, form::kDriverHealthDevices, u"Driver Health Driver", u"The devices this driver manages.");
+  });
+  Form &devices = set.AddForm(form::kDriverHealthDevices, S(u"Driver Health Devices"));
+  const EFI_QUESTION_ID deviceCount =
+      Selector(devices, store::kDriverHealthControllerCount, u"Driver Health Device Count");
+  SpecialLink(devices, deviceCount, kTemplateValue, u"Driver Health Device",
+              u"Repair, configure or reconnect the device as its driver asks.");
 }
 
 void Describer::Cpu(forms::FormSet &set) {

@@ -33,6 +33,10 @@ inline constexpr EFI_GUID kLegacyOrderGuid = {
     0xA56074DB, 0x65FE, 0x45F7, {0xBD, 0x21, 0x2D, 0x2B, 0xDD, 0x8E, 0x96, 0x52}};
 inline constexpr EFI_GUID kDynamicPageCountGuid = {
     0xB63BF800, 0xF267, 0x4F55, {0x92, 0x17, 0xE9, 0x7F, 0xB3, 0xB6, 0x98, 0x46}};
+inline constexpr EFI_GUID kDriverHealthDriverCountGuid = {
+    0x6E1F0A47, 0x2C9B, 0x4D83, {0xA5, 0xF2, 0x9B, 0x7C, 0x3E, 0x41, 0xD8, 0x06}};
+inline constexpr EFI_GUID kDriverHealthControllerCountGuid = {
+    0x58279C2D, 0xFB19, 0x466E, {0xB4, 0x2E, 0xCD, 0x43, 0x70, 0x16, 0xDC, 0x25}};
 inline constexpr EFI_GUID kMenuActionsGuid = {
     0x9D3E5B8A, 0x4C1F, 0x4E27, {0xB6, 0xA0, 0x71, 0xC2, 0xD8, 0x5E, 0x3F, 0x94}};
 
@@ -59,6 +63,8 @@ inline constexpr EFI_FORM_ID kNetwork = 10049;
 inline constexpr EFI_FORM_ID kDramTiming = 10367;
 inline constexpr EFI_FORM_ID kVoltage = 10426;
 inline constexpr EFI_FORM_ID kSlots = 10558;
+inline constexpr EFI_FORM_ID kDriverHealth = 10600;
+inline constexpr EFI_FORM_ID kDriverHealthDevices = 10601;
 }  // namespace form
 
 // Varstore ids within the formset.
@@ -80,6 +86,8 @@ inline constexpr EFI_VARSTORE_ID kMenuActions = 13;
 inline constexpr EFI_VARSTORE_ID kDriverOptionCount = 14;  // "DriverManager"
 inline constexpr EFI_VARSTORE_ID kDriverOrder = 15;
 inline constexpr EFI_VARSTORE_ID kEngineSetup = 16;  // "QorQvtSetup": the passwords
+inline constexpr EFI_VARSTORE_ID kDriverHealthDriverCount = 17;      // "DrvHealthDrvCnt"
+inline constexpr EFI_VARSTORE_ID kDriverHealthControllerCount = 18;  // "DrvHealthCtrlCnt"
 }  // namespace store
 
 // The engine's setup variable: the passwords in their stored form, which the

@@ -1,6 +1,7 @@
 #include "engine/forms/driver_health/driver_health_actions.h"
 
 #include "engine/core/setup_engine_entry.h"
+#include "engine/core/util/debug.h"
 #include "engine/forms/driver_health/driver_health_list.h"
 #include "engine/forms/driver_health/driver_health_messages.h"
 #include "engine/forms/hii_strings.h"
@@ -77,6 +78,7 @@ void ProcessDriverHealthController(ControlInfo *control, UINT16 n) {
   DriverHealthNode *node = DriverHealthNodeAt(n);
   if (node == nullptr) return;
   const UINT32 stored = node->HealthStatus;
+  DebugTrace(0, "Foyer: driver health controller %d chosen, status %d\n", n, stored);
   HealthReport report;
 
   switch (stored) {

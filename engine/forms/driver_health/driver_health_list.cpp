@@ -1,5 +1,6 @@
 #include "engine/forms/driver_health/driver_health_list.h"
 
+#include "engine/core/util/debug.h"
 #include "engine/forms/driver_health/driver_health_drivers.h"
 #include "platform/pool.h"
 #include "platform/services.h"
@@ -78,6 +79,7 @@ UINT16 BuildDriverHealthControllerList(UINT16 n) {
 EFI_STATUS RebuildDriverHealthControllerList(UINT16 n) {
   FreeDriverHealthList();
   BuildDriverHealthControllerList(n);
+  DebugTrace(0, "Foyer: driver health driver %d lists %d controllers\n", n, ListLength());
   return WriteCount(kDriverHealthControllerCountName, kDriverHealthControllerCountGuid, ListLength());
 }
 

@@ -1,6 +1,7 @@
 #include "engine/forms/driver_health/driver_health_names.h"
 
 #include "engine/core/boot/device_path_text.h"
+#include "engine/core/util/debug.h"
 #include "engine/forms/driver_health/driver_health_drivers.h"
 #include "platform/print.h"
 #include "platform/services.h"
@@ -63,6 +64,7 @@ CHAR16 *GetDriverHealthControllerName(DriverHealthNode *node) {
                                                        node->ChildHandle, &status, nullptr, nullptr)))
     return nullptr;
   node->HealthStatus = status;
+  DebugTrace(0, "Foyer: driver health controller reads status %d\n", status);
   const CHAR16 *statusText = DriverHealthStatusText(status);
 
   CHAR16 *name = nullptr;

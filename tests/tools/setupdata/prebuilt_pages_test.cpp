@@ -368,6 +368,8 @@ TEST_F(BoardFormsLoaded, SpecialRowsStandForTheirLists) {
       {u"Boot Override", {SpecialKind::BootEntries, kTemplateCompareValue}},
       {u"Language", {SpecialKind::Languages, kTemplateCompareValue}},
       {u"Driver Configuration", {SpecialKind::DynamicPageLinks, kTemplateCompareValue}},
+      {u"Driver Health Driver", {SpecialKind::DriverHealthDrivers, kTemplateCompareValue}},
+      {u"Driver Health Device", {SpecialKind::DriverHealthControllers, kTemplateCompareValue}},
       {u"Save Changes and Exit", {SpecialKind::MenuEntries, 1}},
       {u"Discard Changes and Exit", {SpecialKind::MenuEntries, 2}},
       {u"Save Changes", {SpecialKind::MenuEntries, 3}},

@@ -58,9 +58,11 @@ void OneOfControl::SelectStoredOption() {
     selected_ = 0;
     return;
   }
+  // The defaults follow the page's record, not the copy of its head.
+  const ControlInfo *record = FindControlByQuestion(info_);
   UINT64 standard = 0;
-  CopyMem(&standard, info_.StandardDefault(), width);
-  for (UINT16 i = 0; i < count_; ++i) {
+  if (record != &info_) CopyMem(&standard, record->StandardDefault(), width);
+  for (UINT16 i = 0; i < count_ && record != &info_; ++i) {
     if (values_[i] == standard) {
       selected_ = i;
       WriteValue(values_[i]);

@@ -113,16 +113,16 @@ class TextPagesTest : public Base {
     return *application;
   }
 
-  // Types the keys one at a time; every key is one turn of the loop, so
-  // the keys a box takes are typed while it waits.
+  // Types the keys one at a time, each one turn of the loop; the keys
+  // queued before follow the first, for the boxes it opens.
   void Press(std::initializer_list<TypedKey> keys) {
     for (const TypedKey &key : keys) {
-      keys_.push_back(key);
+      keys_.push_front(key);
       gApplication->RunOnce();
     }
     gApplication->CurrentPage()->Draw();
   }
-  // Keys for the boxes a single turn opens, typed when they wait.
+  // Keys for the boxes that the next key or click opens, typed as they wait.
   void Queue(std::initializer_list<TypedKey> keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
   void QueueText(const char16_t *text) {
     for (; *text != 0; ++text) keys_.push_back({0, *text});

@@ -1,0 +1,360 @@
+// The text-mode control kinds over one page of the form engine's test
+// formset: each kind edited by its keys, the refused entries, the values
+// stored, the refresh countdown and the inconsistent-if check.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/core/post_manager_protocol.h"
+#include "engine/forms/text_pages/date_control.h"
+#include "engine/forms/text_pages/numeric_control.h"
+#include "engine/forms/text_pages/ordered_list_control.h"
+#include "engine/forms/text_pages/password_control.h"
+#include "engine/forms/text_pages/string_control.h"
+#include "engine/forms/text_pages/time_control.h"
+#include "tests/engine/forms/text_pages/text_pages_test.h"
+#include "tests/forms/questions/form_engine_test.h"
+
+namespace {
+
+using forms::Expr;
+using forms::NumericSize;
+
+enum Question : UINT16 {
+  kOneOf = 0x100,
+  kHex = 0x101,
+  kDecimal = 0x102,
+  kName = 0x103,
+  kPassword = 0x104,
+  kDate = 0x105,
+  kTime = 0x106,
+  kClockDate = 0x107,
+  kOrder = 0x108,
+  kGuard = 0x109,
+};
+// Offsets in the driver's store.
+enum Offset : UINT16 {
+  kOneOfAt = 0,
+  kHexAt = 1,
+  kDecimalAt = 2,
+  kGuardAt = 3,
+  kNameAt = 4,       // 8 characters
+  kPasswordAt = 20,  // 6 characters
+  kDateAt = 32,      // year, month, day
+  kTimeAt = 36,      // hour, minute, second
+  kOrderAt = 40,     // three bytes
+  kStoreBytes = 48,
+};
+constexpr UINT8 kDisplayUnsigned = 0x10;
+constexpr UINT8 kDisplayHex = 0x20;
+constexpr UINT8 kClockStorage = 0x10;
+constexpr UINT8 kRefreshEvery = 3;
+constexpr UINT8 kGuardFails = 7;
+
+class Controls : public TextPagesTest<FormEngineTest> {
+ protected:
+  void SetUp() override {
+    TextPagesTest::SetUp();
+    forms::FormSet formSet = NewFormSet(kListGuid, kStoreBytes);
+    forms::Form &form = formSet.AddForm(1, strings_.Add(u"Controls"));
+    form.OneOf({.Prompt = strings_.Add(u"Mode"), .Id = kOneOf, .VarStore = 1, .VarOffset = kOneOfAt}, NumericSize::U8,
+               {{strings_.Add(u"Alpha"), 1}, {strings_.Add(u"Beta"), 2}, {strings_.Add(u"Gamma"), 3}},
+               {.StandardDefault = 2});
+    form.Numeric({.Prompt = strings_.Add(u"Mask"), .Id = kHex, .VarStore = 1, .VarOffset = kHexAt}, NumericSize::U8, 0,
+                 0xFF, 1, kDisplayHex);
+    form.Numeric({.Prompt = strings_.Add(u"Ratio"), .Id = kDecimal, .VarStore = 1, .VarOffset = kDecimalAt},
+                 NumericSize::U8, 10, 50, 5, kDisplayUnsigned);
+    form.String({.Prompt = strings_.Add(u"Name"), .Id = kName, .VarStore = 1, .VarOffset = kNameAt}, 3, 8);
+    form.Password({.Prompt = strings_.Add(u"Password"), .Id = kPassword, .VarStore = 1, .VarOffset = kPasswordAt},
+                  2, 6);
+    form.Date({.Prompt = strings_.Add(u"Day"), .Id = kDate, .VarStore = 1, .VarOffset = kDateAt});
+    form.Time({.Prompt = strings_.Add(u"Hour"), .Id = kTime, .VarStore = 1, .VarOffset = kTimeAt}, 0,
+              {.RefreshInterval = kRefreshEvery});
+    form.Date({.Prompt = strings_.Add(u"Clock"), .Id = kClockDate}, kClockStorage);
+    form.OrderedList({.Prompt = strings_.Add(u"Order"), .Id = kOrder, .VarStore = 1, .VarOffset = kOrderAt}, 3,
+                     NumericSize::U8, {{strings_.Add(u"X"), 1}, {strings_.Add(u"Y"), 2}, {strings_.Add(u"Z"), 3}});
+    form.Numeric({.Prompt = strings_.Add(u"Guard"), .Id = kGuard, .VarStore = 1, .VarOffset = kGuardAt},
+                 NumericSize::U8, 0, 9, 1, kDisplayUnsigned,
+                 {.InconsistentIf = {{strings_.Add(u"Guard may not be 7"), Expr::IdEquals(kGuard, kGuardFails)}}});
+    std::vector<UINT8> store(kStoreBytes, 0);
+    store[kOneOfAt] = 3;
+    store[kDecimalAt] = 10;
+    const UINT8 date[] = {0xE8, 0x07, 12, 31};  // 31 December 2024
+    std::memcpy(&store[kDateAt], date, sizeof(date));
+    const UINT8 time[] = {23, 0, 7};
+    std::memcpy(&store[kTimeAt], time, sizeof(time));
+    const UINT8 order[] = {1, 2, 3};
+    std::memcpy(&store[kOrderAt], order, sizeof(order));
+    const char16_t name[] = u"xyz";
+    std::memcpy(&store[kNameAt], name, sizeof(name));
+    Store(store);
+    Load(formSet);
+    // The engine's boxes, which the inconsistent-if check shows its message in.
+    EFI_HANDLE engine = nullptr;
+    ASSERT_EQ(BS()->InstallProtocolInterface(&engine, &gPostManagerProtocolGuid, EFI_NATIVE_INTERFACE,
+                                             &gPostManagerProtocol),
+              EFI_SUCCESS);
+    page_ = Control(kOneOf)->PageIndex;
+    StartApplication(page_);
+  }
+
+  FrameObject &Frame() { return *gApplication->CurrentPage()->Frame(FrameType::Controls); }
+  template <typename Kind = PageControl>
+  Kind &Focus(UINT16 question) {
+    EXPECT_TRUE(Frame().FocusQuestion(question)) << question;
+    gApplication->CurrentPage()->Draw();
+    return *static_cast<Kind *>(Frame().Focused());
+  }
+  UINT64 Value(UINT16 question, UINT16 offset, UINT16 width) { return Current(*Control(question), offset, width); }
+  std::u16string Text(UINT16 offset, UINTN characters) {
+    std::u16string text(characters, u'\0');
+    EXPECT_EQ(GetVariableValue(Control(kName)->VariableIndex, offset, characters * 2, text.data(), FALSE),
+              EFI_SUCCESS);
+    return text.substr(0, text.find(u'\0'));
+  }
+  // The control's row on the screen from its value column on.
+  std::u16string ValueShown(const PageControl &control, UINTN count) {
+    return ScreenRow(control.Row(), UINTN{control.Column()} + gLabelColumn, count);
+  }
+  void Tick(PageControl &control) {
+    gApplication->Action().ClearAction();
+    gApplication->Action().EventType = ActionEventType::Timer;
+    gApplication->Action().Ticks = 1;
+    control.HandleAction(gApplication->Action());
+    gApplication->Action().ClearAction();
+  }
+
+  UINT32 page_ = 0;
+};
+
+TEST_F(Controls, OneOfStepsWithWrapAndStoresAtOnceOrChoosesFromItsList) {
+  PageControl &mode = Focus(kOneOf);
+  EXPECT_EQ(ValueShown(mode, 7), u"[Gamma]");
+  Press({kPlusKey});
+  EXPECT_EQ(Value(kOneOf, kOneOfAt, 1), 1u) << "plus on the last option wraps to the first";
+  Press({kMinusKey});
+  EXPECT_EQ(Value(kOneOf, kOneOfAt, 1), 3u);
+  // Enter opens the list at the current option; Up and Enter choose Beta.
+  Press({kEnterKey});
+  ASSERT_NE(static_cast<OneOfControl &>(mode).Popup(), nullptr);
+  Press({kUpKey, kEnterKey});
+  EXPECT_EQ(static_cast<OneOfControl &>(mode).Popup(), nullptr);
+  EXPECT_EQ(Value(kOneOf, kOneOfAt, 1), 2u);
+  EXPECT_EQ(ValueShown(mode, 6), u"[Beta]");
+  // A stored value of no option falls back to the standard default, stored.
+  SetCurrent(*Control(kOneOf), kOneOfAt, 1, 9);
+  gApplication->CurrentPage()->Draw();
+  EXPECT_EQ(Value(kOneOf, kOneOfAt, 1), 2u);
+}
+
+TEST_F(Controls, NumericTakesTheDigitsOfItsBaseAndRefusesValuesOutOfRange) {
+  Focus(kHex);
+  Press({{0, u'a'}, {0, u'F'}, kEnterKey});
+  EXPECT_EQ(Value(kHex, kHexAt, 1), 0xAFu) << "hexadecimal takes a-f in either case";
+
+  PageControl &ratio = Focus(kDecimal);
+  ActionObject &action = gApplication->Action();
+  action.SetKey(KeyRecord{0, u'a', 0, 0, {}});
+  EXPECT_EQ(ratio.HandleAction(action), EFI_UNSUPPORTED) << "decimal refuses letters";
+  action.ClearAction();
+  Press({kPlusKey});
+  EXPECT_EQ(Value(kDecimal, kDecimalAt, 1), 15u) << "plus steps by the question's step";
+  // 99 is above 50: "Invalid Input Range" (Enter closes it) and 15 again.
+  Queue({kEnterKey});
+  Press({{0, u'9'}, {0, u'9'}, kEnterKey});
+  EXPECT_EQ(PendingKeys(), 0u);
+  EXPECT_EQ(Value(kDecimal, kDecimalAt, 1), 15u);
+  EXPECT_EQ(ValueShown(ratio, 2), u"15");
+  EXPECT_FALSE(ratio.Editing());
+}
+
+TEST_F(Controls, NumericValuesPrintAtTheirFullWidth) {
+  struct Case {
+    UINT64 Value;
+    UINT16 Width;
+    NumberBase Base;
+    const char16_t *Text;
+  };
+  for (const Case &c : {
+           Case{0x7FFFFFFFFFFFFFFFull, 8, NumberBase::SignedDecimal, u"9223372036854775807"},
+           Case{0x80000000ull, 8, NumberBase::SignedDecimal, u"2147483648"},
+           Case{0xFFFFFFFFFFFFFFFFull, 8, NumberBase::SignedDecimal, u"-1"},
+           Case{0xFFFFFFFFFFFFFFFFull, 8, NumberBase::Decimal, u"18446744073709551615"},
+           Case{0xFF, 1, NumberBase::SignedDecimal, u"-1"},
+           Case{0xFFFE, 2, NumberBase::SignedDecimal, u"-2"},
+           Case{0x1234ABCDull, 4, NumberBase::Hexadecimal, u"1234abcd"},
+       }) {
+    CHAR16 text[32] = {};
+    FormatNumericValue(c.Value, c.Width, c.Base, text, 32);
+    EXPECT_EQ(std::u16string(text), c.Text) << c.Value;
+  }
+}
+
+TEST_F(Controls, StringEditRefusesATextShorterThanItsMinimum) {
+  PageControl &name = Focus(kName);
+  EXPECT_EQ(ValueShown(name, 3), u"xyz");
+  Queue({kBackspaceKey, kBackspaceKey, kBackspaceKey, {0, u'a'}, {0, u'b'}, kEnterKey});
+  Queue({kEnterKey});  // Ok on "Invalid Input Range"
+  Press({kEnterKey});
+  EXPECT_EQ(PendingKeys(), 0u);
+  EXPECT_EQ(Text(kNameAt, 8), u"xyz");
+  Queue({kBackspaceKey, kBackspaceKey, kBackspaceKey});
+  QueueText(u"hello");
+  Queue({kEnterKey});
+  Press({kEnterKey});
+  EXPECT_EQ(Text(kNameAt, 8), u"hello");
+  Queue({{0, u'q'}, kEscKey});
+  Press({kEnterKey});
+  EXPECT_EQ(Text(kNameAt, 8), u"hello") << "Esc keeps the text";
+}
+
+TEST_F(Controls, PasswordIsSetThenChangedOnlyWithTheCurrentOne) {
+  Focus(kPassword);
+  // Not set: an empty new password is refused ("Invalid Password").
+  Queue({kEnterKey, kEnterKey});
+  Press({kEnterKey});
+  EXPECT_EQ(PendingKeys(), 0u);
+  EXPECT_EQ(Text(kPasswordAt, 6), u"");
+  // A confirmation that differs stores nothing.
+  QueueText(u"ab12");
+  Queue({kEnterKey});
+  QueueText(u"ab13");
+  Queue({kEnterKey, kEnterKey});
+  Press({kEnterKey});
+  EXPECT_EQ(PendingKeys(), 0u);
+  EXPECT_EQ(Text(kPasswordAt, 6), u"");
+  QueueText(u"ab12");
+  Queue({kEnterKey});
+  QueueText(u"ab12");
+  Queue({kEnterKey});
+  Press({kEnterKey});
+  EXPECT_EQ(Text(kPasswordAt, 6), u"ab12");
+  // Set: the current one comes first. A wrong one asks to retry (Yes),
+  // the right one leads on; an empty new one asks to clear (Yes).
+  QueueText(u"zz");
+  Queue({kEnterKey, kEnterKey});
+  QueueText(u"ab12");
+  Queue({kEnterKey, kEnterKey, kEnterKey});
+  Press({kEnterKey});
+  EXPECT_EQ(PendingKeys(), 0u);
+  EXPECT_EQ(Text(kPasswordAt, 6), u"");
+  EXPECT_EQ(static_cast<PasswordControl &>(Focus(kPassword)).Value(), std::u16string(u""));
+}
+
+TEST_F(Controls, PasswordChangeEndsWhenTheCurrentOneIsRefused) {
+  const char16_t stored[] = u"old1";
+  for (UINT16 i = 0; i < 4; ++i) SetCurrent(*Control(kPassword), kPasswordAt + 2 * i, 2, stored[i]);
+  Focus(kPassword);
+  QueueText(u"bad");
+  Queue({kEnterKey, kEscKey});  // "Invalid Current Password. Retry?": No
+  Press({kEnterKey});
+  EXPECT_EQ(PendingKeys(), 0u);
+  EXPECT_EQ(Text(kPasswordAt, 6), u"old1");
+}
+
+TEST_F(Controls, TimeFieldsStepWithWrapAndTakeTypedDigits) {
+  TimeControl &time = Focus<TimeControl>(kTime);
+  EXPECT_EQ(ValueShown(time, 10), u"[23:00:07]");
+  Press({kPlusKey});
+  EXPECT_EQ(Value(kTime, kTimeAt, 1), 0u) << "plus on hour 23 gives 0";
+  Press({kTabKey, kMinusKey});
+  EXPECT_EQ(Value(kTime, kTimeAt + 1, 1), 59u) << "minus on minute 0 gives 59";
+  // Into the second (7): "1" shows 71, then "2" shows 12; Tab writes 12.
+  Press({kTabKey, {0, u'1'}});
+  EXPECT_EQ(ValueShown(time, 10), u"[00:59:71]");
+  Press({{0, u'2'}});
+  EXPECT_EQ(ValueShown(time, 10), u"[00:59:12]");
+  EXPECT_EQ(Value(kTime, kTimeAt + 2, 1), 7u) << "nothing written before the commit";
+  Press({kTabKey});
+  EXPECT_EQ(Value(kTime, kTimeAt + 2, 1), 12u);
+  // A digit and then Esc: dropped, nothing written, and the Esc is taken.
+  Press({kTabKey, kTabKey, kTabKey, {0, u'3'}});
+  gApplication->Action().SetKey(KeyRecord{SCAN_ESC, 0, 0, 0, {}});
+  EXPECT_EQ(time.HandleAction(gApplication->Action()), EFI_SUCCESS);
+  gApplication->Action().ClearAction();
+  EXPECT_FALSE(time.Editing());
+  EXPECT_EQ(Value(kTime, kTimeAt + 2, 1), 12u);
+}
+
+TEST_F(Controls, DateFieldsStepWithWrapAndAStepTheClockRefusesMovesTheDay) {
+  DateControl &date = Focus<DateControl>(kDate);
+  EXPECT_EQ(ValueShown(date, 20), u"[Tuesday 12/31/2024]");
+  Press({kPlusKey});
+  EXPECT_EQ(Value(kDate, kDateAt + 2, 1), 1u) << "month 12 plus gives 1";
+  EXPECT_EQ(Value(kDate, kDateAt, 2), 2024u) << "the year stays";
+  SetCurrent(*Control(kDate), kDateAt, 2, 0);
+  Press({kTabKey, kTabKey, kMinusKey});
+  EXPECT_EQ(Value(kDate, kDateAt, 2), 9999u) << "year 0 minus gives 9999";
+
+  // The clock refuses 31 April: the step to April writes 1 April.
+  EFI_TIME now{};
+  now.Year = 2024;
+  now.Month = 3;
+  now.Day = 31;
+  now.Hour = 12;
+  ASSERT_EQ(RT()->SetTime(&now), EFI_SUCCESS);
+  Focus(kClockDate);
+  Press({kPlusKey});
+  EFI_TIME after{};
+  ASSERT_EQ(RT()->GetTime(&after, nullptr), EFI_SUCCESS);
+  EXPECT_EQ(after.Month, 4);
+  EXPECT_EQ(after.Day, 1);
+  EXPECT_EQ(after.Year, 2024);
+}
+
+TEST_F(Controls, RefreshReReadsWhenTheCountdownEndsUnlessInputWaits) {
+  PageControl &time = Focus(kTime);
+  const UINT8 interval = time.RefreshInterval();
+  ASSERT_GT(interval, 1);
+  auto storeHour = [this](UINT8 hour) {
+    std::vector<UINT8> bytes = Stored();
+    bytes[kTimeAt] = hour;
+    Store(bytes);
+  };
+  storeHour(5);
+  for (UINT8 i = 1; i < interval; ++i) Tick(time);
+  EXPECT_EQ(Value(kTime, kTimeAt, 1), 23u);
+  Tick(time);
+  EXPECT_EQ(Value(kTime, kTimeAt, 1), 5u) << "re-read on the interval's tick";
+  // Digits typed into another control hold the countdown.
+  storeHour(6);
+  Focus(kHex);
+  Press({{0, u'1'}});
+  for (UINT8 i = 0; i < interval; ++i) Tick(time);
+  EXPECT_EQ(Value(kTime, kTimeAt, 1), 5u);
+}
+
+TEST_F(Controls, OrderedListMovesEntriesInItsListAndStoresTheOrder) {
+  OrderedListControl &order = Focus<OrderedListControl>(kOrder);
+  Press({kEnterKey});
+  ASSERT_NE(order.Popup(), nullptr);
+  Press({kMinusKey});  // X one down
+  EXPECT_EQ(order.Popup()->Selection(), 1);
+  Press({kMinusKey, kMinusKey});  // to the end; then minus changes nothing
+  EXPECT_EQ(order.MoveOrderedListEntry(false), EFI_NOT_FOUND);
+  Press({kEnterKey});
+  EXPECT_EQ(order.Popup(), nullptr);
+  EXPECT_EQ(Value(kOrder, kOrderAt, 1), 2u);
+  EXPECT_EQ(Value(kOrder, kOrderAt + 1, 1), 3u);
+  EXPECT_EQ(Value(kOrder, kOrderAt + 2, 1), 1u);
+  EXPECT_EQ(ScreenRow(order.Row() + 2, UINTN{order.Column()} + gLabelColumn, 3), u"[X]");
+}
+
+TEST_F(Controls, AnInconsistentPageHoldsItsKeysAndIsNotSaved) {
+  Focus(kGuard);
+  Press({{0, u'7'}, kEnterKey});
+  ASSERT_EQ(Value(kGuard, kGuardAt, 1), kGuardFails);
+  const INT32 focused = Frame().FocusedIndex();
+  Queue({kEnterKey});  // Ok on the inconsistency box
+  Press({kUpKey});
+  EXPECT_EQ(PendingKeys(), 0u);
+  EXPECT_EQ(Frame().FocusedIndex(), focused) << "the key was dropped";
+  // "F4: Save & Exit" in the key help: not saved, setup not left.
+  Queue({kEnterKey, kEnterKey});
+  gApplication->Action().SetClick(ClickData{16 + 7, 70, 4, {}});
+  Turn();
+  EXPECT_EQ(gApplication->ExitRequest, 0);
+  EXPECT_EQ(Stored()[kGuardAt], 0) << "nothing written";
+}
+
+}  // namespace

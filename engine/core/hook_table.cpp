@@ -23,6 +23,7 @@
 #include "engine/core/setup_interface_protocol.h"
 #include "engine/forms/password_encoding.h"
 #include "engine/forms/quiet_boot_mode.h"
+#include "engine/forms/text_pages/alt_date_time_bindings.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookClickFunction>(HookId::TranslateClick, HookTranslateClick, ClickKindToAction),
     MakeHookGroup<HookFunction>(HookId::BeforeBootEntry, HookBeforeBootEntry),
     MakeHookGroup<HookFunction>(HookId::AfterSignOn, HookAfterSignOn),
-    MakeHookGroup<HookFunction>(HookId::AdjustLoadedPages, HookAdjustLoadedPages, ApplyPageVisibilityTables),
+    MakeHookGroup<HookFunction>(HookId::AdjustLoadedPages, HookAdjustLoadedPages, ApplyPageVisibilityTables,
+                                BindAltDateTimeHandlers),
     MakeHookGroup<HookFunction>(HookId::TextPostScreenReady, HookTextPostScreenReady, SignalConsoleInputReady),
     MakeHookGroup<HookPairFunction>(HookId::Reserved24, nullptr),
     MakeHookGroup<HookFunction>(HookId::QuietBootExit, HookQuietBootExit),

@@ -7,6 +7,7 @@
 #include "engine/forms/text/text_drawing.h"
 #include "engine/forms/text/text_screen_buffer.h"
 #include "engine/forms/text/text_wrap.h"
+#include "engine/forms/text_pages/alt_date_time_bindings.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/print.h"
@@ -93,7 +94,10 @@ EFI_STATUS DateControl::StepField(bool up) {
   return SetDateTimeValue(info_, time);
 }
 
+bool DateControl::KeepsTypedDigits() const { return gAltDateTimeHandlers; }
+
 EFI_STATUS DateControl::Draw() {
+  if (gAltDateTimeHandlers) return EFI_UNSUPPORTED;
   EFI_TIME time{};
   ReadValue(&time);
   bool greyed = false;

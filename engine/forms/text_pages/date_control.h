@@ -15,4 +15,5 @@ class DateControl : public DateTimeControl {
   void FillDigits(UINT32 value) override;
   void TypeDigit(CHAR16 digit) override;
   EFI_STATUS StepField(bool up) override;
+  bool KeepsTypedDigits() const override;
 };

@@ -1,11 +1,13 @@
 #include "engine/forms/text_pages/date_time_control.h"
 
+#include "engine/core/hook_table.h"
 #include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/forms/ifr/ifr_opcodes.h"
 #include "engine/forms/questions/control_conditions.h"
 #include "engine/forms/questions/question_accessors.h"
 #include "engine/forms/text/action_object.h"
 #include "engine/forms/text/text_conversions.h"
+#include "engine/forms/text_pages/alt_date_time_bindings.h"
 #include "platform/pool.h"
 
 namespace {
@@ -83,24 +85,33 @@ EFI_STATUS DateTimeControl::HandleAction(ActionObject &action) {
   if (action.EventType == ActionEventType::Timer) return RefreshTick();
   if (action.EventType != ActionEventType::Key && action.EventType != ActionEventType::Click) return EFI_UNSUPPORTED;
   if (!Focused() || ReadOnly()) return EFI_UNSUPPORTED;
-  const KeyAction mapped = ActionOf(action);
+  KeyAction mapped = ActionOf(action);
+  const bool keep = KeepsTypedDigits();
+  // The other handlers take a click anywhere on the row as Enter.
+  if (gAltDateTimeHandlers && action.EventType == ActionEventType::Click)
+    mapped = static_cast<KeyAction>(HookTranslateClick(&action.Click)) == KeyAction::Enter && action.Click.Row == row_
+                 ? KeyAction::Enter
+                 : KeyAction::None;
+  auto commit = [this, keep] {
+    if (!keep) Commit();
+  };
   if (action.EventType == ActionEventType::Click && mapped != KeyAction::Enter) {
-    Commit();
+    commit();
     return EFI_UNSUPPORTED;
   }
   switch (mapped) {
     case KeyAction::Tab:
     case KeyAction::Enter:
-      Commit();
+      commit();
       selectedField_ = static_cast<UINT8>((selectedField_ + 1) % kDateTimeFields);
       return EFI_SUCCESS;
     case KeyAction::ShiftTab:
-      Commit();
+      commit();
       selectedField_ = static_cast<UINT8>((selectedField_ + kDateTimeFields - 1) % kDateTimeFields);
       return EFI_SUCCESS;
     case KeyAction::Plus:
     case KeyAction::Minus:
-      Commit();
+      commit();
       StepField(mapped == KeyAction::Plus);
       editing_ = 1;
       return EFI_SUCCESS;
@@ -119,7 +130,7 @@ EFI_STATUS DateTimeControl::HandleAction(ActionObject &action) {
       return Draw();
     }
     default:
-      Commit();
+      commit();
       return EFI_UNSUPPORTED;
   }
 }

@@ -29,6 +29,8 @@ class DateTimeControl : public PageControl {
   virtual void FillDigits(UINT32 value) = 0;
   virtual void TypeDigit(CHAR16 digit) = 0;
   virtual EFI_STATUS StepField(bool up) = 0;
+  // Under the other handlers the date keeps its typed digits uncommitted.
+  virtual bool KeepsTypedDigits() const { return false; }
   // Writes the typed digits into the selected field.
   void Commit();
   // Draws the prompt; false when the conditions hide the control.

@@ -7,6 +7,7 @@
 #include "engine/forms/questions/question_accessors.h"
 #include "engine/forms/text/action_object.h"
 #include "engine/forms/text/text_screen_buffer.h"
+#include "engine/forms/text_pages/alt_date_time_bindings.h"
 #include "platform/memory.h"
 #include "platform/print.h"
 #include "platform/strings.h"
@@ -104,6 +105,7 @@ void NumericControl::Print() {
 }
 
 EFI_STATUS NumericControl::Draw() {
+  if (gAltDateTimeHandlers) return EFI_UNSUPPORTED;
   if (!Editing()) {
     ReadValue();
     Print();
@@ -168,6 +170,7 @@ EFI_STATUS NumericControl::Step(bool up) {
 
 EFI_STATUS NumericControl::HandleAction(ActionObject &action) {
   if (action.EventType == ActionEventType::Timer) return RefreshTick();
+  if (gAltDateTimeHandlers) return EFI_UNSUPPORTED;
   if (action.EventType != ActionEventType::Key && action.EventType != ActionEventType::Click) return EFI_UNSUPPORTED;
   if (!Focused() || ReadOnly()) return EFI_UNSUPPORTED;
   const KeyAction mapped = ActionOf(action);

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "engine/core/hook_table.h"
 #include "engine/core/post_manager_protocol.h"
+#include "engine/forms/text_pages/alt_date_time_bindings.h"
 #include "engine/forms/text_pages/date_control.h"
 #include "engine/forms/text_pages/numeric_control.h"
 #include "engine/forms/text_pages/ordered_list_control.h"
@@ -355,6 +357,49 @@ TEST_F(Controls, AnInconsistentPageHoldsItsKeysAndIsNotSaved) {
   Turn();
   EXPECT_EQ(gApplication->ExitRequest, 0);
   EXPECT_EQ(Stored()[kGuardAt], 0) << "nothing written";
+}
+
+}  // namespace
+
+namespace {
+
+// Once the setup pages are loaded, the hook gives the date, time and
+// numeric kinds their other handlers for good.
+class AltHandlers : public Controls {
+ protected:
+  void TearDown() override {
+    gAltDateTimeHandlers = false;
+    Controls::TearDown();
+  }
+};
+
+TEST_F(AltHandlers, DatesAndNumbersDrawNothingNumbersTakeNoKeysAndDatesKeepTheirDigits) {
+  HookAdjustLoadedPages();
+  ASSERT_TRUE(gAltDateTimeHandlers);
+  ActionObject &action = gApplication->Action();
+  PageControl &ratio = Focus(kDecimal);
+  EXPECT_EQ(ratio.Draw(), EFI_UNSUPPORTED);
+  action.SetKey(KeyRecord{0, u'+', 0, 0, {}});
+  EXPECT_EQ(ratio.HandleAction(action), EFI_UNSUPPORTED);
+  action.ClearAction();
+  EXPECT_EQ(Value(kDecimal, kDecimalAt, 1), 10u);
+
+  DateControl &date = Focus<DateControl>(kDate);
+  EXPECT_EQ(date.Draw(), EFI_UNSUPPORTED);
+  action.SetKey(KeyRecord{0, u'5', 0, 0, {}});
+  EXPECT_EQ(date.HandleAction(action), EFI_UNSUPPORTED) << "digit entry ends in the date's Draw";
+  action.SetKey(KeyRecord{0, u'\t', 0, 0, {}});
+  EXPECT_EQ(date.HandleAction(action), EFI_SUCCESS);
+  action.ClearAction();
+  EXPECT_TRUE(date.Editing()) << "the move keeps the digits uncommitted";
+  EXPECT_EQ(Value(kDate, kDateAt + 2, 1), 12u);
+
+  // The time takes a click anywhere on its row as Enter: the next field.
+  TimeControl &time = Focus<TimeControl>(kTime);
+  action.SetClick(ClickData{time.Row(), 0, 4, {}});
+  EXPECT_EQ(time.HandleAction(action), EFI_SUCCESS);
+  action.ClearAction();
+  EXPECT_EQ(time.SelectedField(), 1);
 }
 
 }  // namespace

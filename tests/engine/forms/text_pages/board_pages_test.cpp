@@ -174,3 +174,19 @@ TEST_F(BoardPages, HotKeysAndHotClickAreasRunTheirHandlers) {
 }
 
 }  // namespace
+namespace {
+
+// The screens as they were read and approved, character for character.
+TEST_F(BoardPages, DrawsTheMainPageAsItsApprovedScreens) {
+  for (const ScreenCase &c : kScreens) {
+    const std::string name = "main_" + std::to_string(c.Columns) + "x" + std::to_string(c.Rows) + ".txt";
+    SCOPED_TRACE(name);
+    DestroyApplication();
+    UseScreen(c.Columns, c.Rows);
+    StartApplication(PageOfForm(kMainForm));
+    const std::vector<UINT8> approved = hii_packages::ReadFile((std::string(FOYER_TEXT_SCREENS) + "/" + name).c_str());
+    EXPECT_EQ(ScreenDump(), std::string(approved.begin(), approved.end()));
+  }
+}
+
+}  // namespace

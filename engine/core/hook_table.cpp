@@ -17,6 +17,9 @@
 #include "engine/core/hook_defaults/tpm_questions.h"
 #include "engine/core/hook_defaults/update_count.h"
 #include "engine/core/hook_stubs.h"
+#include "engine/core/platform_hooks/pending_reset.h"
+#include "engine/core/platform_hooks/platform_setup_watch.h"
+#include "engine/core/platform_hooks/remaining_legacy_devices.h"
 #include "engine/core/post_hot_keys.h"
 #include "engine/core/post_logo.h"
 #include "engine/core/post_overlays.h"
@@ -30,7 +33,8 @@ namespace {
 UINTN ReturnZeroPassword() { return 0; }
 
 constexpr auto kHookTable = MakeHookTable(
-    MakeHookGroup<HookFunction>(HookId::DrawPostLogo, HookDrawPostLogo, DrawPostScreen, DrawPostOverlayBadge,
+    MakeHookGroup<HookFunction>(HookId::DrawPostLogo, HookDrawPostLogo, DrawPostScreen, HandlePendingReset,
+                                DrawPostOverlayBadge,
                                 DrawPostOverlayDigit1, DrawPostOverlayDigit2, DrawPostOverlayMark,
                                 DrawHighResolutionBadge, SignalConsoleInputReady),
     MakeHookGroup<HookPasswordFunction>(HookId::CheckPostPassword, HookCheckPostPassword, CheckUserPasswordHook),
@@ -48,7 +52,7 @@ constexpr auto kHookTable = MakeHookTable(
                                         CallBoardKeyProtocol, CheckHobEnterSetupRequest),
     MakeHookGroup<HookFunction>(HookId::BeforeLegacyBoot, HookBeforeLegacyBoot, SelectGopModeForQuietBoot,
                                 ClearLegacyRegionBeforeLegacyBoot),
-    MakeHookGroup<HookFunction>(HookId::AfterLegacyBoot, HookAfterLegacyBoot),
+    MakeHookGroup<HookFunction>(HookId::AfterLegacyBoot, HookAfterLegacyBoot, BootRemainingLegacyDevices),
     MakeHookGroup<HookFunction>(HookId::BeforeStartImage, HookBeforeStartImage, StopPostTimer,
                                 SelectGopModeForQuietBoot, CopyBootTablesToLegacyRegion,
                                 NotifyPlatformBeforeStartImage),
@@ -71,12 +75,13 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::BootDevicePopup, nullptr),
     MakeHookGroup<HookFunction>(HookId::BootMenuSelection, nullptr, RecordBootPopupUse),
     MakeHookGroup<HookLoadDefaultsFunction>(HookId::LoadDefaults, HookLoadDefaults, LoadDefaultsHookDefault),
-    MakeHookGroup<HookFunction>(HookId::BeforeSetupReset, HookBeforeSetupReset, ClearCmosFlagBeforeReset),
+    MakeHookGroup<HookFunction>(HookId::BeforeSetupReset, HookBeforeSetupReset, ClearCmosFlagBeforeReset,
+                                CheckAmdSetupResetA, CheckAmdSetupResetB),
     MakeHookGroup<HookClickFunction>(HookId::TranslateClick, HookTranslateClick, ClickKindToAction),
     MakeHookGroup<HookFunction>(HookId::BeforeBootEntry, HookBeforeBootEntry),
     MakeHookGroup<HookFunction>(HookId::AfterSignOn, HookAfterSignOn),
     MakeHookGroup<HookFunction>(HookId::AdjustLoadedPages, HookAdjustLoadedPages, ApplyPageVisibilityTables,
-                                BindAltDateTimeHandlers),
+                                BindAltDateTimeHandlers, SnapshotAmdSetupA, SnapshotAmdSetupB),
     MakeHookGroup<HookFunction>(HookId::TextPostScreenReady, HookTextPostScreenReady, SignalConsoleInputReady),
     MakeHookGroup<HookPairFunction>(HookId::Reserved24, nullptr),
     MakeHookGroup<HookFunction>(HookId::QuietBootExit, HookQuietBootExit),

@@ -141,10 +141,11 @@ TEST(BootFlow, LegacyGroupsBootThroughTheCompatibilityModuleInTheirStoredOrder) 
               board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({4, kResettingImage}));
               board.Start();
               board.Handshake();
-              if (gLegacy->Boots.size() != 1)
+              // The group's second disk gets its turn when the first returns.
+              if (gLegacy->Boots.size() != 2)
                 problems.push_back("legacy boots " + std::to_string(gLegacy->Boots.size()));
-              else if (gLegacy->Boots[0][0] != 0x05 || gLegacy->Boots[0][4] != kHdd)
-                problems.push_back("path");
+              for (const std::vector<UINT8> &path : gLegacy->Boots)
+                if (path[0] != 0x05 || path[4] != kHdd) problems.push_back("path");
               if (gLegacy->Table[1].BootPriority != 0 || gLegacy->Table[0].BootPriority != 1)
                 problems.push_back("priorities " + std::to_string(gLegacy->Table[1].BootPriority) + " " +
                                    std::to_string(gLegacy->Table[0].BootPriority));

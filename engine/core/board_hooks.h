@@ -34,6 +34,8 @@ void RegisterBoardActions();
 void RegisterFlashTool();
 // Driver entry: F12 saves a picture of the screen to a USB volume.
 void RegisterScreenCapture();
+// The settings-profile page that the setup interface opens.
+void RegisterProfilePage();
 // Driver entry: the easy mode's page, its hot keys and its entry from the
 // advanced mode.
 void RegisterEasyModePages();

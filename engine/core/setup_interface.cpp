@@ -18,6 +18,7 @@
 #include "platform/uefi/protocols/storage.h"
 
 UINT64 gEntryBoxBusyFlags = 0;
+EFI_STATUS (*gProfilePageLauncher)(ProfileCallback callback) = nullptr;
 
 namespace {
 
@@ -134,14 +135,14 @@ bool UsbVolumePresent() {
 }
 
 // The settings profiles live on a USB stick; without one the user is told
-// so. The profile page itself is not part of the setup yet, so with a
-// stick present the request is refused as well.
-EFI_STATUS EFIAPI LaunchProfilePage(ProfileCallback) {
+// so. A board without a profile page refuses the request.
+EFI_STATUS EFIAPI LaunchProfilePage(ProfileCallback callback) {
   if (!UsbVolumePresent()) {
     ShowTextBox(kProfileNoUsbTitle, kProfileNoUsbText, kOneButtonBox);
     return EFI_LOAD_ERROR;
   }
-  return EFI_UNSUPPORTED;
+  if (gProfilePageLauncher == nullptr) return EFI_UNSUPPORTED;
+  return gProfilePageLauncher(callback);
 }
 
 EFI_STATUS EFIAPI LoadOptimalDefaults() {

@@ -8,6 +8,10 @@
 
 extern SetupInterfaceProtocol gSetupInterfaceProtocol;
 
+// The board's profile page, which LaunchProfilePage runs once a USB volume
+// is present; null while the board has none.
+extern EFI_STATUS (*gProfilePageLauncher)(ProfileCallback callback);
+
 // The setup-data-ready hook's engine part: installs the protocol on the
 // driver's image handle (once per power-on) and announces it.
 void InstallSetupInterface();

@@ -24,6 +24,8 @@ struct SetupVariableTables {
 using ProfileCallback = EFI_STATUS(EFIAPI *)(UINTN Operation, void **Buffer, UINTN *Size);
 inline constexpr UINTN kProfileImport = 0;
 inline constexpr UINTN kProfileExport = 1;
+// The export's buffer is pool memory that the page frees; the import's
+// stays the page's. A refused import answers an error status.
 
 // Members in slot order.
 struct SetupInterfaceProtocol {

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr UINT64 kEngineHandle = ~UINT64{0};
+// What shows between the frames: the bars' blue.
+constexpr UINT8 kScreenBackground = 0x17;
 
 // The entries the root page shows in place of its links: prompt and help.
 struct ExitEntry {
@@ -153,7 +155,7 @@ EFI_STATUS PageObject::Draw() {
   if (gApplication != nullptr && gApplication->RedrawRequest != 0) {
     gApplication->LastNavigation = NavigationAction::None;
     gApplication->RedrawRequest = 0;
-    if (gTextScreen != nullptr) ClearTextScreenBuffer(*gTextScreen);
+    if (gTextScreen != nullptr) ClearTextScreenBuffer(*gTextScreen, kScreenBackground);
     MarkRowsDirty(0, gScreenRows - 1);
   }
   FrameObject *controls = Frame(FrameType::Controls);

@@ -1,6 +1,7 @@
 #include "engine/forms/text_pages/ordered_list_control.h"
 
 #include "engine/core/cached_values.h"
+#include "engine/core/hook_table.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/forms/questions/question_accessors.h"
@@ -109,6 +110,7 @@ EFI_STATUS OrderedListControl::MoveOrderedListEntry(bool up) {
 
 EFI_STATUS OrderedListControl::HandleAction(ActionObject &action) {
   if (action.EventType == ActionEventType::Timer) return popup_ != nullptr ? EFI_UNSUPPORTED : RefreshTick();
+  if (popup_ != nullptr && action.EventType == ActionEventType::Click) return DragEntry(action.Click);
   if (popup_ != nullptr) {
     const KeyAction mapped = action.EventType == ActionEventType::Key
                                  ? static_cast<KeyAction>(ActionOf(action))
@@ -134,6 +136,28 @@ EFI_STATUS OrderedListControl::HandleAction(ActionObject &action) {
     if (StringCells(text.get()) > widest) widest = StringCells(text.get());
   }
   return OpenPopup(static_cast<UINT16>(widest + kPopupPadding));
+}
+
+EFI_STATUS OrderedListControl::DragEntry(const ClickData &click) {
+  // The list's columns, and its rows from one above its top to one below
+  // its last.
+  const UINT32 top = popup_->Row() > 0 ? popup_->Row() - 1U : 0U;
+  const UINT32 bottom = UINT32{popup_->Row()} + popup_->Height();
+  const bool inside = click.Column >= popup_->Column() && click.Column < UINT32{popup_->Column()} + popup_->Width() &&
+                      click.Row >= top && click.Row <= bottom;
+  if (!inside) return EFI_SUCCESS;
+  const auto mapped = static_cast<KeyAction>(HookTranslateClick(&click));
+  if (mapped != KeyAction::ClickDrag) {
+    if (mapped != KeyAction::Enter) dragging_ = 0;
+    return EFI_SUCCESS;
+  }
+  const UINT32 selectedRow = UINT32{popup_->Row()} + 1 + (popup_->Selection() - popup_->FirstItem());
+  if (dragging_ == 0) {
+    if (click.Row == selectedRow) dragging_ = 1;
+    return EFI_SUCCESS;
+  }
+  if (click.Row != selectedRow) MoveOrderedListEntry(click.Row < selectedRow);
+  return EFI_SUCCESS;
 }
 
 void OrderedListControl::Commit() {

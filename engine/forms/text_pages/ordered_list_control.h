@@ -20,7 +20,11 @@ class OrderedListControl : public OneOfControl {
 
  private:
   void SortEntriesByStoredOrder();
+  // A click of the pointer while the list is open: a drag from the chosen
+  // entry's row moves it as plus and minus do.
+  EFI_STATUS DragEntry(const ClickData &click);
   UINT32 ElementSize() const;
 
   UINT8 *order_ = nullptr;
+  UINT8 dragging_ = 0;
 };

@@ -326,11 +326,19 @@ TEST_F(Controls, RefreshReReadsWhenTheCountdownEndsUnlessInputWaits) {
   EXPECT_EQ(Value(kTime, kTimeAt, 1), 5u);
 }
 
-TEST_F(Controls, OrderedListMovesEntriesInItsListAndStoresTheOrder) {
+TEST_F(Controls, OrderedListMovesEntriesByKeysAndPointerAndStoresTheOrder) {
   OrderedListControl &order = Focus<OrderedListControl>(kOrder);
   Press({kEnterKey});
   ASSERT_NE(order.Popup(), nullptr);
-  Press({kMinusKey});  // X one down
+  // Dragging X with the pointer from its row to the next moves it one down.
+  PopupSelControl &list = *order.Popup();
+  ActionObject &action = gApplication->Action();
+  const UINT32 xRow = list.Row() + 1U;
+  for (const UINT32 row : {xRow, xRow + 1}) {
+    action.SetClick(ClickData{row, list.Column() + 2U, 6, {}});
+    EXPECT_EQ(order.HandleAction(action), EFI_SUCCESS);
+    action.ClearAction();
+  }
   EXPECT_EQ(order.Popup()->Selection(), 1);
   Press({kMinusKey, kMinusKey});  // to the end; then minus changes nothing
   EXPECT_EQ(order.MoveOrderedListEntry(false), EFI_NOT_FOUND);

@@ -15,7 +15,8 @@ import compile_build_settings  # noqa: E402
 
 UPDATE = ('[update]\nprivate_update_host = "update.example.com"\npublic_download_host = "download.example.com"\n'
           'index_host = "index.example.com"\nfallback_resolver = "192.0.2.53"\n')
-BOARD = '[board]\nmodel_name = "EXAMPLE BOARD"\nversion_major = "12"\nversion_minor = "3a"\nsetup_resolution = "1920x1080"\n'
+BOARD = ('[board]\nmodel_name = "EXAMPLE BOARD"\nversion_major = "12"\nversion_minor = "3a"\nsetup_resolution = "1920x1080"\n'
+         'secure_erase_password = "Erase#1"\n')
 FLASH = ('[flash]\nsection_extraction_guids = ["A31280AD-481E-41B6-95E8-127F4C984779"]\n'
          'trusted_driver_digests = ["' + "ab" * 32 + '"]\nconsole_lock_password = "Abcdefghij1"\n')
 # SHA-256 of "abc", the standard's own example.
@@ -46,6 +47,7 @@ class BuildSettings(unittest.TestCase):
         self.assertIn('kBiosVersionMinor = "3a";', header)
         self.assertIn("kSetupScreenWidth = 1920;", header)
         self.assertIn("kSetupScreenHeight = 1080;", header)
+        self.assertIn('kSecureErasePassword[] = "Erase#1";', header)
         self.assertIn("{0xA31280AD, 0x481E, 0x41B6, {0x95, 0xE8, 0x12, 0x7F, 0x4C, 0x98, 0x47, 0x79}},", header)
         self.assertIn("std::array<std::array<UINT8, 32>, 1> kTrustedFlashDrivers", header)
         self.assertIn("{" + ", ".join(["0xAB"] * 32) + "},", header)
@@ -106,6 +108,10 @@ class BuildSettings(unittest.TestCase):
              "setup_resolution"),
             ("resolution as a number", password + UPDATE + BOARD.replace('"1920x1080"', "1024") + FLASH,
              "setup_resolution"),
+            ("erase password with a blank", password + UPDATE + BOARD.replace("Erase#1", "Erase 1") + FLASH,
+             "secure_erase_password"),
+            ("long erase password", password + UPDATE + BOARD.replace("Erase#1", "Erase#12") + FLASH,
+             "secure_erase_password"),
             ("empty version", password + UPDATE + BOARD.replace('"12"', '""') + FLASH, "version_major"),
         ]
         for label, text, message in cases:

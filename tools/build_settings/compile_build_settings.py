@@ -19,12 +19,14 @@ MAX_ITERATIONS = 1_000_000
 SCHEMA = {
     "password": {"salt", "digest_iterations"},
     "update": {"private_update_host", "public_download_host", "index_host", "fallback_resolver"},
-    "board": {"model_name", "version_major", "version_minor", "setup_resolution"},
+    "board": {"model_name", "version_major", "version_minor", "setup_resolution", "secure_erase_password"},
     "flash": {"section_extraction_guids", "trusted_driver_digests", "console_lock_password"},
 }
 
 DIGEST_BYTES = 32
 LOCK_PASSWORD_CHARS = 11
+# The ATA security password block holds the erase password in bytes 2-8.
+ERASE_PASSWORD_CHARS = 7
 GUID_PATTERN = re.compile(r"([0-9A-Fa-f]{8})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{12})")
 
 # The first line of the board's information texts, "<model> BIOS Ver.
@@ -122,6 +124,13 @@ def setup_resolution(text):
     return SETUP_RESOLUTIONS[text]
 
 
+def erase_password(text):
+    if not isinstance(text, str) or not re.fullmatch(r"[!-~]{%d}" % ERASE_PASSWORD_CHARS, text):
+        raise BuildSettingsError(
+            f"[board] secure_erase_password must be {ERASE_PASSWORD_CHARS} printable ASCII characters without blanks")
+    return text
+
+
 def extraction_guids(values):
     if not isinstance(values, list):
         raise BuildSettingsError("[flash] section_extraction_guids must be a list of GUIDs")
@@ -184,6 +193,9 @@ def header_text(settings):
     model = model_name(board["model_name"])
     versions = {key: version_part(key, board[key]) for key in ("version_major", "version_minor")}
     width, height = setup_resolution(board["setup_resolution"])
+
+
+    erase = erase_password(board["secure_erase_password"])
     flash = settings["flash"]
     guids = extraction_guids(flash["section_extraction_guids"])
     digests = driver_digests(flash["trusted_driver_digests"])
@@ -218,6 +230,9 @@ def header_text(settings):
         f"inline constexpr const CHAR8 *kBiosVersionMinor = {c_string(versions['version_minor'])};",
         f"inline constexpr UINT32 kSetupScreenWidth = {width};",
         f"inline constexpr UINT32 kSetupScreenHeight = {height};",
+
+
+        f"inline constexpr CHAR8 kSecureErasePassword[] = {c_string(erase)};",
         "",
     ]
     lines += c_array("EFI_GUID", "kSectionExtractionGuids", [c_guid(g) for g in guids])

@@ -12,6 +12,7 @@
 #include "engine/core/save/save_changes.h"
 #include "engine/core/util/debug.h"
 #include "board/performance/performance_mode.h"
+#include "board/secure_erase/secure_erase_page.h"
 #include "engine/core/variable_cache.h"
 #include "platform/hardware.h"
 #include "platform/memory.h"
@@ -167,6 +168,16 @@ EFI_STATUS ConfirmationOk(UINT32 actionCode) {
       break;
     case BoardAction::SecureEraseDone:
       ResetAtOnce();
+    case BoardAction::SecureEraseAgain:
+      ShowSecureErasePageAgain();
+      break;
+    case BoardAction::SecureEraseNext:
+    case BoardAction::SecureEraseConfirm:
+      ContinueSecureErase();
+      break;
+    case BoardAction::SecureEraseRun:
+      RunSecureErase();
+      break;
     case BoardAction::SecureEraseAtRestart: {
       UINT8 request = 1;
       gRT->SetVariable(const_cast<CHAR16 *>(kSecureEraseName), &kSecureEraseGuid, kStoredAttributes,
@@ -179,10 +190,6 @@ EFI_STATUS ConfirmationOk(UINT32 actionCode) {
     case BoardAction::NoValidFile:
     case BoardAction::Notice:
     case BoardAction::LineLimit:
-    case BoardAction::SecureEraseAgain:
-    case BoardAction::SecureEraseNext:
-    case BoardAction::SecureEraseConfirm:
-    case BoardAction::SecureEraseRun:
       ShowCurrentPageAgain();
       break;
     default:
@@ -231,12 +238,15 @@ void ConfirmationCancel(UINT32 actionCode) {
     case BoardAction::NoValidFile:
     case BoardAction::Notice:
     case BoardAction::LineLimit:
+      ShowCurrentPageAgain();
+      break;
+    // A declined step of the secure erase goes back to its page.
     case BoardAction::SecureEraseAgain:
     case BoardAction::SecureEraseNext:
     case BoardAction::SecureEraseConfirm:
     case BoardAction::SecureEraseRun:
     case BoardAction::SecureEraseAtRestart:
-      ShowCurrentPageAgain();
+      ShowSecureErasePageAgain();
       break;
     default:
       if (!ShowFrontPage()) ShowCurrentPageAgain();

@@ -44,3 +44,6 @@ void RegisterTuningWizard();
 // Driver entry: the front page, the boot priority page and the BBS menu
 // are built with the setup's static pages.
 void RegisterFrontPages();
+// Driver entry: the SSD secure-erase page, built at setup start and opened
+// by the board menu action.
+void RegisterSecureErase();

@@ -45,7 +45,7 @@ constexpr auto kHookTable = MakeHookTable(
                                 OpenAdvancedModeSetup, RegisterSystemInfoPages, RegisterBoardActions,
                                 RegisterFormActionRequests, RegisterFanControlPages,
                                 RegisterFlashTool, RegisterEasyModePages, RegisterScreenCapture,
-                                RegisterTuningWizard, RegisterFrontPages, RegisterProfilePage),
+                                RegisterTuningWizard, RegisterFrontPages, RegisterProfilePage, RegisterSecureErase),
     MakeHookGroup<HookFunction>(HookId::HandshakeStart, HookHandshakeStart),
     MakeHookGroup<HookKeyFunction>(HookId::TranslateKey, HookTranslateKey, MapKeyToAction),
     MakeHookGroup<HookPostKeysFunction>(HookId::CheckPostKeys, HookCheckPostKeysNotify, CheckForPostHotKeys,

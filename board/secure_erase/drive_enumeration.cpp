@@ -94,8 +94,8 @@ bool AddNvmeNamespace(ErasableDriveList &list, EFI_HANDLE controller, EFI_NVM_EX
   drive->Status = drive->EraseSupport != NvmeEraseSupport::None ? DriveStatus::Ready : DriveStatus::NotSupported;
   drive->NamespaceId = namespaceId;
   drive->PassThru = passThru;
-  DebugTrace(0, "Foyer: secure erase lists NVMe namespace %d, %s, erase kind %d\n", namespaceId, drive->Capacity,
-             static_cast<UINT32>(drive->EraseSupport));
+  DebugTrace(0, "Foyer: secure erase lists NVMe %a namespace %d, %s, erase kind %d\n", identity->Serial, namespaceId,
+             drive->Capacity, static_cast<UINT32>(drive->EraseSupport));
   return true;
 }
 

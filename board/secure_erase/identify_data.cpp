@@ -40,6 +40,7 @@ constexpr UINT16 kEnhancedErase = 1u << 5;
 }  // namespace security_bit
 
 // Identify Controller and Identify Namespace offsets.
+constexpr UINTN kControllerSerial = 4;
 constexpr UINTN kControllerModel = 24;
 constexpr UINTN kControllerAdminCommands = 256;
 constexpr UINTN kControllerFormatAttributes = 524;
@@ -114,6 +115,14 @@ std::optional<NvmeControllerIdentity> ParseNvmeControllerIdentify(std::span<cons
   if (identify.size() < kNvmeIdentifyBytes) return std::nullopt;
   ByteReader in(identify);
   NvmeControllerIdentity controller;
+  in.Seek(kControllerSerial);
+  const std::span<const UINT8> serial = in.Take(kNvmeSerialChars);
+  UINTN length = 0;
+  for (UINTN i = 0; i < serial.size(); ++i) {
+    controller.Serial[i] = static_cast<CHAR8>(NameCharacter(serial[i]));
+    if (controller.Serial[i] != ' ') length = i + 1;
+  }
+  controller.Serial[length] = 0;
   in.Seek(kControllerModel);
   const std::span<const UINT8> model = in.Take(kDriveNameChars);
   for (UINTN i = 0; i < model.size(); ++i) controller.Model[i] = NameCharacter(model[i]);

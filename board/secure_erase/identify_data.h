@@ -23,7 +23,10 @@ struct AtaIdentity {
 // Null when the data is short.
 std::optional<AtaIdentity> ParseAtaIdentify(std::span<const UINT8> identify);
 
+inline constexpr UINTN kNvmeSerialChars = 20;
+
 struct NvmeControllerIdentity {
+  CHAR8 Serial[kNvmeSerialChars + 1] = {};  // trailing blanks cut
   CHAR16 Model[kDriveNameChars + 1] = {};
   UINT16 AdminCommands = 0;
   UINT8 FormatAttributes = 0;

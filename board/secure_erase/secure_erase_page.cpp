@@ -143,7 +143,9 @@ void ShowPopup(EngineString text, BoardAction action) {
                                    .HiiHandle = ~UINT64{0},
                                    .Message = S(text),
                                    .Reserved2 = {}};
-  ShowConfirmation(record, ActionCode(action));
+  FillMessagePopup(record, ActionCode(action));
+  ShowPageNode(gMessagePopupNode, MessagePopupButtonItem(0));
+  DebugTrace(0, "Foyer: asked to confirm action %d\n", ActionCode(action));
 }
 
 SetupNodeItem *FocusItem() {

@@ -98,6 +98,8 @@ TEST(AtaIdentifyData, StatusOfEachSecurityState) {
 
 TEST(NvmeIdentifyData, ModelSupportAndCapacityOfTheCurrentFormat) {
   Bytes controller(4096, 0);
+  const std::string serial = "SN 42   ";
+  std::copy(serial.begin(), serial.end(), controller.begin() + 4);
   const std::string model = "NVMe Disk";
   std::copy(model.begin(), model.end(), controller.begin() + 24);
   controller[256] = 0x02;  // Format NVM
@@ -105,6 +107,7 @@ TEST(NvmeIdentifyData, ModelSupportAndCapacityOfTheCurrentFormat) {
   const std::optional<NvmeControllerIdentity> identity = ParseNvmeControllerIdentify(controller);
   ASSERT_TRUE(identity);
   EXPECT_EQ(std::u16string(identity->Model), u"NVMe Disk                               ");
+  EXPECT_EQ(std::string(identity->Serial), "SN 42");
   EXPECT_EQ(identity->AdminCommands, kNvmeFormatNvmSupported);
   EXPECT_EQ(identity->FormatAttributes, kNvmeCryptoEraseSupported);
 

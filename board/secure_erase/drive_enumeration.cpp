@@ -81,7 +81,8 @@ bool AddNvmeNamespace(ErasableDriveList &list, EFI_HANDLE controller, EFI_NVM_EX
     return false;
   const std::optional<NvmeControllerIdentity> identity = ParseNvmeControllerIdentify(Bytes(buffers.Controller));
   const std::optional<UINT64> bytes = ParseNvmeNamespaceBytes(Bytes(buffers.Namespace));
-  if (!identity || !bytes) return true;
+  // An inactive namespace identifies as all zeros: it holds no drive.
+  if (!identity || !bytes || *bytes == 0) return true;
   ErasableDrive *drive = list.Append();
   if (drive == nullptr) return false;
   drive->IsNvme = true;

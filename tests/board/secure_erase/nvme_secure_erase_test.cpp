@@ -163,6 +163,8 @@ class NvmeSecureErase : public SecureEraseFixture {
 
 TEST_F(NvmeSecureErase, ListsEachNamespaceWithTheCapacityOfItsBlockSize) {
   FakeNvmeController first(BS(), {.Model = "First NVMe", .Namespaces = {1, 2}});
+  // An inactive namespace identifies as zeros; the walk goes on past it.
+  FakeNvmeController inactive(BS(), {.Model = "Inactive NVMe", .Blocks = 0});
   FakeNvmeController second(BS(), {.Model = "4K NVMe", .Blocks = 122096646, .BlockShift = 12});
   FakeNvmeController old(BS(), {.Model = "Old NVMe", .AdminCommands = 0});
   FakeNvmeController bare(BS(), {.Model = "Bare NVMe", .WithPciIo = false});

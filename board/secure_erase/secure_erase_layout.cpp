@@ -17,8 +17,9 @@ constexpr layout::Property With(WidgetProperty id, UINT32 value) { return {stati
 constexpr auto Fill(UINT32 colour) { return Props(Set(Prop::BackgroundColor, colour)); }
 constexpr auto kButton = style::Button + Props(With(WidgetProperty::TextAlign, kCentred),
                                                With(WidgetProperty::SecondAlign, kCentred));
+// The cells lie over their row, whose hover and focus show through them.
 constexpr auto kCell = Props(Set(Prop::TextColor, theme::Text), Set(Prop::TextSize, theme::RowText),
-                             With(WidgetProperty::SecondAlign, kCentred));
+                             Set(Prop::BackgroundColor, theme::Transparent), With(WidgetProperty::SecondAlign, kCentred));
 constexpr auto kHeading = Props(Set(Prop::TextColor, theme::SecondaryText), Set(Prop::TextSize, theme::HelpText),
                                 With(WidgetProperty::SecondAlign, kCentred));
 constexpr auto kRow = style::Row + Props(With(WidgetProperty::SecondAlign, kCentred));
@@ -62,9 +63,9 @@ constexpr auto kLayout = layout::Layout(
     Group(LookKey(EraseLook::CapacityHeading), Rect(kCapacityX, 0, kCapacityWidth, kHeadingHeight), kHeading),
     Group(LookKey(EraseLook::Drives), Rect(kMargin, kListTop, kTableWidth, kListHeight), Fill(theme::Card)),
     Group(LookKey(EraseLook::DriveRow), Rect(0, 0, kTableWidth, kDriveRowHeight)),
-    // The row's own text is its port; the other cells lie over it.
     Group(LookKey(EraseLook::DriveSelect), Rect(0, 0, kTableWidth, kDriveRowHeight), kRow,
-          Props(Set(Prop::BackgroundColor, theme::Card), With(WidgetProperty::LabelX, kCellInset))),
+          Props(Set(Prop::BackgroundColor, theme::Card))),
+    Group(LookKey(EraseLook::DrivePort), Rect(kPortX, 0, kPortWidth, kDriveRowHeight), kCell),
     Group(LookKey(EraseLook::DriveName), Rect(kNameX, 0, kNameWidth, kDriveRowHeight), kCell),
     Group(LookKey(EraseLook::DriveStatus), Rect(kStatusX, 0, kStatusWidth, kDriveRowHeight), kCell),
     Group(LookKey(EraseLook::DriveCapacity), Rect(kCapacityX, 0, kCapacityWidth, kDriveRowHeight), kCell),

@@ -24,6 +24,7 @@ enum class EraseLook : INT32 {
   // Every drive row and its cells share these.
   DriveRow = 0x8810,
   DriveSelect = 0x8811,
+  DrivePort = 0x8815,
   DriveName = 0x8812,
   DriveStatus = 0x8813,
   DriveCapacity = 0x8814,

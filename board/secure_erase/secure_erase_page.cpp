@@ -79,7 +79,7 @@ constexpr PageTableRow kFixedRows[] = {
     Leaf(ExitButton, S(EngineString::SecureEraseExit), T::TextButton, kRootRow, EraseLook::Exit),
 };
 
-constexpr UINTN kRowsPerDrive = 5;
+constexpr UINTN kRowsPerDrive = 6;
 constexpr UINTN kMostRows = std::size(kFixedRows) + kRowsPerDrive * ErasableDriveList::kCapacity;
 
 // The page's rows are made at its build; the table is too big for the stack.
@@ -112,8 +112,10 @@ UINT16 AddCellText(const CHAR16 *text) {
 UINTN AddDriveRows(UINTN at, UINTN index, const ErasableDrive &drive) {
   const UINT32 row = kFirstDriveRow + static_cast<UINT32>(index);
   gPageRows[at++] = {nullptr, 0, F::None, T::PageContainer, kDrivesRow, row, LookKey(EraseLook::DriveRow)};
-  gPageRows[at++] = {DriveRowCallback, AddCellText(drive.Port), F::Text, T::SelectableRow, row, kLeafRow,
-                     LookKey(EraseLook::DriveSelect)};
+  // The row takes the focus and the clicks; its cells are texts over it.
+  gPageRows[at++] = {DriveRowCallback, 0, F::None, T::SelectableRow, row, kLeafRow, LookKey(EraseLook::DriveSelect)};
+  gPageRows[at++] = {nullptr, AddCellText(drive.Port), F::Text, T::StaticText, row, kLeafRow,
+                     LookKey(EraseLook::DrivePort)};
   gPageRows[at++] = {nullptr, AddCellText(drive.Name), F::Text, T::StaticText, row, kLeafRow,
                      LookKey(EraseLook::DriveName)};
   gPageRows[at++] = {nullptr, AddCellText(DriveStatusText(drive.Status)), F::Text, T::StaticText, row, kLeafRow,

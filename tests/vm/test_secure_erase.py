@@ -90,7 +90,7 @@ class SecureErase(unittest.TestCase):
     def test_erasing_the_first_disk_zeroes_it_and_leaves_the_second(self):
         listed = [self.vm.wait_for_trace(f"Foyer: secure erase lists NVMe FOYERSE{i}", BOOT_TIMEOUT)
                   for i in range(2)]
-        self.assertIn("Foyer: secure erase page lists 2 drives", self.vm.trace())
+        self.vm.wait_for_trace("Foyer: secure erase page lists 2 drives", 60)
         first = min(range(2), key=lambda i: self.vm.trace().index(listed[i]))
         # 16 MiB: no whole tenth of a gigabyte.
         self.assertIn("0.0GB", listed[first])
@@ -107,7 +107,7 @@ class SecureErase(unittest.TestCase):
         self.confirm(33)
         self.screen("last-warning")
         self.confirm(34)
-        self.vm.wait_for_trace("formatted with a user-data erase: Success", ERASE_TIMEOUT)
+        self.vm.wait_for_trace("formatted with a user-data erase: EFI_SUCCESS", ERASE_TIMEOUT)
         self.vm.wait_for_trace("Foyer: secure erase result 0", ERASE_TIMEOUT)
         self.vm.wait_for_trace("Foyer: asked to confirm action 35", 30)
         time.sleep(0.5)

@@ -6,6 +6,7 @@
 #include "engine/core/save/save_prompts.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/formsets/dynamic_formsets.h"
+#include "engine/forms/formsets/package_notifications.h"
 #include "engine/forms/questions/control_conditions.h"
 #include "engine/forms/text/screen_flush.h"
 #include "engine/forms/text/text_screen_buffer.h"
@@ -72,8 +73,7 @@ EFI_STATUS ApplicationObject::Create(ApplicationObject **application) {
 
 ApplicationObject::~ApplicationObject() {
   if (gActionObject == &action_) gActionObject = nullptr;
-  for (UINT32 i = 0; i < pageCount_; ++i) DestroyObject(pages_[i]);
-  FreePoolAndNull(pages_);
+  DestroyPages();
   for (HotKeyObject *&key : hotKeys_) {
     DestroyObject(key);
     key = nullptr;
@@ -84,6 +84,27 @@ ApplicationObject::~ApplicationObject() {
   }
   FreePoolAndNull(history_);
   if (gApplication == this) gApplication = nullptr;
+}
+
+void ApplicationObject::DestroyPages() {
+  for (UINT32 i = 0; i < pageCount_; ++i) DestroyObject(pages_[i]);
+  FreePoolAndNull(pages_);
+  pageCount_ = 0;
+}
+
+EFI_STATUS ApplicationObject::RebuildPages() {
+  const UINT32 current = currentPage_;
+  DestroyPages();
+  const UINT32 count = GetPageCount();
+  if (count == 0) return EFI_OUT_OF_RESOURCES;
+  for (UINT32 index = 0; index < count; ++index) {
+    PageInfo *page = nullptr;
+    currentPage_ = index;
+    if (EFI_ERROR(GetPageInfo(index, &page))) page = nullptr;
+    if (AddPage(page) == EFI_OUT_OF_RESOURCES) return EFI_OUT_OF_RESOURCES;
+  }
+  SetCurrentPage(current < count && pages_[current] != nullptr ? current : 0);
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS ApplicationObject::Initialize(const void *) {
@@ -195,7 +216,17 @@ EFI_STATUS ApplicationObject::RunOnce() {
   EFI_STATUS status = page->HandleAction(action_);
   if (EFI_ERROR(status) && action_.EventType != ActionEventType::None) status = HandleAction(action_);
   action_.ClearAction();
+  if (gPackagesChanged != 0 && !CurrentPageHoldsInput()) {
+    RunPackageReplayStep();
+    RebuildPages();
+  }
   return status;
+}
+
+void ApplicationObject::Run() {
+  while (ExitRequest == 0) {
+    if (RunOnce() == EFI_NOT_FOUND) return;
+  }
 }
 
 UINT32 CurrentPageIndex() { return gApplication != nullptr ? gApplication->CurrentPageIndex() : gCurrentPageId; }

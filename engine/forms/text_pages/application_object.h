@@ -31,8 +31,15 @@ class ApplicationObject : public EngineObject {
   EFI_STATUS AddPage(const PageInfo *page);
 
   // Draws the current page, flushes, waits for one event and offers it to
-  // the page and then to the application. The status of the handling.
+  // the page and then to the application; then, while no input waits, the
+  // forms packages that changed meanwhile are taken in and the pages built
+  // again. The status of the handling.
   EFI_STATUS RunOnce();
+  // Turns until the exit request is set.
+  void Run();
+  // Builds the page objects again from the tables in force, staying on the
+  // current page when it still exists.
+  EFI_STATUS RebuildPages();
 
   ActionObject &Action() { return action_; }
   UINT32 CurrentPageIndex() const { return currentPage_; }
@@ -55,6 +62,7 @@ class ApplicationObject : public EngineObject {
  private:
   static void RunHotKey(void *context, EngineObject *object, void *cookie);
   static void RunHotClick(void *context, EngineObject *object, void *cookie);
+  void DestroyPages();
 
   ActionObject action_;
   UINT32 currentPage_ = 0;

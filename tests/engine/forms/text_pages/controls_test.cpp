@@ -7,6 +7,7 @@
 
 #include "engine/core/hook_table.h"
 #include "engine/core/post_manager_protocol.h"
+#include "engine/forms/formsets/package_notifications.h"
 #include "engine/forms/text_pages/alt_date_time_bindings.h"
 #include "engine/forms/text_pages/date_control.h"
 #include "engine/forms/text_pages/numeric_control.h"
@@ -408,6 +409,54 @@ TEST_F(AltHandlers, DatesAndNumbersDrawNothingNumbersTakeNoKeysAndDatesKeepTheir
   EXPECT_EQ(time.HandleAction(action), EFI_SUCCESS);
   action.ClearAction();
   EXPECT_EQ(time.SelectedField(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Controls, AFormSetThatArrivesWhileTheSetupRunsGetsItsPagesAfterTheTurn) {
+  ASSERT_EQ(RegisterPackageNotifications(), EFI_SUCCESS);
+  const UINT32 before = gApplication->PageCount();
+  constexpr EFI_GUID kOtherGuid = {0x6F0A3C21, 0x4D5E, 0x4B7A, {0x91, 0x2C, 0x33, 0x0E, 0x5A, 0x6B, 0x7C, 0x8D}};
+  forms::FormSet other({.Guid = kOtherGuid, .Title = strings_.Add(u"Other"), .Help = strings_.Add(u"Other help")});
+  other.AddForm(1, strings_.Add(u"Other page")).Subtitle(strings_.Add(u"Arrived"));
+  std::vector<forms::Bytes> packages{other.Package()};
+  for (const std::string &language : strings_.Languages()) packages.push_back(strings_.Package(language));
+  const forms::Bytes list = forms::PackageList(kOtherGuid, packages);
+  EFI_HII_HANDLE handle = nullptr;
+  ASSERT_EQ(gHiiDatabase->NewPackageList(gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()),
+                                         nullptr, &handle),
+            EFI_SUCCESS);
+  EXPECT_EQ(gApplication->PageCount(), before) << "nothing changes under the page";
+  Press({kDownKey});
+  UnregisterPackageNotifications();
+  EXPECT_EQ(gApplication->PageCount(), GetPageCount());
+  EXPECT_GT(gApplication->PageCount(), before);
+  EXPECT_EQ(gApplication->CurrentPageIndex(), page_);
+  EXPECT_NE(gApplication->PageAt(GetPageCount() - 1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The key help's lines act when clicked: "F2: Previous Values" (row 16 + 5
+// on 100x31) asks first and then reads the values back from storage.
+TEST_F(Controls, ClickingPreviousValuesInTheKeyHelpDiscardsTheEdits) {
+  SetCurrent(*Control(kDecimal), kDecimalAt, 1, 30);
+  constexpr UINT32 kKeyHelpTop = 16;
+  constexpr UINT32 kPreviousValuesLine = 5;
+  Queue({kEscKey});  // refused: nothing changes
+  gApplication->Action().SetClick(ClickData{kKeyHelpTop + kPreviousValuesLine, 70, 4, {}});
+  Turn();
+  EXPECT_EQ(PendingKeys(), 0u);
+  EXPECT_EQ(Value(kDecimal, kDecimalAt, 1), 30u);
+  Queue({kEnterKey});
+  gApplication->Action().SetClick(ClickData{kKeyHelpTop + kPreviousValuesLine, 70, 4, {}});
+  Turn();
+  EXPECT_EQ(PendingKeys(), 0u);
+  EXPECT_EQ(Value(kDecimal, kDecimalAt, 1), 10u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/services.h"
+#include "platform/strings.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/dialogs/message_popup.h"
@@ -84,8 +85,11 @@ constexpr UINTN kMostRows = std::size(kFixedRows) + kRowsPerDrive * ErasableDriv
 
 // The page's rows are made at its build; the table is too big for the stack.
 std::array<PageTableRow, kMostRows> gPageRows{};
-// The selectable row of each drive, in list order.
+// The selectable row of each drive, in list order, and the title that
+// names the drive in the pop-ups about it.
 std::array<SetupNodeItem *, ErasableDriveList::kCapacity> gDriveItems{};
+std::array<UINT16, ErasableDriveList::kCapacity> gDriveTitles{};
+constexpr UINTN kTitleChars = kDrivePortChars + 2 + kDriveNameChars;
 
 WidgetEvent EventCode(const void *event) {
   if (event == nullptr) return WidgetEvent::Activate;
@@ -109,7 +113,18 @@ UINT16 AddCellText(const CHAR16 *text) {
   return id == kInvalidStringId ? 0 : static_cast<UINT16>(id);
 }
 
+// "<port>  <name>", the name's padding cut.
+UINT16 AddDriveTitle(const ErasableDrive &drive) {
+  CHAR16 title[kTitleChars + 1] = {};
+  StrCpyS(title, std::size(title), drive.Port);
+  StrCatS(title, std::size(title), u"  ");
+  StrCatS(title, std::size(title), drive.Name);
+  for (UINTN length = StrLen(title); length > 0 && title[length - 1] == u' '; --length) title[length - 1] = 0;
+  return AddCellText(title);
+}
+
 UINTN AddDriveRows(UINTN at, UINTN index, const ErasableDrive &drive) {
+  gDriveTitles[index] = AddDriveTitle(drive);
   const UINT32 row = kFirstDriveRow + static_cast<UINT32>(index);
   gPageRows[at++] = {nullptr, 0, F::None, T::PageContainer, kDrivesRow, row, LookKey(EraseLook::DriveRow)};
   // The row takes the focus and the clicks; its cells are texts over it.
@@ -138,9 +153,16 @@ bool SataModeIsAhci() {
   return !EFI_ERROR(status) && size > kSataModeOffset && bytes[kSataModeOffset] == kSataModeAhci;
 }
 
-void ShowPopup(EngineString text, BoardAction action) {
+// The title of the pop-ups about the selected drive, which name it.
+UINT16 SelectedTitle() {
+  for (UINTN i = 0; i < gSecureEraseDrives.Count(); ++i)
+    if (gSelectedDrive == gSecureEraseDrives.At(i) && gDriveTitles[i] != 0) return gDriveTitles[i];
+  return S(EngineString::SecureEraseNoTitle);
+}
+
+void ShowPopup(EngineString text, BoardAction action, UINT16 title) {
   const MessageBoxRecord record = {.Reserved0 = 0,
-                                   .Title = S(EngineString::SecureEraseNoTitle),
+                                   .Title = title,
                                    .Reserved1 = 0,
                                    .HiiHandle = ~UINT64{0},
                                    .Message = S(text),
@@ -163,6 +185,7 @@ void FreePage() {
   FreeNodeTree(gSecureErasePageNode);
   gSecureErasePageNode = nullptr;
   gDriveItems.fill(nullptr);
+  gDriveTitles.fill(0);
 }
 
 void ExitButton(SetupNodeItem *, void *, UINT32, void *event) {
@@ -210,7 +233,7 @@ void BuildSecureErasePage() {
 
 void OpenSecureErasePage(void *) {
   if (gSecureErasePageNode == nullptr || !SataModeIsAhci()) {
-    ShowPopup(EngineString::SecureEraseAhci, BoardAction::Information);
+    ShowPopup(EngineString::SecureEraseAhci, BoardAction::Information, S(EngineString::SecureEraseNoTitle));
     return;
   }
   MarkNodeForUpdate(gSecureErasePageNode);
@@ -239,9 +262,9 @@ void SecureEraseRowClicked(UINTN index) {
   }
   const bool frozenOrLocked = !drive->IsNvme && (drive->Security.Frozen || drive->Security.Locked);
   if (frozenOrLocked) {
-    ShowPopup(EngineString::SecureEraseWarning, BoardAction::SecureEraseNext);
+    ShowPopup(EngineString::SecureEraseWarning, BoardAction::SecureEraseNext, SelectedTitle());
   } else {
-    ShowPopup(EngineString::SecureEraseContinue, BoardAction::SecureEraseConfirm);
+    ShowPopup(EngineString::SecureEraseContinue, BoardAction::SecureEraseConfirm, SelectedTitle());
   }
 }
 
@@ -252,7 +275,7 @@ void ContinueSecureErase() {
     ShowSecureEraseResult();
     return;
   }
-  ShowPopup(EngineString::SecureEraseLastWarning, BoardAction::SecureEraseRun);
+  ShowPopup(EngineString::SecureEraseLastWarning, BoardAction::SecureEraseRun, SelectedTitle());
 }
 
 void RunSecureErase() {
@@ -260,7 +283,7 @@ void RunSecureErase() {
   gEraseResult = SecureEraseDrive(*gSelectedDrive);
   DebugTrace(0, "Foyer: secure erase result %d\n", static_cast<UINT32>(gEraseResult));
   if (gEraseResult == EraseResult::Done) {
-    ShowPopup(EngineString::SecureEraseDone, BoardAction::SecureEraseDone);
+    ShowPopup(EngineString::SecureEraseDone, BoardAction::SecureEraseDone, SelectedTitle());
     return;
   }
   ShowSecureEraseResult();
@@ -269,13 +292,13 @@ void RunSecureErase() {
 void ShowSecureEraseResult() {
   switch (gEraseResult) {
     case EraseResult::Frozen:
-      ShowPopup(EngineString::SecureEraseFrozen, BoardAction::SecureEraseAtRestart);
+      ShowPopup(EngineString::SecureEraseFrozen, BoardAction::SecureEraseAtRestart, SelectedTitle());
       return;
     case EraseResult::NotErased:
-      ShowPopup(EngineString::SecureEraseUnsupported, BoardAction::SecureEraseAgain);
+      ShowPopup(EngineString::SecureEraseUnsupported, BoardAction::SecureEraseAgain, SelectedTitle());
       return;
     default:
-      ShowPopup(EngineString::SecureEraseLocked, BoardAction::SecureEraseAgain);
+      ShowPopup(EngineString::SecureEraseLocked, BoardAction::SecureEraseAgain, SelectedTitle());
       return;
   }
 }

@@ -270,6 +270,7 @@ TEST_F(NvmeSecureErase, WithoutAhciThereIsNoPageAndTheMenuActionSaysHowToSetIt) 
     SetSataMode(mode);
     ASSERT_TRUE(RunMenuAction(static_cast<UINT8>(MenuAction::BoardSetupRead)));
     EXPECT_EQ(ShownText(), EngineString::SecureEraseAhci);
+    EXPECT_EQ(ShownTitle(), u"");
     EXPECT_EQ(ShownCode(), ActionCode(BoardAction::Information));
   }
   Machine().GetStore()->Remove(u"Setup", {0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}});

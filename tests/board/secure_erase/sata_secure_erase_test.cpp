@@ -86,6 +86,8 @@ TEST_F(SataSecureErase, AFrozenDriveAsksForARestartThatReopensThePageAndThenEras
 
   SecureEraseRowClicked(0);
   EXPECT_EQ(ShownText(), EngineString::SecureEraseWarning);
+  // The warnings name the drive they are about.
+  EXPECT_EQ(ShownTitle(), u"P1  Frozen SSD");
   ASSERT_EQ(ShownCode(), Code(BoardAction::SecureEraseNext));
   ConfirmationOk(Code(BoardAction::SecureEraseNext));
   EXPECT_EQ(gEraseResult, EraseResult::Frozen);

@@ -4,6 +4,7 @@
 
 #include "engine/core/setup_engine_entry.h"
 #include "engine/forms/hii_strings.h"
+#include "platform/pool.h"
 #include "platform/services.h"
 #include "tests/engine_util/hii_packages.h"
 #include "tests/firmware/simulated_hardware.h"
@@ -64,6 +65,11 @@ void SecureEraseFixture::SetSataMode(UINT8 mode) {
 }
 
 EngineString SecureEraseFixture::ShownText() { return static_cast<EngineString>(MessagePopupShown().Text); }
+std::u16string SecureEraseFixture::ShownTitle() {
+  PoolPtr<CHAR16> text(GetHiiStringCopy(gEngineHiiHandle, MessagePopupShown().Title, nullptr));
+  return text ? std::u16string(text.get()) : u"<none>";
+}
+
 UINT32 SecureEraseFixture::ShownCode() { return MessagePopupShown().ActionCode; }
 
 bool SecureEraseFixture::Resets(const std::function<void()> &step) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "board/secure_erase/secure_erase_page.h"
 #include "resources/engine_strings.h"
@@ -21,6 +22,7 @@ class SecureEraseFixture : public FirmwareTest {
   void SetSataMode(UINT8 mode);
   // The text and the Ok's action code of the message pop-up shown last.
   static EngineString ShownText();
+  static std::u16string ShownTitle();
   static UINT32 ShownCode();
   // Whether step ends in a reset through the reset-control port.
   static bool Resets(const std::function<void()> &step);

@@ -96,7 +96,10 @@ EFI_STATUS PageObject::PopulateFrame(FrameObject &frame) {
     }
     case FrameType::MenuBar: {
       const ControlInfo info = EngineRecord(control_type::kDynamicPageLinks, info_.PageIndex, &versionOpcode_);
-      return frame.AddControl(info);
+      const EFI_STATUS status = frame.AddControl(info);
+      // The bar takes Left and Right whichever control has the focus.
+      if (!EFI_ERROR(status)) frame.FocusFirst();
+      return status;
     }
     case FrameType::Empty:
       return EFI_SUCCESS;

@@ -10,6 +10,7 @@
 #include "engine/forms/formsets/package_notifications.h"
 #include "engine/forms/text_pages/alt_date_time_bindings.h"
 #include "engine/forms/text_pages/date_control.h"
+#include "engine/forms/text_pages/menu_control.h"
 #include "engine/forms/text_pages/numeric_control.h"
 #include "engine/forms/text_pages/ordered_list_control.h"
 #include "engine/forms/text_pages/password_control.h"
@@ -457,6 +458,63 @@ TEST_F(Controls, ClickingPreviousValuesInTheKeyHelpDiscardsTheEdits) {
   Turn();
   EXPECT_EQ(PendingKeys(), 0u);
   EXPECT_EQ(Value(kDecimal, kDecimalAt, 1), 10u);
+}
+
+}  // namespace
+
+namespace {
+
+// Two formsets whose top pages are both offered as top-level pages, as
+// the pages of forms sent by another driver are.
+class MenuBar : public TextPagesTest<FormEngineTest> {
+ protected:
+  void SetUp() override {
+    TextPagesTest::SetUp();
+    constexpr EFI_GUID kSecondGuid = {0x1B2C3D4E, 0x5F60, 0x4172, {0x83, 0x94, 0xA5, 0xB6, 0xC7, 0xD8, 0xE9, 0xF0}};
+    forms::FormSet second({.Guid = kSecondGuid, .Title = strings_.Add(u"Second"), .Help = strings_.Add(u"Help")});
+    second.AddForm(1, strings_.Add(u"Second")).Subtitle(strings_.Add(u"Two"));
+    std::vector<forms::Bytes> packages{second.Package()};
+    for (const std::string &language : strings_.Languages()) packages.push_back(strings_.Package(language));
+    const forms::Bytes list = forms::PackageList(kSecondGuid, packages);
+    EFI_HII_HANDLE handle = nullptr;
+    ASSERT_EQ(gHiiDatabase->NewPackageList(
+                  gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()), nullptr, &handle),
+              EFI_SUCCESS);
+    forms::FormSet first = NewFormSet();
+    first.AddForm(1, strings_.Add(u"First")).Subtitle(strings_.Add(u"One"));
+    Load(first);
+    for (UINT32 p = 1; p < GetPageCount(); ++p) {
+      PageInfo *page = nullptr;
+      if (GetPageInfo(p, &page) != EFI_SUCCESS || !page->HasHandle()) continue;
+      page->ParentPage = 0;
+      page->Flags &= ~(page_flags::kNotTopLevel | page_flags::kDynamicTop);
+    }
+  }
+};
+
+TEST_F(MenuBar, LeftAndRightChooseTheNeighbouringTopPageWithWrap) {
+  std::vector<UINT32> tops;
+  for (UINT32 p = 1; p < GetPageCount(); ++p) {
+    PageInfo *page = nullptr;
+    if (GetPageInfo(p, &page) == EFI_SUCCESS && page->HasHandle() && page->ParentPage == 0 &&
+        (page->Flags & page_flags::kNotTopLevel) == 0)
+      tops.push_back(p);
+  }
+  ASSERT_EQ(tops.size(), 2u);
+  ApplicationObject &application = StartApplication(tops.front());
+  const std::u16string bar = ScreenRow(1);
+  const size_t first = bar.find(u" Driver ");  // a top page shows its formset's title
+  ASSERT_NE(first, std::u16string::npos);
+  EXPECT_NE(bar.find(u" Second "), std::u16string::npos);
+  const auto &menu =
+      static_cast<const MenuControl &>(*application.CurrentPage()->Frame(FrameType::MenuBar)->Control(0));
+  EXPECT_EQ(menu.EntryCount(), 2u);
+  EXPECT_EQ(menu.EntryPage(menu.Marked()), tops.front()) << "the page's own entry is marked";
+  Press({kLeftKey});
+  EXPECT_EQ(application.CurrentPageIndex(), tops.back()) << "Left on the first wraps to the last";
+  EXPECT_EQ(application.HistoryCount(), 0u);
+  Press({kRightKey});
+  EXPECT_EQ(application.CurrentPageIndex(), tops.front()) << "Right on the last wraps to the first";
 }
 
 }  // namespace

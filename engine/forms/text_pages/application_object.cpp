@@ -123,7 +123,7 @@ EFI_STATUS ApplicationObject::Initialize(const void *) {
   currentPage_ = 0;
   for (UINTN i = 0; i < kApplicationHotKeys; ++i) {
     HotKeyActionRecord &row = gHotKeyActionTable[i];
-    const HotKeySource source{{row.ScanCode, row.Character}, row.ShiftState, i};
+    const HotKeySource source{{row.ScanCode, row.Character}, row.ShiftState, row.Legend ? 1U : 0U};
     if (EFI_ERROR(CreateObject(&hotKeys_[i]))) return EFI_OUT_OF_RESOURCES;
     hotKeys_[i]->Initialize(&source);
     hotKeys_[i]->SetCallback(this, RunHotKey, &row);

@@ -9,6 +9,7 @@
 #include "engine/core/post_manager_protocol.h"
 #include "engine/forms/formsets/package_notifications.h"
 #include "engine/forms/text_pages/alt_date_time_bindings.h"
+#include "engine/forms/text/text_drawing.h"
 #include "engine/forms/text_pages/date_control.h"
 #include "engine/forms/text_pages/menu_control.h"
 #include "engine/forms/text_pages/numeric_control.h"
@@ -515,6 +516,49 @@ TEST_F(MenuBar, LeftAndRightChooseTheNeighbouringTopPageWithWrap) {
   EXPECT_EQ(application.HistoryCount(), 0u);
   Press({kRightKey});
   EXPECT_EQ(application.CurrentPageIndex(), tops.front()) << "Right on the last wraps to the first";
+}
+
+}  // namespace
+
+namespace {
+
+// A page of 30 checkboxes: on 80x24 (20 rows of controls) it scrolls.
+class LongPage : public TextPagesTest<FormEngineTest> {
+ protected:
+  static constexpr UINT16 kRows = 30;
+  void SetUp() override {
+    TextPagesTest::SetUp();
+    forms::FormSet formSet = NewFormSet(kListGuid, kRows);
+    forms::Form &form = formSet.AddForm(1, strings_.Add(u"Long"));
+    for (UINT16 i = 0; i < kRows; ++i)
+      form.CheckBox({.Prompt = strings_.Add(u"Switch"), .Id = static_cast<UINT16>(0x200 + i), .VarStore = 1,
+                     .VarOffset = i});
+    Store(std::vector<UINT8>(kRows, 0));
+    Load(formSet);
+    UseScreen(80, 24);
+  }
+};
+
+TEST_F(LongPage, AnOverflowingFrameScrollsWithItsBarAndFollowsTheFocus) {
+  ApplicationObject &application = StartApplication(Control(0x200)->PageIndex);
+  FrameObject &controls = *application.CurrentPage()->Frame(FrameType::Controls);
+  const FrameLayoutRow &frame = controls.Layout();
+  const UINTN barColumn = UINTN{frame.Left} + frame.Width - 1;
+  ASSERT_TRUE(controls.ScrollBarShown());
+  EXPECT_EQ(ScreenRow(frame.Top, barColumn, 1), std::u16string(1, kArrowUp));
+  EXPECT_EQ(ScreenRow(frame.Top + frame.Height - 1U, barColumn, 1), std::u16string(1, kArrowDown));
+  EXPECT_EQ(ScreenRow(frame.Top + 1U, barColumn, 1), std::u16string(1, kFullBlock)) << "the thumb at the top";
+  EXPECT_EQ(controls.LastVisible(), frame.Height - 1U);
+  Press({kUpKey});
+  EXPECT_EQ(controls.FocusedIndex(), kRows - 1) << "Up on the first wraps to the last";
+  EXPECT_EQ(controls.LastVisible(), kRows - 1U) << "and scrolls it into view";
+  EXPECT_EQ(ScreenRow(frame.Top + frame.Height - 2U, barColumn, 1), std::u16string(1, kFullBlock))
+      << "the thumb at the bottom";
+  Press({{SCAN_HOME, 0}});
+  EXPECT_EQ(controls.FirstVisible(), 0u);
+  Press({{SCAN_END, 0}});
+  EXPECT_EQ(controls.LastVisible(), kRows - 1U);
+  EXPECT_EQ(controls.ControlCount(), kRows);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ void RouteQuestionConfig(const ControlInfo &info) {
 EFI_STATUS ActionButtonControl::HandleAction(ActionObject &action) {
   if (action.EventType == ActionEventType::Timer) {
     if (!CountDown()) return EFI_UNSUPPORTED;
-    if (Interactive() && GetEnclosingSuppressIfValue(info_.ConditionOpcode, info_.QuestionOpcode) ==
-                             kRefreshingSuppressValue)
+    if (Interactive() &&
+        GetEnclosingSuppressIfValue(info_.ConditionOpcode, info_.QuestionOpcode) == kRefreshingSuppressValue)
       return CallFormCallbackRefresh(info_, info_.QuestionId);
     return EFI_UNSUPPORTED;
   }

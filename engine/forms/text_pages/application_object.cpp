@@ -27,9 +27,9 @@ struct HotClickAreaRecord {
 
 // Rows 0-2 serve the 100x31 screen, rows 3-5 the 80x24 one.
 constexpr HotClickAreaRecord kHotClickAreaTable[kHotClickAreas] = {
-    {{1, 3, 65, 29, 0}, HotClickHandler::ControlArea},  {{67, 3, 99, 14, 1}, HotClickHandler::Nothing},
-    {{67, 16, 99, 29, 1}, HotClickHandler::HelpArea},   {{1, 3, 52, 21, 0}, HotClickHandler::ControlArea},
-    {{54, 3, 78, 11, 1}, HotClickHandler::Nothing},     {{54, 13, 78, 21, 1}, HotClickHandler::HelpArea},
+    {{1, 3, 65, 29, 0}, HotClickHandler::ControlArea}, {{67, 3, 99, 14, 1}, HotClickHandler::Nothing},
+    {{67, 16, 99, 29, 1}, HotClickHandler::HelpArea},  {{1, 3, 52, 21, 0}, HotClickHandler::ControlArea},
+    {{54, 3, 78, 11, 1}, HotClickHandler::Nothing},    {{54, 13, 78, 21, 1}, HotClickHandler::HelpArea},
     {{0, 0, 0, 0, 0}, HotClickHandler::None},
 };
 constexpr UINTN kWideAreas = 0;

@@ -103,7 +103,8 @@ EFI_STATUS DateControl::Draw() {
   bool greyed = false;
   if (!DrawLabel(&greyed)) return EFI_UNSUPPORTED;
   const INT32 weekday = DayOfWeek(&time);
-  const auto nameId = static_cast<UINT16>(static_cast<UINT16>(EngineString::WeekdaySunday) + (weekday >= 0 ? weekday : 0));
+  const auto nameId =
+      static_cast<UINT16>(static_cast<UINT16>(EngineString::WeekdaySunday) + (weekday >= 0 ? weekday : 0));
   PoolPtr<CHAR16> name(GetHiiStringCopy(kEngineStrings, nameId, nullptr));
   const CHAR16 *shownName = name ? name.get() : u"";
   const UINTN nameCells = StringCells(shownName);

@@ -27,7 +27,8 @@ EFI_STATUS EditControl::Initialize(const void *source) {
   if (EFI_ERROR(status)) return status;
   const IfrOpcode opcode = QuestionOf(info_);
   const UINT16 width = GetQuestionWidth(opcode);
-  if (maxCharacters_ == 0) maxCharacters_ = width < 2 ? kNarrowMaximum : static_cast<UINT16>(kCharactersPerByte * width);
+  if (maxCharacters_ == 0)
+    maxCharacters_ = width < 2 ? kNarrowMaximum : static_cast<UINT16>(kCharactersPerByte * width);
   mask_ = opcode.Op() == IfrOp::Password ? kMaskCharacter : 0;
   FreePoolAndNull(buffer_);
   FreePoolAndNull(backup_);
@@ -60,7 +61,8 @@ EFI_STATUS EditControl::Draw() {
     valueAttribute = static_cast<UINT8>(kGreyedForeground | normalBackground_);
   }
   DrawPrompt(prompt.get(), labelColumn_ < width_ ? labelColumn_ : width_, promptAttribute);
-  const UINT16 room = width_ > labelColumn_ + kFieldMargin ? static_cast<UINT16>(width_ - labelColumn_ - kFieldMargin) : 0;
+  const UINT16 room =
+      width_ > labelColumn_ + kFieldMargin ? static_cast<UINT16>(width_ - labelColumn_ - kFieldMargin) : 0;
   visibleCharacters_ = maxCharacters_ < room ? maxCharacters_ : room;
   FillRectangle(UINTN{column_} + labelColumn_, row_, visibleCharacters_, 1, valueAttribute);
   PoolPtr<CHAR16> shown(StrDuplicate(Buffer()));

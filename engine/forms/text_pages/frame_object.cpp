@@ -303,8 +303,7 @@ EFI_STATUS FrameObject::HandleAction(ActionObject &action) {
     // An unfocused control under the pointer takes the click.
     for (UINT32 i = firstVisible_; i <= lastVisible_ && i < count_; ++i) {
       const ControlObject &c = *controls_[i];
-      if (action.Click.Row >= c.Row() && action.Click.Row < UINT32{c.Row()} + c.Height() && Shown(i) &&
-          TakeFocus(i))
+      if (action.Click.Row >= c.Row() && action.Click.Row < UINT32{c.Row()} + c.Height() && Shown(i) && TakeFocus(i))
         return controls_[i]->HandleAction(action);
     }
   }

@@ -158,8 +158,9 @@ EFI_STATUS NumericControl::Step(bool up) {
     if (value_ == minimum_) return Draw();
     next = value_ - step_;
   }
-  const bool wrapped = base_ == NumberBase::SignedDecimal ? (up ? Signed(next) < Signed(value_) : Signed(next) > Signed(value_))
-                                                         : (up ? next < value_ : next > value_);
+  const bool wrapped = base_ == NumberBase::SignedDecimal
+                           ? (up ? Signed(next) < Signed(value_) : Signed(next) > Signed(value_))
+                           : (up ? next < value_ : next > value_);
   if (wrapped || !InRange(next)) return Draw();
   value_ = next;
   Print();

@@ -103,7 +103,8 @@ EFI_STATUS OneOfControl::Draw() {
     promptAttribute = static_cast<UINT8>((promptAttribute & 0xF0) | kGreyedForeground);
     valueAttribute = static_cast<UINT8>(kGreyedForeground | normalBackground_);
   }
-  FillRectangle(column_, row_, width_, height_ != 0 ? height_ : 1, static_cast<UINT8>(normalForeground_ | normalBackground_));
+  FillRectangle(column_, row_, width_, height_ != 0 ? height_ : 1,
+                static_cast<UINT8>(normalForeground_ | normalBackground_));
   DrawPrompt(prompt.get(), labelColumn_ < width_ ? labelColumn_ : width_, promptAttribute);
   if (count_ != 0 && width_ > labelColumn_) {
     PoolPtr<CHAR16> option(OptionText(selected_));

@@ -112,9 +112,8 @@ EFI_STATUS OrderedListControl::HandleAction(ActionObject &action) {
   if (action.EventType == ActionEventType::Timer) return popup_ != nullptr ? EFI_UNSUPPORTED : RefreshTick();
   if (popup_ != nullptr && action.EventType == ActionEventType::Click) return DragEntry(action.Click);
   if (popup_ != nullptr) {
-    const KeyAction mapped = action.EventType == ActionEventType::Key
-                                 ? static_cast<KeyAction>(ActionOf(action))
-                                 : KeyAction::None;
+    const KeyAction mapped =
+        action.EventType == ActionEventType::Key ? static_cast<KeyAction>(ActionOf(action)) : KeyAction::None;
     if (mapped == KeyAction::Plus || mapped == KeyAction::Minus) {
       MoveOrderedListEntry(mapped == KeyAction::Plus);
       return EFI_SUCCESS;

@@ -74,7 +74,9 @@ class PageControl : public ControlObject {
   EFI_STATUS DrawPromptOnly();
   // False when the control's conditions hide it; *greyed for a greyed one.
   bool Drawable(bool *greyed) const;
-  UINT8 PromptAttribute() const { return Focused() ? (focusForeground_ | focusBackground_) : (normalForeground_ | normalBackground_); }
+  UINT8 PromptAttribute() const {
+    return Focused() ? (focusForeground_ | focusBackground_) : (normalForeground_ | normalBackground_);
+  }
 
   UINT16 helpId_ = 0;
   UINT8 labelColumn_ = 0;

@@ -8,7 +8,6 @@
 EFI_STATUS ResetButtonControl::HandleAction(ActionObject &action) {
   if (action.EventType == ActionEventType::Timer || ActionOf(action) != KeyAction::Enter) return EFI_UNSUPPORTED;
   const IfrOpcode opcode = QuestionOf(info_);
-  if (opcode.Op() != IfrOp::ResetButton || !opcode.Has(offsetof(IfrResetButton, DefaultId), 2))
-    return EFI_UNSUPPORTED;
+  if (opcode.Op() != IfrOp::ResetButton || !opcode.Has(offsetof(IfrResetButton, DefaultId), 2)) return EFI_UNSUPPORTED;
   return LoadResetButtonDefaults(info_, opcode.U16(offsetof(IfrResetButton, DefaultId)));
 }

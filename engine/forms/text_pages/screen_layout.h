@@ -20,7 +20,7 @@ inline constexpr UINTN kFrameCount = 6;
 
 #pragma pack(push, 1)
 struct FrameLayoutRow {
-  UINT32 Type;  // a FrameType
+  UINT32 Type;   // a FrameType
   UINT32 Shown;  // 0: the frame draws nothing
   UINT8 Width;
   UINT8 Height;

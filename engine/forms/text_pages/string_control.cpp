@@ -31,7 +31,8 @@ EFI_STATUS StringControl::Initialize(const void *source) {
   maxLength_ = static_cast<UINT16>(GetQuestionMaximum(opcode));
   if (maxLength_ == 0) maxLength_ = static_cast<UINT16>(width_bytes_ / sizeof(CHAR16));
   minimum_ = static_cast<UINT16>(GetQuestionMinimum(opcode));
-  const UINT16 room = width_ > labelColumn_ + kValueMargin ? static_cast<UINT16>(width_ - labelColumn_ - kValueMargin) : 0;
+  const UINT16 room =
+      width_ > labelColumn_ + kValueMargin ? static_cast<UINT16>(width_ - labelColumn_ - kValueMargin) : 0;
   visibleLength_ = maxLength_ < room ? maxLength_ : room;
   FreePoolAndNull(value_);
   FreePoolAndNull(oldValue_);
@@ -52,7 +53,8 @@ CHAR16 *StringControl::StoredText() const {
 EFI_STATUS StringControl::GetControlHeight(UINT16 frameWidth, UINT16 *rows) {
   if (rows == nullptr) return EFI_INVALID_PARAMETER;
   const UINT16 label = labelColumn_ != 0 ? labelColumn_ : 1;
-  const UINT16 rest = frameWidth > labelColumn_ + kValueMargin ? static_cast<UINT16>(frameWidth - labelColumn_ - kValueMargin) : 1;
+  const UINT16 rest =
+      frameWidth > labelColumn_ + kValueMargin ? static_cast<UINT16>(frameWidth - labelColumn_ - kValueMargin) : 1;
   PoolPtr<CHAR16> text(StoredText());
   const UINT16 valueRows = WrappedLineCount(text.get(), rest);
   const UINT16 promptRows = PromptRows(label);

@@ -8,8 +8,8 @@
 #include "engine/core/hook_table.h"
 #include "engine/core/post_manager_protocol.h"
 #include "engine/forms/formsets/package_notifications.h"
-#include "engine/forms/text_pages/alt_date_time_bindings.h"
 #include "engine/forms/text/text_drawing.h"
+#include "engine/forms/text_pages/alt_date_time_bindings.h"
 #include "engine/forms/text_pages/date_control.h"
 #include "engine/forms/text_pages/menu_control.h"
 #include "engine/forms/text_pages/numeric_control.h"
@@ -70,8 +70,8 @@ class Controls : public TextPagesTest<FormEngineTest> {
     form.Numeric({.Prompt = strings_.Add(u"Ratio"), .Id = kDecimal, .VarStore = 1, .VarOffset = kDecimalAt},
                  NumericSize::U8, 10, 50, 5, kDisplayUnsigned);
     form.String({.Prompt = strings_.Add(u"Name"), .Id = kName, .VarStore = 1, .VarOffset = kNameAt}, 3, 8);
-    form.Password({.Prompt = strings_.Add(u"Password"), .Id = kPassword, .VarStore = 1, .VarOffset = kPasswordAt},
-                  2, 6);
+    form.Password({.Prompt = strings_.Add(u"Password"), .Id = kPassword, .VarStore = 1, .VarOffset = kPasswordAt}, 2,
+                  6);
     form.Date({.Prompt = strings_.Add(u"Day"), .Id = kDate, .VarStore = 1, .VarOffset = kDateAt});
     form.Time({.Prompt = strings_.Add(u"Hour"), .Id = kTime, .VarStore = 1, .VarOffset = kTimeAt}, 0,
               {.RefreshInterval = kRefreshEvery});
@@ -96,9 +96,9 @@ class Controls : public TextPagesTest<FormEngineTest> {
     Load(formSet);
     // The engine's boxes, which the inconsistent-if check shows its message in.
     EFI_HANDLE engine = nullptr;
-    ASSERT_EQ(BS()->InstallProtocolInterface(&engine, &gPostManagerProtocolGuid, EFI_NATIVE_INTERFACE,
-                                             &gPostManagerProtocol),
-              EFI_SUCCESS);
+    ASSERT_EQ(
+        BS()->InstallProtocolInterface(&engine, &gPostManagerProtocolGuid, EFI_NATIVE_INTERFACE, &gPostManagerProtocol),
+        EFI_SUCCESS);
     page_ = Control(kOneOf)->PageIndex;
     StartApplication(page_);
   }
@@ -113,8 +113,7 @@ class Controls : public TextPagesTest<FormEngineTest> {
   UINT64 Value(UINT16 question, UINT16 offset, UINT16 width) { return Current(*Control(question), offset, width); }
   std::u16string Text(UINT16 offset, UINTN characters) {
     std::u16string text(characters, u'\0');
-    EXPECT_EQ(GetVariableValue(Control(kName)->VariableIndex, offset, characters * 2, text.data(), FALSE),
-              EFI_SUCCESS);
+    EXPECT_EQ(GetVariableValue(Control(kName)->VariableIndex, offset, characters * 2, text.data(), FALSE), EFI_SUCCESS);
     return text.substr(0, text.find(u'\0'));
   }
   // The control's row on the screen from its value column on.
@@ -427,8 +426,8 @@ TEST_F(Controls, AFormSetThatArrivesWhileTheSetupRunsGetsItsPagesAfterTheTurn) {
   for (const std::string &language : strings_.Languages()) packages.push_back(strings_.Package(language));
   const forms::Bytes list = forms::PackageList(kOtherGuid, packages);
   EFI_HII_HANDLE handle = nullptr;
-  ASSERT_EQ(gHiiDatabase->NewPackageList(gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()),
-                                         nullptr, &handle),
+  ASSERT_EQ(gHiiDatabase->NewPackageList(
+                gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()), nullptr, &handle),
             EFI_SUCCESS);
   EXPECT_EQ(gApplication->PageCount(), before) << "nothing changes under the page";
   Press({kDownKey});
@@ -531,8 +530,8 @@ class LongPage : public TextPagesTest<FormEngineTest> {
     forms::FormSet formSet = NewFormSet(kListGuid, kRows);
     forms::Form &form = formSet.AddForm(1, strings_.Add(u"Long"));
     for (UINT16 i = 0; i < kRows; ++i)
-      form.CheckBox({.Prompt = strings_.Add(u"Switch"), .Id = static_cast<UINT16>(0x200 + i), .VarStore = 1,
-                     .VarOffset = i});
+      form.CheckBox(
+          {.Prompt = strings_.Add(u"Switch"), .Id = static_cast<UINT16>(0x200 + i), .VarStore = 1, .VarOffset = i});
     Store(std::vector<UINT8>(kRows, 0));
     Load(formSet);
     UseScreen(80, 24);

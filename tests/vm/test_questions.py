@@ -10,7 +10,8 @@ SendForm and traces each CHANGING and CHANGED its driver hears:
    hexadecimal and 64-bit values arrive whole;
 3. a checkbox hides one row and greys another, and the rows below move up;
 4. a page of 60 rows keeps its focused row in view under arrows, page
-   keys and the wheel, scrolls when dragged, and stops at both ends;
+   keys and the wheel, scrolls when its rows or its thumb are dragged,
+   and stops at both ends;
 5. the driver's post menu, message box and progress pop-up show as the
    setup's dialogs, answer what was chosen, and the page returns.
 
@@ -393,6 +394,10 @@ class QuestionsByKeysAndMouse(unittest.TestCase):
         self.drag(300, 200, 560)
         self.drag(300, 200, 560)
         self.assertEqual(thumb_top(self.screen("long_dragged_back")), top)
+
+        # Dragging the thumb down takes the page down with it.
+        self.drag(SCROLL_BAR_X, top + 10, top + 130)
+        self.assertGreater(thumb_top(self.screen("long_thumb_dragged")), top)
 
         mark = self.mark()
         self.press("esc")

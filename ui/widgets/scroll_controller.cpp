@@ -111,9 +111,17 @@ void CScrollController::Draw(CSurface *surface) {
 
 void CScrollController::OnLeftDown(INT32 x, INT32 y, UINT32 state, CView *target) {
   const auto thumb = Thumb();
-  const INT32 w = GetView()->GetWidth();
-  animator_.Drag.Proportional = thumb && x > w - kThumbStripLeft && x <= w - kThumbStripRight && y > thumb->Top &&
-                                y <= thumb->Top + thumb->Length;
+  CView *clip = GetView();
+  const INT32 w = clip->GetWidth();
+  // The press comes up from the view it hit (a row of the content, most
+  // often), in that view's coordinates: the thumb lies in the clip's.
+  if (target != nullptr && target != clip) {
+    x += target->GetAbsoluteX() - clip->GetAbsoluteX();
+    y += target->GetAbsoluteY() - clip->GetAbsoluteY();
+  }
+  // Exactly the pixels the thumb is drawn on.
+  animator_.Drag.Proportional = thumb && x >= w - kThumbStripLeft && x < w - kThumbStripRight && y >= thumb->Top &&
+                                y < thumb->Top + thumb->Length;
   if (content_ != nullptr) animator_.BeginDrag();
 }
 

@@ -5,6 +5,7 @@
 #include "ui/widgets/scroll_controller.h"
 
 #include "tests/ui/widgets/widget_fixture.h"
+#include "ui/runtime/loop/input_dispatcher.h"
 #include "ui/runtime/drag/fling.h"
 #include "ui/runtime/timing/deferred_queue.h"
 #include "ui/runtime/views/surface.h"
@@ -64,14 +65,15 @@ TEST_F(ScrollControllerTest, NoThumbWithoutOverflowOrSideways) {
   fits->OnLeftUp(291, 10, 0, nullptr);
 }
 
+// Exactly the pixels the thumb is drawn on grab it.
 TEST_F(ScrollControllerTest, OnlyPressesOnTheThumbStripDragTheThumb) {
   CScrollController *scroller = MakeScroller(ScrollMode::Vertical, 300, 800);
   scroller->GetContentView()->SetY(-300);  // thumb from 75 to 125
   const struct {
     INT32 x, y;
     bool grabs;
-  } cases[] = {{290, 100, false}, {291, 100, true}, {293, 100, true}, {294, 100, false},
-               {292, 75, false},  {292, 76, true},  {292, 125, true}, {292, 126, false}};
+  } cases[] = {{289, 100, false}, {290, 100, true}, {292, 100, true}, {293, 100, false},
+               {291, 74, false},  {291, 75, true},  {291, 124, true}, {291, 125, false}};
   for (const auto &c : cases) {
     scroller->OnLeftDown(c.x, c.y, 0, nullptr);
     EXPECT_EQ(scroller->Animator().Drag.Proportional, c.grabs) << c.x << "," << c.y;
@@ -111,6 +113,47 @@ TEST_F(ScrollControllerTest, NavigationCommandsGoToTheContainerAndPointerOnesDoN
                       0x900Au, 0x900Eu})
     scroller->OnCommand(code);
   EXPECT_EQ(sink_->codes, (std::vector<UINT32>{3, 0x9006, 0x9009, 0x900C, 0x900D, 0x9010, 0x9013, 0x10001, 0x10002}));
+}
+
+// The pointer as a person moves it: through the dispatcher, which hands a
+// press to the view under it (a row of the content, not the clip).
+TEST_F(ScrollControllerTest, DraggingTheThumbOverARowScrollsTheContent) {
+  CScrollController *scroller = MakeScroller(ScrollMode::Vertical, 300, 800);
+  CView *clip = scroller->GetClipView();
+  clip->SetX(100);
+  clip->SetY(50);
+  for (INT32 top = 0; top < 800; top += 40) {
+    auto *row = new CView(scroller->GetContentView());
+    row->SetY(top);
+    row->SetWidth(300);
+    row->SetHeight(40);
+    row->SetAcceptsInput(true);
+  }
+  scroller->GetContentView()->SetY(-300);  // thumb from 75 to 125 in the clip
+
+  CInputDispatcher *dispatcher = GetInputDispatcher();
+  dispatcher->PushHitRoot(page_);
+  CEventLoop *loop = GetEventLoop();
+  auto send = [loop](void (CPointerListener::*event)(INT32, INT32, UINT32), INT32 x, INT32 y) {
+    loop->PointerX = static_cast<UINT32>(x);
+    loop->PointerY = static_cast<UINT32>(y);
+    for (CPointerListener *listener : loop->PointerListeners)
+      if (listener != nullptr) (listener->*event)(x, y, 0);
+    Settle();
+  };
+  Settle();
+  const INT32 x = clip->GetAbsoluteX() + 290, y = clip->GetAbsoluteY() + 100;
+  CView *under = page_->HitTest(x, y, HitTestFlag::InputOnly);
+  ASSERT_NE(under, nullptr);
+  ASSERT_EQ(under->GetParent(), scroller->GetContentView()) << "a row lies under the thumb";
+  send(&CPointerListener::OnLeftDown, x, y);
+  EXPECT_TRUE(scroller->Animator().Drag.Proportional) << "the press is on the thumb";
+  for (INT32 dy = 4; dy <= 20; dy += 4) send(&CPointerListener::OnMove, x, y + dy);
+  // The content goes up by its height / 456 for each pixel the thumb goes down.
+  EXPECT_EQ(scroller->GetContentView()->GetY(), -300 - 800 * 20 / 456);
+  EXPECT_GT(scroller->Thumb()->Top, 75);
+  send(&CPointerListener::OnLeftUp, x, y + 20);
+  dispatcher->PopHitRoot();
 }
 
 }  // namespace

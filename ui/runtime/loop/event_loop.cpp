@@ -104,6 +104,7 @@ void CEventLoop::Run() {
 
 void CEventLoop::RunModal() {
   ModalQuit = false;
+  HoldLastKey();
   do {
     ServeRequests();
     PollKeyboard();
@@ -158,8 +159,30 @@ INT32 CEventLoop::PollKeyboard() {
   else if (TextInputEx != nullptr)
     read = ReadTextInputKey();
   if (!read) return -1;
+  const UINT64 now = CurrentMilliseconds();
+  if (RepeatsHeldKey(now)) return -1;
+  AnyKeyRead = true;
+  LastKeyMs = now;
   DispatchKey();
   return 0;
+}
+
+void CEventLoop::HoldLastKey() {
+  const UINT64 now = CurrentMilliseconds();
+  if (!AnyKeyRead || now - LastKeyMs >= kHeldKeyGapMs) return;
+  KeyHeld = true;
+  HeldKey = Key;
+  HeldKeyMs = LastKeyMs;
+}
+
+bool CEventLoop::RepeatsHeldKey(UINT64 now) {
+  if (!KeyHeld) return false;
+  if (Key.ScanCode == HeldKey.ScanCode && Key.UnicodeChar == HeldKey.UnicodeChar && now - HeldKeyMs < kHeldKeyGapMs) {
+    HeldKeyMs = now;
+    return true;
+  }
+  KeyHeld = false;
+  return false;
 }
 
 void CEventLoop::DispatchKey() {

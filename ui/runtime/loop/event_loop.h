@@ -23,6 +23,10 @@ class CEventLoop {
   static constexpr UINT32 kPeriodicTimerSlots = 20;
   static constexpr UINT32 kEventCallbackSlots = 10;
   static constexpr UINT32 kNoSlot = 0xFFFFFFFF;
+  // A key held down repeats, the first time about half a second after the
+  // press and then faster: a key that comes back sooner than this after
+  // its last reading is taken for the same press.
+  static constexpr UINT64 kHeldKeyGapMs = 700;
 
   struct PeriodicTimer {
     CTickListener *Listener = nullptr;
@@ -55,6 +59,12 @@ class CEventLoop {
   bool ComposeRequest = false;
   bool AnimationRequest = false;
   std::array<CKeyListener *, kKeyListenerSlots> KeyListeners{};
+  // When the last key was read (milliseconds of the setup's clock).
+  bool AnyKeyRead = false;
+  UINT64 LastKeyMs = 0;
+  bool KeyHeld = false;
+  KeyRecord HeldKey{};
+  UINT64 HeldKeyMs = 0;
   std::array<CPointerListener *, kPointerListenerSlots> PointerListeners{};
   std::array<PeriodicTimer, kPeriodicTimerSlots> PeriodicTimers{};
   std::array<EventCallback, kEventCallbackSlots> EventCallbacks{};
@@ -68,7 +78,12 @@ class CEventLoop {
 
   // Turns until Quit (RunModal: ModalQuit or a leave request) is set.
   void Run();
+  // A dialog opened by a key waits for a fresh key: the repeats of the one
+  // that opened it are dropped (HoldLastKey).
   void RunModal();
+  // When a key was read within kHeldKeyGapMs, drops that key's repeats
+  // until another key comes or the same one comes after a pause.
+  void HoldLastKey();
   // Serves the render, compose and animation requests and nothing else: a
   // redraw that reads no key or pointer and runs no timer.
   void Redraw();
@@ -122,6 +137,8 @@ class CEventLoop {
   bool ReadKeyCodeKey();
   bool ReadTextInputKey();
   void RunButtonStep(const PointerState &sample);
+  // True when the key just read repeats the held one (and is dropped).
+  bool RepeatsHeldKey(UINT64 now);
   template <typename Event>
   void SendPointerEvent(Event event);
 };

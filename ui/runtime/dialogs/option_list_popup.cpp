@@ -1,6 +1,7 @@
-// The option-list pop-up: the caller's title and help over the list of the
-// offered rows, with Ok and Cancel, which both leave without a choice. It
-// is built again for every list; the page before it returns afterwards.
+// The option-list pop-up: the information pop-up with the caller's title
+// and help over the list of the offered rows, with Ok and Cancel, which
+// both leave without a choice. It is built again for every list; the page
+// before it returns afterwards.
 #include "ui/runtime/dialogs/option_list_popup.h"
 
 #include "engine/core/setup_engine_entry.h"
@@ -8,7 +9,7 @@
 #include "engine/forms/questions/package_strings.h"
 #include "platform/pool.h"
 #include "resources/engine_strings.h"
-#include "ui/runtime/dialogs/dialog_look.h"
+#include "ui/runtime/dialogs/info_popup.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -19,84 +20,16 @@ OptionListState gOptionList;
 
 namespace {
 
-// The pop-up's nodes by their own ids, each with its layout group.
-enum class PopupNode : INT32 {
-  Root = 17,
-  Title = 20,
-  List = 21,
-  Ok = 22,
-  Cancel = 23,
-  Divider = 26,
-  Help = 27,
-};
-constexpr UINT32 kPopupKind = 0x10160;
-// A title or help id that names no text.
-constexpr UINT16 kNoText = 0xFFFF;
-
-constexpr dialog::Card kCard{440, 420};
-constexpr INT32 kHelpTop = dialog::kBodyTop;
-constexpr INT32 kDividerTop = kHelpTop + theme::RowHeight;
-constexpr INT32 kListTop = kDividerTop + theme::DividerHeight + theme::Gap;
-constexpr INT32 kListHeight = kCard.ButtonTop() - theme::Gap - kListTop;
-
-constexpr auto kLayout =
-    layout::Layout(layout::Group(PopupNode::Root, kCard.Frame(), style::Card),
-                   layout::Group(PopupNode::Title, kCard.TitleRect(), style::Title),
-                   layout::Group(PopupNode::Help, kCard.Line(kHelpTop, theme::RowHeight), style::Help),
-                   layout::Group(PopupNode::Divider, kCard.Line(kDividerTop, theme::DividerHeight), style::Separator),
-                   layout::Group(PopupNode::List, kCard.Line(kListTop, kListHeight), style::Row),
-                   layout::Group(PopupNode::Ok, kCard.Button(1), style::DialogButton),
-                   layout::Group(PopupNode::Cancel, kCard.Button(0), style::DialogButton));
-
 bool IsOffered(const PostMenuItem &item) {
   const auto kind = static_cast<PostMenuItemKind>(item.Kind);
   return kind != PostMenuItemKind::Hidden && kind != PostMenuItemKind::ExitKey && item.Text != kPostMenuHiddenText;
 }
 
-struct Part {
-  SetupNode Node;
-  SetupNodeItem Item;
-  BoardTextRecord Text;
-};
-struct Popup {
-  Part Root;
-  Part Title;
-  Part Help;
-  Part Divider;
-  Part List;
-  Part Ok;
-  Part Cancel;
-};
-Popup gPopup;
+// A title or help id that names no text.
+constexpr UINT16 kNoText = 0xFFFF;
 // The caller's title and help, kept under engine strings of their own.
 EFI_STRING_ID gTitleString = 0;
 EFI_STRING_ID gHelpString = 0;
-
-// Both buttons leave the list without a choice.
-void LeaveWithoutChoice(SetupNodeItem *, void *, UINT32, void *) {
-  gOptionList.Chosen = false;
-  if (gModalDialogActive) GetEventLoop()->ModalQuit = true;
-}
-
-void Fill(Part &part, WidgetType type, UINT32 kind, PopupNode id, EFI_STRING_ID text) {
-  part.Text.StringId = text;
-  part.Item.Tag = ItemTag::Board;
-  part.Item.Kind = kind;
-  part.Item.Data = &part.Text;
-  part.Node.Item = &part.Item;
-  part.Node.TypeCode = type;
-  part.Node.NodeId = static_cast<INT32>(id);
-  part.Node.SubId = static_cast<UINT32>(id);
-  part.Node.FormatCode = ValueFormat::Text;
-  part.Node.HasCallback = true;
-  part.Node.Level = UpdateLevel::Content;
-}
-
-void FreePopup() {
-  ReleaseNodeWidgets(&gPopup.Root.Node);
-  ForgetShownPage(&gPopup.Root.Node);
-  ForEachNode(&gPopup.Root.Node, [](SetupNode *node) { FreePropertyList(&node->Properties); });
-}
 
 // The caller's string of handle as an engine string; 0 for none.
 EFI_STRING_ID KeepText(EFI_STRING_ID &kept, EFI_HII_HANDLE handle, UINT16 id) {
@@ -105,33 +38,6 @@ EFI_STRING_ID KeepText(EFI_STRING_ID &kept, EFI_HII_HANDLE handle, UINT16 id) {
   if (!text) return 0;
   kept = HiiSetStringAllLanguages(gEngineHiiHandle, kept, text.get());
   return kept;
-}
-
-void BuildPopup(EFI_STRING_ID title, EFI_STRING_ID help) {
-  FreePopup();
-  gPopup = Popup{};
-  Fill(gPopup.Root, WidgetType::PopupPageContainer, kPopupKind, PopupNode::Root, 0);
-  gPopup.Root.Node.FormatCode = ValueFormat::None;
-  Fill(gPopup.Title, WidgetType::StaticText, item_kind::kDialogLabel, PopupNode::Title,
-       title != 0 ? title : static_cast<EFI_STRING_ID>(EngineString::SelectFileSystem));
-  Fill(gPopup.Help, WidgetType::StaticText, item_kind::kDialogLabel, PopupNode::Help, help);
-  Fill(gPopup.Divider, WidgetType::Divider, item_kind::kBoardStatic, PopupNode::Divider, 0);
-  gPopup.Divider.Node.FormatCode = ValueFormat::None;
-  Fill(gPopup.List, WidgetType::OptionList, item_kind::kOptionListRows, PopupNode::List, 0);
-  // Its rows come from the option-list state; a record would be taken
-  // for a board list's.
-  gPopup.List.Item.Data = nullptr;
-  gPopup.List.Node.PayloadKind = NodePayloadKind::OptionList;
-  gPopup.List.Node.FormatCode = ValueFormat::OneOf;
-  Fill(gPopup.Ok, WidgetType::TextButton, item_kind::kDialogLabel, PopupNode::Ok,
-       static_cast<EFI_STRING_ID>(EngineString::Ok));
-  gPopup.Ok.Item.Handler = &LeaveWithoutChoice;
-  Fill(gPopup.Cancel, WidgetType::TextButton, item_kind::kDialogLabel, PopupNode::Cancel,
-       static_cast<EFI_STRING_ID>(EngineString::Cancel));
-  gPopup.Cancel.Item.Handler = &LeaveWithoutChoice;
-  for (Part *part : {&gPopup.Title, &gPopup.Help, &gPopup.Divider, &gPopup.List, &gPopup.Ok, &gPopup.Cancel})
-    AppendChildNode(&gPopup.Root.Node, &part->Node);
-  ApplyLayoutTable(&gPopup.Root.Node, kLayout);
 }
 
 }  // namespace
@@ -184,16 +90,17 @@ EFI_STATUS ShowOptionListPopup(EFI_HII_HANDLE handle, UINT16 titleId, UINT16 hel
   gOptionList.Count = offered;
   gOptionList.Handle = handle;
 
-  BuildPopup(KeepText(gTitleString, handle, titleId), KeepText(gHelpString, handle, helpId));
-  SetupNode *before = PageBeforeDialog(&gPopup.Root.Node);
+  BuildInfoPopup();
+  SetOptionListTexts(KeepText(gTitleString, handle, titleId), KeepText(gHelpString, handle, helpId));
+  SetupNode *before = PageBeforeDialog(gInfoPopupNode);
   SetupNodeItem *focus = gFocusItem;
   gModalDialogActive = true;
-  ShowPageNode(&gPopup.Root.Node, &gPopup.List.Item);
+  ShowPageNode(gInfoPopupNode, InfoPopupListItem());
   CEventLoop *loop = GetEventLoop();
   loop->ModalQuit = false;
   loop->RunModal();
   gModalDialogActive = false;
-  FreePopup();
+  FreeInfoPopup();
   ShowPageNode(before, focus);
 
   EFI_STATUS status = MapOptionListChoice(gOptionList, selection);
@@ -201,4 +108,4 @@ EFI_STATUS ShowOptionListPopup(EFI_HII_HANDLE handle, UINT16 titleId, UINT16 hel
   return status;
 }
 
-SetupNode *OptionListPopupNode() { return &gPopup.Root.Node; }
+SetupNode *OptionListPopupNode() { return gInfoPopupNode; }

@@ -16,6 +16,7 @@
 #include "platform/pool.h"
 #include "platform/strings.h"
 #include "ui/runtime/dialogs/edit_box.h"
+#include "ui/runtime/dialogs/info_popup.h"
 #include "ui/runtime/dialogs/option_list_state.h"
 #include "ui/runtime/dialogs/password_entry_page.h"
 #include "ui/runtime/loop/event_loop.h"
@@ -153,22 +154,40 @@ void ChangeEntry(ControlInfo &control, SetupNodeItem *item, const void *payload)
   gValueChangeInProgress = false;
 }
 
+// The menu actions that pick from a list in the information pop-up.
+bool PicksFromAList(UINT16 code) { return code == 12 || code == 13; }
+
+// The information pop-up belongs to the question while work that may show
+// a list for it runs.
+void FillInfoPopupFor(SetupNodeItem *item) {
+  BuildInfoPopup();
+  FillInfoPopup(gInfoPopupNode, item);
+}
+void ForgetInfoPopupQuestion() { FillInfoPopup(gInfoPopupNode, nullptr); }
+
 // A link whose entry names a menu action runs that row of the menu-action
-// table (the board's confirmations and pages); the engine has none.
-bool RunLinkMenuAction(const ControlInfo &control) {
+// table (the board's confirmations and pages); the engine has none. The
+// actions that pick from a list show the form page under the pop-up.
+bool RunLinkMenuAction(const ControlInfo &control, SetupNodeItem *item) {
   std::optional<SpecialVariable> record;
   const UINT16 entry = GetConditionCompareValue(control, &record);
   if (entry == kNoCompareValue || !record || !record->Has(special_flags::kAction)) return false;
   if (record->Action != SpecialAction::MenuAction) return false;
+  if (PicksFromAList(entry)) {
+    ShowPageNode(gCurrentFormPageNode, gFocusItem);
+    FillInfoPopupFor(item);
+  }
   RunMenuAction(static_cast<UINT8>(entry));
+  if (PicksFromAList(entry)) ForgetInfoPopupQuestion();
   return true;
 }
 
 // A link: a special row runs its action; otherwise its page opens, unless
-// the formset's callback fails, which keeps the link's own page.
-void FollowLink(ControlInfo &control) {
+// the formset's callback fails, which keeps the link's own page. A list
+// the callback shows is the link's.
+void FollowLink(ControlInfo &control, SetupNodeItem *item) {
   SaveControlOldValue(&control);
-  if (RunLinkMenuAction(control)) return;
+  if (RunLinkMenuAction(control, item)) return;
   if (HandleSpecialControl(control)) {
     RefreshChangedPage();
     ShowPageNode(gCurrentFormPageNode, gFocusItem);
@@ -177,7 +196,9 @@ void FollowLink(ControlInfo &control) {
   if (control.DestinationPage == kNoDestinationPage) return;
   UINT16 target = control.DestinationPage;
   if (HasCallback(control)) {
+    FillInfoPopupFor(item);
     EFI_STATUS status = CallFormCallback(control, control.QuestionId, nullptr, EngineAction::Changing);
+    ForgetInfoPopupQuestion();
     if (EFI_ERROR(status) && status != EFI_UNSUPPORTED) target = control.PageIndex;
   }
   gOpenEnginePage(target);
@@ -196,7 +217,7 @@ void ActivateEngineItem(SetupNodeItem *item, const void *payload) {
   if (control == nullptr) return;
   switch (control->Type()) {
     case control_type::kLink:
-      FollowLink(*control);
+      FollowLink(*control, item);
       break;
     case control_type::kOneOf:
       ChangeOneOf(*control, item, payload);

@@ -4,7 +4,8 @@ on the question test application's "Show Dialogs" action opens the post
 menu, which waits for a fresh key instead of taking the repeats as a
 choice; the menu and the message box answer the keys pressed after them,
 and once the progress pop-up closes the page has its focus on the row
-that opened the dialogs again."""
+that opened the dialogs again. A link whose callback shows a menu without
+a legend ("Fruit Basket") has the menu show the link's help instead."""
 
 import unittest
 
@@ -17,6 +18,10 @@ HELD_MS = 1200
 ANSWER = "question app: post menu"
 # Where the dialogs show, above the row that opens them.
 DIALOG_AREA = (260, 180, 760, 490)
+# The line under the menu's title: its legend or help.
+MENU_HELP_LINE = (310, 232, 712, 260)
+BASKET_ROW = ROW["basket"]
+LONG_FORM = 50
 
 
 def dialog_pixels(screen):
@@ -55,6 +60,8 @@ class DialogsFromTheKeyboard(unittest.TestCase):
     def test_a_held_enter_chooses_nothing_and_the_focus_comes_back(self):
         dialogs = ROW["dialogs"]
         self.vm.key("end")
+        self.settled("last_row", lambda s: focused_on_row(s, BASKET_ROW))
+        self.vm.key("up")
         page = self.settled("focused", lambda s: focused_on_row(s, dialogs))
 
         mark = len(self.vm.trace())
@@ -92,6 +99,24 @@ class DialogsFromTheKeyboard(unittest.TestCase):
         after = self.settled("clicked_returned", lambda s: dialog_pixels(s) == dialog_pixels(page))
         self.assertTrue(focused_on_row(after, dialogs),
                         f"the focus is not on the clicked row: {focused_rows(after)[:1]}")
+
+    def test_c_a_links_menu_without_a_legend_shows_the_links_help(self):
+        self.vm.key("home")
+        page = self.settled("before_basket", lambda s: focused_on_row(s, 0))
+        mark = len(self.vm.trace())
+        self.vm.click(PROMPT_X, row_centre(BASKET_ROW), size=SCREEN)
+        menu = self.settled("basket_menu", lambda s: dialog_pixels(s) != dialog_pixels(page))
+        help_line = menu.crop(MENU_HELP_LINE).convert("L")
+        self.assertGreater(sum(1 for level in help_line.getdata() if level > 120), 100,
+                           "no help under the menu's title")
+        self.key("down")
+        self.vm.key("ret")
+        self.vm.wait_for_trace("question app: basket EFI_SUCCESS 1", 20, mark)
+        # The callback took the link: its page opens.
+        self.vm.wait_for_trace(f"Foyer: form {LONG_FORM} shown", 20, mark)
+        mark = len(self.vm.trace())
+        self.vm.key("esc")
+        self.vm.wait_for_trace(f"Foyer: form {MAIN_FORM} shown", 20, mark)
 
 
 if __name__ == "__main__":

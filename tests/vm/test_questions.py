@@ -43,7 +43,7 @@ REFUSED_CHOICE = 13
 ROW = {name: index for index, name in enumerate((
     "single", "twenty_five", "three_hundred", "stepped", "signed", "hex",
     "wide", "hide_and_grey", "hidden", "greyed", "after", "long_page",
-    "dialogs"))}
+    "dialogs", "basket"))}
 ROW_TOP, ROW_HEIGHT = 119, 32
 PROMPT_X, FIELD_X, SWITCH_ON_X, SWITCH_OFF_X = 60, 660, 530, 557
 PAGE_AREA = (4, 112, 820, 576)

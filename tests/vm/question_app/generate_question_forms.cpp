@@ -121,6 +121,11 @@ forms::Bytes QuestionPackageList() {
   form.Ref({.Prompt = strings.Add(u"Long Page"), .Help = none, .Id = question::kLongLink}, kLongFormId);
   form.Action(
       {.Prompt = strings.Add(u"Show Dialogs"), .Help = none, .Id = question::kDialogs, .Flags = flags::kCallback});
+  form.Ref({.Prompt = strings.Add(u"Fruit Basket"),
+            .Help = strings.Add(u"The basket takes the fruit you pick"),
+            .Id = question::kBasket,
+            .Flags = flags::kCallback},
+           kLongFormId);
 
   forms::Form &longForm = set.AddForm(kLongFormId, strings.Add(u"Long Page"));
   for (UINT16 row = 0; row < kLongRowCount; ++row)

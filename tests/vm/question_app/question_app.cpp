@@ -27,6 +27,8 @@ using namespace question_app;
 constexpr UINTN kLineSize = 200;
 constexpr UINT8 kHardwareVendorSubtype = 0x04;
 constexpr UINT8 kYesNoBox = 3;
+// A menu string id that names no text: the menu comes without a legend.
+constexpr UINT16 kNoLegend = 0xFFFF;
 // Value types 0 to 3 are numbers of 1, 2, 4 and 8 bytes.
 constexpr UINT8 kWidestNumberType = 3;
 // DisplayPopup's actions.
@@ -202,10 +204,26 @@ void ShowDialogs() {
   Report("question app: popup closed %r", status);
 }
 
+// The link's own menu, without a legend of its own.
+void PickIntoBasket() {
+  POST_MANAGER_PROTOCOL *post = PostManager();
+  if (post == nullptr) return;
+  PostMenuItem items[kFruitCount] = {};
+  for (UINT16 i = 0; i < kFruitCount; ++i) items[i].Text = static_cast<UINT16>(text::kFirstFruit + i);
+  UINT16 fruit = 0;
+  const EFI_STATUS status = post->DisplayPostMenu(gForms, text::kMenuTitle, kNoLegend, items, kFruitCount, &fruit);
+  Report("question app: basket %r %x", status, static_cast<UINT32>(fruit));
+}
+
 EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question,
                            UINT8 type, EFI_IFR_TYPE_VALUE *value, EFI_BROWSER_ACTION_REQUEST *) {
   if (action != EFI_BROWSER_ACTION_CHANGING && action != EFI_BROWSER_ACTION_CHANGED) return EFI_UNSUPPORTED;
   const bool changing = action == EFI_BROWSER_ACTION_CHANGING;
+  if (question == question::kBasket) {
+    if (!changing) return EFI_SUCCESS;
+    PickIntoBasket();
+    return EFI_SUCCESS;
+  }
   if (question == question::kDialogs) {
     if (!changing || gInDialogs) return EFI_SUCCESS;
     gInDialogs = true;

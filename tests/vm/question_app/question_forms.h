@@ -50,6 +50,7 @@ inline constexpr UINT16 kGreyed = 0x310A;
 inline constexpr UINT16 kAfter = 0x310B;
 inline constexpr UINT16 kLongLink = 0x310C;
 inline constexpr UINT16 kDialogs = 0x310D;
+inline constexpr UINT16 kBasket = 0x310E;  // a link whose callback shows a menu
 inline constexpr UINT16 kFirstLongRow = 0x3200;
 }  // namespace question
 

@@ -111,12 +111,15 @@ EFI_STATUS EFIAPI RouteConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, const CHAR
   return EFI_NOT_FOUND;
 }
 
-// The action opens the page; the setup tells of a missing stick itself.
+// The action opens the page when it is chosen (the browser's CHANGING of
+// an action); the setup tells of a missing stick itself.
 EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, EFI_BROWSER_ACTION action,
                            EFI_QUESTION_ID question, UINT8, EFI_IFR_TYPE_VALUE *,
                            EFI_BROWSER_ACTION_REQUEST *request) {
   if (request != nullptr) *request = EFI_BROWSER_ACTION_REQUEST_NONE;
-  if (action != EFI_BROWSER_ACTION_CHANGED || question != kOpenProfileQuestion) return EFI_UNSUPPORTED;
+  if (question != kOpenProfileQuestion) return EFI_UNSUPPORTED;
+  if (action == EFI_BROWSER_ACTION_CHANGED) return EFI_SUCCESS;
+  if (action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
   SetupInterfaceProtocol *setup = SetupInterface();
   if (setup == nullptr) return EFI_NOT_READY;
   const EFI_STATUS status = setup->LaunchProfilePage(ProfileRoutine);

@@ -268,7 +268,10 @@ void SetLine(EngineString target, EngineString label, const CHAR16 *format, cons
   HiiSetStringFormatted(gEngineHiiHandle, StringId(target), format, text ? text.get() : u"", first, second);
 }
 
-void Tell(EngineString title, EngineString text) { ShowMessageBox(StringId(title), StringId(text), MessageBoxType::Ok); }
+void Tell(EngineString title, EngineString text) {
+  DebugTrace(0, "Foyer: profile page tells %d\n", static_cast<INT32>(text));
+  ShowMessageBox(StringId(title), StringId(text), MessageBoxType::Ok);
+}
 
 void TellSaved(const CHAR16 *file) {
   PoolPtr<CHAR16> title = EngineText(EngineString::ProfileSaved);
@@ -280,6 +283,7 @@ void TellSaved(const CHAR16 *file) {
 
 // A failed create: the page tells and closes.
 void CreateFailed() {
+  DebugTrace(0, "Foyer: profile page tells the file was not created\n");
   ShowMessageBoxText(kCreateFailedTitle, kCreateFailedText, MessageBoxType::Ok);
   gProfile.Leave = true;
   GetEventLoop()->ModalQuit = true;

@@ -13,6 +13,10 @@ using layout::Set;
 using Prop = layout::Id;
 
 constexpr UINT32 kCentred = 1;
+// The image property of a picture, and the note's warning sign in the
+// board's image package.
+constexpr UINT32 kImageId = 372;
+constexpr UINT32 kWarningSign = 2640;
 constexpr layout::Property With(WidgetProperty id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 constexpr auto Fill(UINT32 colour) { return Props(Set(Prop::BackgroundColor, colour)); }
 constexpr auto kButton = style::Button + Props(With(WidgetProperty::TextAlign, kCentred),
@@ -69,7 +73,8 @@ constexpr auto kLayout = layout::Layout(
     Group(LookKey(EraseLook::DriveName), Rect(kNameX, 0, kNameWidth, kDriveRowHeight), kCell),
     Group(LookKey(EraseLook::DriveStatus), Rect(kStatusX, 0, kStatusWidth, kDriveRowHeight), kCell),
     Group(LookKey(EraseLook::DriveCapacity), Rect(kCapacityX, 0, kCapacityWidth, kDriveRowHeight), kCell),
-    Group(LookKey(EraseLook::NoteIcon), Rect(kMargin, kNoteTop, kIconSize, kIconSize), Fill(theme::Warning)),
+    Group(LookKey(EraseLook::NoteIcon), Rect(kMargin, kNoteTop, kIconSize, kIconSize),
+          Props(layout::Property{kImageId, kWarningSign})),
     Group(LookKey(EraseLook::Note), Rect(kNoteX, kNoteTop, theme::ScreenWidth - kNoteX - kMargin, kNoteHeight),
           kNote),
     Group(LookKey(EraseLook::Exit),

@@ -1,7 +1,10 @@
 #include "engine/core/hook_table.h"
 
 #include "engine/core/board_hooks.h"
+#include "engine/core/boot/boot_selected.h"
 #include "engine/core/boot/drive_names.h"
+#include "engine/core/boot/post_menu_boot_popup.h"
+#include "engine/core/boot/text_boot_popup.h"
 #include "engine/core/boot_password.h"
 #include "engine/core/hook_defaults/boot_flow_request.h"
 #include "engine/core/hook_defaults/color_scheme.h"
@@ -72,8 +75,8 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::AfterLoadDefaultsTables, HookAfterLoadDefaultsTables),
     MakeHookGroup<HookFunction>(HookId::AfterLoadPreviousValues, HookAfterLoadPreviousValues, CheckSecureBootKeys),
     MakeHookGroup<HookFunction>(HookId::ValueChanged, HookValueChanged),
-    MakeHookGroup<HookFunction>(HookId::BootDevicePopup, nullptr),
-    MakeHookGroup<HookFunction>(HookId::BootMenuSelection, nullptr, RecordBootPopupUse),
+    MakeHookGroup<HookFunction>(HookId::BootDevicePopup, HookBootDevicePopup, RunPostMenuBootDevicePopup),
+    MakeHookGroup<HookFunction>(HookId::BootMenuSelection, HookBootMenuSelection, RecordBootPopupUse),
     MakeHookGroup<HookLoadDefaultsFunction>(HookId::LoadDefaults, HookLoadDefaults, LoadDefaultsHookDefault),
     MakeHookGroup<HookFunction>(HookId::BeforeSetupReset, HookBeforeSetupReset, ClearCmosFlagBeforeReset,
                                 CheckAmdSetupResetA, CheckAmdSetupResetB),
@@ -134,6 +137,8 @@ void HookValueChanged() { InvokeHook(HookId::ValueChanged, EmptyStub); }
 void HookBeforeSetupReset() { InvokeHook(HookId::BeforeSetupReset, EmptyStub); }
 void HookBeforeBootEntry() { InvokeHook(HookId::BeforeBootEntry, EmptyStub); }
 void HookAfterSignOn() { InvokeHook(HookId::AfterSignOn, EmptyStub); }
+void HookBootDevicePopup() { InvokeHook(HookId::BootDevicePopup, ShowTextBootDevicePopup); }
+void HookBootMenuSelection() { InvokeHook(HookId::BootMenuSelection, BootSelectedThenOthers); }
 void HookAdjustLoadedPages() { InvokeHook(HookId::AdjustLoadedPages, ApplyPageVisibilityTables); }
 void HookTextPostScreenReady() { InvokeHook(HookId::TextPostScreenReady, EmptyStub); }
 void HookQuietBootExit() { InvokeHook(HookId::QuietBootExit, EmptyStub); }

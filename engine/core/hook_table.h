@@ -47,6 +47,9 @@ void HookBeforeSetupReset();
 UINT32 HookTranslateClick(const ClickData *click);
 void HookBeforeBootEntry();
 void HookAfterSignOn();
+// A module's boot-device pop-up, and the boot of the device it chose.
+void HookBootDevicePopup();
+void HookBootMenuSelection();
 // Once setup has loaded its pages: the platform's page adjustments.
 void HookAdjustLoadedPages();
 void HookTextPostScreenReady();

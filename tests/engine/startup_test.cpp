@@ -120,8 +120,8 @@ TEST(Startup, InstallsTheEngineProtocolsOnOneHandleAndReportsTheSetupData) {
               expect(m.HiiPackageLists() >= 1, "engine strings registered");
               expect(Traced(m, "Foyer: driver entry"), "entry trace");
               expect(Traced(m, "Foyer: engine strings registered: EFI_SUCCESS"), "strings trace");
-              // The root page and one page for each of the board's 19 forms.
-              const std::string loaded = "Foyer: setup data loaded: 20 pages, ";
+              // The root page and one page for each of the board's 21 forms.
+              const std::string loaded = "Foyer: setup data loaded: 22 pages, ";
               expect(Traced(m, loaded + std::to_string(kSetupVariableCount) + " variables"), "setup data trace");
               expect(Traced(m, "Foyer: start-up finished: EFI_SUCCESS"), "finish trace");
               expect(m.Violations().empty(), "firmware rule broken");

@@ -197,7 +197,8 @@ TEST(BootMenuPopup, ALegacyGroupGivesARowForEachDeviceAndTheRowsDeviceBootsFirst
               if (list->Count != 4) problems.push_back("rows " + std::to_string(list->Count));
               INT32 third = 2;
               list->Callback(nullptr, &third);
-              if (gLegacy->Boots.size() != 1)
+              // The chosen disk boots first; as each boot returns, the group's two further disks follow.
+              if (gLegacy->Boots.size() != 3)
                 problems.push_back("legacy boots " + std::to_string(gLegacy->Boots.size()));
               if (gLegacy->Table[2].BootPriority != 0) problems.push_back("the third disk does not boot first");
               if (!gStarted.empty()) problems.push_back("started " + Started());

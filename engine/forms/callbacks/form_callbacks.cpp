@@ -264,11 +264,15 @@ void WriteBack(const ControlInfo &control, const OutgoingValue &sent, const EFI_
   }
   EFI_STRING_ID returned = 0;
   CopyMem(&returned, answer.Bytes, sizeof(returned));
-  // The same string with the same text holds what storage already has
-  // (an encoded text may hold characters a string cannot): nothing to write.
+  // The same string with the same text is the value sent: its bytes go back
+  // as they were (an encoded text may hold characters a string cannot),
+  // since storage showed the driver the old value meanwhile.
   const bool isNew = sent.SentTypedText || returned != sent.SentText ||
                      TextChanged(control.Handle(), returned, reinterpret_cast<const CHAR16 *>(sent.Buffer.get()));
-  if (returned != 0 && isNew) StoreReturnedText(control, sent.Offset, sent.Width, returned, isNew);
+  if (returned != 0 && isNew)
+    StoreReturnedText(control, sent.Offset, sent.Width, returned, isNew);
+  else if (sent.Width != 0)
+    SetVariableValue(control.VariableIndex, sent.Offset, sent.Width, sent.Buffer.get());
   // A password the driver handed back must not stay readable either.
   if (kind == IfrOp::Password && returned != sent.SentText) HiiClearStringAllLanguages(control.Handle(), returned);
 }

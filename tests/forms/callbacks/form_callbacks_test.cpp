@@ -220,6 +220,36 @@ TEST_F(FormCallbacks, AStringCallbackSeesTheTextAndTheReturnedTextIsStored) {
   EXPECT_EQ(TextOf(sent), u"");
 }
 
+// A driver that takes the typed text as it is answers with the string it
+// was given: the text still goes into storage, although storage showed
+// the old text during CHANGING, and CHANGED finds it there.
+TEST_F(FormCallbacks, ATextTheDriverAcceptsUnchangedIsStoredBeforeChanged) {
+  Build();
+  auto text = [&] {
+    std::u16string stored;
+    for (UINT16 i = 0; i < 4; ++i) {
+      const auto c = static_cast<char16_t>(Current(*Control(kName), 4 + 2 * i, 2));
+      if (c == 0) break;
+      stored.push_back(c);
+    }
+    return stored;
+  };
+  const std::u16string old = u"old", typed = u"abc";
+  for (UINT16 i = 0; i < old.size(); ++i) SetCurrent(*Control(kName), 4 + 2 * i, 2, old[i]);
+  SaveControlOldValue(Control(kName));
+  for (UINT16 i = 0; i < typed.size(); ++i) SetCurrent(*Control(kName), 4 + 2 * i, 2, typed[i]);
+  std::vector<std::u16string> storageDuringCall;
+  respond_ = [&](const CallbackCall &, EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *) {
+    storageDuringCall.push_back(text());
+    return EFI_SUCCESS;
+  };
+  ASSERT_EQ(CallFormCallback(*Control(kName), kName, nullptr, EngineAction::Changing), EFI_SUCCESS);
+  ASSERT_EQ(calls_.size(), 2u);
+  EXPECT_EQ(calls_[0].Text, u"abc");
+  EXPECT_EQ(storageDuringCall, (std::vector<std::u16string>{u"old", u"abc"}));
+  EXPECT_EQ(text(), u"abc");
+}
+
 TEST_F(FormCallbacks, ATypedPasswordIsReadableInNoLanguageOnceTheCallbackReturns) {
   strings_.AddLanguage("fr-FR", u"Francais");
   forms::FormSet formSet = NewFormSet();

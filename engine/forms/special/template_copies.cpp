@@ -7,6 +7,7 @@
 #include "engine/core/setup_data.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/callbacks/form_callbacks.h"
+#include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/driver_health/driver_health_list.h"
 #include "engine/forms/driver_health/driver_health_names.h"
 #include "engine/forms/hii_strings.h"
@@ -120,8 +121,10 @@ void FillSpecialLinkText(ControlInfo &copy, UINT8 *question, const SpecialVariab
       PoolPtr<CHAR16> title(GetHiiStringCopy(page->Handle(), page->Title, nullptr));
       SetPrompt(copy, question, title.get());
       copy.DestinationPage = page->PageIndex;
-      // The driver's page leads back to the page of its link.
+      // The driver's page leads back to the page of its link, also after a
+      // driver's update has parsed its formset again.
       page->ParentPage = copy.PageIndex;
+      gDynamicFormSetParentPage = copy.PageIndex;
       break;
     }
     case SpecialKind::DriverHealthDrivers: {

@@ -5,6 +5,7 @@
 // the other formsets' pages named after its page and leading to it.
 #include "engine/forms/special/template_copies.h"
 #include "engine/core/setup_data.h"
+#include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/questions/condition_queries.h"
 #include "engine/forms/questions/question_accessors.h"
 #include "tests/forms/questions/form_engine_test.h"
@@ -108,6 +109,7 @@ TEST_F(DynamicPageLinks, ALinkCopyNamesItsPageAndLeadsToIt) {
   EXPECT_EQ(TextOf(GetPromptToken(QuestionOf(*first.Control))), u"Driver") << "the copy's opcode says the same";
   EXPECT_EQ(first.Control->DestinationPage, top->PageIndex);
   EXPECT_EQ(top->ParentPage, first.Control->PageIndex) << "the page leads back to the link's page";
+  const UINT16 linkPage = first.Control->PageIndex;
   FreeTemplateCopy(first);
 
   // No such page: the template's text and destination stay.
@@ -117,6 +119,16 @@ TEST_F(DynamicPageLinks, ALinkCopyNamesItsPageAndLeadsToIt) {
   EXPECT_EQ(past.Control->DestinationPage, pattern.DestinationPage);
   FreeTemplateCopy(past);
   EXPECT_EQ(TextOf(pattern.Prompt), u"Driver Page") << "the template itself is unchanged";
+
+  // A driver's update has its formset parsed again: the way back stays.
+  gSetupDataSection = nullptr;
+  FreeHiiFormData();
+  gVariableInfoTable = engineVariables_.data();
+  gVariableInfoTableSize = engineVariables_.size();
+  ASSERT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
+  gSetupDataSection = list_.data();
+  ASSERT_EQ(GetPageInfo(PageOfForm(1), &top), EFI_SUCCESS);
+  EXPECT_EQ(top->ParentPage, linkPage);
 }
 
 }  // namespace

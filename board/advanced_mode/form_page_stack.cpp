@@ -103,7 +103,8 @@ void ShowFormPage(SetupNode *formPage, PageInfo &page, SetupNodeItem *focusItem,
   }
   gCurrentFormId = page.FormId;
   if (focusRows) FocusFormPage(formPage);
-  DebugTrace(0, "Foyer: form %d shown\n", page.FormId);
+  PoolPtr<CHAR16> title(GetHiiStringCopy(page.Handle(), page.Title, nullptr));
+  DebugTrace(0, "Foyer: form %d shown (%s)\n", page.FormId, title ? title.get() : u"");
 }
 
 // The form page of the engine page, built when it has none; the slot page

@@ -202,9 +202,11 @@ namespace {
 
 void ResetPriorities(const BbsInfo &bbs) {
   for (UINT16 i = 0; i < bbs.Count; ++i) {
-    UINT16 &priority = bbs.Table[i].BootPriority;
+    // The table's records are packed: each priority is read and written
+    // as a value, never through a reference that may be misaligned.
+    const UINT16 priority = bbs.Table[i].BootPriority;
     if (priority != kBbsUnprioritized && priority != kBbsLowestPriority && priority != kBbsIgnoreEntry)
-      priority = kBbsDoNotBoot;
+      bbs.Table[i].BootPriority = kBbsDoNotBoot;
   }
 }
 
@@ -223,9 +225,9 @@ void NumberGroup(const BbsInfo &bbs, const BootOption &option, std::span<const U
   for (UINTN e = 0; group && e < group->Count; ++e) {
     const UINT16 entry = group->Entry(stored, e);
     if (!IsLegacyEntryEnabled(entry) || entry >= bbs.Count) continue;
-    UINT16 &priority = bbs.Table[entry].BootPriority;
+    const UINT16 priority = bbs.Table[entry].BootPriority;
     if (onlyUnset ? priority != kBbsDoNotBoot : (priority == 0 || priority == kBbsUnprioritized)) continue;
-    priority = next++;
+    bbs.Table[entry].BootPriority = next++;
   }
 }
 

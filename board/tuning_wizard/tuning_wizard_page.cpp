@@ -5,6 +5,7 @@
 
 #include "board/advanced_mode/frame_buttons.h"
 #include "board/advanced_mode/hii_set_string.h"
+#include "board/raid_wizard/raid_wizard_part.h"
 #include "board/easy_mode/easy_mode.h"
 #include "board/system_info/system_info.h"
 #include "board/tuning_wizard/tuning_answers.h"
@@ -210,6 +211,9 @@ void BuildTuningWizardPage() {
   };
   if (BuildPageTable(TuningWizardRows(), kindOf, TuningWizardLayout(), {&root, 1}) != 1) return;
   root->HasCallback = true;
+  SetupNode *raidPart = FindNodeById(root, node::kRaidPart);
+  SetupNode *raidSteps = BuildRaidWizardSteps();
+  if (raidPart != nullptr && raidSteps != nullptr) AppendChildNode(raidPart, raidSteps);
   gTuningWizardPage = root;
 }
 
@@ -217,7 +221,10 @@ void ShowTuningWizardTab(INT32 tab) {
   const bool oc = tab != node::kRaidTab;
   SetSubtreeState(Find(oc ? node::kRaidPart : node::kOcPart), ItemState::Hidden);
   SetSubtreeState(Find(oc ? node::kOcPart : node::kRaidPart), ItemState::Normal);
-  if (oc) ShowStep(0);
+  if (oc)
+    ShowStep(0);
+  else
+    ShowRaidWizardFirstStep();
 }
 
 void LeaveTuningWizard() {

@@ -81,6 +81,7 @@ constexpr MenuActionText kMenuActionTexts[] = {
     {menu_action::kSaveUserDefaults, u"Save as User Defaults", u"Keep the current settings as your own defaults."},
     {menu_action::kRestoreUserDefaults, u"Restore User Defaults", u"Load the settings you kept as your defaults."},
     {menu_action::kFlashTool, u"Lumo Flash 3", u"Update the BIOS from a file on a storage device or over the Internet."},
+    {menu_action::kSecureErase, u"SSD Secure Erase", u"Erase every cell of an SSD, which returns it to its factory state."},
 };
 static_assert(std::size(kMenuActionTexts) == std::size(kMenuActionRows));
 

@@ -111,6 +111,7 @@ inline constexpr UINT16 kLoadOptimizedDefaults = 5;
 inline constexpr UINT16 kSaveUserDefaults = 6;
 inline constexpr UINT16 kRestoreUserDefaults = 7;
 inline constexpr UINT16 kFlashTool = 0x27;
+inline constexpr UINT16 kSecureErase = 0x28;
 }  // namespace menu_action
 
 // The menu-action rows of the Tool page: the action's code and the pinned
@@ -126,7 +127,7 @@ inline constexpr MenuActionRow kMenuActionRows[] = {
     {menu_action::kSaveAndExit, 3001, 3002},      {menu_action::kExitWithoutSaving, 3003, 3004},
     {menu_action::kSaveValues, 3005, 3006},       {menu_action::kLoadPreviousValues, 3007, 3008},
     {menu_action::kSaveUserDefaults, 3009, 3010}, {menu_action::kRestoreUserDefaults, 3011, 3012},
-    {menu_action::kFlashTool, 3013, 3014},
+    {menu_action::kFlashTool, 3013, 3014},        {menu_action::kSecureErase, 3015, 3016},
 };
 inline constexpr CHAR16 kMenuActionsName[] = u"MenuActions";
 

@@ -1,11 +1,15 @@
 """The favourites tab: on a machine whose store has no favourites yet, the
 board's default favourites are the rows of the "My Favorite" tab, each the
-real setting with its value beside it. Screenshots stay in
-out/vm/Favourites/."""
+real setting with its value beside it. And the favourites page: F3, Enter
+on a setting of the tree adds it; after a save and a restart the tab lists
+it, and a change made there is a change of the setting itself, saved as
+such. Delete removes one favourite, "Delete All" the rest. Screenshots stay
+in out/vm/Favourites/ and out/vm/FavouritesPage/."""
 
+import re
 import time
 
-from vmtest import BOOT_TIMEOUT, MachineTest
+from vmtest import BOOT_TIMEOUT, STORE_SETTLED, MachineTest
 
 SCREEN = (1024, 768)
 SHOWN = "Foyer: advanced mode shown"
@@ -56,3 +60,128 @@ class Favourites(MachineTest):
             self.assertGreater(
                 glyphs(screen, (VALUE_LEFT, top, VALUE_RIGHT,
                                 top + ROW_HEIGHT)), 10, row)
+
+
+SETUP_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
+BOARD_GUID = "4034591c-48ea-4cdc-864f-e7cb61cfd0f2"
+PERFORMANCE_MODE = 607  # "Performance Mode" in "Setup", Normal (1) at first
+OC_TWEAKER_FORM = 10008
+# On the favourites page: the form tabs down the left, the favourites on
+# the right, the bottom buttons under them.
+PAGE_OC_TWEAKER_TAB = (60, 127)
+FIRST_FAVOURITE = (700, 95)
+DELETE_ALL = (806, 623)
+ADDED = re.compile(r"Foyer: favourite added, form (\d+) question (\d+), (\d+) favourites")
+
+
+def enter_setup(vm, after):
+    vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=after)
+    deadline = time.monotonic() + 60
+    while SHOWN not in vm.trace()[after:]:
+        if time.monotonic() > deadline:
+            raise TimeoutError("setup was not entered:\n" + vm.trace()[-2000:])
+        vm.key("delete")
+        time.sleep(0.4)
+    time.sleep(2)
+
+
+def click(vm, x, y, pause=1.0):
+    vm.mouse_move(x, y, SCREEN)
+    time.sleep(0.5)
+    vm.click(x, y, size=SCREEN)
+    time.sleep(pause)
+
+
+class FavouritesPage(MachineTest):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        vm = cls.vm
+        try:
+            enter_setup(vm, 0)
+            mark = len(vm.trace())
+            vm.key("f3")
+            vm.wait_for_trace("Foyer: favourites page shown", 20, mark)
+            time.sleep(1.0)
+            # The OC Tweaker's tree; its first setting, Performance Mode,
+            # has the focus.
+            click(vm, *PAGE_OC_TWEAKER_TAB)
+            mark = len(vm.trace())
+            vm.key("ret")
+            cls.added = vm.wait_for_trace("Foyer: favourite added", 20, mark)
+            cls.screen("added")
+            vm.key("esc")
+            time.sleep(1.0)
+
+            restart = len(vm.trace())
+            vm.key("f10")
+            vm.wait_for_trace("Foyer: save summary lists", 10, restart)
+            time.sleep(1.0)
+            vm.key("ret")
+            enter_setup(vm, restart)
+
+            # The tab lists the favourite after the others; its value box
+            # opens the list of choices, Down and Enter take the next one.
+            found = ADDED.search(cls.added)
+            cls.rows = int(found.group(3)) if found else 0
+            mark = len(vm.trace())
+            click(vm, TAB_LEFT + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2)
+            vm.wait_for_trace(f"Foyer: form {FAVOURITES_FORM} shown", 20, mark)
+            cls.screen("tab")
+            row_y = ROW_TOP + (cls.rows - 1) * ROW_HEIGHT + ROW_HEIGHT // 2
+            click(vm, 650, row_y)
+            vm.key("down")
+            time.sleep(0.5)
+            vm.key("ret")
+            time.sleep(1.0)
+            cls.screen("edited")
+
+            # Delete on a favourite, then Delete All.
+            mark = len(vm.trace())
+            vm.key("f3")
+            vm.wait_for_trace("Foyer: favourites page shown", 20, mark)
+            time.sleep(1.0)
+            click(vm, *FIRST_FAVOURITE)
+            mark = len(vm.trace())
+            vm.key("delete")
+            cls.removed = vm.wait_for_trace("Foyer: favourite removed", 20, mark)
+            mark = len(vm.trace())
+            click(vm, *DELETE_ALL)
+            cls.deleted = vm.wait_for_trace("Foyer: favourites deleted", 20, mark)
+            cls.screen("deleted")
+            vm.key("esc")
+            time.sleep(1.0)
+
+            # Saved: the change made on the tab is the setting's own.
+            restart = len(vm.trace())
+            vm.key("f10")
+            cls.summary = vm.wait_for_trace("Foyer: save summary lists", 10, restart)
+            time.sleep(1.0)
+            vm.key("ret")
+            vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT, restart)
+        finally:
+            vm.stop()
+        cls.variables = cls.vm.variables()
+
+    def test_enter_on_the_tree_adds_the_setting(self):
+        found = ADDED.search(self.added)
+        self.assertIsNotNone(found, self.added)
+        self.assertEqual(int(found.group(1)), OC_TWEAKER_FORM)
+
+    def test_the_tab_edits_the_real_setting(self):
+        self.assertIn("save summary lists 1 changes", self.summary)
+        _, data = self.variables[("Setup", SETUP_GUID)]
+        self.assertEqual(data[PERFORMANCE_MODE], 2)
+
+    def test_delete_removes_one_and_delete_all_the_rest(self):
+        self.assertIn(f"{self.rows - 1} favourites", self.removed)
+        self.assertIn("0 favourites", self.deleted)
+        _, flag = self.variables[("CheckFavDelAll", BOARD_GUID)]
+        self.assertEqual(flag, b"\x01")
+        # The empty list is what the save stored.
+        self.assertNotIn(("Pinls", BOARD_GUID), self.variables)
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()

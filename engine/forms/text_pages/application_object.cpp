@@ -138,7 +138,7 @@ EFI_STATUS ApplicationObject::Initialize(const void *) {
 
 EFI_STATUS ApplicationObject::AddPage(const PageInfo *page) {
   auto *grown = static_cast<PageObject **>(
-      ReallocatePoolCopy(pages_, pageCount_ * sizeof(PageObject *), (pageCount_ + 1) * sizeof(PageObject *)));
+      ReallocatePoolCopy(pages_, pageCount_ * sizeof(void *), (pageCount_ + 1) * sizeof(void *)));
   if (grown == nullptr) return EFI_OUT_OF_RESOURCES;
   pages_ = grown;
   pages_[pageCount_] = nullptr;

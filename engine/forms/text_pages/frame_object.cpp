@@ -22,7 +22,6 @@ namespace {
 constexpr UINT8 kScrollBarAttribute = 0x71;
 constexpr UINT16 kControlMargin = 2;
 constexpr UINT32 kMemoControlFlags = control_flags::kValid;
-constexpr UINT64 kEngineHandle = ~UINT64{0};
 
 bool IsHotKey(const KeyRecord &key) {
   for (const HotKeyActionRecord &row : gHotKeyActionTable) {
@@ -65,7 +64,7 @@ UINT16 FrameObject::ControlWidth() const {
 
 EFI_STATUS FrameObject::AddControl(const ControlInfo &info) {
   auto *grown = static_cast<PageControl **>(
-      ReallocatePoolCopy(controls_, count_ * sizeof(PageControl *), (count_ + 1) * sizeof(PageControl *)));
+      ReallocatePoolCopy(controls_, count_ * sizeof(void *), (count_ + 1) * sizeof(void *)));
   if (grown == nullptr) return EFI_OUT_OF_RESOURCES;
   controls_ = grown;
   PageControl *control = CreatePageControl(info.Type(), this);
@@ -360,7 +359,7 @@ void StorePasswordCallback(void *, EngineObject *control, void *cookie) {
   const auto *caller = static_cast<const PageControl *>(control);
   if (caller == nullptr) return;
   auto *text = static_cast<CHAR16 *>(const_cast<void *>(record->Data));
-  CHAR16 *stored = text;
+  CHAR16 *stored = nullptr;
   PoolPtr<CHAR16> padded;
   if (IsPasswordEncoded(caller->Info())) {
     stored = CopyAndEncodePassword(text, record->Width);

@@ -20,6 +20,13 @@ constexpr UINT8 kDisplayUnsigned = 0x10;
 constexpr UINT8 kDisplayHex = 0x20;
 constexpr UINTN kDigitsCapacity = 24;
 
+// The value of its low width bytes as a signed number.
+INT64 SignExtend(UINT64 value, UINT16 width) {
+  if (width == 0 || width >= sizeof(UINT64)) return static_cast<INT64>(value);
+  const unsigned shift = 64U - 8U * width;
+  return static_cast<INT64>(value << shift) >> shift;
+}
+
 bool IsHexLetter(CHAR16 c) { return (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 }  // namespace
@@ -31,11 +38,7 @@ void FormatNumericValue(UINT64 value, UINT16 width, NumberBase base, CHAR16 *buf
     return;
   }
   if (base == NumberBase::SignedDecimal) {
-    INT64 signedValue = static_cast<INT64>(value);
-    if (width == 1) signedValue = static_cast<INT8>(value);
-    if (width == 2) signedValue = static_cast<INT16>(value);
-    if (width == 4) signedValue = static_cast<INT32>(value);
-    UnicodeSPrint(buffer, characters, u"%ld", signedValue);
+    UnicodeSPrint(buffer, characters, u"%ld", SignExtend(value, width == 1 || width == 2 || width == 4 ? width : 8));
     return;
   }
   // Unsigned: every bit counts, also above the signed range.
@@ -50,12 +53,7 @@ void FormatNumericValue(UINT64 value, UINT16 width, NumberBase base, CHAR16 *buf
   buffer[i] = 0;
 }
 
-INT64 NumericControl::Signed(UINT64 value) const {
-  if (valueWidth_ == 1) return static_cast<INT8>(value);
-  if (valueWidth_ == 2) return static_cast<INT16>(value);
-  if (valueWidth_ == 4) return static_cast<INT32>(value);
-  return static_cast<INT64>(value);
-}
+INT64 NumericControl::Signed(UINT64 value) const { return SignExtend(value, valueWidth_); }
 
 bool NumericControl::InRange(UINT64 value) const {
   if (base_ == NumberBase::SignedDecimal) return Signed(value) >= Signed(minimum_) && Signed(value) <= Signed(maximum_);
@@ -150,7 +148,7 @@ EFI_STATUS NumericControl::Commit() {
 }
 
 EFI_STATUS NumericControl::Step(bool up) {
-  UINT64 next = value_;
+  UINT64 next = 0;
   if (up) {
     if (value_ == maximum_) return Draw();
     next = value_ + step_;

@@ -168,7 +168,7 @@ void OrderedListControl::Commit() {
   FreePoolAndNull(order_);
   order_ = static_cast<UINT8 *>(AllocateZeroPool(width != 0 ? width : 1));
   if (order_ == nullptr) return;
-  for (UINT16 i = 0; i < count_ && (i + 1) * size <= width; ++i) CopyMem(order_ + i * size, &values_[i], size);
+  for (UINT16 i = 0; i < count_ && (i + 1) * size <= width; ++i) CopyMem(order_ + UINTN{i} * size, &values_[i], size);
   SaveControlOldValue(&info_);
   if (auto *cookie = static_cast<CallbackCookie *>(Cookie())) {
     cookie->VariableIndex = info_.VariableIndex;

@@ -18,6 +18,14 @@
 namespace {
 constexpr UINTN kPopupScreenMargin = 5;
 constexpr UINTN kValueBytes = sizeof(UINT64);
+
+// The bytes of the question's value (the record's width counts its
+// defaults and is 0 without them).
+UINT16 ValueBytes(const ControlInfo &info) {
+  UINT16 width = GetQuestionWidth(QuestionOf(info));
+  if (width == 0) width = info.ValueWidth;
+  return width > kValueBytes ? static_cast<UINT16>(kValueBytes) : width;
+}
 }  // namespace
 
 OneOfControl::~OneOfControl() {
@@ -40,13 +48,13 @@ EFI_STATUS OneOfControl::CollectOptions() {
 }
 
 void OneOfControl::WriteValue(UINT64 value) {
-  const UINT16 width = info_.ValueWidth > kValueBytes ? kValueBytes : info_.ValueWidth;
+  const UINT16 width = ValueBytes(info_);
   SetVariableValue(info_.VariableIndex, GetQuestionVarOffset(info_), width, &value);
 }
 
 void OneOfControl::SelectStoredOption() {
   if (count_ == 0) return;
-  const UINT16 width = info_.ValueWidth > kValueBytes ? kValueBytes : info_.ValueWidth;
+  const UINT16 width = ValueBytes(info_);
   const UINT64 stored = ReadCurrentValue(info_, width);
   for (UINT16 i = 0; i < count_; ++i) {
     if (values_[i] == stored) {
@@ -61,8 +69,9 @@ void OneOfControl::SelectStoredOption() {
   // The defaults follow the page's record, not the copy of its head.
   const ControlInfo *record = FindControlByQuestion(info_);
   UINT64 standard = 0;
-  if (record != &info_) CopyMem(&standard, record->StandardDefault(), width);
-  for (UINT16 i = 0; i < count_ && record != &info_; ++i) {
+  const bool hasDefault = record != &info_ && record->ValueWidthCopy >= width;
+  if (hasDefault) CopyMem(&standard, record->StandardDefault(), width);
+  for (UINT16 i = 0; i < count_ && hasDefault; ++i) {
     if (values_[i] == standard) {
       selected_ = i;
       WriteValue(values_[i]);
@@ -163,7 +172,7 @@ void OneOfControl::Commit() {
   if (cookie != nullptr) {
     cookie->VariableIndex = info_.VariableIndex;
     cookie->Offset = GetQuestionVarOffset(info_);
-    cookie->Width = info_.ValueWidth > kValueBytes ? kValueBytes : info_.ValueWidth;
+    cookie->Width = ValueBytes(info_);
     cookie->Data = &value_;
     RaiseCallback(cookie);
   }

@@ -124,6 +124,15 @@ TEST_F(BoardPages, FocusWrapsAndLinksOpenPagesThatEscLeavesAgain) {
   EXPECT_EQ(application.CurrentPage()->HandleAction(application.Action()), EFI_UNSUPPORTED);
 }
 
+TEST_F(BoardPages, TheEnginesCleanupTakesTheApplicationDown) {
+  StartApplication(PageOfForm(kMainForm));
+  ASSERT_NE(gApplication, nullptr);
+  EXPECT_EQ(gActionObject, &gApplication->Action());
+  EXPECT_EQ(SetupEngineStartCleanup(EFI_SUCCESS), EFI_SUCCESS);
+  EXPECT_EQ(gApplication, nullptr);
+  EXPECT_EQ(gActionObject, nullptr);
+}
+
 struct HotKeyCall {
   void *Application = nullptr;
   void *Object = nullptr;

@@ -36,6 +36,7 @@ enum Question : UINT16 {
   kClockDate = 0x107,
   kOrder = 0x108,
   kGuard = 0x109,
+  kWide = 0x10A,
 };
 // Offsets in the driver's store.
 enum Offset : UINT16 {
@@ -48,6 +49,7 @@ enum Offset : UINT16 {
   kDateAt = 32,      // year, month, day
   kTimeAt = 36,      // hour, minute, second
   kOrderAt = 40,     // three bytes
+  kWideAt = 44,      // four bytes
   kStoreBytes = 48,
 };
 constexpr UINT8 kDisplayUnsigned = 0x10;
@@ -81,6 +83,8 @@ class Controls : public TextPagesTest<FormEngineTest> {
     form.Numeric({.Prompt = strings_.Add(u"Guard"), .Id = kGuard, .VarStore = 1, .VarOffset = kGuardAt},
                  NumericSize::U8, 0, 9, 1, kDisplayUnsigned,
                  {.InconsistentIf = {{strings_.Add(u"Guard may not be 7"), Expr::IdEquals(kGuard, kGuardFails)}}});
+    form.OneOf({.Prompt = strings_.Add(u"Wide"), .Id = kWide, .VarStore = 1, .VarOffset = kWideAt}, NumericSize::U32,
+               {{strings_.Add(u"Far"), 0x23456789}, {strings_.Add(u"Near"), 0x12345678}});
     std::vector<UINT8> store(kStoreBytes, 0);
     store[kOneOfAt] = 3;
     store[kDecimalAt] = 10;
@@ -149,6 +153,8 @@ TEST_F(Controls, OneOfStepsWithWrapAndStoresAtOnceOrChoosesFromItsList) {
   SetCurrent(*Control(kOneOf), kOneOfAt, 1, 9);
   gApplication->CurrentPage()->Draw();
   EXPECT_EQ(Value(kOneOf, kOneOfAt, 1), 2u);
+  // Without a default the smallest option is stored, every byte of it.
+  EXPECT_EQ(Value(kWide, kWideAt, 4), 0x12345678u);
 }
 
 TEST_F(Controls, NumericTakesTheDigitsOfItsBaseAndRefusesValuesOutOfRange) {

@@ -143,7 +143,9 @@ EFI_STATUS ApplicationObject::AddPage(const PageInfo *page) {
   pages_ = grown;
   pages_[pageCount_] = nullptr;
   ++pageCount_;
-  if (page == nullptr || page->HiiHandle == 0) return EFI_SUCCESS;
+  // The root page has no handle of its own; it shows the exit entries.
+  const bool root = page != nullptr && page->PageIndex == 0 && pageCount_ == 1;
+  if (page == nullptr || (page->HiiHandle == 0 && !root)) return EFI_SUCCESS;
   PageObject *object = nullptr;
   EFI_STATUS status = CreateObject(&object);
   if (EFI_ERROR(status)) return status;

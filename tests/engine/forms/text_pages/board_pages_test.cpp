@@ -124,6 +124,21 @@ TEST_F(BoardPages, FocusWrapsAndLinksOpenPagesThatEscLeavesAgain) {
   EXPECT_EQ(application.CurrentPage()->HandleAction(application.Action()), EFI_UNSUPPORTED);
 }
 
+TEST_F(BoardPages, TheRootPageShowsTheExitEntries) {
+  ApplicationObject &application = StartApplication(0);
+  ASSERT_NE(application.CurrentPage(), nullptr);
+  const std::u16string entries[] = {u"Load Fail-Safe Defaults",
+                                    u"Load Optimized Defaults",
+                                    u"Save & Exit Setup",
+                                    u"Exit Without Saving",
+                                    u"Save & reset",
+                                    u"Reset Without Saving"};
+  for (UINTN i = 0; i < 6; ++i) EXPECT_EQ(ScreenRow(3 + i, kPromptColumn, entries[i].size()), entries[i]);
+  EXPECT_EQ(ScreenRow(3, 67, 23), u"Load Fail-Safe Defaults") << "the first entry's help";
+  Press({kDownKey, kDownKey});
+  EXPECT_EQ(ScreenRow(3, 67, 18), u"Save Data to NVRAM");
+}
+
 TEST_F(BoardPages, TheEnginesCleanupTakesTheApplicationDown) {
   StartApplication(PageOfForm(kMainForm));
   ASSERT_NE(gApplication, nullptr);

@@ -174,8 +174,3 @@ void SetOptionListTexts(EFI_STRING_ID title, EFI_STRING_ID help) {
 }
 
 SetupNodeItem *InfoPopupListItem() { return gBuilt ? &gPopup.List.Item : nullptr; }
-
-SetupNodeItem *InfoPopupButtonItem(bool ok) {
-  if (!gBuilt) return nullptr;
-  return ok ? &gPopup.Ok.Item : &gPopup.Cancel.Item;
-}

@@ -27,6 +27,5 @@ void SetOptionListTexts(EFI_STRING_ID title, EFI_STRING_ID help);
 // Releases the pop-up's widgets and forgets it as a shown page.
 void FreeInfoPopup();
 
-// The items of the pop-up's list and of its two buttons.
+// The item of the pop-up's list; null until first built.
 SetupNodeItem *InfoPopupListItem();
-SetupNodeItem *InfoPopupButtonItem(bool ok);

@@ -8,13 +8,9 @@
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/questions/package_strings.h"
 #include "platform/pool.h"
-#include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/info_popup.h"
 #include "ui/runtime/loop/event_loop.h"
-#include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
-#include "ui/runtime/setup/node_tree.h"
-#include "ui/runtime/setup/node_widgets.h"
 
 OptionListState gOptionList;
 

@@ -9,6 +9,7 @@
 #include "engine/core/variable_cache.h"
 #include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/questions/question_accessors.h"
+#include "engine/forms/text_pages/password_control.h"
 #include "tests/engine/forms/text_pages/text_pages_test.h"
 #include "tests/engine_util/util_machine_test.h"
 #include "ui/runtime/setup/action_tables.h"
@@ -211,6 +212,30 @@ TEST_F(BoardPages, DrawsTheMainPageAsItsApprovedScreens) {
     const std::vector<UINT8> approved = hii_packages::ReadFile((std::string(FOYER_TEXT_SCREENS) + "/" + name).c_str());
     EXPECT_EQ(ScreenDump(), std::string(approved.begin(), approved.end()));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The board's passwords live in the engine's setup variable, whose typed
+// letters are upper-cased. The question is interactive: storing it is the
+// board's driver's part, which this machine does not run.
+TEST_F(BoardPages, APasswordOfTheEnginesVariableIsTakenUpperCased) {
+  constexpr UINT16 kSecurityForm = 10016;
+  ApplicationObject &application = StartApplication(PageOfForm(kSecurityForm));
+  const auto *password =
+      static_cast<const PasswordControl *>(application.CurrentPage()->Frame(FrameType::Controls)->Focused());
+  ASSERT_NE(password, nullptr);
+  ASSERT_EQ(password->Info().Type(), control_type::kPassword);
+  ASSERT_EQ(password->Info().VariableIndex, setup_index::kEngineSetup);
+  QueueText(u"abc");
+  Queue({kEnterKey});
+  QueueText(u"abc");
+  Queue({kEnterKey});
+  Press({kEnterKey});
+  EXPECT_EQ(PendingKeys(), 0u);
+  EXPECT_EQ(std::u16string(password->Value()), u"ABC");
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ enum Question : UINT16 {
   kOrder = 0x108,
   kGuard = 0x109,
   kWide = 0x10A,
+  kSwitch = 0x10B,
+  kRun = 0x10C,
 };
 // Offsets in the driver's store.
 enum Offset : UINT16 {
@@ -49,7 +51,8 @@ enum Offset : UINT16 {
   kDateAt = 32,      // year, month, day
   kTimeAt = 36,      // hour, minute, second
   kOrderAt = 40,     // three bytes
-  kWideAt = 44,      // four bytes
+  kSwitchAt = 43,
+  kWideAt = 44,  // four bytes
   kStoreBytes = 48,
 };
 constexpr UINT8 kDisplayUnsigned = 0x10;
@@ -85,6 +88,9 @@ class Controls : public TextPagesTest<FormEngineTest> {
                  {.InconsistentIf = {{strings_.Add(u"Guard may not be 7"), Expr::IdEquals(kGuard, kGuardFails)}}});
     form.OneOf({.Prompt = strings_.Add(u"Wide"), .Id = kWide, .VarStore = 1, .VarOffset = kWideAt}, NumericSize::U32,
                {{strings_.Add(u"Far"), 0x23456789}, {strings_.Add(u"Near"), 0x12345678}});
+    form.CheckBox({.Prompt = strings_.Add(u"Switch"), .Id = kSwitch, .VarStore = 1, .VarOffset = kSwitchAt});
+    form.Action({.Prompt = strings_.Add(u"Run"), .Id = kRun, .Flags = forms::question_flags::kCallback});
+    form.ResetButton(strings_.Add(u"Defaults"), strings_.Add(u"Defaults help"), forms::DefaultStore::Standard);
     std::vector<UINT8> store(kStoreBytes, 0);
     store[kOneOfAt] = 3;
     store[kDecimalAt] = 10;
@@ -564,6 +570,32 @@ TEST_F(LongPage, AnOverflowingFrameScrollsWithItsBarAndFollowsTheFocus) {
   Press({{SCAN_END, 0}});
   EXPECT_EQ(controls.LastVisible(), kRows - 1U);
   EXPECT_EQ(controls.ControlCount(), kRows);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Controls, CheckBoxActionAndResetButtonActOnTheirKeys) {
+  Focus(kSwitch);
+  Press({kPlusKey});
+  EXPECT_EQ(Value(kSwitch, kSwitchAt, 1), 1u);
+  Press({kPlusKey});
+  EXPECT_EQ(Value(kSwitch, kSwitchAt, 1), 0u) << "plus on the last option wraps";
+
+  Focus(kRun);
+  calls_.clear();
+  Press({kEnterKey});
+  ASSERT_FALSE(calls_.empty());
+  EXPECT_EQ(calls_.front().Action, EFI_BROWSER_ACTION_CHANGING);
+  EXPECT_EQ(calls_.front().Question, kRun);
+
+  // The reset button has no question: it is the control of question 0.
+  SetCurrent(*Control(kOneOf), kOneOfAt, 1, 3);
+  Focus(0);
+  ASSERT_EQ(Frame().Focused()->Info().Type(), control_type::kResetButton);
+  Press({kEnterKey});
+  EXPECT_EQ(Value(kOneOf, kOneOfAt, 1), 2u) << "the standard default";
 }
 
 }  // namespace

@@ -576,7 +576,7 @@ void ConfirmOcProfileExit() {
 
 void OcProfileExitButtonHandler(SetupNodeItem *, void *, UINT32, void *) { ConfirmOcProfileExit(); }
 
-EFI_STATUS LaunchOcProfilePage(ProfileCallback callback) {
+EFI_STATUS PrepareOcProfilePage(ProfileCallback callback) {
   if (gProfile.Running) return EFI_ALREADY_STARTED;
   if (EFI_ERROR(RefreshFileSystemList()) || gFileSystemList.UsbCount == 0) {
     FreeFileSystemList();
@@ -585,24 +585,26 @@ EFI_STATUS LaunchOcProfilePage(ProfileCallback callback) {
   gProfile.Callback = callback;
   gProfile.Leave = false;
   gProfile.Result = EFI_SUCCESS;
-  gProfile.Running = true;
   gProfile.ReturnPage = gLastShownPageNode;
   gProfile.ReturnFocus = gFocusItem;
   gProfile.ReturnFormPage = gCurrentFormPageNode;
   OpenOcProfilePage();
   if (gProfile.Page == nullptr) {
-    gProfile.Running = false;
     FreeFileSystemList();
     return EFI_OUT_OF_RESOURCES;
   }
+  gProfile.Running = true;
   BindPageKeys();
   SetupNode *drives = Node(Row::DriveList);
   ShowPageNode(gProfile.Page, drives != nullptr ? drives->Item : nullptr);
   DebugTrace(0, "Foyer: profile page shown on %s\n", gProfile.Path);
-  CEventLoop *loop = GetEventLoop();
-  // Every box ends the loop under it as well: the page's loop runs on
-  // until the user leaves it.
-  while (!gProfile.Leave && gModalLeaveRequest != kModalLeave) loop->RunModal();
+  return EFI_SUCCESS;
+}
+
+bool OcProfilePageLeft() { return gProfile.Leave; }
+
+EFI_STATUS CloseOcProfilePage() {
+  if (!gProfile.Running) return EFI_NOT_STARTED;
   RestoreHotKeys();
   ReleasePage();
   FreeRows();
@@ -614,6 +616,16 @@ EFI_STATUS LaunchOcProfilePage(ProfileCallback callback) {
   ShowPageNode(gProfile.ReturnPage, gProfile.ReturnFocus);
   DebugTrace(0, "Foyer: profile page left: %r\n", gProfile.Result);
   return gProfile.Result;
+}
+
+EFI_STATUS LaunchOcProfilePage(ProfileCallback callback) {
+  const EFI_STATUS prepared = PrepareOcProfilePage(callback);
+  if (EFI_ERROR(prepared)) return prepared;
+  CEventLoop *loop = GetEventLoop();
+  // Every box ends the loop under it as well: the page's loop runs on
+  // until the user leaves it.
+  while (!gProfile.Leave && gModalLeaveRequest != kModalLeave) loop->RunModal();
+  return CloseOcProfilePage();
 }
 
 void RegisterProfilePage() { gProfilePageLauncher = LaunchOcProfilePage; }

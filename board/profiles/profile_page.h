@@ -14,6 +14,14 @@
 // chosen file could not be opened, EFI_NOT_FOUND without a USB volume.
 EFI_STATUS LaunchOcProfilePage(ProfileCallback callback);
 
+// LaunchOcProfilePage's parts around its loop: the page shown with the
+// caller's routine and the page's keys bound; whether the user has left
+// it; and the page closed, the page before it shown again (the result is
+// LaunchOcProfilePage's).
+EFI_STATUS PrepareOcProfilePage(ProfileCallback callback);
+bool OcProfilePageLeft();
+EFI_STATUS CloseOcProfilePage();
+
 // The steps of the page, for the page's own keys and lists.
 void OpenOcProfilePage();
 void BuildOcProfilePage();

@@ -29,8 +29,8 @@ ADDRESS_BOX = (520, 4, 660, 28)
 RESTING_POINTER = (700, 650)  # over the help line, away from every row
 # The Advanced page: seven links of the board's own, then the other
 # drivers' formsets in the order the firmware registered them.
-ISCSI_LINK_ROW = 13
-IPV4_LINK_ROW = 17
+ISCSI_LINK_ROW = 12
+IPV4_LINK_ROW = 18
 ISCSI_TITLE = "iSCSI Configuration"
 IPV4_TITLE = "IPv4 Network Configuration"
 # A name without "-": that key commits a text box's entry.

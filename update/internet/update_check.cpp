@@ -53,7 +53,6 @@ UINT64 RunningFirmwareVersion() {
 }
 
 void ShowNetworkError(NetworkError kind) {
-  DebugTrace(0, "Foyer: network page message %d\n", static_cast<int>(kind));
   UINT16 title = Text(EngineString::ConnectionFailed);
   UINT16 text = Text(EngineString::CheckNetworkConnection);
   if (kind == NetworkError::Index || kind == NetworkError::Download) {
@@ -73,6 +72,10 @@ void ShowNetworkError(NetworkError kind) {
     title = Text(EngineString::UpdateSmile);
     text = Text(EngineString::BiosAlreadyUpToDate);
   }
+  PoolPtr<CHAR16> titleText(GetHiiStringCopy(gEngineHiiHandle, title, nullptr));
+  PoolPtr<CHAR16> messageText(GetHiiStringCopy(gEngineHiiHandle, text, nullptr));
+  DebugTrace(0, "Foyer: network page message %d: %s | %s\n", static_cast<int>(kind),
+             titleText ? titleText.get() : u"", messageText ? messageText.get() : u"");
   CopyStringToNode(Text(EngineString::NetworkMessageTitle), NetworkNode::MessageTitle, title);
   CopyStringToNode(Text(EngineString::NetworkMessageText), NetworkNode::MessageText, text);
   ResetNetworkPage();

@@ -477,5 +477,57 @@ class FromTheFlashToolByPppoe(FromTheFlashTool, unittest.TestCase):
         self.assertEqual(self.requested(), [])
 
 
+
+class FromTheFlashToolMessage(FromTheFlashTool):
+    """The board's road by DHCP up to the index, whose answer the network
+    page reports on its message panel: nothing is offered or written."""
+
+    message = None  # the message panel's kind, as traced
+    says = None     # the English text it shows
+
+    @classmethod
+    def _drive(cls):
+        vm = cls.vm
+        cls.via_internet(1)
+        cls.asked_first = PAGE_OPENED not in vm.trace()
+        cls.key("ret")  # Yes
+        vm.wait_for_trace(STACK_ON, 30)
+        cls.via_internet(2)
+        vm.wait_for_trace(PAGE_OPENED, 30)
+        time.sleep(PAUSE)
+        cls.key("ret")  # DHCP selected
+        cls.key("ret")  # and connected
+        cls.shown = vm.wait_for_trace(f"Foyer: network page message {cls.message}:", 120)
+        time.sleep(PAUSE)
+        cls.screen_after = cls.shot("message")
+        cls.trace = vm.trace()
+
+    test_the_newest_image_was_offered_and_downloaded = None
+    test_the_image_was_copied_to_the_stick_and_written = None
+
+    def test_the_page_says_so_and_offers_nothing(self):
+        self.assertIn(self.says, self.shown)
+        self.assertNotIn(OFFERED, self.trace)
+        self.assertNotIn(WROTE, self.trace)
+
+
+class FromTheFlashToolAlreadyUpToDate(FromTheFlashToolMessage, unittest.TestCase):
+    version = "6001"  # the build's own version
+    message = 4
+    says = "BIOS version is already up to date!"
+
+    def test_only_the_index_was_asked_for(self):
+        self.assertEqual(self.requested(), [INDEX_PATH])
+
+
+class FromTheFlashToolIndexNotFound(FromTheFlashToolMessage, unittest.TestCase):
+    version = None  # the server answers 404
+    message = 2
+    says = "File not found!"
+
+    def test_the_server_answered_not_found(self):
+        self.assertEqual([w[1] for w in self.exchanges], ["404"])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -2,6 +2,7 @@
 
 #include "board/actions/confirmations.h"
 #include "board/change_log/save_summary_page.h"
+#include "board/secure_erase/secure_erase_page.h"
 #include "ui/runtime/setup/node_pages.h"
 
 namespace {
@@ -32,5 +33,6 @@ void EscapeHotKey(void *, void *, void *) {
     ShowBoardConfirmation(BoardAction::LeaveToFrontPage);
     return;
   }
+  if (SecureEraseEscape()) return;
   ShowPageNode(gCurrentFormPageNode, gFocusItem);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 
+#include "board/actions/confirm_actions.h"
 #include "board/actions/confirmations.h"
 #include "board/secure_erase/drive_enumeration.h"
 #include "board/secure_erase/secure_erase_drive.h"
@@ -27,6 +28,7 @@
 #include "ui/runtime/setup/node_widgets.h"
 #include "ui/runtime/setup/question_rows.h"
 #include "ui/runtime/setup_main/setup_pages_entry.h"
+#include "ui/runtime/views/view.h"
 #include "ui/widgets/page_table.h"
 
 ErasableDriveList gSecureEraseDrives;
@@ -203,6 +205,29 @@ void DriveRowCallback(SetupNodeItem *item, void *, UINT32, void *event) {
     if (gDriveItems[i] == item) SecureEraseRowClicked(i);
 }
 
+bool IsDriveCell(const SetupNode &node) {
+  switch (static_cast<EraseLook>(node.NodeId)) {
+    case EraseLook::DrivePort:
+    case EraseLook::DriveName:
+    case EraseLook::DriveStatus:
+    case EraseLook::DriveCapacity:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The widgets are made with the page, so that the cells over each row can
+// let the pointer through to it: a click anywhere on a row chooses it.
+void MakeWidgets(SetupNode *root) {
+  CreateNodeWidgets(root);
+  InitNodeWidgets(root, NodeInitStep::Bind);
+  ForEachNode(root, [](SetupNode *node) {
+    if (!IsDriveCell(*node)) return;
+    if (CView *view = NodeView(*node)) view->SetAcceptsInput(false);
+  });
+}
+
 }  // namespace
 
 void BuildSecureErasePage() {
@@ -227,6 +252,7 @@ void BuildSecureErasePage() {
   ForEachNode(root, [&next](SetupNode *node) {
     if (node->TypeCode == T::SelectableRow && next < gDriveItems.size()) gDriveItems[next++] = node->Item;
   });
+  MakeWidgets(root);
   gSecureErasePageNode = root;
   DebugTrace(0, "Foyer: secure erase page lists %d drives\n", static_cast<UINT32>(gSecureEraseDrives.Count()));
 }
@@ -311,6 +337,19 @@ void ConfirmLeaveSecureErase() {
   } else {
     ShowSecureErasePageAgain();
   }
+}
+
+bool SecureEraseEscape() {
+  if (gSecureErasePageNode != nullptr && gLastShownPageNode == gSecureErasePageNode) {
+    ConfirmLeaveSecureErase();
+    return true;
+  }
+  if (gMessagePopupNode == nullptr || gLastShownPageNode != gMessagePopupNode) return false;
+  const UINT32 code = MessagePopupShown().ActionCode;
+  if (code < ActionCode(BoardAction::SecureEraseAgain) || code > ActionCode(BoardAction::SecureEraseAtRestart))
+    return false;
+  ConfirmationCancel(code);
+  return true;
 }
 
 void RegisterSecureErase() {

@@ -34,6 +34,9 @@ void ShowSecureEraseResult();
 void ShowSecureErasePageAgain();
 // Esc and the Exit button: a Yes/No question.
 void ConfirmLeaveSecureErase();
+// Esc while the page is in front asks the question; on one of its pop-ups
+// it answers Cancel. False when neither is in front.
+bool SecureEraseEscape();
 
 // Driver entry: the menu action and the page's build at setup start.
 void RegisterSecureErase();

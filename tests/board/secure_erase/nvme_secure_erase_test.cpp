@@ -11,6 +11,8 @@
 
 #include "board/actions/confirm_actions.h"
 #include "board/actions/confirmations.h"
+#include "board/actions/hot_keys.h"
+#include "ui/runtime/dialogs/message_box.h"
 #include "platform/uefi/protocols/pci_io.h"
 #include "tests/board/secure_erase/secure_erase_fixture.h"
 #include "ui/runtime/setup/action_tables.h"
@@ -282,6 +284,32 @@ TEST_F(NvmeSecureErase, WithoutAhciThereIsNoPageAndTheMenuActionSaysHowToSetIt) 
   ASSERT_NE(gSecureErasePageNode, nullptr);
   RunMenuAction(static_cast<UINT8>(MenuAction::BoardSetupRead));
   EXPECT_EQ(gLastShownPageNode, gSecureErasePageNode);
+}
+
+TEST_F(NvmeSecureErase, EscAnswersCancelOnItsPopupsAndAsksBeforeLeavingThePage) {
+  FakeNvmeController controller(BS(), {});
+  BuildSecureErasePage();
+  OpenSecureErasePage(nullptr);
+  ASSERT_EQ(gLastShownPageNode, gSecureErasePageNode);
+  for (BoardAction step : {BoardAction::SecureEraseConfirm, BoardAction::SecureEraseRun}) {
+    SecureEraseRowClicked(0);
+    if (step == BoardAction::SecureEraseRun) ConfirmationOk(Code(BoardAction::SecureEraseConfirm));
+    ASSERT_EQ(ShownCode(), Code(step));
+    EscapeHotKey(nullptr, nullptr, nullptr);
+    EXPECT_EQ(gLastShownPageNode, gSecureErasePageNode);
+  }
+  EXPECT_TRUE(Formats(controller).empty());
+
+  // No stays on the page, Yes goes back to the form page.
+  BoxAnswer = kMessageBoxOtherAnswer;
+  EscapeHotKey(nullptr, nullptr, nullptr);
+  ASSERT_EQ(BoxesAnswered.size(), 1u);
+  EXPECT_EQ(static_cast<EngineString>(BoxesAnswered[0].Text), EngineString::SecureEraseLeave);
+  EXPECT_EQ(gLastShownPageNode, gSecureErasePageNode);
+  BoxAnswer = kMessageBoxFirstButton;
+  EscapeHotKey(nullptr, nullptr, nullptr);
+  EXPECT_EQ(BoxesAnswered.size(), 2u);
+  EXPECT_EQ(gLastShownPageNode, &before_);
 }
 
 }  // namespace

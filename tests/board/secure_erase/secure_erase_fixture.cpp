@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "tests/engine_util/hii_packages.h"
 #include "tests/firmware/simulated_hardware.h"
+#include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/dialogs/message_popup.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/redraw/screen.h"
@@ -21,10 +22,20 @@ constexpr EFI_GUID kPlatformSetupGuid = {0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5
 constexpr UINT16 kResetControlPort = 0xCF9;
 constexpr UINT32 kFullReset = 0x0E;
 
-EFI_STATUS EFIAPI NoKey(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL *, EFI_KEY_DATA *) { return EFI_NOT_READY; }
-EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL gInput = {nullptr, NoKey, nullptr, nullptr, nullptr, nullptr};
+// A message box that runs its own loop is answered at its first poll.
+EFI_STATUS EFIAPI AnswerBoxes(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL *, EFI_KEY_DATA *) {
+  if (gModalDialogActive && gLastShownPageNode == gMessagePopupNode && !GetEventLoop()->ModalQuit) {
+    SecureEraseFixture::BoxesAnswered.push_back(MessagePopupShown());
+    AnswerMessageBox(SecureEraseFixture::BoxAnswer);
+  }
+  return EFI_NOT_READY;
+}
+EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL gInput = {nullptr, AnswerBoxes, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
+
+UINT8 SecureEraseFixture::BoxAnswer = kMessageBoxFirstButton;
+std::vector<MessagePopupContent> SecureEraseFixture::BoxesAnswered;
 
 void SecureEraseFixture::SetUp() {
   gImageHandle = nullptr;

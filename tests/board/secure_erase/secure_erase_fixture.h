@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board/secure_erase/secure_erase_page.h"
 #include "resources/engine_strings.h"
 #include "tests/firmware/firmware_test.h"
+#include "ui/runtime/dialogs/message_popup.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/setup_node.h"
 #include "ui/runtime/setup_main/setup_pages_entry.h"
@@ -28,4 +30,10 @@ class SecureEraseFixture : public FirmwareTest {
   static bool Resets(const std::function<void()> &step);
 
   SetupNode before_{};
+
+ public:
+  // The answer a message box with a loop of its own gets, and the boxes
+  // answered so far.
+  static UINT8 BoxAnswer;
+  static std::vector<MessagePopupContent> BoxesAnswered;
 };

@@ -6,6 +6,7 @@
 #include "engine/forms/driver_health/driver_health_messages.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/text/message_box_control.h"
+#include "engine/forms/text_pages/application_object.h"
 #include "platform/pool.h"
 #include "platform/services.h"
 #include "resources/engine_strings.h"
@@ -66,6 +67,9 @@ void OpenConfigurationForm(ControlInfo *control, EFI_HII_HANDLE form) {
       page->ParentPage = control->PageIndex;
     }
     page->Flags &= ~page_flags::kNotTopLevel;
+    // The text-mode setup shows the changed page and goes there.
+    if (gApplication != nullptr && !EFI_ERROR(gApplication->RebuildPage(page->PageIndex)))
+      gApplication->SetCurrentPage(page->PageIndex);
     return;
   }
 }

@@ -107,6 +107,24 @@ EFI_STATUS ApplicationObject::RebuildPages() {
   return EFI_SUCCESS;
 }
 
+EFI_STATUS ApplicationObject::RebuildPage(UINT32 index) {
+  if (index >= pageCount_ || index == currentPage_) return EFI_INVALID_PARAMETER;
+  PageInfo *page = nullptr;
+  if (EFI_ERROR(GetPageInfo(index, &page)) || page == nullptr) return EFI_NOT_FOUND;
+  DestroyObject(pages_[index]);
+  pages_[index] = nullptr;
+  PageObject *object = nullptr;
+  EFI_STATUS status = CreateObject(&object);
+  if (EFI_ERROR(status)) return status;
+  status = object->Initialize(page);
+  if (EFI_ERROR(status)) {
+    DestroyObject(object);
+    return status;
+  }
+  pages_[index] = object;
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS ApplicationObject::Initialize(const void *) {
   action_.Start();
   gActionObject = &action_;

@@ -40,6 +40,9 @@ class ApplicationObject : public EngineObject {
   // Builds the page objects again from the tables in force, staying on the
   // current page when it still exists.
   EFI_STATUS RebuildPages();
+  // Builds one page object again from its page record, which changed; not
+  // the current page, whose controls may be running.
+  EFI_STATUS RebuildPage(UINT32 index);
 
   ActionObject &Action() { return action_; }
   UINT32 CurrentPageIndex() const { return currentPage_; }

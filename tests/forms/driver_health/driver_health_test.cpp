@@ -12,6 +12,8 @@
 #include "engine/forms/driver_health/driver_health_messages.h"
 #include "engine/forms/driver_health/driver_health_names.h"
 #include "platform/uefi/device_path.h"
+#include "engine/forms/text_pages/application_object.h"
+#include "tests/engine/forms/text_pages/text_pages_test.h"
 #include "tests/forms/questions/form_engine_test.h"
 
 namespace {
@@ -118,10 +120,11 @@ constexpr UINT8 kCancel = 1;
 constexpr UINT16 kRow = 0x400;
 constexpr UINT16 kConfigForm = 2;
 
-class DriverHealth : public FormEngineTest {
+// The text-mode setup's machine, so that a test can run the application.
+class DriverHealth : public TextPagesTest<FormEngineTest> {
  protected:
   void SetUp() override {
-    FormEngineTest::SetUp();
+    TextPagesTest<FormEngineTest>::SetUp();
     gEngineHiiHandle = hii_packages::Register(
         BS(), hii_packages::SmallList({{"en-US",
                                         {{123, u"Driver Health"},
@@ -143,7 +146,7 @@ class DriverHealth : public FormEngineTest {
     FreeDriverHealthList();
     gDriverHealthProtocol = nullptr;
     gDriverHealthDriverHandle = nullptr;
-    FormEngineTest::TearDown();
+    TextPagesTest<FormEngineTest>::TearDown();
   }
   // Strings 1-20 of the driver's package: "Message A" to "Message T".
   static std::map<UINT16, std::u16string> MessageTexts() {
@@ -378,6 +381,15 @@ TEST_F(DriverHealth, AConfigurationFormOfTheControllerBecomesTheRowsDestination)
   EXPECT_EQ(formPage->Flags & page_flags::kNotTopLevel, 0u);
   EXPECT_EQ(boxes_.size(), 1u) << "the driver's messages, before its form";
 
+  boxes_.clear();
+
+  // The text-mode setup builds the driver's page again and goes there.
+  ApplicationObject &application = StartApplication(rowPage);
+  RebuildDriverHealthControllerList(0);
+  ProcessDriverHealthController(row, 0);
+  EXPECT_EQ(application.CurrentPageIndex(), formPage->PageIndex);
+  EXPECT_NE(application.PageAt(formPage->PageIndex), nullptr);
+  DestroyApplication();
   boxes_.clear();
 
   // Repaired into configuration required: the messages after the repair,

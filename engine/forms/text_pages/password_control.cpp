@@ -99,8 +99,14 @@ bool PasswordControl::ConfirmCurrentPassword(UINT16 maxLength) {
 }
 
 EFI_STATUS PasswordControl::Accept(const CHAR16 *text, UINT16 maxLength) {
-  CHAR16 *copy = StrDuplicate(text);
+  // As wide as the question's storage, the end zeros: the callbacks and
+  // the store read all of it.
+  const UINTN characters = UINTN{maxLength} > StrLen(text) ? UINTN{maxLength} : StrLen(text);
+  const UINTN width = GetQuestionWidth(QuestionOf(info_));
+  const UINTN bytes = (characters + 1) * sizeof(CHAR16) > width ? (characters + 1) * sizeof(CHAR16) : width;
+  auto *copy = static_cast<CHAR16 *>(AllocateZeroPool(bytes + sizeof(CHAR16)));
   if (copy == nullptr) return EFI_OUT_OF_RESOURCES;
+  StrCpyS(copy, characters + 1, text);
   if (value_ != nullptr) WipeAndFreeString(value_);
   value_ = copy;
   SaveControlOldValue(&info_);

@@ -142,17 +142,17 @@ UINTN AddDriveRows(UINTN at, UINTN index, const ErasableDrive &drive) {
   return at;
 }
 
+// "Setup" as stored now: a mode saved during this run counts.
 bool SataModeIsAhci() {
-  UINT8 *bytes = nullptr;
   UINTN size = 0;
-  EFI_STATUS status = gRT->GetVariable(const_cast<CHAR16 *>(kPlatformSetupName), &kPlatformSetupGuid, nullptr, &size,
-                                       nullptr);
+  EFI_STATUS status =
+      gRT->GetVariable(const_cast<CHAR16 *>(kPlatformSetupName), &kPlatformSetupGuid, nullptr, &size, nullptr);
   if (status != EFI_BUFFER_TOO_SMALL || size <= kSataModeOffset) return false;
   PoolPtr<UINT8> buffer = PoolPtr<UINT8>::Allocate(size);
   if (!buffer) return false;
-  bytes = buffer.get();
-  status = gRT->GetVariable(const_cast<CHAR16 *>(kPlatformSetupName), &kPlatformSetupGuid, nullptr, &size, bytes);
-  return !EFI_ERROR(status) && size > kSataModeOffset && bytes[kSataModeOffset] == kSataModeAhci;
+  status = gRT->GetVariable(const_cast<CHAR16 *>(kPlatformSetupName), &kPlatformSetupGuid, nullptr, &size,
+                            buffer.get());
+  return !EFI_ERROR(status) && size > kSataModeOffset && buffer.get()[kSataModeOffset] == kSataModeAhci;
 }
 
 // The title of the pop-ups about the selected drive, which name it.

@@ -30,7 +30,7 @@ struct Sent {
   bool operator==(const Sent &) const = default;
 };
 
-struct ControllerSpec {
+struct ControllerShape {
   std::string Model = "FOYER NVMe";
   UINT16 AdminCommands = 0x0002;  // Format NVM
   UINT8 FormatAttributes = 0;
@@ -47,7 +47,7 @@ struct ControllerSpec {
 // One controller: pass thru, PCI I/O, device path and the board's marker.
 class FakeNvmeController {
  public:
-  FakeNvmeController(EFI_BOOT_SERVICES *bs, const ControllerSpec &spec) : spec_(spec) {
+  FakeNvmeController(EFI_BOOT_SERVICES *bs, const ControllerShape &shape) : shape_(shape) {
     passThru_.Mode = &mode_;
     passThru_.PassThru = &PassThru;
     passThru_.GetNextNamespace = &GetNextNamespace;
@@ -58,7 +58,7 @@ class FakeNvmeController {
     bs->InstallProtocolInterface(&handle_, &gEfiDevicePathProtocolGuid, EFI_NATIVE_INTERFACE, path_);
     bs->InstallProtocolInterface(&handle_, &gEfiNvmExpressPassThruProtocolGuid, EFI_NATIVE_INTERFACE, &passThru_);
     bs->InstallProtocolInterface(&handle_, &gBoardNvmeControllerProtocolGuid, EFI_NATIVE_INTERFACE, &marker_);
-    if (spec.WithPciIo) bs->InstallProtocolInterface(&handle_, &gEfiPciIoProtocolGuid, EFI_NATIVE_INTERFACE, &pci_);
+    if (shape.WithPciIo) bs->InstallProtocolInterface(&handle_, &gEfiPciIoProtocolGuid, EFI_NATIVE_INTERFACE, &pci_);
   }
 
   std::vector<Sent> Commands;
@@ -91,7 +91,7 @@ class FakeNvmeController {
 
   static EFI_STATUS EFIAPI GetNextNamespace(EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL *This, UINT32 *nsid) {
     FakeNvmeController &self = *Of().at(This);
-    const std::vector<UINT32> &list = self.spec_.Namespaces;
+    const std::vector<UINT32> &list = self.shape_.Namespaces;
     if (*nsid == 0xFFFFFFFF) {
       if (list.empty()) return self.NamespaceWalkEnd;
       *nsid = list.front();
@@ -108,7 +108,7 @@ class FakeNvmeController {
   static EFI_STATUS EFIAPI PciRead(EFI_PCI_IO_PROTOCOL *This, EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL_WIDTH width,
                                    UINT32 offset, UINTN count, void *buffer) {
     FakeNvmeController &self = *Of().at(This);
-    const UINT16 space[] = {self.spec_.Vendor, self.spec_.Device, self.spec_.SubsystemVendor, self.spec_.Subsystem};
+    const UINT16 space[] = {self.shape_.Vendor, self.shape_.Device, self.shape_.SubsystemVendor, self.shape_.Subsystem};
     if (width != EfiPciWidthUint16 || count != 2) return EFI_UNSUPPORTED;
     const size_t first = offset == 0 ? 0 : offset == 0x2C ? 2 : 4;
     if (first == 4) return EFI_UNSUPPORTED;
@@ -118,19 +118,19 @@ class FakeNvmeController {
 
   Bytes ControllerData() const {
     Bytes data(4096, 0);
-    std::copy(spec_.Model.begin(), spec_.Model.end(), data.begin() + 24);
-    data[256] = static_cast<UINT8>(spec_.AdminCommands);
-    data[524] = spec_.FormatAttributes;
+    std::copy(shape_.Model.begin(), shape_.Model.end(), data.begin() + 24);
+    data[256] = static_cast<UINT8>(shape_.AdminCommands);
+    data[524] = shape_.FormatAttributes;
     return data;
   }
   Bytes NamespaceData() const {
     Bytes data(4096, 0);
-    for (size_t i = 0; i < 8; ++i) data[8 + i] = static_cast<UINT8>(spec_.Blocks >> (8 * i));
-    data[128 + 2] = spec_.BlockShift;
+    for (size_t i = 0; i < 8; ++i) data[8 + i] = static_cast<UINT8>(shape_.Blocks >> (8 * i));
+    data[128 + 2] = shape_.BlockShift;
     return data;
   }
 
-  ControllerSpec spec_;
+  ControllerShape shape_;
   EFI_HANDLE handle_ = nullptr;
   EFI_NVM_EXPRESS_PASS_THRU_MODE mode_{};
   EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL passThru_{};
@@ -209,7 +209,7 @@ TEST_F(NvmeSecureErase, AnUnexpectedPassThruErrorEndsTheListWithWhatWasFound) {
 TEST_F(NvmeSecureErase, FormatNvmOfEachKindOfErase) {
   struct Case {
     const char *Label;
-    ControllerSpec Spec;
+    ControllerShape Shape;
     std::vector<Sent> Formats;
   } cases[] = {
       {"user data", {.FormatAttributes = 0}, {{kFormat, 1, kUserDataErase, kFormatTimeout}}},
@@ -222,7 +222,7 @@ TEST_F(NvmeSecureErase, FormatNvmOfEachKindOfErase) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Label);
-    FakeNvmeController controller(BS(), c.Spec);
+    FakeNvmeController controller(BS(), c.Shape);
     BuildSecureErasePage();
     ASSERT_EQ(gSecureEraseDrives.Count(), 1u);
     EraseRow(0);

@@ -35,12 +35,12 @@ void PutWord(std::vector<UINT8> &data, UINTN word, UINT16 value) {
 
 }  // namespace
 
-SimulatedSataDrive::SimulatedSataDrive(const SataDriveSpec &spec) : spec_(spec), frozen_(spec.FrozenAtPowerOn) {
-  path_ = spec.DevicePath;
+SimulatedSataDrive::SimulatedSataDrive(const SataDriveShape &shape) : shape_(shape), frozen_(shape.FrozenAtPowerOn) {
+  path_ = shape.DevicePath;
   if (path_.empty()) path_ = {0x01, 0x01, 6, 0, 0x00, 0x17, 0x7F, 0xFF, 4, 0};
   device_.Kind = SataDeviceKind::AtaDisk;
   device_.State = SataDeviceState::Ready;
-  device_.PortNumber = spec.Port;
+  device_.PortNumber = shape.Port;
   device_.DevicePath = reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL *>(path_.data());
   device_.DataIn = DataIn;
   device_.DataOut = DataOut;
@@ -64,22 +64,22 @@ void SimulatedSataDrive::PowerCycle(bool frozen) {
 
 std::vector<UINT8> SimulatedSataDrive::IdentifyData() const {
   std::vector<UINT8> data(kBlock, 0);
-  std::string model = spec_.Model;
+  std::string model = shape_.Model;
   model.resize(40, ' ');
   for (UINTN i = 0; i < 20; ++i)
     PutWord(data, 27 + i, static_cast<UINT16>((static_cast<UINT8>(model[2 * i]) << 8) | static_cast<UINT8>(model[2 * i + 1])));
-  PutWord(data, 60, static_cast<UINT16>(std::min<UINT64>(spec_.Sectors, 0x0FFFFFFF)));
-  PutWord(data, 61, static_cast<UINT16>(std::min<UINT64>(spec_.Sectors, 0x0FFFFFFF) >> 16));
+  PutWord(data, 60, static_cast<UINT16>(std::min<UINT64>(shape_.Sectors, 0x0FFFFFFF)));
+  PutWord(data, 61, static_cast<UINT16>(std::min<UINT64>(shape_.Sectors, 0x0FFFFFFF) >> 16));
   PutWord(data, 83, 1u << 10);
   PutWord(data, 89, 2);
-  for (UINTN i = 0; i < 4; ++i) PutWord(data, 100 + i, static_cast<UINT16>(spec_.Sectors >> (16 * i)));
+  for (UINTN i = 0; i < 4; ++i) PutWord(data, 100 + i, static_cast<UINT16>(shape_.Sectors >> (16 * i)));
   UINT16 security = 0;
-  if (spec_.SecuritySupported) security |= 1u << 0;
+  if (shape_.SecuritySupported) security |= 1u << 0;
   if (enabled_) security |= 1u << 1;
   if (locked_) security |= 1u << 2;
   if (frozen_) security |= 1u << 3;
   PutWord(data, 128, security);
-  PutWord(data, 217, spec_.Rotating ? 7200 : 1);
+  PutWord(data, 217, shape_.Rotating ? 7200 : 1);
   return data;
 }
 
@@ -93,7 +93,7 @@ EFI_STATUS SimulatedSataDrive::Run(UINT8 command, const UINT8 *in, UINT8 *out, U
   if (auto fault = faults_.find(command); fault != faults_.end() && fault->second.first == sending)
     return fault->second.second;
   if (std::find(ignored_.begin(), ignored_.end(), command) != ignored_.end()) return EFI_SUCCESS;
-  const bool security = spec_.SecuritySupported;
+  const bool security = shape_.SecuritySupported;
   switch (command) {
     case ata::kIdentify: {
       if (out == nullptr || size != kBlock) return EFI_INVALID_PARAMETER;

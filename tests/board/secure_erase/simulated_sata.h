@@ -24,7 +24,7 @@ inline constexpr UINT8 kEraseUnit = 0xF4;
 inline constexpr UINT8 kDisablePassword = 0xF6;
 }  // namespace ata
 
-struct SataDriveSpec {
+struct SataDriveShape {
   std::string Model = "FOYER SATA SSD";
   bool Rotating = false;
   bool SecuritySupported = true;
@@ -36,7 +36,7 @@ struct SataDriveSpec {
 
 class SimulatedSataDrive {
  public:
-  explicit SimulatedSataDrive(const SataDriveSpec &spec);
+  explicit SimulatedSataDrive(const SataDriveShape &shape);
   ~SimulatedSataDrive();
   SimulatedSataDrive(const SimulatedSataDrive &) = delete;
   SimulatedSataDrive &operator=(const SimulatedSataDrive &) = delete;
@@ -64,7 +64,7 @@ class SimulatedSataDrive {
   std::vector<UINT8> IdentifyData() const;
   bool PasswordMatches(const UINT8 *block) const;
 
-  SataDriveSpec spec_;
+  SataDriveShape shape_;
   BoardSataDevice device_{};
   std::vector<UINT8> path_;
   std::vector<UINT8> commands_;

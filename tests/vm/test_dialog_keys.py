@@ -94,7 +94,11 @@ class DialogsFromTheKeyboard(unittest.TestCase):
         self.vm.key("ret")
         self.vm.wait_for_trace(f"{ANSWER} EFI_SUCCESS 0", 20, mark)
         self.settled("clicked_message_box", lambda s: dialog_pixels(s) != dialog_pixels(page))
+        # The box came up under the Enter just pressed: a second Enter this
+        # soon would count as that key held down, so the answer is "No".
+        self.key("right")
         self.vm.key("ret")
+        self.vm.wait_for_trace("question app: message box EFI_SUCCESS 1", 20, mark)
         self.vm.wait_for_trace("question app: popup closed EFI_SUCCESS", 30, mark)
         after = self.settled("clicked_returned", lambda s: dialog_pixels(s) == dialog_pixels(page))
         self.assertTrue(focused_on_row(after, dialogs),

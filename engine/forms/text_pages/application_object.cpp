@@ -195,6 +195,12 @@ void ApplicationObject::RecordPage(UINT32 page) {
   history_[historyCount_++] = page;
 }
 
+bool ApplicationObject::PeekPreviousPage(UINT32 *page) const {
+  if (historyCount_ == 0) return false;
+  *page = history_[historyCount_ - 1];
+  return true;
+}
+
 bool ApplicationObject::PreviousPage(UINT32 *page) {
   if (historyCount_ == 0) return false;
   *page = history_[--historyCount_];
@@ -311,7 +317,12 @@ void GoBackOnePage() {
 
 void OpenPage(UINT32 page, UINT16 targetQuestion, NavigationAction how) {
   if (gApplication == nullptr) return;
-  if (how == NavigationAction::Goto) gApplication->RecordPage(gApplication->CurrentPageIndex());
+  // A link back to the page just left goes back instead of piling up.
+  UINT32 previous = 0;
+  if (how == NavigationAction::Goto && !(gApplication->PeekPreviousPage(&previous) && previous == page))
+    gApplication->RecordPage(gApplication->CurrentPageIndex());
+  else if (how == NavigationAction::Goto)
+    gApplication->PreviousPage(&previous);
   if (how == NavigationAction::MenuBar) gApplication->ClearHistory();
   gApplication->SetCurrentPage(page);
   gApplication->LastNavigation = how;

@@ -55,6 +55,7 @@ class ApplicationObject : public EngineObject {
   // The page history: pages left for another, most recent last.
   void RecordPage(UINT32 page);
   bool PreviousPage(UINT32 *page);
+  bool PeekPreviousPage(UINT32 *page) const;
   void ClearHistory() { historyCount_ = 0; }
   UINT32 HistoryCount() const { return historyCount_; }
 

@@ -39,6 +39,7 @@ enum Question : UINT16 {
   kWide = 0x10A,
   kSwitch = 0x10B,
   kRun = 0x10C,
+  kLink = 0x10D,
 };
 // Offsets in the driver's store.
 enum Offset : UINT16 {
@@ -91,6 +92,8 @@ class Controls : public TextPagesTest<FormEngineTest> {
     form.CheckBox({.Prompt = strings_.Add(u"Switch"), .Id = kSwitch, .VarStore = 1, .VarOffset = kSwitchAt});
     form.Action({.Prompt = strings_.Add(u"Run"), .Id = kRun, .Flags = forms::question_flags::kCallback});
     form.ResetButton(strings_.Add(u"Defaults"), strings_.Add(u"Defaults help"), forms::DefaultStore::Standard);
+    form.Ref({.Prompt = strings_.Add(u"Details"), .Id = kLink, .Flags = forms::question_flags::kCallback}, 2);
+    formSet.AddForm(2, strings_.Add(u"Details")).Subtitle(strings_.Add(u"More"));
     std::vector<UINT8> store(kStoreBytes, 0);
     store[kOneOfAt] = 3;
     store[kDecimalAt] = 10;
@@ -596,6 +599,30 @@ TEST_F(Controls, CheckBoxActionAndResetButtonActOnTheirKeys) {
   ASSERT_EQ(Frame().Focused()->Info().Type(), control_type::kResetButton);
   Press({kEnterKey});
   EXPECT_EQ(Value(kOneOf, kOneOfAt, 1), 2u) << "the standard default";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Controls, ALinkOpensItsPageUnlessItsDriverRefuses) {
+  respond_ = [](const CallbackCall &call, EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *) {
+    return call.Action == EFI_BROWSER_ACTION_CHANGING ? EFI_DEVICE_ERROR : EFI_SUCCESS;
+  };
+  Focus(kLink);
+  Press({kEnterKey});
+  EXPECT_EQ(gApplication->CurrentPageIndex(), page_) << "a refusal keeps the page";
+  EXPECT_EQ(gApplication->HistoryCount(), 0u);
+  respond_ = [](const CallbackCall &, EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *) { return EFI_SUCCESS; };
+  Focus(kLink);
+  const UINT16 target = Control(kLink)->DestinationPage;
+  ASSERT_NE(target, page_);
+  Press({kEnterKey});
+  EXPECT_EQ(gApplication->CurrentPageIndex(), target);
+  EXPECT_EQ(gApplication->HistoryCount(), 1u);
+  EXPECT_NE(ScreenRow(3).find(u"More"), std::u16string::npos);
+  Press({kEscKey});
+  EXPECT_EQ(gApplication->CurrentPageIndex(), page_);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/memory.h"
 #include "platform/services.h"
 #include "reference_board/setup_store/board_defaults.h"
+#include "reference_board/setup_store/network_stack_state.h"
 #include "reference_board/setup_store/nvar_store_writer.h"
 
 namespace board {
@@ -71,6 +72,7 @@ EFI_STATUS PrepareSetupStore() {
     note(WriteWhenMissing(kTimeoutName, gEfiGlobalVariableGuid, kTimeoutValue, sizeof(kTimeoutValue)));
   note(WriteDefaultsStore(kStdDefaultsName, DefaultsKind::Standard));
   note(WriteDefaultsStore(kMfgDefaultsName, DefaultsKind::Manufacturing));
+  note(SyncNetworkStackVar());
   return first;
 }
 

@@ -3,7 +3,8 @@
 // "StdDefaults" and "MfgDefaults" stores the setup engine takes its
 // defaults from. Values already in the store are kept (but for a "Timeout"
 // the firmware made before the board's first boot); the defaults stores
-// follow the board's defaults of this firmware.
+// follow the board's defaults of this firmware; "NetworkStackVar" follows
+// the Network Stack setting.
 #pragma once
 
 #include "platform/uefi/system_table.h"

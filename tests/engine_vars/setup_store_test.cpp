@@ -6,6 +6,7 @@
 #include "engine/core/defaults/defaults_tables.h"
 #include "engine/core/ensure_setup_variables.h"
 #include "reference_board/setup_store/board_defaults.h"
+#include "reference_board/setup_store/network_stack_state.h"
 #include "reference_board/setup_store/setup_store.h"
 #include "tests/engine_vars/vars_machine_test.h"
 
@@ -136,6 +137,44 @@ TEST_F(SetupStoreTest, EnsuringStartsMissingVariablesAtTheirDefaultsAndLengthens
   EXPECT_EQ(Entry(gStdDefaultsCache, setup_index::kEngineSetup), lengthened);
   EXPECT_EQ(Entry(gMfgDefaultsCache, setup_index::kEngineSetup), lengthened);
   EXPECT_EQ(gNvramSnapshotCount, 0u);
+}
+
+// "NetworkStackVar" follows the Network Stack byte of "Setup" at every
+// start; its reserved bytes and attributes stay once it exists.
+TEST_F(SetupStoreTest, TheNetworkStackRecordFollowsTheSetting) {
+  struct Case {
+    const char *what;
+    UINT8 setting;                  // "Setup" byte 600
+    std::vector<UINT8> before;      // empty: no record
+    UINT32 attributesBefore;
+    std::vector<UINT8> after;
+    UINT32 attributesAfter;
+  };
+  const std::vector<UINT8> zeros(8, 0);
+  const Case cases[] = {
+      {"new, stack off", 0, {}, 0, zeros, board::kSettingsAttributes},
+      {"new, stack on as the updater sets it", 6, {}, 0, {1, 0, 0, 0, 0, 0, 0, 0}, board::kSettingsAttributes},
+      {"switched on", 6, {0, 9, 9, 9, 9, 9, 9, 9}, 3, {1, 9, 9, 9, 9, 9, 9, 9}, 3},
+      {"switched off", 0, {1, 9, 9, 9, 9, 9, 9, 9}, 3, {0, 9, 9, 9, 9, 9, 9, 9}, 3},
+      {"in line already", 1, {1, 2, 3, 4, 5, 6, 7, 8}, 3, {1, 2, 3, 4, 5, 6, 7, 8}, 3},
+      {"too short", 1, {0, 9}, 3, {1, 0, 0, 0, 0, 0, 0, 0}, board::kSettingsAttributes},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Machine().GetStore()->Remove(board::kNetworkStackVarName, board::kNetworkStackVarGuid);
+    std::vector<UINT8> setup(kSetupSize, 0);
+    setup[board::kNetworkStackSetupOffset] = c.setting;
+    Store(kSetupIndex, setup);
+    if (!c.before.empty())
+      Machine().GetStore()->Set(board::kNetworkStackVarName, board::kNetworkStackVarGuid, c.attributesBefore,
+                                c.before);
+    ASSERT_EQ(board::SyncNetworkStackVar(), EFI_SUCCESS);
+    const sim::StoredVariable *stored =
+        Machine().GetStore()->Find(board::kNetworkStackVarName, board::kNetworkStackVarGuid);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Data, c.after);
+    EXPECT_EQ(stored->Attributes, c.attributesAfter);
+  }
 }
 
 }  // namespace

@@ -133,12 +133,11 @@ class Controls : public TextPagesTest<FormEngineTest> {
   std::u16string ValueShown(const PageControl &control, UINTN count) {
     return ScreenRow(control.Row(), UINTN{control.Column()} + gLabelColumn, count);
   }
-  void Tick(PageControl &control) {
+  // One tick event of the action object's timer, through the loop.
+  void Tick() {
     gApplication->Action().ClearAction();
-    gApplication->Action().EventType = ActionEventType::Timer;
-    gApplication->Action().Ticks = 1;
-    control.HandleAction(gApplication->Action());
-    gApplication->Action().ClearAction();
+    gApplication->Action().PendingTicks = 1;
+    gApplication->RunOnce();
   }
 
   UINT32 page_ = 0;
@@ -331,15 +330,15 @@ TEST_F(Controls, RefreshReReadsWhenTheCountdownEndsUnlessInputWaits) {
     Store(bytes);
   };
   storeHour(5);
-  for (UINT8 i = 1; i < interval; ++i) Tick(time);
+  for (UINT8 i = 1; i < interval; ++i) Tick();
   EXPECT_EQ(Value(kTime, kTimeAt, 1), 23u);
-  Tick(time);
+  Tick();
   EXPECT_EQ(Value(kTime, kTimeAt, 1), 5u) << "re-read on the interval's tick";
   // Digits typed into another control hold the countdown.
   storeHour(6);
   Focus(kHex);
   Press({{0, u'1'}});
-  for (UINT8 i = 0; i < interval; ++i) Tick(time);
+  for (UINT8 i = 0; i < interval; ++i) Tick();
   EXPECT_EQ(Value(kTime, kTimeAt, 1), 5u);
 }
 

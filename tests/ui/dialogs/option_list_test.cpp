@@ -1,11 +1,14 @@
 // The option list behind the graphical post menu: which items are offered,
 // how a chosen row maps back to the caller's item (by its own index, even
-// when texts repeat), that no earlier answer survives into a new list, and
-// what the list's widget events do while the pop-up runs.
+// when texts repeat), that no earlier answer survives into a new list, that
+// a list with nothing to offer is a box that says so, and what the list's
+// widget events do while the pop-up runs.
 #include <gtest/gtest.h>
 
 #include "engine/core/setup_engine_entry.h"
 #include "tests/forms/questions/form_engine_test.h"
+#include "resources/engine_strings.h"
+#include "ui/runtime/dialogs/message_popup.h"
 #include "ui/runtime/dialogs/option_list_popup.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/item_kinds.h"
@@ -26,6 +29,8 @@ class OptionListTest : public FormEngineTest {
  protected:
   void TearDown() override {
     ClearOptionListState();
+    FreeMessagePopup();
+    ResetShownPages();
     gModalDialogActive = false;
     FormEngineTest::TearDown();
   }
@@ -84,6 +89,11 @@ TEST_F(OptionListTest, ANewListNeverAnswersWithAnEarlierChoice) {
   EXPECT_EQ(selection, 7);
   EXPECT_FALSE(gOptionList.Chosen);
   EXPECT_EQ(gOptionList.Rows, nullptr);
+  // Instead of an empty list, a box says there is nothing to choose.
+  EXPECT_EQ(gLastShownPageNode, gMessagePopupNode);
+  EXPECT_EQ(MessagePopupShown().Title, static_cast<EFI_STRING_ID>(EngineString::ErrorTitle));
+  EXPECT_EQ(MessagePopupShown().Text, static_cast<EFI_STRING_ID>(EngineString::NoValidFile));
+  EXPECT_EQ(MessagePopupShown().ActionCode, 21u);
 }
 
 TEST_F(OptionListTest, TheListsEventsChooseARowOrEndThePopup) {

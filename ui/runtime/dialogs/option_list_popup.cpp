@@ -7,8 +7,11 @@
 #include "engine/core/setup_engine_entry.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/questions/package_strings.h"
+#include "engine/forms/text/message_box_control.h"
 #include "platform/pool.h"
+#include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/info_popup.h"
+#include "ui/runtime/dialogs/message_popup.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/node_pages.h"
 
@@ -23,6 +26,18 @@ bool IsOffered(const PostMenuItem &item) {
 
 // A title or help id that names no text.
 constexpr UINT16 kNoText = 0xFFFF;
+// The action of the box that tells of a list with nothing to offer: its
+// buttons go back to the form page.
+constexpr UINT32 kNothingToOfferAction = 21;
+constexpr UINT64 kEngineStrings = ~UINT64{0};
+
+void ShowNothingToOffer() {
+  MessageBoxRecord record{};
+  record.Title = static_cast<UINT16>(EngineString::ErrorTitle);
+  record.HiiHandle = kEngineStrings;
+  record.Message = static_cast<UINT16>(EngineString::NoValidFile);
+  ShowConfirmation(record, kNothingToOfferAction);
+}
 // The caller's title and help, kept under engine strings of their own.
 EFI_STRING_ID gTitleString = 0;
 EFI_STRING_ID gHelpString = 0;
@@ -78,8 +93,11 @@ EFI_STATUS ShowOptionListPopup(EFI_HII_HANDLE handle, UINT16 titleId, UINT16 hel
   ClearOptionListState();
   UINT16 offered = 0;
   for (UINT16 index = 0; index < count; ++index) offered += IsOffered(items[index]) ? 1 : 0;
-  // Nothing to offer: nothing can be chosen.
-  if (offered == 0) return EFI_UNSUPPORTED;
+  // Nothing to offer: nothing can be chosen, and a box says so.
+  if (offered == 0) {
+    ShowNothingToOffer();
+    return EFI_UNSUPPORTED;
+  }
   OptionListRow *rows = CollectOptionListRows(items, count, &offered);
   if (rows == nullptr) return EFI_OUT_OF_RESOURCES;
   gOptionList.Rows = rows;

@@ -203,9 +203,10 @@ bool ConfirmRaidCreate(bool second, UINT8 disks) {
   if (!BuildPopup(RaidConfirmRows(), RaidPopupLayout())) return false;
   const PoolPtr<CHAR16> text = EngineText(second ? S::RaidConfirmSecond : S::RaidConfirmFirst);
   SetText(Id(S::RaidConfirmText), text.get());
-  RunPopup(node::kPopupCancel, [disks] {
+  RunPopup(node::kPopupCancel, [disks, second] {
     Refresh(Find(gPopup, node::kPopupText));
     FillDiskRows(gPopup, node::kPopupDisk, S::RaidDisk1, disks, false);
+    DebugTrace(0, "Foyer: RAID confirmation %d shown\n", second ? 2 : 1);
   });
   DebugTrace(0, "Foyer: RAID confirmation %d on disks 0x%x: %d\n", second ? 2 : 1, disks, gConfirmed ? 1 : 0);
   return gConfirmed;

@@ -1,7 +1,11 @@
 """F11 opens the tuning wizard over the advanced mode. Through its four
 steps the usage and the cooler are chosen and an estimate is shown; Yes on
 the notice has the platform apply the tuning once for those answers, the
-answers are stored in "Setup", and the machine restarts."""
+answers are stored in "Setup", and the machine restarts.
+
+The RAID driver's own form restarts into the wizard's RAID part, which
+builds an Easy Backup volume on the first two SATA disks it listed and
+restarts again."""
 
 import time
 import unittest
@@ -11,6 +15,10 @@ from vmtest import BOOT_TIMEOUT, STORE_SETTLED, MachineTest
 ENTERED = "Foyer: advanced mode shown"
 SETUP_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
 TUNING_RECORD_GUID = "5b1e0a62-3f4c-4d7a-9e21-6c8b0d4f7a13"
+RAID_VARIABLES_GUID = "c4d2b0e1-5a37-4f8c-9b61-2e7d3a9f0c45"
+BOARD_GUID = "4034591c-48ea-4cdc-864f-e7cb61cfd0f2"
+RAID1_LEVEL = 2
+FIRST_TWO_DISKS = 0b11
 SCENARIO_OFFSET, COOLER_OFFSET = 610, 611
 GAMING = 2
 WATER_COOLER = 2
@@ -20,6 +28,14 @@ WATER_COOLER = 2
 GAMING_BUTTON = (472, 280)
 WATER_COOLER_BUTTON = (472, 320)
 NEXT = (800, 704)
+SATA_MODE_BUTTON = (472, 280)
+EASY_BACKUP_BUTTON = (472, 240)
+RAID1_BUTTON = (472, 240)
+POPUP_YES = (632, 664)
+
+# The Advanced tab, and the row of the RAID driver's link on its page.
+ADVANCED_TAB = (476, 95)
+STORAGE_RAID_ROW = 15
 
 
 def enter_setup(vm, after):
@@ -34,7 +50,9 @@ def enter_setup(vm, after):
     time.sleep(2)
 
 
-class TuningWizard(MachineTest):
+class WizardMachine(MachineTest):
+    """The wizard's steps by the pointer, each waited for by its trace."""
+
     @classmethod
     def step(cls, action, traced, label):
         """Does action, waits for the trace line and keeps a picture of the
@@ -56,6 +74,8 @@ class TuningWizard(MachineTest):
             cls.vm.click(*place)
         return press
 
+
+class TuningWizard(WizardMachine):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
@@ -96,6 +116,65 @@ class TuningWizard(MachineTest):
     def test_the_machine_restarts(self):
         # The reset starts the board's code again from its loader.
         self.assertIn("Foyer: console complete", self.after_restart.split("Board: tuning applied", 1)[1])
+
+
+class RaidWizardFromTheDriversForm(WizardMachine):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        try:
+            enter_setup(cls.vm, 0)
+            at = len(cls.vm.trace())
+            cls.click(ADVANCED_TAB)()
+            cls.vm.wait_for_trace("Foyer: form 10009 shown", 20, after=at)
+            for _ in range(1 + STORAGE_RAID_ROW):
+                cls.vm.key("down")
+                time.sleep(0.25)
+            cls.step(lambda: cls.vm.key("ret"), "shown (Storage RAID)", "raid_driver_form")
+            # The page opens on its link back; the action is the next row.
+            cls.vm.key("down")
+            time.sleep(0.5)
+            restart_at = len(cls.vm.trace())
+            cls.asked = cls.step(lambda: cls.vm.key("ret"), "Board: RAID wizard asked for", "raid_asked")
+            cls.vm.wait_for_trace("RAID wizard step 1", BOOT_TIMEOUT, after=restart_at)
+            cls.step(cls.click(SATA_MODE_BUTTON), "chose ports 1", "raid_ports")
+            cls.disks = cls.step(cls.click(NEXT), "RAID wizard step 2", "raid_disks")
+            cls.step(cls.click(NEXT), "RAID wizard step 3", "raid_function")
+            cls.step(cls.click(EASY_BACKUP_BUTTON), "function 0", "raid_easy_backup")
+            cls.step(cls.click(NEXT), "RAID wizard step 4", "raid_type")
+            cls.step(cls.click(RAID1_BUTTON), "type 1", "raid_raid1")
+            at = len(cls.vm.trace())
+            cls.step(cls.click(NEXT), "RAID confirmation 1 shown", "raid_confirm_1")
+            cls.step(cls.click(POPUP_YES), "RAID confirmation 2 shown", "raid_confirm_2")
+            cls.click(POPUP_YES)()
+            cls.created = cls.vm.wait_for_trace("RAID wizard create of type", 10, after=at)
+            cls.confirmed = [cls.vm.wait_for_trace(f"RAID confirmation {n} on", 1, after=at) for n in (1, 2)]
+            time.sleep(1)
+            cls.screen("raid_result")
+            done_at = len(cls.vm.trace())
+            cls.click(POPUP_YES)()
+            time.sleep(1)
+            cls.vm.key("ret")
+            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT, after=done_at)
+        finally:
+            cls.vm.stop()
+        cls.variables = cls.vm.variables()
+
+    def test_the_drivers_action_restarts_into_the_raid_part(self):
+        self.assertIn("EFI_SUCCESS", self.asked)
+        self.assertIn("4 matching disks", self.disks)
+        _, flag = self.variables[("WizardRaidFlag", BOARD_GUID)]
+        self.assertEqual(list(flag), [0])
+
+    def test_both_confirmations_list_the_first_two_sata_disks(self):
+        for line in self.confirmed:
+            self.assertIn("on disks 0x3", line)
+
+    def test_the_driver_built_raid1_on_exactly_those_disks(self):
+        self.assertIn("type 1: 0", self.created)
+        _, kept = self.variables[("RaidVolumes", RAID_VARIABLES_GUID)]
+        self.assertEqual(list(kept[:2]), [RAID1_LEVEL, FIRST_TWO_DISKS])
+        self.assertEqual(set(kept[3:]), {0})
 
 
 if __name__ == "__main__":

@@ -29,7 +29,7 @@ std::vector<UINT8> RecordWithText(UINT32 type, const std::vector<UINT8> &text, i
   std::memcpy(record.data() + 20, &type, sizeof(type));
   const UINT64 address = reinterpret_cast<UINT64>(record.data() + kStringRecordSize);
   std::memcpy(record.data() + 24, &address, sizeof(address));
-  std::memcpy(record.data() + kStringRecordSize, text.data(), text.size());
+  if (!text.empty()) std::memcpy(record.data() + kStringRecordSize, text.data(), text.size());
   return record;
 }
 

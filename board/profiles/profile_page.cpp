@@ -387,6 +387,8 @@ void LoadProfile(const CHAR16 *name) {
   PoolPtr<UINT8> image;
   UINTN size = 0;
   const UINTN read = ReadWholeFile(handle, image, &size);
+  const EFI_STATUS closed = handle->Close(handle);
+  DebugTrace(0, "Foyer: profile %s read: %d bytes, closed %r\n", file, static_cast<INT32>(read), closed);
   if (read == 0 || !image) {
     Tell(EngineString::ProfileTitle, EngineString::ProfileReadFailed);
   } else {
@@ -396,7 +398,6 @@ void LoadProfile(const CHAR16 *name) {
     DebugTrace(0, "Foyer: profile %s loaded: %r\n", file, loaded);
     Tell(EngineString::ProfileTitle, EFI_ERROR(loaded) ? EngineString::ProfileLoadFailed : EngineString::ProfileLoaded);
   }
-  handle->Close(handle);
 }
 
 // The page's own keys, bound in the hot-key table while it runs.

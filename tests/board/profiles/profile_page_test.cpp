@@ -169,6 +169,25 @@ TEST_F(ProfilePage, AFailedWriteIsToldAndItsFileClosed) {
   EXPECT_FALSE(OcProfilePageLeft());
 }
 
+EFI_STATUS EFIAPI RefusingImport(UINTN operation, void **, UINTN *) {
+  return operation == kProfileImport ? EFI_VOLUME_CORRUPTED : EFI_UNSUPPORTED;
+}
+
+TEST_F(ProfilePage, ARefusedProfileIsToldAndThePageStays) {
+  sim::FileVolume stick(Machine(), sim::UsbVolumePath());
+  stick.Files()[u"BAD.CMO"] = Bytes(56, 0x11);
+  ASSERT_EQ(PrepareOcProfilePage(RefusingImport), EFI_SUCCESS);
+  ASSERT_EQ(OcProfileRowCount(), 1u);
+  INT32 row = 0;
+  EXPECT_EQ(OcProfileFileListCallback(nullptr, &row), 0);
+  EXPECT_EQ(Texts(), (std::vector<EFI_STRING_ID>{static_cast<EFI_STRING_ID>(EngineString::ProfileLoadQuestion),
+                                                 static_cast<EFI_STRING_ID>(EngineString::ProfileLoadFailed)}));
+  EXPECT_EQ(stick.OpenFiles(), 0u);
+  EXPECT_FALSE(OcProfilePageLeft());
+  EXPECT_FALSE(gModalDialogActive);
+  EXPECT_EQ(gLastShownPageNode, OcProfilePageNode());
+}
+
 // The settings' text over a board formset of one setting.
 class SettingsTextPage : public FormEngineTest {
  protected:

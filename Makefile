@@ -45,4 +45,6 @@ screenshots: setup
 	cmake --preset host
 	cmake --build --preset host --target foyer_screens
 	rm -rf out/screens
-	build/host/tests/screens/foyer_screens out/screens
+	# The shots hand their panels to the setup's lasting root controller,
+	# which outlives the run: leaks are the tests' business, not the rig's.
+	ASAN_OPTIONS=detect_leaks=0 build/host/tests/screens/foyer_screens out/screens

@@ -14,6 +14,7 @@
 #include "tests/engine_util/hii_packages.h"
 #include "tests/firmware/machine.h"
 #include "tests/screens/screen_stage.h"
+#include "ui/runtime/dialogs/message_popup.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/setup_main/setup_pages_entry.h"
@@ -63,14 +64,15 @@ void Prepare(ScreenStage &stage, const Shot &shot) {
   layer->SetController(controller);
   controller->RootView = nullptr;
   gCurrentFormPageNode = nullptr;
-  // The previous shot's widgets went with its stage, and its tree with them.
+  // The previous shot's widgets went with its stage, and its trees (the
+  // page's and the pop-up's) with them.
   gSecureErasePageNode = nullptr;
+  gMessagePopupNode = nullptr;
   BuildSecureErasePage();
 }
 
 std::string Name(const char *what, const Shot &shot) {
-  return std::string(what) + "_" + std::to_string(shot.Width) + "x" + std::to_string(shot.Height) + "_" +
-         shot.Language;
+  return std::string(what) + "_" + std::to_string(shot.Width) + "x" + std::to_string(shot.Height) + "_" + shot.Language;
 }
 
 struct PageShots {

@@ -294,12 +294,12 @@ void ChooseInStep(INT32 key) {
 }  // namespace
 
 SetupNode *BuildRaidWizardSteps() {
-  if (gSteps != nullptr) return gSteps;
   auto kindOf = [](const PageTableRow &row) -> UINT32 {
     if (row.StringId == 0) return item_kind::kBoardStatic;
     return row.Handler != nullptr ? item_kind::kBoardButton : item_kind::kBoardLabel;
   };
-  if (BuildPageTable(RaidStepRows(), kindOf, RaidStepLayout(), {&gSteps, 1}) != 1) gSteps = nullptr;
+  SetupNode *steps = nullptr;
+  gSteps = BuildPageTable(RaidStepRows(), kindOf, RaidStepLayout(), {&steps, 1}) == 1 ? steps : nullptr;
   return gSteps;
 }
 

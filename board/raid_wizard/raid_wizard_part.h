@@ -7,8 +7,8 @@
 
 #include "ui/runtime/setup/setup_node.h"
 
-// The steps' tree, for the wizard's RAID part container; null when it
-// cannot be built.
+// A new tree of the steps, for the wizard's RAID part container, which
+// the part works on from then on; null when it cannot be built.
 SetupNode *BuildRaidWizardSteps();
 // The part opens at the port selection: the setup opens it only after the
 // restart that "WizardRaidFlag" asked for.

@@ -199,9 +199,11 @@ constexpr auto ButtonAt(INT32 key, INT32 place, INT32 count) {
   return Group(key, Rect(ButtonX(place, count), 0, theme::ButtonWidth, theme::ButtonHeight), kButton);
 }
 constexpr auto StepEntry(INT32 key, INT32 k, bool lit) {
-  return Group(key + k, Rect(kEntryX, kMargin + k * (theme::RowHeight + theme::Gap), kListWidth - 2 * kEntryX,
-                             theme::RowHeight),
-               lit ? kLit : kUnlit, Props(With(WidgetProperty::SecondAlign, kCentred)));
+  // Room for a step's name on two lines, as the longer languages need.
+  constexpr INT32 kEntryHeight = 44;
+  return Group(key + k, Rect(kEntryX, kMargin + k * (kEntryHeight + theme::Step), kListWidth - 2 * kEntryX,
+                             kEntryHeight),
+               lit ? kLit : kUnlit, kWrapped, Props(With(WidgetProperty::SecondAlign, kCentred)));
 }
 constexpr auto Choice(INT32 key, INT32 k) {
   return Group(key, Rect(kContentX, 112 + k * kChoiceStep, kChoiceWidth, theme::ButtonHeight), kChoice);

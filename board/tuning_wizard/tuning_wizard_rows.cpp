@@ -163,7 +163,9 @@ constexpr INT32 kButtonStep = theme::ButtonWidth + theme::Gap;
 constexpr INT32 kButtonRowY = kPartHeight - kMargin - theme::ButtonHeight;
 constexpr INT32 kGainValueX = kContentX + 240;
 
-constexpr INT32 StepEntryY(INT32 k) { return kMargin + k * (theme::RowHeight + theme::Gap); }
+// Room for a step's name on two lines, as the longer languages need.
+constexpr INT32 kStepEntryHeight = 44;
+constexpr INT32 StepEntryY(INT32 k) { return kMargin + k * (kStepEntryHeight + theme::Step); }
 constexpr INT32 ChoiceY(INT32 k) { return kChoicesY + k * kChoiceStep; }
 // The row's buttons from its right end: the last one named is rightmost.
 constexpr INT32 ButtonX(INT32 place, INT32 count) { return kContentWidth - (count - place) * kButtonStep + theme::Gap; }
@@ -171,8 +173,8 @@ constexpr auto ButtonAt(INT32 key, INT32 place, INT32 count) {
   return Group(key, Rect(ButtonX(place, count), 0, theme::ButtonWidth, theme::ButtonHeight), kButton);
 }
 constexpr auto StepEntry(INT32 key, INT32 k, bool lit) {
-  return Group(key + k, Rect(kMargin, StepEntryY(k), kListWidth - 2 * kMargin, theme::RowHeight), lit ? kLit : kUnlit,
-               Props(With(WidgetProperty::SecondAlign, kCentred)));
+  return Group(key + k, Rect(kMargin, StepEntryY(k), kListWidth - 2 * kMargin, kStepEntryHeight), lit ? kLit : kUnlit,
+               kWrapped, Props(With(WidgetProperty::SecondAlign, kCentred)));
 }
 constexpr auto Choice(INT32 key, INT32 k) {
   return Group(key, Rect(kContentX, ChoiceY(k), kChoiceWidth, theme::ButtonHeight), kChoice);

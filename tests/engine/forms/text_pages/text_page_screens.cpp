@@ -9,6 +9,7 @@
 #include "SkPaint.h"
 #include "SkPath.h"
 #include "engine/core/setup_data.h"
+#include "engine/core/language_table.h"
 #include "engine/core/setup_engine_entry.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/formsets/formset_loader.h"
@@ -17,6 +18,7 @@
 #include "engine/forms/text/action_object.h"
 #include "engine/forms/text/text_screen_buffer.h"
 #include "engine/forms/text_measure.h"
+#include "engine/forms/title_strings.h"
 #include "engine/forms/text_pages/application_object.h"
 #include "engine/forms/text_pages/screen_layout.h"
 #include "platform/pool.h"
@@ -194,6 +196,9 @@ bool LoadBoardForms() {
   if (EFI_ERROR(LocateHiiProtocols())) return false;
   if (gEngineHiiHandle == nullptr)
     gEngineHiiHandle = hii_packages::Register(gBS, hii_packages::ReadFile(FOYER_ENGINE_HPK));
+  // The title and version lines are completed once the languages are known,
+  // as the setup's launch does.
+  if (gLanguages == nullptr && !EFI_ERROR(BuildLanguageTable())) FillTitleAndVersionStrings();
   const std::vector<UINT8> section = hii_packages::ReadFile(FOYER_TEXT_SHOT_SETUP_DATA);
   if (section.size() <= sizeof(EFI_GUID)) return false;
   gSetupDataSectionSize = section.size();

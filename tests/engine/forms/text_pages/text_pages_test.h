@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/language_table.h"
 #include "engine/core/setup_engine_entry.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/text/text_screen_buffer.h"
 #include "engine/forms/text_measure.h"
+#include "engine/forms/title_strings.h"
 #include "engine/forms/text_pages/application_object.h"
 #include "engine/forms/text_pages/screen_layout.h"
 #include "reference_board/key_code/key_code.h"
@@ -68,6 +70,9 @@ class TextPagesTest : public Base {
     UseScreen(kTextScreenMaxColumns, kTextScreenMaxRows);
     gEngineHiiHandle = hii_packages::Register(this->BS(), hii_packages::ReadFile(FOYER_ENGINE_HPK));
     ASSERT_NE(gEngineHiiHandle, nullptr);
+    // The title and version lines complete, as the setup's launch leaves them.
+    ASSERT_EQ(BuildLanguageTable(), EFI_SUCCESS);
+    FillTitleAndVersionStrings();
     EFI_HANDLE console = this->Machine().AttachTextInput();
     ASSERT_EQ(this->BS()->HandleProtocol(console, &gEfiSimpleTextInputExProtocolGuid,
                                          reinterpret_cast<void **>(&keyCode_.Input)),
@@ -87,6 +92,7 @@ class TextPagesTest : public Base {
     FreePoolAndNull(gTextScreen);
     FreePoolAndNull(gTextScreenShadow);
     FreeGlyphWidthTable();
+    FreeLanguageTable();
     gHiiFont = nullptr;
     gEngineHiiHandle = nullptr;
     this->ST()->ConOut = savedConOut_;

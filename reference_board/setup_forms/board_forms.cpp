@@ -175,6 +175,7 @@ class Describer {
   void Voltage(forms::FormSet &set);
   void Advanced(forms::FormSet &set);
   void DriverHealth(forms::FormSet &set);
+  void SecureBootKeys(forms::FormSet &set);
   void Cpu(forms::FormSet &set);
   void Storage(forms::FormSet &set);
   void Onboard(forms::FormSet &set);
@@ -246,6 +247,7 @@ forms::FormSet Describer::Describe() {
   set.VarStoreEfi(store::kDriverHealthDriverCount, kDriverHealthDriverCountGuid, "DrvHealthDrvCnt", kVolatile, 8);
   set.VarStoreEfi(store::kDriverHealthControllerCount, kDriverHealthControllerCountGuid, "DrvHealthCtrlCnt", kVolatile,
                   8);
+  set.VarStoreEfi(store::kSecureKeyCount, kSecureKeyCountGuid, "SecureKeyCount", kVolatile, secure_key_count::kSize);
 
   Root(set);
   Favourites(set);
@@ -267,6 +269,7 @@ forms::FormSet Describer::Describe() {
   Boot(set);
   Engineering(set);
   DriverHealth(set);
+  SecureBootKeys(set);
   return set;
 }
 
@@ -613,6 +616,26 @@ void Describer::Security(forms::FormSet &set) {
                   setup::kCompatibilityOverride),
             NumericSize::U8, Choices({u"Auto", u"Forced"}, 0, 0), {.Locked = true});
   });
+  Link(f, form::kSecureBootKeys, u"Secure Boot Keys", u"How many keys each secure-boot key variable holds.");
+}
+
+// The key counts that the board's key module found; a variable whose lists
+// are damaged counts no keys.
+void Describer::SecureBootKeys(forms::FormSet &set) {
+  Form &f = set.AddForm(form::kSecureBootKeys, S(u"Secure Boot Keys"));
+  const struct {
+    const char16_t *Prompt;
+    const char16_t *Help;
+    UINT16 Offset;
+  } rows[] = {
+      {u"Platform Key (PK)", u"The key of the platform's owner.", secure_key_count::kPk},
+      {u"Key Exchange Keys (KEK)", u"Keys that may change the signature databases.", secure_key_count::kKek},
+      {u"Allowed Signatures (db)", u"Signatures and certificates of images that may start.", secure_key_count::kDb},
+      {u"Revoked Signatures (dbx)", u"Signatures of images that must not start.", secure_key_count::kDbx},
+  };
+  for (const auto &row : rows)
+    f.Numeric(Setting(S(row.Prompt), row.Help, store::kSecureKeyCount, row.Offset, forms::question_flags::kReadOnly),
+              NumericSize::U16, 0, 0xFFFF, 1);
 }
 
 void Describer::Boot(forms::FormSet &set) {

@@ -37,6 +37,17 @@ inline constexpr EFI_GUID kDriverHealthDriverCountGuid = {
     0x6E1F0A47, 0x2C9B, 0x4D83, {0xA5, 0xF2, 0x9B, 0x7C, 0x3E, 0x41, 0xD8, 0x06}};
 inline constexpr EFI_GUID kDriverHealthControllerCountGuid = {
     0x58279C2D, 0xFB19, 0x466E, {0xB4, 0x2E, 0xCD, 0x43, 0x70, 0x16, 0xDC, 0x25}};
+// The number of signatures in each secure-boot key variable, as the board's
+// key module counts them: u16 each for PK, KEK, db and dbx.
+inline constexpr EFI_GUID kSecureKeyCountGuid = {
+    0x9C4E2A61, 0x5B7D, 0x4F38, {0xA1, 0xE6, 0x0D, 0x2B, 0x8C, 0x7F, 0x5E, 0x93}};
+namespace secure_key_count {
+inline constexpr UINT16 kPk = 0;
+inline constexpr UINT16 kKek = 2;
+inline constexpr UINT16 kDb = 4;
+inline constexpr UINT16 kDbx = 6;
+inline constexpr UINT16 kSize = 8;
+}  // namespace secure_key_count
 inline constexpr EFI_GUID kMenuActionsGuid = {
     0x9D3E5B8A, 0x4C1F, 0x4E27, {0xB6, 0xA0, 0x71, 0xC2, 0xD8, 0x5E, 0x3F, 0x94}};
 
@@ -65,6 +76,7 @@ inline constexpr EFI_FORM_ID kVoltage = 10426;
 inline constexpr EFI_FORM_ID kSlots = 10558;
 inline constexpr EFI_FORM_ID kDriverHealth = 10600;
 inline constexpr EFI_FORM_ID kDriverHealthDevices = 10601;
+inline constexpr EFI_FORM_ID kSecureBootKeys = 10602;
 }  // namespace form
 
 // Varstore ids within the formset.
@@ -88,6 +100,7 @@ inline constexpr EFI_VARSTORE_ID kDriverOrder = 15;
 inline constexpr EFI_VARSTORE_ID kEngineSetup = 16;  // "QorQvtSetup": the passwords
 inline constexpr EFI_VARSTORE_ID kDriverHealthDriverCount = 17;      // "DrvHealthDrvCnt"
 inline constexpr EFI_VARSTORE_ID kDriverHealthControllerCount = 18;  // "DrvHealthCtrlCnt"
+inline constexpr EFI_VARSTORE_ID kSecureKeyCount = 19;               // "SecureKeyCount"
 }  // namespace store
 
 // The engine's setup variable: the passwords in their stored form, which the

@@ -11,7 +11,7 @@ import unittest
 
 from test_questions import (AWAY, MAIN_FORM, PROMPT_X, row_centre, QUESTION_EFI, ROW,
                             ROW_HEIGHT, ROW_TOP, SCREEN, focused_rows)
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, Vm, require, settled_screen
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, FRAME_TICKING, Vm, require, settled_screen
 
 # Longer than the firmware waits before it repeats a held key.
 HELD_MS = 1200
@@ -51,7 +51,7 @@ class DialogsFromTheKeyboard(unittest.TestCase):
 
     def settled(self, label, condition=None):
         self.vm.mouse_move(*AWAY, size=SCREEN)
-        return settled_screen(self.vm, condition, label=label)
+        return settled_screen(self.vm, condition, FRAME_TICKING, label=label)
 
     def key(self, name, **hold):
         self.vm.key(name, **hold)

@@ -12,17 +12,14 @@ import unittest
 
 from PIL import Image
 
-from vmtest import BOOT_TIMEOUT, OUT, MachineTest, masked, settled_screen
+from vmtest import BOOT_TIMEOUT, FRAME_TICKING, OUT, MachineTest, masked, settled_screen
 from vmlib import disks
 
 ENTERED = "Foyer: advanced mode shown"
-# What changes on its own in the advanced mode: the clock at the top left,
-# the date and time rows of the Main page it opens on, and the live
-# hardware monitor on the right of the screen.
-CLOCK = (16, 8, 264, 66)
+# What changes on its own in the advanced mode: the frame's clock and
+# hardware monitor, and the date and time rows of the Main page it opens on.
 DATE_AND_TIME = (512, 244, 816, 308)
-MONITOR_PANEL = (837, 0, 1024, 768)
-TICKING = (CLOCK, DATE_AND_TIME, MONITOR_PANEL)
+TICKING = FRAME_TICKING + (DATE_AND_TIME,)
 WRITTEN = re.compile(r"Foyer: screen capture written to fs\d+:\\(\d{12}\.BMP): (\S+)")
 
 

@@ -29,6 +29,11 @@ STORE_SETTLED = "board: POST summary posted"
 SETTLE_TIMEOUT = 20.0
 SETTLE_POLL = 0.3
 SETTLE_LOOKS = 3
+# What changes on its own on the advanced mode's frame: the clock at the top
+# left and the live hardware monitor on the right.
+FRAME_CLOCK = (16, 8, 264, 66)
+FRAME_MONITOR = (837, 0, 1024, 768)
+FRAME_TICKING = (FRAME_CLOCK, FRAME_MONITOR)
 
 
 def masked(image, ticking=()):

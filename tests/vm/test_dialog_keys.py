@@ -7,9 +7,10 @@ and once the progress pop-up closes the page has its focus on the row
 that opened the dialogs again. A link whose callback shows a menu without
 a legend ("Fruit Basket") has the menu show the link's help instead."""
 
+import time
 import unittest
 
-from test_questions import (AWAY, MAIN_FORM, PROMPT_X, row_centre, QUESTION_EFI, ROW,
+from test_questions import (AWAY, CLICK_HOLD, MAIN_FORM, PROMPT_X, row_centre, QUESTION_EFI, ROW,
                             ROW_HEIGHT, ROW_TOP, SCREEN, focused_rows)
 from vmtest import BOARD_EFI, BOOT_TIMEOUT, FRAME_TICKING, Vm, require, settled_screen
 
@@ -53,6 +54,14 @@ class DialogsFromTheKeyboard(unittest.TestCase):
         self.vm.mouse_move(*AWAY, size=SCREEN)
         return settled_screen(self.vm, condition, FRAME_TICKING, label=label)
 
+    def click(self, x, y):
+        # The setup samples the buttons once a turn: a press shorter than
+        # a busy turn would go unseen.
+        self.vm.mouse_move(x, y, size=SCREEN)
+        self.vm.button("left", True)
+        time.sleep(CLICK_HOLD)
+        self.vm.button("left", False)
+
     def key(self, name, **hold):
         self.vm.key(name, **hold)
         self.settled(f"after_{name}")
@@ -88,7 +97,7 @@ class DialogsFromTheKeyboard(unittest.TestCase):
         self.vm.key("home")
         page = self.settled("top", lambda s: focused_on_row(s, 0))
         mark = len(self.vm.trace())
-        self.vm.click(PROMPT_X, row_centre(dialogs), size=SCREEN)
+        self.click(PROMPT_X, row_centre(dialogs))
         self.vm.wait_for_trace("question app: dialogs", 20, mark)
         self.settled("clicked_menu", lambda s: dialog_pixels(s) != dialog_pixels(page))
         self.vm.key("ret")
@@ -108,7 +117,7 @@ class DialogsFromTheKeyboard(unittest.TestCase):
         self.vm.key("home")
         page = self.settled("before_basket", lambda s: focused_on_row(s, 0))
         mark = len(self.vm.trace())
-        self.vm.click(PROMPT_X, row_centre(BASKET_ROW), size=SCREEN)
+        self.click(PROMPT_X, row_centre(BASKET_ROW))
         menu = self.settled("basket_menu", lambda s: dialog_pixels(s) != dialog_pixels(page))
         help_line = menu.crop(MENU_HELP_LINE).convert("L")
         self.assertGreater(sum(1 for level in help_line.getdata() if level > 120), 100,

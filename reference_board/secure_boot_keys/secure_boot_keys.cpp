@@ -83,6 +83,10 @@ void PublishKeyCounts() {
                            CountKeys(u"db", kImageSecurityDatabaseGuid), CountKeys(u"dbx", kImageSecurityDatabaseGuid)};
   gRT->SetVariable(kSecureKeyCountName, &kSecureKeyCountGuid, EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof(counts),
                    &counts);
+  CHAR8 line[96] = {};
+  AsciiSPrint(line, sizeof(line), "Board: secure-boot keys counted: PK %d, KEK %d, db %d, dbx %d", counts.Pk,
+              counts.Kek, counts.Db, counts.Dbx);
+  WriteDebugLine(reinterpret_cast<const char *>(line));
 }
 
 }  // namespace

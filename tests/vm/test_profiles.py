@@ -3,8 +3,9 @@ the profile page. There a profile is saved to the stick (F2), a setting is
 changed, and loading the profile brings it back; the settings' text
 (Ctrl+F2) written before the change, after it and after the load shows
 that, setting by setting. On a full stick the save fails with the page's
-failure message and leaves no profile behind. Screenshots stay in
-out/vm/Profiles/ and out/vm/FullStick/."""
+failure message and leaves no profile behind. A damaged profile is refused
+with the load failure, and the page stays. Screenshots stay in
+out/vm/Profiles/, out/vm/FullStick/ and out/vm/DamagedProfile/."""
 
 import os
 import subprocess
@@ -26,6 +27,8 @@ PAGE_LEFT = "Foyer: profile page left"
 # The folder list's first row on the profile page.
 FIRST_FILE = (600, 280)
 SAVE_FAILED = "Foyer: profile page tells 650"
+LOAD_FAILED = "Foyer: profile page tells 646"
+EXIT_BUTTON = (935, 727)
 LOADED = "Foyer: profile page tells 645"
 
 
@@ -95,9 +98,14 @@ def save(vm, key, name, done):
     return line
 
 
-def leave_profile_page(vm):
+def leave_profile_page(vm, by_key=True):
+    """Esc, or the Exit button, and Yes to the question."""
     mark = len(vm.trace())
-    keys(vm, "esc", pause=1.0)
+    if by_key:
+        keys(vm, "esc", pause=1.0)
+    else:
+        click(vm, *EXIT_BUTTON)
+        time.sleep(1.0)
     vm.key("ret")  # Yes
     vm.wait_for_trace(PAGE_LEFT, 20, mark)
     time.sleep(1.0)
@@ -229,6 +237,41 @@ class FullStick(MachineTest):
         self.assertIn(SAVE_FAILED, self.told)
         data = disks.read_file(self.vm.stick_image, "FULL.CMO")
         self.assertFalse(data)
+
+
+def damaged_profile():
+    """A profile's header over a payload that is not the one it names."""
+    return b"SETP\x01\x00\x02\x00" + bytes(8) + bytes(40)
+
+
+class DamagedProfile(MachineTest):
+    machine_options = {"stick_files": {"BAD.CMO": damaged_profile()}}
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        vm = cls.vm
+        try:
+            enter_setup(vm)
+            open_profile_page(vm, True)
+            mark = len(vm.trace())
+            click(vm, *FIRST_FILE)
+            time.sleep(1.0)
+            vm.key("ret")  # Yes, load it
+            cls.told = vm.wait_for_trace("Foyer: profile page tells", 20, mark)
+            cls.screen("refused")
+            time.sleep(1.0)
+            vm.key("ret")
+            time.sleep(1.5)
+            leave_profile_page(vm, by_key=False)
+            cls.trace_text = vm.trace()
+        finally:
+            vm.stop()
+
+    def test_the_driver_refuses_it_and_the_page_says_so(self):
+        self.assertIn(LOAD_FAILED, self.told)
+        self.assertIn("Board: profile import: EFI_VOLUME_CORRUPTED", self.trace_text)
+        self.assertIn("Foyer: profile page left: EFI_SUCCESS", self.trace_text)
 
 
 if __name__ == "__main__":

@@ -376,6 +376,7 @@ void ShowRaidVolumeInfo(SetupNodeItem *item, void *, UINT32, void *event) {
       SetState(button, (volumes & 1u << slot) != 0 ? ItemState::Normal : ItemState::Hidden);
     }
     if (first < rc::kVolumeSlots) ShowRaidVolumeDetails(first);
+    DebugTrace(0, "Foyer: RAID volume information lists volumes 0x%x\n", volumes);
   });
   gRaidDisks.DescribeAll = false;
   gRaidStep = step;

@@ -32,6 +32,8 @@ SATA_MODE_BUTTON = (472, 280)
 EASY_BACKUP_BUTTON = (472, 240)
 RAID1_BUTTON = (472, 240)
 POPUP_YES = (632, 664)
+VOLUME_INFO_BUTTON = (412, 704)
+INFO_OK = (752, 664)
 
 # The Advanced tab, and the row of the RAID driver's link on its page.
 ADVANCED_TAB = (476, 95)
@@ -120,6 +122,14 @@ class TuningWizard(WizardMachine):
 
 class RaidWizardFromTheDriversForm(WizardMachine):
     @classmethod
+    def wait_for_raid_part(cls, after):
+        """The setup opens the wizard's RAID part as it starts, and takes
+        input once its frame is drawn."""
+        cls.vm.wait_for_trace("RAID wizard step 1", BOOT_TIMEOUT, after=after)
+        cls.vm.wait_for_trace(ENTERED, 30, after=after)
+        time.sleep(2)
+
+    @classmethod
     def setUpClass(cls):
         super().setUpClass()
         try:
@@ -136,7 +146,7 @@ class RaidWizardFromTheDriversForm(WizardMachine):
             time.sleep(0.5)
             restart_at = len(cls.vm.trace())
             cls.asked = cls.step(lambda: cls.vm.key("ret"), "Board: RAID wizard asked for", "raid_asked")
-            cls.vm.wait_for_trace("RAID wizard step 1", BOOT_TIMEOUT, after=restart_at)
+            cls.wait_for_raid_part(restart_at)
             cls.step(cls.click(SATA_MODE_BUTTON), "chose ports 1", "raid_ports")
             cls.disks = cls.step(cls.click(NEXT), "RAID wizard step 2", "raid_disks")
             cls.step(cls.click(NEXT), "RAID wizard step 3", "raid_function")
@@ -159,6 +169,19 @@ class RaidWizardFromTheDriversForm(WizardMachine):
         finally:
             cls.vm.stop()
         cls.variables = cls.vm.variables()
+        # Back in the wizard, the disks step offers the new volume's
+        # information.
+        cls.vm.set_variable("WizardRaidFlag", BOARD_GUID, bytes([1]))
+        cls.vm.fresh_vars = False
+        cls.vm.start()
+        try:
+            cls.wait_for_raid_part(0)
+            cls.step(cls.click(SATA_MODE_BUTTON), "chose ports 1", "raid_ports_again")
+            cls.disks_after = cls.step(cls.click(NEXT), "RAID wizard step 2", "raid_disks_after")
+            cls.info = cls.step(cls.click(VOLUME_INFO_BUTTON), "RAID volume information lists", "raid_volume_info")
+            cls.click(INFO_OK)()
+        finally:
+            cls.vm.stop()
 
     def test_the_drivers_action_restarts_into_the_raid_part(self):
         self.assertIn("EFI_SUCCESS", self.asked)
@@ -175,6 +198,9 @@ class RaidWizardFromTheDriversForm(WizardMachine):
         _, kept = self.variables[("RaidVolumes", RAID_VARIABLES_GUID)]
         self.assertEqual(list(kept[:2]), [RAID1_LEVEL, FIRST_TWO_DISKS])
         self.assertEqual(set(kept[3:]), {0})
+
+    def test_the_volume_information_lists_the_new_volume(self):
+        self.assertIn("lists volumes 0x1", self.info)
 
 
 if __name__ == "__main__":

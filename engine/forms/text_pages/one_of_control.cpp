@@ -1,5 +1,7 @@
 #include "engine/forms/text_pages/one_of_control.h"
 
+#include "engine/forms/text_pages/order_step.h"
+
 #include "engine/core/cached_values.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/callbacks/form_callbacks.h"
@@ -166,7 +168,11 @@ void OneOfControl::PopupDone(const UINT16 *selection) {
 
 void OneOfControl::Commit() {
   if (selected_ >= count_) return;
-  value_ = values_[selected_];
+  StoreValue(values_[selected_]);
+}
+
+void OneOfControl::StoreValue(UINT64 value) {
+  value_ = value;
   auto *cookie = static_cast<CallbackCookie *>(Cookie());
   SaveControlOldValue(&info_);
   if (cookie != nullptr) {
@@ -199,14 +205,28 @@ EFI_STATUS OneOfControl::HandleAction(ActionObject &action) {
     case KeyAction::Enter:
       return OpenPopup(0);
     case KeyAction::Plus:
+      if (IsOrderQuestion(info_)) return StepOrder(TRUE);
       selected_ = selected_ + 1 >= count_ ? 0 : static_cast<UINT16>(selected_ + 1);
       Commit();
       return EFI_SUCCESS;
     case KeyAction::Minus:
+      if (IsOrderQuestion(info_)) return StepOrder(FALSE);
       selected_ = selected_ == 0 ? static_cast<UINT16>(count_ - 1) : static_cast<UINT16>(selected_ - 1);
       Commit();
       return EFI_SUCCESS;
     default:
       return EFI_UNSUPPORTED;
   }
+}
+
+EFI_STATUS OneOfControl::StepOrder(BOOLEAN up) {
+  UINT16 value = 0;
+  if (EFI_ERROR(StepOrderQuestion(info_, up, &value))) return EFI_UNSUPPORTED;
+  if (value == ReadCurrentValue(info_, ValueBytes(info_))) return EFI_SUCCESS;
+  for (UINT16 i = 0; i < count_; ++i) {
+    if (values_[i] == value) selected_ = i;
+  }
+  // The order's writer places the option and moves the one it displaces.
+  StoreValue(value);
+  return EFI_SUCCESS;
 }

@@ -1,6 +1,7 @@
 // A ONE_OF or CHECKBOX question: the prompt and the chosen option in
 // brackets. Enter opens a list of the options; plus and minus step through
-// them and store the value at once.
+// them and store the value at once; on a place of the boot, driver or legacy
+// order they take the option of the neighbouring place.
 #pragma once
 
 #include "engine/forms/text/popup_sel_control.h"
@@ -28,6 +29,11 @@ class OneOfControl : public PageControl {
   EFI_STATUS OpenPopup(UINT16 width);
   void ClosePopup();
   virtual void Commit();
+  // Stores value as the question's new value and tells the frame and the
+  // formset's driver.
+  void StoreValue(UINT64 value);
+  // Plus (up) or minus on a place of an order.
+  EFI_STATUS StepOrder(BOOLEAN up);
   virtual void PopupDone(const UINT16 *selection);
   static void OnPopupDone(void *context, EngineObject *object, void *cookie);
   CHAR16 *OptionText(UINT16 index) const;

@@ -24,7 +24,8 @@ constexpr UINT8 kDefaultOption = 0x10;
 constexpr UINTN kOptionTextOffset = 2;
 constexpr UINTN kOptionFlagsOffset = 4;
 constexpr UINTN kOptionValueOffset = 6;
-constexpr UINTN kMinimumTemplateLength = kOptionValueOffset + sizeof(UINT16);
+// A one-byte question's options hold a one-byte value.
+constexpr UINTN kMinimumTemplateLength = kOptionValueOffset + sizeof(UINT8);
 constexpr UINT8 kEndLength = 2;
 constexpr UINT8 kScopeBit = 0x80;
 constexpr UINTN kPromptOffset = 2;
@@ -63,7 +64,10 @@ class OptionWriter {
     CopyMem(at_, pattern_.Bytes, pattern_.Length);
     PutU16(at_ + kOptionTextOffset, text);
     at_[kOptionFlagsOffset] = isDefault ? kBuiltOption | kDefaultOption : kBuiltOption;
-    PutU16(at_ + kOptionValueOffset, value);
+    // The value at the option's width: one byte for a one-byte question; a
+    // wider option keeps the pattern's upper bytes.
+    const UINTN width = pattern_.Length - kOptionValueOffset;
+    CopyMem(at_ + kOptionValueOffset, &value, width < sizeof(value) ? width : sizeof(value));
     at_ += pattern_.Length;
   }
   void End() {

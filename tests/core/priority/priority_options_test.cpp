@@ -192,4 +192,44 @@ TEST_F(PriorityOptions, TheLanguageQuestionKeepsItsTextInEachLanguage) {
   EXPECT_EQ(TextIn(control_.Help, u"fr-FR"), u"R\u00e8gle l'ordre de d\u00e9marrage");
 }
 
+// The board's language question is one byte wide: it offers every
+// language all the same.
+class OneByteLanguageQuestion : public FormEngineTest {
+ protected:
+  void SetUp() override {
+    FormEngineTest::SetUp();
+    forms::FormSet formSet = NewFormSet();
+    forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
+    form.OneOf({.Prompt = strings_.Add(u"Language"), .Id = kPosition, .VarStore = 1, .VarOffset = 0},
+               NumericSize::U8, {{strings_.Add(u"English"), 0}});
+    Store(std::vector<UINT8>(16, 0));
+    Load(formSet);
+    control_ = *Control(kPosition);
+  }
+  void TearDown() override {
+    gLanguages = nullptr;
+    gLanguageCount = 0;
+    FormEngineTest::TearDown();
+  }
+  ControlInfo control_{};
+};
+
+TEST_F(OneByteLanguageQuestion, OffersEveryLanguage) {
+  std::vector<LanguageEntry> languages(3);
+  const char16_t *names[] = {u"English", u"Fran\u00e7ais", u"Deutsch"};
+  for (size_t i = 0; i < languages.size(); ++i)
+    languages[i].DisplayName = const_cast<CHAR16 *>(reinterpret_cast<const CHAR16 *>(names[i]));
+  gLanguages = languages.data();
+  gLanguageCount = languages.size();
+  FillLanguageQuestionOptions(control_);
+  UINT16 *ids = nullptr;
+  UINT64 *values = nullptr;
+  UINT16 count = 0;
+  ASSERT_EQ(GetQuestionOptions(control_, nullptr, &ids, &values, &count, nullptr, nullptr), EFI_SUCCESS);
+  std::vector<UINT64> offered(values, values + count);
+  FreePool(ids);
+  FreePool(values);
+  EXPECT_EQ(offered, (std::vector<UINT64>{0, 1, 2}));
+}
+
 }  // namespace

@@ -68,9 +68,11 @@ EFI_STATUS ConvertToStoredForm(UINT32 index, UINT32 offset, UINT64 size, const v
     return EFI_SUCCESS;
   }
   if (index != setup_index::kPlatformLanguage) return EFI_SUCCESS;
-  if (size < sizeof(UINT16)) return EFI_INVALID_PARAMETER;
+  // The index comes at the question's width: a one-byte question gives
+  // the low byte.
+  if (size == 0) return EFI_INVALID_PARAMETER;
   UINT16 language = 0;
-  CopyMem(&language, value, sizeof(language));
+  CopyMem(&language, value, size < sizeof(language) ? size : sizeof(language));
   if (gLanguages == nullptr || language >= gLanguageCount || gLanguages[language].Code == nullptr)
     return EFI_INVALID_PARAMETER;
   const CHAR8 *code = gLanguages[language].Code;
@@ -158,7 +160,7 @@ EFI_STATUS GetVariableValue(UINT32 index, UINT32 offset, UINT64 size, void *buff
   UINT16 language = 0;
   if (CachedLanguageIndex(&language)) {
     SetMem(buffer, size, 0);
-    if (size >= sizeof(language)) CopyMem(buffer, &language, sizeof(language));
+    CopyMem(buffer, &language, size < sizeof(language) ? size : sizeof(language));
   }
   return status;
 }

@@ -12,7 +12,8 @@ EFI_STATUS ReadWriteCachedValue(bool write, VariableCache &cache, UINT32 index, 
                                 void *buffer);
 
 // From the current cache, or the standard defaults when useDefaults is set
-// or there is no current cache. Variable 1 reads as a language index.
+// or there is no current cache. Variable 1 reads as a language index, at
+// the width asked for (one byte or two), and is written the same way.
 EFI_STATUS GetVariableValue(UINT32 index, UINT32 offset, UINT64 size, void *buffer, BOOLEAN useDefaults);
 // Into the current cache, converted to the stored form. The platform
 // language also goes to storage at once; change-tracked variables raise

@@ -237,6 +237,43 @@ TEST(Save, DiscardingGoesBackToTheLanguageOfTheLastSave) {
             Problems{});
 }
 
+// A language question may be one byte wide, as the board's is: it reads
+// the index of the language in force and writes a choice the same way as
+// a two-byte one, so the row follows a change made anywhere.
+TEST(Save, TheLanguageReadsAndWritesAsItsIndexAtEitherWidth) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              board.SetVariable(
+                  u"PlatformLangCodes", gEfiGlobalVariableGuid,
+                  {'e', 'n', '-', 'U', 'S', ';', 'f', 'r', '-', 'F', 'R', ';', 'd', 'e', '-', 'D', 'E', 0}, 6);
+              board.SetVariable(u"PlatformLang", gEfiGlobalVariableGuid, {'f', 'r', '-', 'F', 'R', 0});
+              StartWithThreeOptions(board);
+              BuildLanguageTable();
+              auto read = [](UINT64 width) {
+                UINT16 value = 0xEEEE;
+                GetVariableValue(setup_index::kPlatformLanguage, 0, width, &value, FALSE);
+                return width == 1 ? value & 0xFF : value;
+              };
+              auto stored = [&] {
+                const sim::StoredVariable *v = board.Variable(u"PlatformLang", gEfiGlobalVariableGuid);
+                return v != nullptr ? std::string(v->Data.begin(), v->Data.end()) : std::string("none");
+              };
+              if (read(1) != 1 || read(2) != 1) problems.push_back("French reads " + std::to_string(read(1)));
+              const UINT8 german = 2;
+              if (SetVariableValue(setup_index::kPlatformLanguage, 0, sizeof(german), &german) != EFI_SUCCESS)
+                problems.push_back("one-byte write refused");
+              if (stored() != std::string("de-DE", 6)) problems.push_back("stored " + stored());
+              if (read(1) != 2 || read(2) != 2) problems.push_back("German reads " + std::to_string(read(1)));
+              const UINT8 unknown = 7;
+              if (SetVariableValue(setup_index::kPlatformLanguage, 0, sizeof(unknown), &unknown) == EFI_SUCCESS)
+                problems.push_back("an unknown index was taken");
+              if (stored() != std::string("de-DE", 6)) problems.push_back("after the refusal " + stored());
+              return problems;
+            }),
+            Problems{});
+}
+
 TEST(Defaults, AStaleOrShortDefaultOrderLosesNoOption) {
   struct Case {
     const char *Name;

@@ -5,11 +5,12 @@
 #include "engine/core/cached_values.h"
 #include "engine/core/language_table.h"
 #include "engine/core/setup_data.h"
+#include "engine/core/util/hii_strings.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/callbacks/form_callbacks.h"
-#include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/driver_health/driver_health_list.h"
 #include "engine/forms/driver_health/driver_health_names.h"
+#include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/ifr/ifr_reader.h"
 #include "engine/forms/questions/condition_queries.h"
@@ -30,6 +31,7 @@ constexpr UINTN kEqListValueOffset = 6;  // EQ_ID_VAL_LIST: the first value
 constexpr UINTN kPromptOffset = 2;
 constexpr UINTN kVarStoreInfoOffset = 10;
 constexpr UINTN kPromptCapacity = 128;
+constexpr UINTN kLanguageCodeCapacity = 16;  // any code of a formset's languages
 constexpr UINT32 kMenuEntriesVariable = 4;
 constexpr CHAR16 kLanguageCodesName[] = u"PlatformLangCodes";
 
@@ -76,13 +78,32 @@ void SetCompareValue(ControlInfo &copy, UINT16 entry) {
   if (eq[0] == static_cast<UINT8>(IfrOp::EqIdValList)) PutU16(eq + kEqListValueOffset, entry);
 }
 
-// The template's prompt with the copy's position, as a string of its own.
+// The template's prompt with the copy's position, as a string of its own,
+// numbered in each language of the formset from that language's prompt, so
+// that the row reads right after the language changes.
 void NumberPrompt(ControlInfo &copy, UINT8 *question, UINT16 position) {
-  PoolPtr<CHAR16> format(GetHiiStringCopy(copy.Handle(), GetPromptToken(QuestionOf(copy)), nullptr));
+  const EFI_STRING_ID source = GetPromptToken(QuestionOf(copy));
+  PoolPtr<CHAR16> format(GetHiiStringCopy(copy.Handle(), source, nullptr));
   CHAR16 prompt[kPromptCapacity] = {};
   UnicodeSPrint(prompt, kPromptCapacity, format && format[0] != 0 ? format.get() : u" ", position);
   const EFI_STRING_ID id = AddStringInEveryLanguage(copy.Handle(), prompt);
   if (id == 0) return;
+  PoolPtr<CHAR8> languages(GetSupportedLanguages(copy.Handle()));
+  for (CHAR8 *start = languages.get(); start != nullptr && *start != 0;) {
+    CHAR8 *end = start;
+    while (*end != 0 && *end != ';') ++end;
+    const bool last = *end == 0;
+    *end = 0;
+    CHAR16 language[kLanguageCodeCapacity] = {};
+    AsciiToUnicode(start, language, kLanguageCodeCapacity);
+    PoolPtr<CHAR16> own(GetHiiStringCopy(copy.Handle(), source, language));
+    if (own && own[0] != 0) {
+      UnicodeSPrint(prompt, kPromptCapacity, own.get(), position);
+      HiiSetStringForLanguage(copy.Handle(), id, language, prompt);
+    }
+    if (last) break;
+    start = end + 1;
+  }
   PutU16(question + kPromptOffset, id);
   copy.Prompt = id;
 }

@@ -6,8 +6,10 @@
 #include "engine/forms/special/template_copies.h"
 #include "engine/core/setup_data.h"
 #include "engine/forms/formsets/formset_loader.h"
+#include "engine/forms/hii_strings.h"
 #include "engine/forms/questions/condition_queries.h"
 #include "engine/forms/questions/question_accessors.h"
+#include "platform/pool.h"
 #include "tests/forms/questions/form_engine_test.h"
 
 namespace {
@@ -29,7 +31,10 @@ class TemplateCopies : public FormEngineTest {
     form.Numeric({.Prompt = strings_.Add(u"Count"), .Id = kCount, .VarStore = 1, .VarOffset = 0}, NumericSize::U16, 0,
                  9, 1);
     form.SuppressIf(Expr::IdEquals(kCount, kTemplateCompareValue), [&] {
-      form.OneOf({.Prompt = strings_.Add(u"Entry %d"), .Id = kTemplate, .VarStore = 1, .VarOffset = 8},
+      const EFI_STRING_ID entryPrompt = strings_.Add(u"Entry %d");
+      strings_.AddLanguage("fr-FR", u"Fran\u00e7ais");
+      strings_.Translate(entryPrompt, "fr-FR", u"Entr\u00e9e %d");
+      form.OneOf({.Prompt = entryPrompt, .Id = kTemplate, .VarStore = 1, .VarOffset = 8},
                  NumericSize::U16, {{strings_.Add(u"Template"), 0}});
       form.Ref({.Prompt = strings_.Add(u"Driver Page"), .Id = kLinkTemplate}, kLinkedForm);
     });
@@ -75,7 +80,12 @@ TEST_F(TemplateCopies, OneCopyPerEntryComparingStoringAndNumberedByIt) {
     ASSERT_NE(copy.Control, nullptr);
     EXPECT_EQ(GetConditionCompareValue(*copy.Control, nullptr), entry);
     EXPECT_EQ(GetQuestionVarOffset(*copy.Control), entry * 2);
-    EXPECT_EQ(TextOf(copy.Control->Prompt), u"Entry " + std::u16string(1, char16_t(u'1' + entry)));
+    const std::u16string number(1, char16_t(u'1' + entry));
+    EXPECT_EQ(TextOf(copy.Control->Prompt), u"Entry " + number);
+    // Numbered in each language, so that the row follows a language change.
+    PoolPtr<CHAR16> french(GetHiiStringCopy(copy.Control->Handle(), copy.Control->Prompt, u"fr-FR"));
+    ASSERT_TRUE(french);
+    EXPECT_EQ(std::u16string(french.get()), u"Entr\u00e9e " + number);
     FreeTemplateCopy(copy);
   }
   EXPECT_EQ(GetConditionCompareValue(pattern, nullptr), kTemplateCompareValue) << "the template itself is unchanged";

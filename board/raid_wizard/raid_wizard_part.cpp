@@ -130,13 +130,33 @@ UINTN RefreshRaidDiskList() {
   return CountMatchingDisks();
 }
 
+// A step of choices opens on the choice it holds, so that it is seen.
+INT32 ChoiceFocus(RaidStep step) {
+  switch (step) {
+    case RaidStep::Ports:
+      return gRaidDisks.PortMode == RaidPortMode::Sata ? node::kSataMode : node::kPcieMode;
+    case RaidStep::Function:
+      return gRaidFunction == RaidFunction::SuperSpeed ? node::kSuperSpeed : node::kEasyBackup;
+    case RaidStep::EasyBackupType:
+      return OfferedRaidType(RaidFunction::EasyBackup, gRaidType, CountMatchingDisks()) == RaidType::Raid10
+                 ? node::kRaid10
+                 : node::kRaid1;
+    case RaidStep::SuperSpeedType:
+      return OfferedRaidType(RaidFunction::SuperSpeed, gRaidType, CountMatchingDisks()) == RaidType::Raid5
+                 ? node::kRaid5
+                 : node::kRaid0;
+    default:
+      return kSteps[static_cast<UINTN>(step)].Focus;
+  }
+}
+
 void ShowRaidWizardStep(RaidStep step) {
   for (UINTN k = 0; k < kStepCount; ++k)
     if (k != static_cast<UINTN>(step)) SetSubtreeState(Find(gSteps, kSteps[k].Container), ItemState::Hidden);
   SetupNode *shown = Find(gSteps, kSteps[static_cast<UINTN>(step)].Container);
   SetSubtreeState(shown, ItemState::Normal);
   gRaidStep = step;
-  INT32 focus = kSteps[static_cast<UINTN>(step)].Focus;
+  INT32 focus = ChoiceFocus(step);
   const UINTN disks = step >= RaidStep::Storage ? RefreshRaidDiskList() : 0;
   if (step == RaidStep::Storage) {
     const bool enough = disks >= kLeastDisks;

@@ -53,6 +53,16 @@ bool gSummariesFilled = false;
 SetupNode *gReturnPage = nullptr;
 SetupNodeItem *gReturnItem = nullptr;
 
+// A step of choices opens on the answer it holds, so that the answer is
+// seen.
+INT32 StepFocus(UINTN step) {
+  constexpr INT32 kCoolers[] = {node::kBoxCooler, node::kTowerCooler, node::kWaterCooler, node::kNotSure};
+  const auto cooler = static_cast<UINTN>(gAnswers.Cooler);
+  if (step == 1 && gAnswers.Scenario == TuningScenario::GamingMediaEditing) return node::kGaming;
+  if (step == 2 && cooler < sizeof(kCoolers) / sizeof(kCoolers[0])) return kCoolers[cooler];
+  return kStepFocus[step];
+}
+
 SetupNode *Find(INT32 key) { return gTuningWizardPage != nullptr ? FindNodeById(gTuningWizardPage, key) : nullptr; }
 
 void SetSubtreeState(SetupNode *top, ItemState state) {
@@ -75,7 +85,7 @@ void ShowStep(UINTN step) {
   SetupNode *shown = Find(kOcSteps[step]);
   SetSubtreeState(shown, ItemState::Normal);
   if (CView *view = shown != nullptr ? NodeView(*shown) : nullptr) view->BringToFront();
-  Focus(kStepFocus[step]);
+  Focus(StepFocus(step));
   DebugTrace(0, "Foyer: tuning wizard step %d\n", static_cast<int>(step + 1));
 }
 

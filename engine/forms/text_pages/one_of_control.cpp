@@ -1,7 +1,5 @@
 #include "engine/forms/text_pages/one_of_control.h"
 
-#include "engine/forms/text_pages/order_step.h"
-
 #include "engine/core/cached_values.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/callbacks/form_callbacks.h"
@@ -12,6 +10,7 @@
 #include "engine/forms/text/text_drawing.h"
 #include "engine/forms/text/text_screen_buffer.h"
 #include "engine/forms/text/text_wrap.h"
+#include "engine/forms/text_pages/order_step.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/print.h"

@@ -377,7 +377,7 @@ void Describer::Advanced(forms::FormSet &set) {
   SpecialLink(f, driverPages, kTemplateValue, u"Driver Configuration", u"Settings of a device driver of this system.");
   f.OneOf(Setting(pinned::kSetupEntryMode, u"Open the easy mode or the advanced mode when setup starts.", store::kSetup,
                   setup::kEasyModeAtEntry),
-          NumericSize::U8, Choices({u"Advanced Mode", u"Easy Mode"}, 0, 0));
+          NumericSize::U8, Choices({u"Advanced Mode", u"Easy Mode"}, 1, 1));
   f.CheckBox(Setting(pinned::kPageTransitions, u"Show pages at once instead of sliding them in.", store::kSetup,
                      setup::kPageTransitionsOff),
              forms::checkbox_flags::kDefaultMfg);

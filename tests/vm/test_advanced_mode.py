@@ -61,6 +61,8 @@ def row_focused(screen, index):
 
 
 class AdvancedMode(MachineTest):
+    advanced_mode_first = True
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()

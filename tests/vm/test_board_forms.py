@@ -48,6 +48,8 @@ def count_opcodes(path, kinds, varstores=None):
 
 
 class BoardForms(MachineTest):
+    advanced_mode_first = True
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()

@@ -12,7 +12,7 @@ import unittest
 import test_boot
 from test_boot import (GLOBAL, HELLO_EFI, REPORT, SYSTEM_FILES, HELLO_PATH,
                        file_on, load_option, u16)
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, Vm, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, Vm, require, clear_easy_mode_at_entry
 
 SCREEN = (1024, 768)
 ENTERED = "Foyer: advanced mode shown"
@@ -58,7 +58,7 @@ class BootOrderOnTheBootPage(unittest.TestCase):
                                 load_option(NAMES[number], file_on(disk, HELLO_PATH)))
         cls.vm.set_variable("BootOrder", GLOBAL,
                             u16(FIRST) + u16(SECOND) + u16(cls.disk_option))
-        cls.vm.fresh_vars = False
+        clear_easy_mode_at_entry(cls.vm)
         cls.vm.start()
         try:
             cls.reorder_and_save()

@@ -25,6 +25,8 @@ CANCEL = (732, 530)
 
 
 class DateAndTimePage(MachineTest):
+    advanced_mode_first = True
+
     def enter_setup(self):
         if FRAME_SHOWN in self.vm.trace():
             return

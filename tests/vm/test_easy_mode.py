@@ -1,6 +1,6 @@
-"""The easy mode: F7 in the advanced mode opens it with the processor, the
+"""The easy mode: the board's setup opens in it, with the processor, the
 memory and the drives listed, the CPU temperature graphed as it changes
-and the fans turning; F7 goes back. Dragging the second boot entry above
+and the fans turning; F7 goes to the advanced mode and back. Dragging the second boot entry above
 the first and stepping the performance mode with its right arrow, then F10
 and Ok, restart the machine with "BootOrder" and byte 607 of "Setup"
 changed to match. Screenshots stay in out/vm/EasyMode/."""
@@ -11,12 +11,12 @@ import unittest
 from vmtest import BOOT_TIMEOUT, STORE_SETTLED, MachineTest
 
 SCREEN = (1024, 768)
-ENTERED = "Foyer: advanced mode shown"
 SHOWN = "Foyer: easy mode shown"
 LEFT = "Foyer: easy mode left"
 SETUP_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
 GLOBAL_GUID = "8be4df61-93ca-11d2-aa0d-00e098032b8c"
 PERFORMANCE_MODE = 607  # in "Setup": 0 Power Saving, 1 Normal, 2 KELM Optimal
+EASY_MODE_AT_ENTRY = 606
 
 # Places on the easy mode's 1024 x 768 page (board/easy_mode).
 PROCESSOR_LINE = (32, 134, 330, 152)
@@ -45,7 +45,7 @@ class EasyMode(MachineTest):
     def enter_setup(cls, after):
         cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=after)
         deadline = time.monotonic() + 60
-        while ENTERED not in cls.vm.trace()[after:]:
+        while SHOWN not in cls.vm.trace()[after:]:
             if time.monotonic() > deadline:
                 raise TimeoutError("setup was not entered:\n" + cls.vm.trace()[-2000:])
             cls.vm.key("delete")
@@ -83,10 +83,8 @@ class EasyMode(MachineTest):
         cls.vm.start()
         try:
             cls.enter_setup(0)
-            at = len(cls.vm.trace())
-            cls.vm.key("F7")
-            cls.shown = cls.vm.wait_for_trace(SHOWN, 20, after=at)
-            time.sleep(3)
+            cls.shown = cls.vm.wait_for_trace(SHOWN, 20)
+            time.sleep(1)
             cls.first = cls.screen("easy_mode")
             time.sleep(7)
             cls.later = cls.screen("easy_mode_later")
@@ -116,7 +114,9 @@ class EasyMode(MachineTest):
             cls.vm.stop()
         cls.after = cls.vm.variables()
 
-    def test_f7_opens_the_easy_mode_and_goes_back(self):
+    def test_setup_opens_in_the_easy_mode_and_f7_leaves_it(self):
+        _, setup = self.before[("Setup", SETUP_GUID)]
+        self.assertEqual(setup[EASY_MODE_AT_ENTRY], 1)
         self.assertIn(SHOWN, self.shown)
         self.assertIn(LEFT, self.left)
 

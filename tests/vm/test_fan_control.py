@@ -50,6 +50,8 @@ def enter_setup(vm, after):
 
 
 class FanControlPage(MachineTest):
+    advanced_mode_first = True
+
     @classmethod
     def click(cls, place, pause=1.5):
         cls.vm.click(*place)

@@ -27,6 +27,8 @@ def glyphs(screen, box):
 
 
 class Favourites(MachineTest):
+    advanced_mode_first = True
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()

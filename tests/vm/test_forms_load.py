@@ -19,6 +19,8 @@ SKIPPED = "Foyer: malformed forms package skipped"
 
 
 class FormsLoadOnSetupEntry(MachineTest):
+    advanced_mode_first = True
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()

@@ -9,6 +9,8 @@ KEYS = ["F2", "F10", "Esc", "Enter", "Up", "Down", "Left", "Right", "Tab",
 
 
 class InputCommands(MachineTest):
+    advanced_mode_first = True
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()

@@ -14,7 +14,7 @@ import re
 import time
 import unittest
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, STORE_SETTLED, Vm, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, STORE_SETTLED, Vm, require, open_setup_in_advanced_mode
 
 GLOBAL = "8be4df61-93ca-11d2-aa0d-00e098032b8c"
 BOARD_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
@@ -159,6 +159,7 @@ class LanguageChosenInSetup(unittest.TestCase):
     def setUpClass(cls):
         require(BOARD_EFI)
         cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI)
+        open_setup_in_advanced_mode(cls.vm)
         cls.vm.start()
         try:
             cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)

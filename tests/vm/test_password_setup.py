@@ -11,7 +11,7 @@ import time
 import unittest
 
 from test_passwords import ENGINE_SETUP, PASSWORD_CHARACTERS, encoded
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, STORE_SETTLED, Vm, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, STORE_SETTLED, Vm, require, clear_easy_mode_at_entry
 
 HELLO_EFI = os.path.join(OUT, "hello.efi")
 SCREEN = (1024, 768)
@@ -45,7 +45,7 @@ class PasswordSetup(unittest.TestCase):
         finally:
             cls.vm.stop()
         cls.vm.set_variable(*ENGINE_SETUP, bytes(2 * FIELD_BYTES + 1))
-        cls.vm.fresh_vars = False
+        clear_easy_mode_at_entry(cls.vm)
         cls.vm.start()
         cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
         cls.press_until("delete", SHOWN)

@@ -20,7 +20,7 @@ import uuid
 
 from PIL import Image
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, ROOT, STORE_SETTLED, Vm, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, ROOT, STORE_SETTLED, Vm, require, clear_easy_mode_at_entry
 from vmlib.machine import MEMORY_MIB
 from vmlib import varstore
 
@@ -161,7 +161,7 @@ class BothPasswords(unittest.TestCase):
                             encoded(ADMINISTRATOR) + bytes([quiet]))
         cls.vm.set_variable("Timeout", GLOBAL,
                             struct.pack("<H", TIMEOUT_SECONDS))
-        cls.vm.fresh_vars = False
+        clear_easy_mode_at_entry(cls.vm)
         cls.traces = []
 
     @classmethod

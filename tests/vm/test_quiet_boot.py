@@ -12,7 +12,7 @@ import unittest
 
 from PIL import Image, ImageChops
 
-from vmtest import BOOT_TIMEOUT, BOARD_EFI, STORE_SETTLED, Vm, require
+from vmtest import BOOT_TIMEOUT, BOARD_EFI, STORE_SETTLED, Vm, require, clear_easy_mode_at_entry
 from vmlib.machine import MEMORY_MIB
 
 ENGINE_SETUP = ("QorQvtSetup", "c811fa38-42c8-4579-a9bb-60e94eddfb34")
@@ -122,7 +122,7 @@ class ScaledQuietBoot(unittest.TestCase):
         for variable in (TIMEOUT, BOARD_TIMEOUT):
             cls.vm.set_variable(*variable,
                                 struct.pack("<H", LONG_TIMEOUT_SECONDS))
-        cls.vm.fresh_vars = False
+        clear_easy_mode_at_entry(cls.vm)
         cls.vm.start()
 
     @classmethod

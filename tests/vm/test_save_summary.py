@@ -10,7 +10,7 @@ import re
 import time
 import unittest
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, STORE_SETTLED, MachineTest, Vm, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, STORE_SETTLED, MachineTest, Vm, require, clear_easy_mode_at_entry
 
 ENTERED = "Foyer: advanced mode shown"
 SETUP_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
@@ -56,6 +56,8 @@ def enable_sr_iov(vm):
 
 
 class SaveSummaryAndChangeLog(MachineTest):
+    advanced_mode_first = True
+
     @classmethod
     def enter_setup(cls, after):
         enter_setup(cls.vm, after)
@@ -131,8 +133,8 @@ class KeysDefaultsAndDiscard(unittest.TestCase):
             cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
         finally:
             cls.vm.stop()
+        clear_easy_mode_at_entry(cls.vm)
         cls.before = cls.vm.variables()
-        cls.vm.fresh_vars = False
         cls.vm.start()
         try:
             enter_setup(cls.vm, 0)

@@ -36,6 +36,8 @@ def still(image):
 
 
 class ScreenCapture(MachineTest):
+    advanced_mode_first = True
+
     @classmethod
     def setUpClass(cls):
         # A stick kept from earlier runs fills up with their pictures.

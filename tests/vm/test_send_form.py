@@ -13,7 +13,7 @@ import re
 import time
 import unittest
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, Vm, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, Vm, require, open_setup_in_advanced_mode
 
 SEND_FORM_EFI = os.path.join(OUT, "send_form_app.efi")
 CALLING = "send form app: calling SendForm"
@@ -43,6 +43,7 @@ class SendFormFromAnApplication(unittest.TestCase):
             require(path)
         cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI, usb_stick=False,
                     system_files={"EFI/BOOT/BOOTX64.EFI": SEND_FORM_EFI})
+        open_setup_in_advanced_mode(cls.vm)
         cls.vm.start()
         cls.vm.wait_for_trace(CALLING, BOOT_TIMEOUT)
         cls.vm.wait_for_trace(PAGES_SHOWN, 90)
@@ -100,6 +101,7 @@ class SavedFromAnApplication(unittest.TestCase):
             require(path)
         cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI, usb_stick=False,
                     system_files={"EFI/BOOT/BOOTX64.EFI": SEND_FORM_EFI})
+        open_setup_in_advanced_mode(cls.vm)
         cls.vm.start()
 
     @classmethod

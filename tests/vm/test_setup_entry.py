@@ -9,6 +9,8 @@ ENTERED = "Foyer: graphical setup at "
 
 
 class GraphicalSetupEntry(MachineTest):
+    advanced_mode_first = True
+
     def test_f2_at_post_opens_the_graphical_setup_at_1024_by_768(self):
         self.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
         # The POST keys are polled twice a second while the prompt shows.

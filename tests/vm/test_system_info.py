@@ -14,6 +14,8 @@ FAULT = "Exception Type"
 
 
 class SystemInformation(MachineTest):
+    advanced_mode_first = True
+
     def test_information_protocols_load_and_the_monitor_panel_follows_them(self):
         self.assertIn(": EFI_SUCCESS", self.vm.wait_for_trace(
             "Board: hardware monitor installed: ", BOOT_TIMEOUT))

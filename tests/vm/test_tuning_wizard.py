@@ -55,6 +55,8 @@ def enter_setup(vm, after):
 class WizardMachine(MachineTest):
     """The wizard's steps by the pointer, each waited for by its trace."""
 
+    advanced_mode_first = True
+
     @classmethod
     def step(cls, action, traced, label):
         """Does action, waits for the trace line and keeps a picture of the

@@ -22,6 +22,10 @@ BOOT_TIMEOUT = 120
 # fault-tolerant write, which the next start replays over anything changed
 # in the store meanwhile: stop there before editing variables offline.
 STORE_SETTLED = "board: POST summary posted"
+SETUP_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
+# The "Setup" byte that opens the easy mode first; the board's default
+# sets it.
+EASY_MODE_AT_ENTRY = 606
 # How long a screen may take to come to rest, and how it is looked at
 # meanwhile: a redraw takes milliseconds, but a busy turn of a slow machine
 # may draw nothing for a while, so the screen counts as settled once this
@@ -77,17 +81,42 @@ def require(path):
                              "`make image` builds it")
 
 
+def clear_easy_mode_at_entry(vm):
+    """In the stopped machine's settled store: setup opens in the advanced
+    mode at the next start, which keeps that store."""
+    attributes, data = vm.variables()[("Setup", SETUP_GUID)]
+    data = bytearray(data)
+    data[EASY_MODE_AT_ENTRY] = 0
+    vm.set_variable("Setup", SETUP_GUID, bytes(data), attributes)
+    vm.fresh_vars = False
+
+
+def open_setup_in_advanced_mode(vm):
+    """A first boot leaves the board's settings in the fresh store; then
+    the byte that opens the easy mode first is cleared."""
+    vm.start()
+    try:
+        vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
+    finally:
+        vm.stop()
+    clear_easy_mode_at_entry(vm)
+
+
 class MachineTest(unittest.TestCase):
-    """Boots `kernel` once for the class in out/vm/<class name>/."""
+    """Boots `kernel` once for the class in out/vm/<class name>/; with
+    `advanced_mode_first` its setup opens in the advanced mode."""
 
     kernel = BOARD_EFI
     machine_options = {}
+    advanced_mode_first = False
 
     @classmethod
     def setUpClass(cls):
         require(cls.kernel)
         cls.vm = Vm(name=cls.__name__, kernel=cls.kernel,
                     **cls.machine_options)
+        if cls.advanced_mode_first:
+            open_setup_in_advanced_mode(cls.vm)
         cls.vm.start()
 
     @classmethod

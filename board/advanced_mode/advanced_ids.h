@@ -80,6 +80,11 @@ inline constexpr INT32 kFaqText = 30776;
 inline constexpr INT32 kLinkArrow = 30788;
 inline constexpr INT32 kBackIcon = 30789;
 inline constexpr INT32 kDividerPrompt = 30787;
+// A question's live readouts: one per channel (+ index), a count, or a
+// voltage.
+inline constexpr INT32 kReadoutValue = 30781;
+inline constexpr INT32 kReadoutCount = 30785;
+inline constexpr INT32 kReadoutVoltage = 30786;
 inline constexpr INT32 kLanguagePopup = 2;
 inline constexpr INT32 kLanguageList = 3;
 
@@ -93,6 +98,10 @@ inline constexpr INT32 kCheckBoxPrompt = 65545;
 inline constexpr INT32 kOneOfPrompt = 65547;
 inline constexpr INT32 kSubtitlePrompt = 65549;
 inline constexpr INT32 kParentLinkGroup = 65553;
+// Prompts narrowed for the readouts beside them: + the readout kind 0-3,
+// + 4 for any other kind.
+inline constexpr INT32 kReadoutPrompt = 65555;
+inline constexpr INT32 kReadoutOneOfPrompt = 65560;
 inline constexpr INT32 kWideSubtitlePrompt = 65565;
 inline constexpr INT32 kWideTextPrompt = 65566;
 inline constexpr INT32 kWideTextValue = 65567;

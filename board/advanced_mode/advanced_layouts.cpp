@@ -116,6 +116,11 @@ constexpr auto kFrameLayout = Layout(
 
 // Rows: prompts share the left edge, values the one at theme::ValueLeft.
 constexpr INT32 kPromptWidth = 500;
+// Readouts stand between a prompt and its value, the prompt giving up
+// their width: one per channel, or one wider count or voltage.
+constexpr INT32 kReadoutWidth = 50;
+constexpr INT32 kWideReadoutWidth = 60;
+constexpr INT32 kReadoutPromptWidths[] = {450, 400, 350, 300, 440};
 constexpr INT32 kValueWidth = kRowWidth - theme::ValueLeft - theme::Gap;
 // A prompt takes the box of its value's field, its text centred in it as
 // the field's is, so that both share a baseline.
@@ -127,6 +132,14 @@ constexpr auto Middle() { return Props(With(Extra::SecondAlign, Align(TextAlign:
 constexpr auto RowInset() { return Props(With(Extra::MarginLeft, theme::Space(3))); }
 constexpr auto Value(INT32 width) {
   return Rect(0, (theme::RowHeight - theme::FieldHeight) / 2, width, theme::FieldHeight);
+}
+constexpr auto Readout(INT32 width) {
+  return Value(width) + Centred() +
+         Props(Set(Id::TextColor, theme::Accent), Set(Id::TextSize, theme::HelpText), Set(Id::BackgroundColor, theme::Field));
+}
+template <INT32 First>
+constexpr auto ReadoutPrompt(INT32 index) {
+  return Group(First + index, Prompt(kReadoutPromptWidths[index]), style::Row, Middle());
 }
 
 constexpr auto kFormItemLayout = Layout(
@@ -148,6 +161,14 @@ constexpr auto kFormItemLayout = Layout(
     Group(node::kTextPrompt, Prompt(kPromptWidth), style::Row, Middle()),
     Group(node::kCheckBoxPrompt, Prompt(kPromptWidth), style::Row, Middle()),
     Group(node::kOneOfPrompt, Prompt(kPromptWidth), style::Row, Middle()),
+    ReadoutPrompt<node::kReadoutPrompt>(0), ReadoutPrompt<node::kReadoutPrompt>(1),
+    ReadoutPrompt<node::kReadoutPrompt>(2), ReadoutPrompt<node::kReadoutPrompt>(3),
+    ReadoutPrompt<node::kReadoutPrompt>(4), ReadoutPrompt<node::kReadoutOneOfPrompt>(0),
+    ReadoutPrompt<node::kReadoutOneOfPrompt>(1), ReadoutPrompt<node::kReadoutOneOfPrompt>(2),
+    ReadoutPrompt<node::kReadoutOneOfPrompt>(3), ReadoutPrompt<node::kReadoutOneOfPrompt>(4),
+    Group(node::kReadoutValue + 0, Readout(kReadoutWidth)), Group(node::kReadoutValue + 1, Readout(kReadoutWidth)),
+    Group(node::kReadoutValue + 2, Readout(kReadoutWidth)), Group(node::kReadoutValue + 3, Readout(kReadoutWidth)),
+    Group(node::kReadoutCount, Readout(kWideReadoutWidth)), Group(node::kReadoutVoltage, Readout(kWideReadoutWidth)),
     Group(node::kSubtitlePrompt, Prompt(550), style::Row, Middle(), Props(Set(Id::TextColor, theme::Accent))),
     Group(node::kWideSubtitlePrompt, Prompt(760), style::Row, Middle(), Props(Set(Id::TextColor, theme::Accent))),
     Group(node::kWideTextPrompt, Prompt(380), style::Row, Middle()),

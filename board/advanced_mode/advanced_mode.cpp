@@ -47,6 +47,7 @@ CHAR16 *BoardItemText(const SetupNodeItem *item) {
   if (item == nullptr) return nullptr;
   if (item->Kind == advanced_kind::kTopMenuEntry) return TopMenuEntryTitle(*item);
   if (item->Kind == advanced_kind::kParentLink) return ParentLinkPath(*item);
+  if (item->Kind == item_kind::kReadout) return ReadoutText(*item);
   if (item->Kind == item_kind::kPinlistEntry) return PinlistEntryText(*item);
   return nullptr;
 }

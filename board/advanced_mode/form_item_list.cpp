@@ -8,6 +8,7 @@
 #include "board/advanced_mode/form_page_stack.h"
 #include "board/favourites/form_tree.h"
 #include "board/slot_info/slot_group.h"
+#include "board/system_info/board_info_callbacks.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/ifr/ifr_opcodes.h"
 #include "engine/forms/questions/question_accessors.h"
@@ -23,6 +24,7 @@
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/page_lookup.h"
 #include "ui/runtime/setup/question_rows.h"
+#include "ui/runtime/setup_main/setup_pages_entry.h"
 
 namespace {
 
@@ -34,6 +36,12 @@ constexpr UINT8 kDateTimeRefreshDivisor = 5;
 constexpr UINT8 kRefreshDivisor = 10;
 // The path of a page holds at most this many titles.
 constexpr UINT32 kMaxPathDepth = 16;
+// Readouts count down their own ticks between two readings.
+constexpr UINT8 kReadoutTicks = 3;
+// Readout kinds 0-3 show that many channels and one more; others show one
+// value, the voltage or a count.
+constexpr UINT8 kLastChannelKind = 3;
+constexpr UINT8 kVoltageKind = 255;
 
 SetupNode *NewNode(ItemTag tag, UINT32 kind, void *data) {
   auto *n = new (std::nothrow) SetupNode{};
@@ -99,6 +107,50 @@ INT32 PromptNodeId(const ControlInfo &control, UINT16 formId) {
   }
 }
 
+// The overclocking forms show live readouts beside their one-of and
+// string questions.
+bool MayHaveReadouts(const ControlInfo &control, UINT16 formId) {
+  const bool form =
+      formId == advanced_form::kOcTweaker || formId == advanced_form::kDramTiming || formId == advanced_form::kVoltage;
+  return form && (control.Type() == control_type::kOneOf || control.Type() == control_type::kString);
+}
+
+// The prompt narrowed by the readouts beside it.
+void SelectReadoutRowLayout(SetupNode &prompt, UINT8 kind) {
+  const INT32 step = kind <= kLastChannelKind ? kind : kLastChannelKind + 1;
+  if (prompt.NodeId == node::kOneOfPrompt) prompt.NodeId = node::kReadoutOneOfPrompt + step;
+  else if (prompt.NodeId == node::kPrompt) prompt.NodeId = node::kReadoutPrompt + step;
+}
+
+bool AppendReadout(SetupNode *row, ControlInfo *control, UINT16 formId, UINT8 type, INT32 look) {
+  SetupNode *readout = NewNode(ItemTag::Engine, item_kind::kReadout, control);
+  if (readout == nullptr) return false;
+  const ReadoutRecord record{control->Prompt, formId, type};
+  CopyMem(readout->Item->BoardData, &record, sizeof(record));
+  readout->Item->RefreshCountdown = kReadoutTicks;
+  readout->Item->State = ComputeItemState(readout->Item, ItemState::Normal);
+  readout->TypeCode = WidgetType::StaticText;
+  readout->FormatCode = ValueFormat::Unformatted;
+  readout->NodeId = look;
+  AppendChildNode(row, readout);
+  return true;
+}
+
+// The readouts of a question that has them, after its prompt; false when
+// an allocation failed.
+bool AppendReadouts(SetupNode *row, SetupNode &prompt, ControlInfo *control, UINT16 formId) {
+  if (!MayHaveReadouts(*control, formId) || gBoardInfoCallbacks.IsHardwareReadoutItem == nullptr) return true;
+  UINT8 kind = 0;
+  if (!gBoardInfoCallbacks.IsHardwareReadoutItem(control->Prompt, &kind)) return true;
+  SelectReadoutRowLayout(prompt, kind);
+  if (kind > kLastChannelKind)
+    return AppendReadout(row, control, formId, kind,
+                         kind == kVoltageKind ? node::kReadoutVoltage : node::kReadoutCount);
+  for (UINT8 channel = 0; channel <= kind; ++channel)
+    if (!AppendReadout(row, control, formId, channel, node::kReadoutValue + channel)) return false;
+  return true;
+}
+
 // The row of one control, appended to rows; false when an allocation
 // failed.
 bool AppendControlRow(SetupNode *rows, ControlInfo *control, UINT16 formId) {
@@ -134,6 +186,7 @@ bool AppendControlRow(SetupNode *rows, ControlInfo *control, UINT16 formId) {
     prompt->NodeId = node::kDividerPrompt;
   }
   AppendChildNode(row, prompt);
+  if (!divider && !AppendReadouts(row, *prompt, control, formId)) return false;
 
   const UINT16 type = control->Type();
   if (IsSubtitleOpcode(*control) || divider || type == control_type::kLink || type == control_type::kPassword)
@@ -258,6 +311,16 @@ bool MatchesRememberedFocus(const SetupNodeItem &rowItem, const RememberedFocus 
     return false;
   const RememberedFocus key = FocusKeyOf(*static_cast<const ControlInfo *>(rowItem.Data));
   return key.ControlNumber == remembered.ControlNumber && key.QuestionKey == remembered.QuestionKey;
+}
+
+CHAR16 *ReadoutText(const SetupNodeItem &item) {
+  ReadoutRecord record;
+  CopyMem(&record, item.BoardData, sizeof(record));
+  // A page kept built for another form reads nothing.
+  if (record.FormId != gCurrentFormId || gBoardInfoCallbacks.FormatHardwareReadoutValue == nullptr) return nullptr;
+  CHAR16 *text = nullptr;
+  gBoardInfoCallbacks.FormatHardwareReadoutValue(record.PromptId, record.Type, &text);
+  return text;
 }
 
 ParentLinkData ReadParentLink(const SetupNodeItem &item) {

@@ -25,6 +25,18 @@ struct ParentLinkData {
 static_assert(sizeof(ParentLinkData) <= sizeof(SetupNodeItem::BoardData));
 ParentLinkData ReadParentLink(const SetupNodeItem &item);
 
+// A readout's record, kept in its item's board data; the item's data is
+// the question's control.
+struct ReadoutRecord {
+  UINT16 PromptId = 0;
+  UINT16 FormId = 0;
+  UINT8 Type = 0;  // the channel, or the readout kind
+};
+static_assert(sizeof(ReadoutRecord) <= sizeof(SetupNodeItem::BoardData));
+// The readout's text while its form is the current one: a pool string, or
+// null.
+CHAR16 *ReadoutText(const SetupNodeItem &item);
+
 // Builds the form pages of the engine pages first ... end - 1 under the
 // form-page stack. Pages without a handle, the root form and the never
 // shown form get none.

@@ -17,6 +17,8 @@
 #include "board/advanced_mode/language_popup.h"
 #include "board/advanced_mode/top_menu.h"
 #include "board/favourites/pinlist_store.h"
+#include "board/system_info/board_info_callbacks.h"
+#include "platform/memory.h"
 #include "platform/pool.h"
 #include "tests/forms/questions/form_engine_test.h"
 #include "ui/runtime/setup/item_kinds.h"
@@ -37,6 +39,22 @@ constexpr UINT16 kSlots = advanced_form::kSlots;
 
 using forms::NumericSize;
 namespace node = advanced_node;
+
+// The board's readouts as the fixture's questions have them: the timing
+// per memory channel (kind 1), the voltage (255); texts name the question
+// and the type.
+std::vector<EFI_STRING_ID> gReadoutPrompts;
+bool ReadoutKind(UINT16 prompt, UINT8 *kind) {
+  if (prompt == gReadoutPrompts[0] || prompt == gReadoutPrompts[2]) *kind = 1;
+  else if (prompt == gReadoutPrompts[1]) *kind = 255;
+  else return false;
+  return true;
+}
+void ReadoutValue(UINT16 prompt, UINT8 type, CHAR16 **text) {
+  const std::u16string value = u"q" + std::u16string(1, char16_t(u'0' + (prompt == gReadoutPrompts[1]))) + u"t" +
+                               std::u16string(1, char16_t(u'0' + type % 10));
+  *text = static_cast<CHAR16 *>(AllocateCopyPool((value.size() + 1) * sizeof(CHAR16), value.c_str()));
+}
 
 class AdvancedPagesTest : public FormEngineTest {
  protected:
@@ -67,6 +85,19 @@ class AdvancedPagesTest : public FormEngineTest {
     forms::Form &advanced = set.AddForm(advanced_form::kAdvanced, strings_.Add(u"Advanced"));
     advanced.Ref({.Prompt = strings_.Add(u"Sub"), .Id = NextId()}, kSub);
     advanced.Ref({.Prompt = strings_.Add(u"Slots"), .Id = NextId()}, kSlots);
+    advanced.Ref({.Prompt = strings_.Add(u"Tweaker"), .Id = NextId()}, advanced_form::kOcTweaker);
+    // The readout questions: a memory timing, a voltage, and one that has
+    // none; the mode's prompt has a readout, but not on the main form.
+    forms::Form &tweaker = set.AddForm(advanced_form::kOcTweaker, strings_.Add(u"Tweaker"));
+    gReadoutPrompts = {strings_.Add(u"Timing"), strings_.Add(u"Voltage"), modePrompt_};
+    tweaker.OneOf({.Prompt = gReadoutPrompts[0], .Id = NextId(), .VarStore = 1, .VarOffset = 8}, NumericSize::U8,
+                  {{strings_.Add(u"Auto"), 0}});
+    tweaker.Numeric({.Prompt = gReadoutPrompts[0], .Id = NextId(), .VarStore = 1, .VarOffset = 9}, NumericSize::U8,
+                    0, 9, 1);
+    tweaker.OneOf({.Prompt = gReadoutPrompts[1], .Id = NextId(), .VarStore = 1, .VarOffset = 10}, NumericSize::U8,
+                  {{strings_.Add(u"Auto"), 0}});
+    tweaker.OneOf({.Prompt = strings_.Add(u"Plain"), .Id = NextId(), .VarStore = 1, .VarOffset = 11},
+                  NumericSize::U8, {{strings_.Add(u"Auto"), 0}});
     set.AddForm(kSub, strings_.Add(u"Sub")).Ref({.Prompt = strings_.Add(u"Deeper"), .Id = NextId()}, kSubSub);
     set.AddForm(kSubSub, strings_.Add(u"Deeper")).Text(strings_.Add(u"Bottom"));
     set.AddForm(kSlots, strings_.Add(u"Slots")).Text(strings_.Add(u"Slot 1"));
@@ -74,6 +105,8 @@ class AdvancedPagesTest : public FormEngineTest {
     Store(std::vector<UINT8>(32, 0));
     Load(set);
     Page(kFlagged)->Flags |= page_flags::kNotTopLevel;
+    gBoardInfoCallbacks.IsHardwareReadoutItem = ReadoutKind;
+    gBoardInfoCallbacks.FormatHardwareReadoutValue = ReadoutValue;
     OpenAdvancedModeSetup();
     BuildAdvancedModePages();
     ASSERT_NE(gRefreshPageNode, nullptr);
@@ -148,6 +181,44 @@ TEST_F(AdvancedPagesTest, RowsTakeTheLookOfTheirControl) {
     EXPECT_EQ(got[i].Prompt, expected[i].Prompt) << i;
     EXPECT_EQ(got[i].HasValue, expected[i].HasValue) << i;
   }
+}
+
+// On the overclocking forms a one-of with readouts gets a narrowed prompt
+// and one readout per channel, or one for a voltage, before its value;
+// other rows and other forms get none.
+TEST_F(AdvancedPagesTest, ReadoutQuestionsShowTheirLiveValuesBesideTheirValue) {
+  SetupNode *rows = Rows(advanced_form::kOcTweaker);
+  ASSERT_NE(rows, nullptr);
+  std::vector<std::vector<INT32>> got;
+  for (SetupNode *row = rows->FirstChild; row != nullptr; row = row->Next) {
+    if (row->NodeId == node::kParentLinkGroup) continue;
+    std::vector<INT32> looks;
+    for (SetupNode *child = row->FirstChild; child != nullptr; child = child->Next) looks.push_back(child->NodeId);
+    got.push_back(looks);
+  }
+  const std::vector<std::vector<INT32>> expected = {
+      {node::kReadoutOneOfPrompt + 1, node::kReadoutValue, node::kReadoutValue + 1, node_id::kOneOfValue},
+      {node::kPrompt, node_id::kEntryValue},  // a numeric: no readouts
+      {node::kReadoutOneOfPrompt + 4, node::kReadoutVoltage, node_id::kOneOfValue},
+      {node::kOneOfPrompt, node_id::kOneOfValue},
+  };
+  EXPECT_EQ(got, expected);
+  for (SetupNode *row = Rows(advanced_form::kMain)->FirstChild; row != nullptr; row = row->Next)
+    for (SetupNode *child = row->FirstChild; child != nullptr; child = child->Next)
+      EXPECT_NE(child->Item->Kind, item_kind::kReadout) << "a readout on the main form";
+
+  // Each readout reads its channel while its form is shown, nothing else.
+  SetupNode *second = rows->FirstChild;
+  while (second != nullptr && second->NodeId == node::kParentLinkGroup) second = second->Next;
+  ASSERT_NE(second, nullptr);
+  SetupNode *channel1 = second->FirstChild->Next->Next;
+  SetupNode *voltage = second->Next->Next->FirstChild->Next;
+  EXPECT_EQ(channel1->Item->RefreshCountdown, 3);
+  gCurrentFormId = advanced_form::kOcTweaker;
+  EXPECT_EQ(Text(ReadoutText(*channel1->Item)), u"q0t1");
+  EXPECT_EQ(Text(ReadoutText(*voltage->Item)), u"q1t5");  // 255
+  gCurrentFormId = advanced_form::kMain;
+  EXPECT_EQ(ReadoutText(*channel1->Item), nullptr);
 }
 
 TEST_F(AdvancedPagesTest, EntryBoxesStoreAValueAsSoonAsItIsSteppedOrLeft) {

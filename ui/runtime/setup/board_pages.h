@@ -36,8 +36,9 @@ struct BoardPages {
   // Esc on the frame of the form pages: back to the page before, else the
   // board's leave-setup question (false: nothing to go back to).
   bool (*GoBackFromFormPage)() = nullptr;
-  // The text of a board item whose record only its page reads (the tabs'
-  // form titles, the parent link's page path): a pool string, or null.
+  // The text of an item whose record only its page reads (the tabs' form
+  // titles, the parent link's page path, a question's live readout): a
+  // pool string, or null.
   CHAR16 *(*GetBoardItemText)(const SetupNodeItem *item) = nullptr;
 
   // The easy mode and the tuning wizard.

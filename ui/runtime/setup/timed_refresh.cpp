@@ -22,6 +22,7 @@ constexpr UINT8 kValueDivisor = 10;
 // An action question refreshes its callback's data when the suppress-if
 // around it compares with this value.
 constexpr UINT16 kCallbackRefreshMarker = 11;
+constexpr UINT8 kReadoutTicks = 3;
 
 UINT8 Interval(const ControlInfo &control) {
   return static_cast<UINT8>((control.Flags & control_flags::kRefreshMask) >> control_flags::kRefreshShift);
@@ -95,7 +96,12 @@ bool RefreshOne(SetupNode *node, ControlInfo &control, bool *changed) {
 void Tick(SetupNode *node, bool *changed) {
   SetupNodeItem *item = node->Item;
   if (item != nullptr && item->RefreshCountdown != 0 && --item->RefreshCountdown == 0) {
-    if (ControlInfo *control = TimedControl(item)) {
+    if (item->Tag == ItemTag::Engine && item->Kind == item_kind::kReadout) {
+      // A live readout is read again every few ticks, whatever its question.
+      item->RefreshCountdown = kReadoutTicks;
+      RaiseUpdateLevel(node, UpdateLevel::Text);
+      *changed = true;
+    } else if (ControlInfo *control = TimedControl(item)) {
       item->RefreshCountdown = TimedRefreshTicks(*control);
       RefreshOne(node, *control, changed);
     }

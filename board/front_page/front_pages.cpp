@@ -16,6 +16,7 @@
 #include "engine/core/util/debug.h"
 #include "engine/core/util/variables.h"
 #include "engine/core/variable_cache.h"
+#include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/questions/package_strings.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
@@ -303,7 +304,23 @@ void BuildFrontPages() {
   BuildBootPopupMenu();
 }
 
-void RegisterFrontPages() { gBoardPages.BuildFrontPages = BuildFrontPages; }
+namespace {
+
+// A run for a caller of SendForm has no front page: leaving its form
+// returns to the caller.
+void BuildFrontPagesForRun() {
+  if (!gInSendForm) {
+    BuildFrontPages();
+    return;
+  }
+  FreePage(gFrontPageNode);
+  FreePage(gBootPriorityPageNode);
+  FreePage(gBootPopupNode);
+}
+
+}  // namespace
+
+void RegisterFrontPages() { gBoardPages.BuildFrontPages = BuildFrontPagesForRun; }
 
 void EnterSetupButton(SetupNodeItem *, void *, UINT32, void *event) {
   if (!Activated(event)) return;

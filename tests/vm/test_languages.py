@@ -68,6 +68,7 @@ class LanguagesSurviveRestarts(unittest.TestCase):
         cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI, usb_stick=False,
                     system_files={"EFI/BOOT/BOOTX64.EFI":
                                   LANGUAGE_SWITCH_EFI})
+        open_setup_in_advanced_mode(cls.vm)
         cls.vm.start()
         try:
             deadline = time.monotonic() + CYCLE_TIMEOUT

@@ -16,10 +16,12 @@
 #include "engine/core/boot/boot_option_list.h"
 #include "engine/core/cached_values.h"
 #include "engine/core/order_markers.h"
+#include "engine/forms/formsets/formset_loader.h"
 #include "platform/memory.h"
 #include "resources/setup_variables.h"
 #include "tests/engine_boot/boot_machine.h"
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_events.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -296,6 +298,30 @@ TEST(FrontPage, ButtonsOpenTheirPagesAndTheirConfirmationsComeBack) {
               if (GetEventLoop()->Quit) problems.push_back("leaving to the front page ended the run");
               LeaveSetupButton(nullptr, nullptr, 0, &activate);
               if (!GetEventLoop()->Quit) problems.push_back("Leave did not end the run");
+              return problems;
+            }),
+            Problems{});
+}
+
+// A run for a caller of SendForm has no front page: Esc's Ok on its form
+// ends the run, back to the caller.
+TEST(FrontPage, ASendFormRunHasNoFrontPageToLeaveTo) {
+  EXPECT_EQ(InFreshProcess([] {
+              Problems problems;
+              BootBoard board;
+              board.Start();
+              RegisterFrontPages();
+              gBoardPages.BuildFrontPages();
+              if (gFrontPageNode == nullptr) problems.push_back("no front page in an ordinary run");
+              gInSendForm = true;
+              gBoardPages.BuildFrontPages();
+              if (gFrontPageNode != nullptr || gBootPriorityPageNode != nullptr || gBootPopupNode != nullptr)
+                problems.push_back("pages kept for SendForm");
+              SetupNode form;
+              gCurrentFormPageNode = &form;
+              ConfirmationOk(static_cast<UINT32>(BoardAction::LeaveToFrontPage));
+              if (!GetEventLoop()->Quit) problems.push_back("leaving the form did not end the run");
+              gInSendForm = false;
               return problems;
             }),
             Problems{});

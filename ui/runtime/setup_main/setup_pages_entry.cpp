@@ -211,9 +211,11 @@ void ShowStartForm() {
 }
 
 // What POST asked the pages for: the easy mode, the tuning wizard, the
-// secure erase of a drive.
+// secure erase of a drive. A caller of SendForm sees the form it asked
+// for, never the easy mode.
 void OpenRequestedPages() {
-  if (EasyModeChosen() && gBoardPages.RefreshLumoModePage != nullptr) gBoardPages.RefreshLumoModePage(nullptr);
+  if (!gInSendForm && EasyModeChosen() && gBoardPages.RefreshLumoModePage != nullptr)
+    gBoardPages.RefreshLumoModePage(nullptr);
   UINT32 attributes = 0;
   if (ReadFlag(u"WizardRaidFlag", kBoardFlagsGuid, &attributes) != 0) {
     WriteFlag(u"WizardRaidFlag", kBoardFlagsGuid, attributes, 0);

@@ -59,6 +59,8 @@ enum class EasyNode : INT32 {
   FanIcon = 47180,
   FanLabel = 47181,
   FanValue = 47182,
+  CpuFanTitle = 47184,
+  CpuFanChart = 47185,
   Performance = 47190,
   PerformanceTitle = 47191,
   PerformanceHelp = 47192,

@@ -1,6 +1,7 @@
 #include "board/easy_mode/easy_mode_layout.h"
 
 #include "board/easy_mode/easy_mode_ids.h"
+#include "board/easy_mode/lumo_fan_chart.h"
 #include "ui/widgets/layout_helpers.h"
 
 namespace {
@@ -22,6 +23,8 @@ enum class Extra : UINT32 {
   StripSpacing = 347,
   ImageId = 372,
   IconId = 382,
+  CurveOffsetX = 364,
+  CurveOffsetY = 365,
 };
 constexpr layout::Property With(Extra id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 
@@ -64,6 +67,17 @@ constexpr INT32 kLineStep = 22;
 constexpr INT32 kFirstLineY = 44;
 constexpr auto Title() { return Rect(kPad, kTitleY, kInner, kTitleHeight) + Heading; }
 constexpr auto TextLine(INT32 index) { return Rect(kPad, kFirstLineY + index * kLineStep, kInner, kLineHeight) + Line; }
+
+// The fans' card: rows of two fans, the CPU fan's curve under them.
+constexpr INT32 kFanRowWidth = kInner / 2;
+constexpr INT32 kFanRowHeight = 28;
+constexpr INT32 kFanIconWidth = 20;
+constexpr INT32 kFanLabelWidth = 64;
+constexpr INT32 kFanListHeight = 4 * kFanRowHeight;
+constexpr INT32 kCpuFanTitleY = kFirstLineY + kFanListHeight + 8;
+constexpr INT32 kCpuFanChartY = kCpuFanTitleY + kLineHeight + 4;
+constexpr INT32 kFanChartBoxWidth = 270;
+constexpr INT32 kFanChartBoxHeight = 160;
 
 constexpr INT32 kColumn1 = 16;
 constexpr INT32 kColumn2 = 352;
@@ -123,11 +137,18 @@ constexpr auto kLayout = layout::Layout(
     Group(static_cast<INT32>(EasyNode::PortFirst) + 8, TextLine(8)),
     Group(EasyNode::Fans, Rect(kColumn2, 336, kCardWidth, 364), style::Card),
     Group(EasyNode::FansTitle, Title()),
-    Group(EasyNode::FanList, Rect(kPad, kFirstLineY, kInner, 308)),
-    Group(EasyNode::FanRow, Rect(0, 0, kInner, 28)),
-    Group(EasyNode::FanIcon, Rect(0, 4, 20, 20)),
-    Group(EasyNode::FanLabel, Rect(0, 0, 148, 28) + Secondary),
-    Group(EasyNode::FanValue, Rect(0, 0, 112, 28) + ValueRight),
+    // Two fans a line, then the CPU fan's curve below them.
+    Group(EasyNode::FanList, Rect(kPad, kFirstLineY, kInner, kFanListHeight)),
+    Group(EasyNode::FanRow, Rect(0, 0, kFanRowWidth, kFanRowHeight)),
+    Group(EasyNode::FanIcon, Rect(0, 4, kFanIconWidth, 20)),
+    Group(EasyNode::FanLabel, Rect(0, 0, kFanLabelWidth, kFanRowHeight) + Secondary),
+    Group(EasyNode::FanValue, Rect(0, 0, kFanRowWidth - kFanIconWidth - kFanLabelWidth, kFanRowHeight) + ValueRight),
+    Group(EasyNode::CpuFanTitle, Rect(kPad, kCpuFanTitleY, kInner, kLineHeight) + Secondary),
+    Group(EasyNode::CpuFanChart, Rect(kPad + (kInner - kFanChartBoxWidth) / 2, kCpuFanChartY, kFanChartBoxWidth,
+                                      kFanChartBoxHeight),
+          Fill(theme::Field),
+          Props(With(Extra::CurveOffsetX, (kFanChartBoxWidth - kLumoFanChartWidth) / 2),
+                With(Extra::CurveOffsetY, (kFanChartBoxHeight - kLumoFanChartHeight) / 2))),
 
     // The third column: the performance mode and the boot order.
     Group(EasyNode::Performance, Rect(kColumn3, kTop, kCardWidth, 228), style::Card),

@@ -131,6 +131,9 @@ constexpr PageTableRow kRows[] = {
     {nullptr, Text(EngineString::LumoFanProfile), F::Text, T::StaticText, row::kFans, 45132,
      Look(EasyNode::FansTitle)},
     {nullptr, 0, F::None, T::FlowContainer, row::kFans, row::kFanList, Look(EasyNode::FanList)},
+    {nullptr, Text(EngineString::LumoCpuFanCurve), F::Text, T::StaticText, row::kFans, 45140,
+     Look(EasyNode::CpuFanTitle)},
+    {nullptr, 0, F::None, T::LineGraph, row::kFans, 45141, Look(EasyNode::CpuFanChart)},
 
     {nullptr, 0, F::None, T::PageContainer, row::kRoot, row::kPerformance, Look(EasyNode::Performance)},
     {nullptr, Text(EngineString::LumoSystemTuning), F::Text, T::StaticText, row::kPerformance, 45147,
@@ -271,6 +274,8 @@ void BuildLumoModePage() {
     CopyMem(options + kScaleMaximumAt, &state.Temperature.Range[3], sizeof(UINT16));
     AppendPropertyRecord(&graph->Properties, kGraphOptions, options);
   }
+  state.FanChart = LumoFanChart{};
+  RefreshLumoFanChart(Find(EasyNode::CpuFanChart), state.FanChart);
 }
 
 void ShowNewSample(const TemperatureHistory &history) {
@@ -355,6 +360,7 @@ UINTN RefreshLumoModePage(void *) {
   LoadLumoPerformanceMode();
   RaiseUpdateLevel(gLumoModePageNode, UpdateLevel::Content);
   ShowPageNode(gLumoModePageNode, nullptr);
+  RefreshLumoFanChart(Find(EasyNode::CpuFanChart), gEasyMode.FanChart);
   UpdateLumoFanIcons(gLumoModePageNode, gEasyMode, true);
   ShowLumoPerformanceMode();
   gCurrentFormPageNode = gLumoModePageNode;
@@ -386,6 +392,8 @@ void LumoModeItemHandler(SetupNodeItem *, void *, UINT32, void *event) {
   const LumoTick tick = RunLumoReadingCycle(gEasyMode);
   if (tick.TemperatureSampled) ShowNewSample(gEasyMode.Temperature);
   if (tick.FansWrapped) UpdateLumoFanIcons(gLumoModePageNode, gEasyMode, true);
+  // The fan page's applies change the CPU fan's record behind the page.
+  RefreshLumoFanChart(Find(EasyNode::CpuFanChart), gEasyMode.FanChart);
   for (EasyNode node : {EasyNode::FanList, EasyNode::Temperature}) {
     SetupNode *n = Find(node);
     if (n == nullptr) continue;

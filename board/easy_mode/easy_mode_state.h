@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "board/easy_mode/lumo_fan_chart.h"
 #include "board/system_info/system_info.h"
 #include "platform/uefi/types.h"
 
@@ -45,6 +46,7 @@ struct EasyModeState {
   std::array<EFI_STRING_ID, kEasyPortLines> PortIds = {};
   std::array<EasyFanRow, kEasyFanRows> Fans = {};
   TemperatureHistory Temperature;
+  LumoFanChart FanChart;
 };
 
 extern EasyModeState gEasyMode;

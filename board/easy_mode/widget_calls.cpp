@@ -20,6 +20,13 @@ void PushGraphSample(CControl *graph, UINT16 value) {
   if (graph != nullptr) static_cast<CLineGraph *>(graph)->PushSample(value);
 }
 
+void ShowGraphFanCurve(CControl *control, const FanControlRecord &record) {
+  if (control == nullptr) return;
+  auto *graph = static_cast<CLineGraph *>(control);
+  graph->fanRecord = record;
+  if (CView *view = graph->GetView()) view->MarkDirty();
+}
+
 void SlideInPicture(CControl *control, UINT16 before, UINT16 image) {
   if (control == nullptr) return;
   auto *picture = static_cast<CTransitionPicture *>(control);

@@ -8,10 +8,16 @@
 #include <vector>
 
 #include "board/easy_mode/boot_order_permutation.h"
+#include "board/easy_mode/lumo_fan_chart.h"
 #include "board/easy_mode/lumo_readings.h"
+#include "board/fan_control/fan_data.h"
 #include "board/easy_mode/performance_selector.h"
 #include "board/system_info/board_info_callbacks.h"
 #include "tests/engine_util/util_machine_test.h"
+#include "ui/runtime/setup/property_list.h"
+#include "ui/runtime/setup_main/graphical_setup_run.h"
+#include "ui/runtime/views/property_record.h"
+#include "ui/widgets/widget_property.h"
 
 namespace {
 
@@ -129,6 +135,42 @@ TEST(LumoTemperatureHistory, AFullHistoryDropsItsOldestSample) {
   EXPECT_EQ(history.Count, kTemperatureSamples);
   EXPECT_EQ(history.Samples.front(), 2);
   EXPECT_EQ(history.Samples.back(), kTemperatureSamples + 1);
+}
+
+// The CPU fan's preview reads the fan's record through its node, its
+// curves in the preview's pixels, and takes the record again when an
+// apply changed it.
+class LumoFanChartTest : public UtilMachineTest {};
+
+TEST_F(LumoFanChartTest, ThePreviewFollowsTheCpuFansRecord) {
+  gScaleX = gScaleY = 1.0f;
+  FanControlRecord &cpu = gFanControlRecords[0];
+  cpu = FanControlRecord{};
+  cpu.Mode = static_cast<UINT32>(FanMode::Manual);
+  cpu.Manual = {{20, 35, 50, 65, 75}, {0, 64, 128, 191, 255}};
+  SetupNode graph;
+  LumoFanChart chart;
+  ASSERT_TRUE(RefreshLumoFanChart(&graph, chart));
+  auto drawn = [&graph] {
+    FanControlRecord record = {};
+    for (const PropertyRecord *p = graph.Properties; p != nullptr; p = p->Next)
+      if (p->Id == static_cast<UINT32>(WidgetProperty::FanRecord)) CopyPropertyBlock(*p, &record, sizeof(record));
+    return record;
+  };
+  // 236 x 143: x = 2.36 per degree, y = 1.43 per percent down from the top.
+  const FanCurve manual = drawn().Manual;
+  const auto values = [](const INT32 (&v)[kFanCurvePoints]) { return std::vector<INT32>(v, v + kFanCurvePoints); };
+  EXPECT_EQ(values(manual.Temperature), (std::vector<INT32>{47, 83, 118, 153, 177}));
+  EXPECT_EQ(values(manual.Duty), (std::vector<INT32>{143, 107, 72, 36, 0}));
+  EXPECT_FALSE(RefreshLumoFanChart(&graph, chart)) << "nothing changed";
+
+  // An apply on the fan page: a new point and another mode.
+  cpu.Manual.Temperature[2] = 60;
+  cpu.Mode = static_cast<UINT32>(FanMode::Silent);
+  EXPECT_TRUE(RefreshLumoFanChart(&graph, chart));
+  EXPECT_EQ(drawn().Manual.Temperature[2], 142);
+  EXPECT_EQ(drawn().Mode, static_cast<UINT32>(FanMode::Silent));
+  FreePropertyList(&graph.Properties);
 }
 
 }  // namespace

@@ -133,9 +133,10 @@ constexpr auto RowInset() { return Props(With(Extra::MarginLeft, theme::Space(3)
 constexpr auto Value(INT32 width) {
   return Rect(0, (theme::RowHeight - theme::FieldHeight) / 2, width, theme::FieldHeight);
 }
+// A readout is the row's own text in the accent colour, apart from the
+// value's field beside it.
 constexpr auto Readout(INT32 width) {
-  return Value(width) + Centred() +
-         Props(Set(Id::TextColor, theme::Accent), Set(Id::TextSize, theme::HelpText), Set(Id::BackgroundColor, theme::Field));
+  return Value(width) + Centred() + Props(Set(Id::TextColor, theme::Accent), Set(Id::TextSize, theme::HelpText));
 }
 template <INT32 First>
 constexpr auto ReadoutPrompt(INT32 index) {
@@ -160,15 +161,15 @@ constexpr auto kFormItemLayout = Layout(
     Group(node::kSubtitleOpPrompt, Prompt(300), style::Row, Middle(), Props(Set(Id::TextColor, theme::Accent))),
     Group(node::kTextPrompt, Prompt(kPromptWidth), style::Row, Middle()),
     Group(node::kCheckBoxPrompt, Prompt(kPromptWidth), style::Row, Middle()),
-    Group(node::kOneOfPrompt, Prompt(kPromptWidth), style::Row, Middle()),
-    ReadoutPrompt<node::kReadoutPrompt>(0), ReadoutPrompt<node::kReadoutPrompt>(1),
-    ReadoutPrompt<node::kReadoutPrompt>(2), ReadoutPrompt<node::kReadoutPrompt>(3),
-    ReadoutPrompt<node::kReadoutPrompt>(4), ReadoutPrompt<node::kReadoutOneOfPrompt>(0),
-    ReadoutPrompt<node::kReadoutOneOfPrompt>(1), ReadoutPrompt<node::kReadoutOneOfPrompt>(2),
-    ReadoutPrompt<node::kReadoutOneOfPrompt>(3), ReadoutPrompt<node::kReadoutOneOfPrompt>(4),
-    Group(node::kReadoutValue + 0, Readout(kReadoutWidth)), Group(node::kReadoutValue + 1, Readout(kReadoutWidth)),
-    Group(node::kReadoutValue + 2, Readout(kReadoutWidth)), Group(node::kReadoutValue + 3, Readout(kReadoutWidth)),
-    Group(node::kReadoutCount, Readout(kWideReadoutWidth)), Group(node::kReadoutVoltage, Readout(kWideReadoutWidth)),
+    Group(node::kOneOfPrompt, Prompt(kPromptWidth), style::Row, Middle()), ReadoutPrompt<node::kReadoutPrompt>(0),
+    ReadoutPrompt<node::kReadoutPrompt>(1), ReadoutPrompt<node::kReadoutPrompt>(2),
+    ReadoutPrompt<node::kReadoutPrompt>(3), ReadoutPrompt<node::kReadoutPrompt>(4),
+    ReadoutPrompt<node::kReadoutOneOfPrompt>(0), ReadoutPrompt<node::kReadoutOneOfPrompt>(1),
+    ReadoutPrompt<node::kReadoutOneOfPrompt>(2), ReadoutPrompt<node::kReadoutOneOfPrompt>(3),
+    ReadoutPrompt<node::kReadoutOneOfPrompt>(4), Group(node::kReadoutValue + 0, Readout(kReadoutWidth)),
+    Group(node::kReadoutValue + 1, Readout(kReadoutWidth)), Group(node::kReadoutValue + 2, Readout(kReadoutWidth)),
+    Group(node::kReadoutValue + 3, Readout(kReadoutWidth)), Group(node::kReadoutCount, Readout(kWideReadoutWidth)),
+    Group(node::kReadoutVoltage, Readout(kWideReadoutWidth)),
     Group(node::kSubtitlePrompt, Prompt(550), style::Row, Middle(), Props(Set(Id::TextColor, theme::Accent))),
     Group(node::kWideSubtitlePrompt, Prompt(760), style::Row, Middle(), Props(Set(Id::TextColor, theme::Accent))),
     Group(node::kWideTextPrompt, Prompt(380), style::Row, Middle()),

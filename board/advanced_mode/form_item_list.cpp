@@ -118,8 +118,10 @@ bool MayHaveReadouts(const ControlInfo &control, UINT16 formId) {
 // The prompt narrowed by the readouts beside it.
 void SelectReadoutRowLayout(SetupNode &prompt, UINT8 kind) {
   const INT32 step = kind <= kLastChannelKind ? kind : kLastChannelKind + 1;
-  if (prompt.NodeId == node::kOneOfPrompt) prompt.NodeId = node::kReadoutOneOfPrompt + step;
-  else if (prompt.NodeId == node::kPrompt) prompt.NodeId = node::kReadoutPrompt + step;
+  if (prompt.NodeId == node::kOneOfPrompt)
+    prompt.NodeId = node::kReadoutOneOfPrompt + step;
+  else if (prompt.NodeId == node::kPrompt)
+    prompt.NodeId = node::kReadoutPrompt + step;
 }
 
 bool AppendReadout(SetupNode *row, ControlInfo *control, UINT16 formId, UINT8 type, INT32 look) {

@@ -24,6 +24,7 @@
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_events.h"
 #include "ui/runtime/setup/node_ids.h"
+#include "ui/runtime/setup/node_items.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/question_rows.h"
@@ -45,9 +46,12 @@ namespace node = advanced_node;
 // and the type.
 std::vector<EFI_STRING_ID> gReadoutPrompts;
 bool ReadoutKind(UINT16 prompt, UINT8 *kind) {
-  if (prompt == gReadoutPrompts[0] || prompt == gReadoutPrompts[2]) *kind = 1;
-  else if (prompt == gReadoutPrompts[1]) *kind = 255;
-  else return false;
+  if (prompt == gReadoutPrompts[0] || prompt == gReadoutPrompts[2])
+    *kind = 1;
+  else if (prompt == gReadoutPrompts[1])
+    *kind = 255;
+  else
+    return false;
   return true;
 }
 void ReadoutValue(UINT16 prompt, UINT8 type, CHAR16 **text) {
@@ -92,12 +96,12 @@ class AdvancedPagesTest : public FormEngineTest {
     gReadoutPrompts = {strings_.Add(u"Timing"), strings_.Add(u"Voltage"), modePrompt_};
     tweaker.OneOf({.Prompt = gReadoutPrompts[0], .Id = NextId(), .VarStore = 1, .VarOffset = 8}, NumericSize::U8,
                   {{strings_.Add(u"Auto"), 0}});
-    tweaker.Numeric({.Prompt = gReadoutPrompts[0], .Id = NextId(), .VarStore = 1, .VarOffset = 9}, NumericSize::U8,
-                    0, 9, 1);
+    tweaker.Numeric({.Prompt = gReadoutPrompts[0], .Id = NextId(), .VarStore = 1, .VarOffset = 9}, NumericSize::U8, 0,
+                    9, 1);
     tweaker.OneOf({.Prompt = gReadoutPrompts[1], .Id = NextId(), .VarStore = 1, .VarOffset = 10}, NumericSize::U8,
                   {{strings_.Add(u"Auto"), 0}});
-    tweaker.OneOf({.Prompt = strings_.Add(u"Plain"), .Id = NextId(), .VarStore = 1, .VarOffset = 11},
-                  NumericSize::U8, {{strings_.Add(u"Auto"), 0}});
+    tweaker.OneOf({.Prompt = strings_.Add(u"Plain"), .Id = NextId(), .VarStore = 1, .VarOffset = 11}, NumericSize::U8,
+                  {{strings_.Add(u"Auto"), 0}});
     set.AddForm(kSub, strings_.Add(u"Sub")).Ref({.Prompt = strings_.Add(u"Deeper"), .Id = NextId()}, kSubSub);
     set.AddForm(kSubSub, strings_.Add(u"Deeper")).Text(strings_.Add(u"Bottom"));
     set.AddForm(kSlots, strings_.Add(u"Slots")).Text(strings_.Add(u"Slot 1"));
@@ -217,6 +221,10 @@ TEST_F(AdvancedPagesTest, ReadoutQuestionsShowTheirLiveValuesBesideTheirValue) {
   gCurrentFormId = advanced_form::kOcTweaker;
   EXPECT_EQ(Text(ReadoutText(*channel1->Item)), u"q0t1");
   EXPECT_EQ(Text(ReadoutText(*voltage->Item)), u"q1t5");  // 255
+  // The node shows that text.
+  const DisplayBlock shown = GetItemDisplayData(voltage->Item);
+  EXPECT_EQ(shown.Data != nullptr ? std::u16string(reinterpret_cast<const CHAR16 *>(shown.Data)) : u"", u"q1t5");
+  FreePool(shown.Data);
   gCurrentFormId = advanced_form::kMain;
   EXPECT_EQ(ReadoutText(*channel1->Item), nullptr);
 }

@@ -162,6 +162,11 @@ DisplayBlock EngineValue(SetupNodeItem *item, const ControlInfo &control) {
 }
 
 DisplayBlock EngineDisplayData(SetupNodeItem *item) {
+  if (item != nullptr && item->Kind == item_kind::kReadout) {
+    // The live value beside the question, read by the board.
+    CHAR16 *text = gBoardPages.GetBoardItemText != nullptr ? gBoardPages.GetBoardItemText(item) : nullptr;
+    return text != nullptr ? TextBlock(text) : EmptyText();
+  }
   const ControlInfo *control = EngineControl(item);
   if (control == nullptr) return {};
   const IfrOpcode statement = OpcodeAt(control->QuestionOpcode);
@@ -173,12 +178,6 @@ DisplayBlock EngineDisplayData(SetupNodeItem *item) {
       return StringOf(control->Handle(), statement.U16(ifr_offset::kHelp));
     case item_kind::kValue:
       return EngineValue(item, *control);
-    case item_kind::kReadout: {
-      // The live value beside the question, read by the board.
-      CHAR16 *text = gBoardPages.GetBoardItemText != nullptr ? gBoardPages.GetBoardItemText(item) : nullptr;
-      if (text == nullptr) return EmptyText();
-      return {reinterpret_cast<UINT8 *>(text), static_cast<UINT32>((StrLen(text) + 1) * sizeof(CHAR16))};
-    }
     default:
       return {};
   }

@@ -72,7 +72,10 @@ constexpr auto TextLine(INT32 index) { return Rect(kPad, kFirstLineY + index * k
 constexpr INT32 kFanRowWidth = kInner / 2;
 constexpr INT32 kFanRowHeight = 28;
 constexpr INT32 kFanIconWidth = 20;
-constexpr INT32 kFanLabelWidth = 64;
+constexpr INT32 kFanLabelWidth = 66;
+// Two fans share a line in the monitor's smaller text.
+constexpr auto FanLabel = Text(theme::SecondaryText, theme::MonitorText) + Align(kLeft);
+constexpr auto FanValue = Text(theme::Text, theme::MonitorText) + Align(kRight);
 constexpr INT32 kFanListHeight = 4 * kFanRowHeight;
 constexpr INT32 kCpuFanTitleY = kFirstLineY + kFanListHeight + 8;
 constexpr INT32 kCpuFanChartY = kCpuFanTitleY + kLineHeight + 4;
@@ -141,8 +144,8 @@ constexpr auto kLayout = layout::Layout(
     Group(EasyNode::FanList, Rect(kPad, kFirstLineY, kInner, kFanListHeight)),
     Group(EasyNode::FanRow, Rect(0, 0, kFanRowWidth, kFanRowHeight)),
     Group(EasyNode::FanIcon, Rect(0, 4, kFanIconWidth, 20)),
-    Group(EasyNode::FanLabel, Rect(0, 0, kFanLabelWidth, kFanRowHeight) + Secondary),
-    Group(EasyNode::FanValue, Rect(0, 0, kFanRowWidth - kFanIconWidth - kFanLabelWidth, kFanRowHeight) + ValueRight),
+    Group(EasyNode::FanLabel, Rect(0, 0, kFanLabelWidth, kFanRowHeight) + FanLabel),
+    Group(EasyNode::FanValue, Rect(0, 0, kFanRowWidth - kFanIconWidth - kFanLabelWidth - 4, kFanRowHeight) + FanValue),
     Group(EasyNode::CpuFanTitle, Rect(kPad, kCpuFanTitleY, kInner, kLineHeight) + Secondary),
     Group(EasyNode::CpuFanChart, Rect(kPad + (kInner - kFanChartBoxWidth) / 2, kCpuFanChartY, kFanChartBoxWidth,
                                       kFanChartBoxHeight),

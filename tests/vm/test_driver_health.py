@@ -35,6 +35,8 @@ def row_box(index):
 
 
 class DriverHealthPages(MachineTest):
+    advanced_mode_first = True
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()

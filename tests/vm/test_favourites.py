@@ -95,6 +95,8 @@ def click(vm, x, y, pause=1.0):
 
 
 class FavouritesPage(MachineTest):
+    advanced_mode_first = True
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()

@@ -121,6 +121,7 @@ def settings(text_bytes):
 class Profiles(MachineTest):
     # A fresh stick each run, with a file the page does not list.
     machine_options = {"stick_files": {"README.TXT": b"Settings profiles\r\n"}}
+    advanced_mode_first = True
 
     @classmethod
     def setUpClass(cls):
@@ -208,6 +209,8 @@ def free_bytes(image):
 
 class FullStick(MachineTest):
     """A stick with no room left: the file is made but nothing fits."""
+
+    advanced_mode_first = True
 
     @classmethod
     def setUpClass(cls):

@@ -7,7 +7,7 @@ import os
 import time
 import unittest
 
-from vmtest import BOOT_TIMEOUT, STORE_SETTLED, Vm, require, BOARD_EFI
+from vmtest import BOOT_TIMEOUT, STORE_SETTLED, Vm, require, BOARD_EFI, clear_easy_mode_at_entry
 
 SCREEN = (1024, 768)
 SECURE_ERASE_GUID = "97FF3BFE-6AB4-47A6-B664-E1596C181E78"
@@ -58,7 +58,7 @@ class SecureErase(unittest.TestCase):
         finally:
             cls.vm.stop()
         cls.vm.set_variable("SecureErase", SECURE_ERASE_GUID, b"\x01")
-        cls.vm.fresh_vars = False
+        clear_easy_mode_at_entry(cls.vm)
         cls.vm.start()
 
     @classmethod

@@ -11,7 +11,7 @@ out/vm/StockForms/."""
 import struct
 import time
 
-from vmtest import BOOT_TIMEOUT, STORE_SETTLED, MachineTest
+from vmtest import BOOT_TIMEOUT, STORE_SETTLED, MachineTest, clear_easy_mode_at_entry
 
 SCREEN = (1024, 768)
 ENTERED = "Foyer: advanced mode shown"
@@ -93,7 +93,7 @@ class StockForms(MachineTest):
         finally:
             cls.vm.stop()
         cls.before = cls.vm.variables()
-        cls.vm.fresh_vars = False
+        clear_easy_mode_at_entry(cls.vm)
         cls.vm.start()
         try:
             cls.change_and_save()

@@ -10,7 +10,7 @@ import time
 import unittest
 import uuid
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, ROOT, STORE_SETTLED, Vm, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, ROOT, STORE_SETTLED, Vm, require, clear_easy_mode_at_entry
 
 SHOWN = "Foyer: advanced mode shown"
 SECURITY_FORM = 10016
@@ -36,7 +36,7 @@ class SecureBootKeys(unittest.TestCase):
             cls.vm.set_variable("db", IMAGE_SECURITY_DATABASE, f.read())
         with open(os.path.join(KEYS, "dbx.esl"), "rb") as f:
             cls.vm.set_variable("dbx", IMAGE_SECURITY_DATABASE, f.read()[:-1])
-        cls.vm.fresh_vars = False
+        clear_easy_mode_at_entry(cls.vm)
         cls.vm.start()
 
     @classmethod

@@ -8,6 +8,7 @@
 #include "board/advanced_mode/form_page_stack.h"
 #include "board/advanced_mode/frame_buttons.h"
 #include "board/advanced_mode/page_slide.h"
+#include "board/favourites/pinlist_page.h"
 #include "engine/forms/hii_strings.h"
 #include "platform/memory.h"
 #include "ui/runtime/loop/event_loop.h"
@@ -43,7 +44,7 @@ SetupNode *NewTab(const PageInfo &page) {
   }
   item->Tag = ItemTag::Board;
   item->Kind = advanced_kind::kTopMenuEntry;
-  item->Handler = TopMenuEntryCallback;
+  item->Handler = page.FormId == advanced_form::kPinlist ? PinlistTabCallback : TopMenuEntryCallback;
   item->Data = item->BoardData;
   item->FormId = page.FormId;
   item->EnginePageIndex = page.PageIndex;

@@ -2,6 +2,8 @@
 
 #include "board/advanced_mode/advanced_ids.h"
 #include "board/advanced_mode/advanced_state.h"
+#include "board/advanced_mode/form_page_stack.h"
+#include "board/advanced_mode/frame_buttons.h"
 #include "board/advanced_mode/top_menu.h"
 #include "board/change_log/change_popup.h"
 #include "board/favourites/form_tree.h"
@@ -439,6 +441,21 @@ void PinlistButtonCallback(SetupNodeItem *, void *, UINT32, void *event) {
     default:
       break;
   }
+}
+
+void PinlistTabCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event) {
+  if (item == nullptr || EventCodeOf(event) != WidgetEvent::Activate) return;
+  // The tab always opens the favourites themselves, whichever page a
+  // favourite led to last.
+  TopMenuEntryData tab = ReadTopMenuEntry(*item);
+  tab.LastPageId = tab.PageId;
+  WriteTopMenuEntry(*item, tab);
+  TopMenuEntryCallback(item, payload, kind, event);
+  // Pages opened from here count their depth, so that going back from the
+  // first of them returns to the favourites.
+  gFavouritesNavigation = true;
+  gFavouritesDepth = 0;
+  gFavouritesDirection = FavouritesDirection::Forward;
 }
 
 void PinlistFormTabCallback(SetupNodeItem *item, void *, UINT32, void *) {

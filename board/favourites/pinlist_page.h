@@ -41,6 +41,10 @@ void OpenPinlistHotKey(void *, void *, void *);
 // The frame's "Pinlist(F3)" button: opens the page; its tooltip on hover.
 void PinlistButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
 
+// The favourites tab of the advanced mode's top menu: opens the favourites
+// form, from which followed links count their depth.
+void PinlistTabCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
+
 // The nodes' handlers.
 void PinlistFormTabCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
 void FormTreeItemCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event);

@@ -11,6 +11,8 @@
 #include "board/advanced_mode/advanced_mode.h"
 #include "board/advanced_mode/advanced_state.h"
 #include "board/advanced_mode/default_pinlist.h"
+#include "board/advanced_mode/form_page_stack.h"
+#include "board/advanced_mode/top_menu.h"
 #include "board/favourites/pinlist_layout.h"
 #include "board/favourites/pinlist_page.h"
 #include "board/favourites/pinlist_store.h"
@@ -184,6 +186,24 @@ TEST_F(PinlistPageTest, AFavouriteOpensThePageOfItsSetting) {
   EXPECT_EQ(gCurrentFormId, kSub);
   // Opening is no removal.
   EXPECT_EQ(gPinlistCount, 1u);
+}
+
+TEST_F(PinlistPageTest, TheFavouritesTabLeadsBackToItselfFromTheFirstPageOpened) {
+  SetupNodeItem *favourites = FindTopMenuEntry(advanced_form::kPinlist)->Item;
+  auto choose = [](SetupNodeItem *tab) { tab->Handler(tab, nullptr, tab->Kind, nullptr); };
+  choose(favourites);
+  EXPECT_EQ(gCurrentFormId, advanced_form::kPinlist);
+  EXPECT_TRUE(gFavouritesNavigation);
+  OpenAdvancedFormPage(static_cast<UINT16>(PageOfForm(kSub)));
+  EXPECT_EQ(gFavouritesDepth, 1);
+  EXPECT_TRUE(GoBackFromFormPage());
+  EXPECT_EQ(gCurrentFormId, advanced_form::kPinlist);
+  // Whatever page a favourite led to last, the tab opens the favourites.
+  OpenAdvancedFormPage(static_cast<UINT16>(PageOfForm(kSub)));
+  choose(FindTopMenuEntry(advanced_form::kMain)->Item);
+  EXPECT_FALSE(gFavouritesNavigation);
+  choose(favourites);
+  EXPECT_EQ(gCurrentFormId, advanced_form::kPinlist);
 }
 
 TEST_F(PinlistPageTest, TheStoredListIsShownAfterASaveAndARestart) {

@@ -115,7 +115,7 @@ const CHAR16 *Or(const PoolPtr<CHAR16> &text) { return text ? text.get() : u""; 
 template <typename... Args>
 PoolPtr<CHAR16> Formatted(const CHAR16 *format, Args... args) {
   PoolPtr<CHAR16> text = PoolPtr<CHAR16>::Allocate(kRaidTextBytes);
-  if (text) UnicodeSPrint(text.get(), kRaidTextBytes, format, args...);
+  if (text) UnicodeSPrint(text.get(), kRaidTextBytes / sizeof(CHAR16), format, args...);
   return text;
 }
 

@@ -76,6 +76,12 @@ EFI_HII_CONFIG_ROUTING_PROTOCOL *gRouting = nullptr;
 EFI_HII_STRING_PROTOCOL *gHiiString = nullptr;
 CHAR16 *gHeader = nullptr;
 
+// The room of a text buffer, which the print calls count in characters.
+template <UINTN N>
+constexpr UINTN Chars(const CHAR16 (&)[N]) {
+  return N;
+}
+
 void Trace(const CHAR8 *format, UINTN a = 0, UINTN b = 0) {
   CHAR8 line[96];
   AsciiSPrint(line, sizeof(line), format, a, b);
@@ -136,7 +142,7 @@ void PushStateBytes() {
   CHAR16 config[160] = {};
   UINTN at = 0;
   for (UINT16 offset : kPushed)
-    at += UnicodeSPrint(config + at, sizeof(config) - at * sizeof(CHAR16), u"%sOFFSET=%04x&WIDTH=0001&VALUE=%02x",
+    at += UnicodeSPrint(config + at, Chars(config) - at, u"%sOFFSET=%04x&WIDTH=0001&VALUE=%02x",
                         at == 0 ? u"" : u"&", offset, store[offset]);
   UINTN size = (at + 1) * sizeof(CHAR16);
   browser->BrowserCallback(browser, &size, config, FALSE, &rc::kStoreGuid, rc::kStoreName);
@@ -154,11 +160,11 @@ void DescribeDisk(UINTN port) {
       SetText(id, u"");
     return;
   }
-  UnicodeSPrint(text, sizeof(text), disk.Sata ? u"Lumo SATA SSD %dG" : u"Lumo NVMe SSD %dG", disk.SizeGiB);
+  UnicodeSPrint(text, Chars(text), disk.Sata ? u"Lumo SATA SSD %dG" : u"Lumo NVMe SSD %dG", disk.SizeGiB);
   SetText(rc::text::kDiskModel, text);
-  UnicodeSPrint(text, sizeof(text), u"LS%04X%02d", disk.SizeGiB, static_cast<UINT32>(port));
+  UnicodeSPrint(text, Chars(text), u"LS%04X%02d", disk.SizeGiB, static_cast<UINT32>(port));
   SetText(rc::text::kDiskSerial, text);
-  UnicodeSPrint(text, sizeof(text), u"%d.0GB", disk.SizeGiB);
+  UnicodeSPrint(text, Chars(text), u"%d.0GB", disk.SizeGiB);
   SetText(rc::text::kDiskSize, text);
   SetText(rc::text::kDiskInterface, disk.Sata ? rc::kSataInterface : rc::kPcieInterface);
 }
@@ -181,10 +187,10 @@ void DescribeVolume(UINTN slot) {
   const RaidVolume &volume = gArray.Volume(slot);
   gOpenedMembers = volume.Exists ? volume.Members : 0;
   CHAR16 text[32];
-  UnicodeSPrint(text, sizeof(text), u"Volume%d", static_cast<UINT32>(slot + 1));
+  UnicodeSPrint(text, Chars(text), u"Volume%d", static_cast<UINT32>(slot + 1));
   SetText(rc::text::kVolumeName, volume.Exists ? text : u"");
   SetText(rc::text::kVolumeLevel, volume.Exists ? LevelName(volume.Level) : u"");
-  UnicodeSPrint(text, sizeof(text), u"%dGB", gArray.VolumeSizeGiB(slot));
+  UnicodeSPrint(text, Chars(text), u"%dGB", gArray.VolumeSizeGiB(slot));
   SetText(rc::text::kVolumeSize, volume.Exists ? text : u"");
   SetText(rc::text::kVolumeStatus, volume.Exists ? u"Normal" : u"");
 }

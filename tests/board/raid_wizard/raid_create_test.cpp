@@ -18,8 +18,10 @@
 #include "engine/forms/browser_config.h"
 #include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/forms/hii_strings.h"
+#include "platform/uefi/device_path.h"
 #include "platform/uefi/protocols/hii.h"
 #include "platform/uefi/protocols/setup_interface.h"
+#include "tests/engine_util/hii_packages.h"
 #include "tests/engine_util/util_machine_test.h"
 
 EFI_STATUS EFIAPI RaidDriverEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable);
@@ -212,6 +214,53 @@ TEST_F(RaidCreate, DisksAreDescribedForTheirPortModeOnly) {
   EXPECT_TRUE(gRaidDisks.IsSata[0]);
   EXPECT_FALSE(gRaidDisks.IsSata[1]);
   EXPECT_EQ(CountMatchingDisks(), 1u);
+}
+
+// A driver whose texts run past the wizard's buffers: each description is
+// cut to kRaidTextBytes, its terminator included.
+EFI_STATUS EFIAPI AcceptEverything(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, EFI_BROWSER_ACTION, EFI_QUESTION_ID, UINT8,
+                                   EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *) {
+  return EFI_SUCCESS;
+}
+EFI_HII_CONFIG_ACCESS_PROTOCOL gStandIn = {nullptr, nullptr, AcceptEverything};
+
+#pragma pack(push, 1)
+struct StandInPath {
+  EFI_DEVICE_PATH_PROTOCOL Vendor;
+  EFI_GUID Guid;
+  EFI_DEVICE_PATH_PROTOCOL End;
+};
+#pragma pack(pop)
+StandInPath gStandInPath = {{HARDWARE_DEVICE_PATH, 4, {20, 0}},
+                            rc::kDevicePathGuid,
+                            {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {4, 0}}};
+
+TEST_F(RaidCreate, ADriversLongTextsAreCutToTheBuffer) {
+  const std::u16string longText(600, u'M');
+  std::vector<UINT8> list = hii_packages::SmallList(
+      {{"en-US",
+        {{rc::text::kDiskModel, longText}, {rc::text::kDiskSerial, u"S1"}, {rc::text::kDiskSize, u"1GB"},
+         {rc::text::kDiskInterface, u"SATA"}, {rc::text::kVolumeName, longText}}}});
+  std::memcpy(list.data(), &rc::kStoreGuid, sizeof(EFI_GUID));
+  ASSERT_NE(hii_packages::Register(BS(), list), nullptr);
+  ASSERT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(BS()->InstallMultipleProtocolInterfaces(&handle, &gEfiDevicePathProtocolGuid, &gStandInPath,
+                                                    &gEfiHiiConfigAccessProtocolGuid, &gStandIn, nullptr),
+            EFI_SUCCESS);
+  Install(gSetupInterfaceProtocolGuid, &gInterface);
+  store_[rc::offset::kPresentDisks] = 1;
+  gRaidDisks.PortMode = RaidPortMode::Sata;
+
+  const UINTN room = kRaidTextBytes / sizeof(CHAR16) - 1;
+  PoolPtr<CHAR16> disk = DescribeRaidDisk(0, false);
+  ASSERT_TRUE(disk);
+  EXPECT_EQ(std::u16string(disk.get()), std::u16string(room, u'M'));
+  PoolPtr<CHAR16> volume = DescribeRaidVolume(0, true);
+  ASSERT_TRUE(volume);
+  const std::u16string summary(volume.get());
+  EXPECT_EQ(summary.size(), room);
+  EXPECT_EQ(summary.substr(0, 8), u"Volume: ");
 }
 
 TEST(RaidChoices, ATypeTheStepDoesNotOfferBecomesItsFirst) {

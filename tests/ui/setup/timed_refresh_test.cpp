@@ -123,3 +123,27 @@ TEST_F(TimedRefreshTest, ThePickersPauseHoldsBackCallbacksButNotTheClock) {
 }
 
 }  // namespace
+
+// A live readout beside a question has no interval of its own: it is
+// read again every third tick, and never calls the question's formset.
+TEST(TimedReadout, AReadoutIsReadAgainEveryThirdTick) {
+  SetupNodeItem pageItem{.Tag = ItemTag::Board, .Kind = item_kind::kBoardNothing};
+  SetupNode page{.Item = &pageItem};
+  SetupNodeItem readoutItem{.Tag = ItemTag::Engine, .Kind = item_kind::kReadout, .RefreshCountdown = 3};
+  SetupNode readout{.Item = &readoutItem};
+  page.FirstChild = &readout;
+  readout.Parent = &page;
+  gTimedRefreshEnabled = true;
+  std::vector<bool> changed;
+  std::vector<bool> marked;
+  for (int tick = 1; tick <= 6; ++tick) {
+    readout.Level = UpdateLevel::None;
+    bool any = false;
+    RefreshTimedQuestions(&page, &any);
+    changed.push_back(any);
+    marked.push_back(readout.Level == UpdateLevel::Text);
+  }
+  EXPECT_EQ(changed, (std::vector<bool>{false, false, true, false, false, true}));
+  EXPECT_EQ(marked, changed);
+  EXPECT_EQ(readoutItem.RefreshCountdown, 3);
+}

@@ -249,6 +249,7 @@ def damaged_profile():
 
 class DamagedProfile(MachineTest):
     machine_options = {"stick_files": {"BAD.CMO": damaged_profile()}}
+    advanced_mode_first = True
 
     @classmethod
     def setUpClass(cls):

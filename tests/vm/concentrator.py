@@ -3,9 +3,16 @@ the service "BIOS", negotiates LCP, asks for PAP or CHAP with MD5, checks
 the account itself, and hands out an address and DNS servers with IPCP.
 A script sets the few ways in which it misbehaves. It runs in a thread
 over a raw packet socket, which must be opened inside the namespace that
-holds the tap."""
+holds the tap.
+
+Given a tun device name, it also carries IPv4: once IPCP is done, the IPv4
+packets of the session go out of the tun into the namespace, whose kernel
+routes the assigned address back into the tun, and what comes back is
+sent to the client inside session frames. The tun is made in the
+namespace the concentrator is made in."""
 
 import dataclasses
+import fcntl
 import hashlib
 import os
 import select
@@ -19,10 +26,12 @@ DISCOVERY, SESSION = 0x8863, 0x8864
 PADI, PADO, PADR, PADS, PADT = 0x09, 0x07, 0x19, 0x65, 0xA7
 TAG_SERVICE, TAG_AC_NAME, TAG_HOST_UNIQ, TAG_COOKIE = 0x0101, 0x0102, \
     0x0103, 0x0104
-LCP, PAP, CHAP, IPCP = 0xC021, 0xC023, 0xC223, 0x8021
+LCP, PAP, CHAP, IPCP, IPV4 = 0xC021, 0xC023, 0xC223, 0x8021, 0x0021
 CONF_REQ, CONF_ACK, CONF_NAK, CONF_REJ = 1, 2, 3, 4
 OPT_ADDRESS, OPT_DNS1, OPT_DNS2 = 3, 129, 131
 MIN_FRAME = 60
+TUNSETIFF, IFF_TUN, IFF_NO_PI = 0x400454CA, 0x0001, 0x1000
+SESSION_MTU = 1492  # an Ethernet payload less the PPPoE header and protocol
 
 
 @dataclasses.dataclass
@@ -45,8 +54,14 @@ class Concentrator:
     DNS2 = bytes([192, 0, 2, 54])
     COOKIE = bytes([0xC0, 0x0C, 0x1E])
 
-    def __init__(self, tap, script):
+    def __init__(self, tap, script, tun=None):
         self.script = script
+        self.tun = None
+        if tun is not None:
+            self.tun = os.open("/dev/net/tun", os.O_RDWR)
+            fcntl.ioctl(self.tun, TUNSETIFF,
+                        struct.pack("16sH", tun.encode(), IFF_TUN | IFF_NO_PI))
+        self._client = None       # the client's MAC once IPCP is done
         self.socket = socket.socket(socket.AF_PACKET, socket.SOCK_RAW,
                                     socket.htons(ETH_P_ALL))
         self.socket.bind((tap, 0))
@@ -61,6 +76,7 @@ class Concentrator:
         self.ipcp_requests = []   # options of each IPCP Configure-Request
         self.authenticated = None  # True/False once the client tried
         self.padts = []           # session ids of the PADTs received
+        self.carried = 0          # IPv4 packets carried each way
         self.errors = []
 
     def __enter__(self):
@@ -73,12 +89,24 @@ class Concentrator:
         os.close(self._stop_read)
         os.close(self._stop_write)
         self.socket.close()
+        if self.tun is not None:
+            os.close(self.tun)
 
     def _serve(self):
+        sources = [self.socket, self._stop_read] + \
+            ([self.tun] if self.tun is not None else [])
         while True:
-            ready, _, _ = select.select([self.socket, self._stop_read], [], [])
+            ready, _, _ = select.select(sources, [], [])
             if self._stop_read in ready:
                 return
+            if self.tun is not None and self.tun in ready:
+                packet = os.read(self.tun, 65536)
+                if self._client is not None and len(packet) <= SESSION_MTU:
+                    self.carried += 1
+                    self._send(self._client, SESSION, 0, self.SESSION_ID,
+                               struct.pack("!H", IPV4) + packet)
+            if self.socket not in ready:
+                continue
             frame, address = self.socket.recvfrom(2048)
             if address[2] == PACKET_OUTGOING or frame[6:12] == self.MAC:
                 continue
@@ -110,6 +138,11 @@ class Concentrator:
         client = frame[6:12]
         if ether_type == DISCOVERY:
             self._on_discovery(client, code, session, payload)
+        elif ether_type == SESSION and session == self.SESSION_ID and \
+                payload[:2] == struct.pack("!H", IPV4):
+            if self.tun is not None and self._client == client:
+                self.carried += 1
+                os.write(self.tun, payload[2:])
         elif ether_type == SESSION and session == self.SESSION_ID:
             protocol, code, identifier, size = struct.unpack_from(
                 "!HBBH", payload)
@@ -220,3 +253,4 @@ class Concentrator:
             self._send_ppp(client, IPCP, CONF_NAK, identifier, nak)
         else:
             self._send_ppp(client, IPCP, CONF_ACK, identifier, data)
+            self._client = client

@@ -13,8 +13,11 @@ network stack on, restarts and opens the tool again; then DHCP, or a
 fixed address typed into the page's boxes, leads to the note offering the
 newest image, which is downloaded, copied to the stick, confirmed and
 written, and the machine resets. The account typed on the PPPoE panel
-opens a session with a scripted concentrator, which carries no IPv4: the
-lookup fails, the page says so and the session is ended."""
+opens a session with a scripted concentrator: without IPv4 through it the
+lookup fails, the page says so and the session is ended; with IPv4 carried
+through a tun of the namespace the road goes on to the write as by DHCP.
+An index of the running version and a missing index each give their
+message and nothing more."""
 
 import os
 import shutil
@@ -86,6 +89,7 @@ class InternetUpdate:
     dhcp = True         # dnsmasq leases addresses
     version = "6101"    # the newest version in the index; None: no index
     rate = "0"          # nginx's limit per connection; 0 none
+    interfaces = ()     # more interfaces dnsmasq answers on than the tap
 
     @classmethod
     def setUpClass(cls):
@@ -145,7 +149,9 @@ class InternetUpdate:
                     "--log-dhcp"] if cls.dhcp else [])
         ns.start("dnsmasq", "--no-daemon", "--no-ping",
                  "--conf-file=/dev/null", "--user=root",
-                 f"--interface={ns.tap}", "--no-resolv", "--no-hosts",
+                 f"--interface={ns.tap}",
+                 *[f"--interface={name}" for name in cls.interfaces],
+                 "--no-resolv", "--no-hosts",
                  f"--host-record={HOST},{SERVER}", "--log-queries",
                  f"--log-facility={log}", *leasing,
                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -476,6 +482,42 @@ class FromTheFlashToolByPppoe(FromTheFlashTool, unittest.TestCase):
     def test_nothing_was_requested(self):
         self.assertEqual(self.requested(), [])
 
+
+
+class FromTheFlashToolByPppoeDownload(FromTheFlashTool, unittest.TestCase):
+    """The same concentrator, now carrying IPv4 through a tun of the
+    namespace: the lookups and the HTTP requests cross the session, and the
+    road goes on as by DHCP to the download, the copy and the write."""
+
+    dhcp = False
+    tun = "tun0"
+    interfaces = (tun,)
+
+    @classmethod
+    def _run(cls, ns):
+        with ns.entered():
+            cls.peer = Concentrator(ns.tap, Script(account=ACCOUNT, password=PASSWORD), tun=cls.tun)
+        assigned = ".".join(str(b) for b in Concentrator.ASSIGNED)
+        ns.run("ip", "link", "set", cls.tun, "up", "mtu", "1492")
+        ns.run("ip", "route", "add", f"{assigned}/32", "dev", cls.tun)
+        with cls.peer:
+            super()._run(ns)
+
+    @classmethod
+    def connect(cls):
+        cls.click(TYPE_BUTTONS["pppoe"], 2)
+        for entry, text in (("account", ACCOUNT), ("password", PASSWORD)):
+            cls.click(ENTRY[entry])
+            cls.vm.type_text(text)
+            time.sleep(0.3)
+            cls.key("ret")
+        cls.shot("pppoe_account")
+        cls.click(PANEL_OK)
+
+    def test_the_session_carried_the_exchange(self):
+        self.assertTrue(self.peer.authenticated, self.peer.errors)
+        self.assertGreater(self.peer.carried, 10, self.peer.errors)
+        self.assertEqual(self.peer.errors, [])
 
 
 class FromTheFlashToolMessage(FromTheFlashTool):

@@ -246,8 +246,8 @@ class BoardSetupData(unittest.TestCase):
             (4, "MenuActions", MENU_ACTIONS, None, False),
             (58, "PlatformLangCodes", EFI_GLOBAL, None, True),
         ]
-        self.assertEqual(len(self.named), 59)
-        self.assertEqual(self.named, self.variables[:59], "questions' private values follow the listed records")
+        self.assertEqual(len(self.named), 60)
+        self.assertEqual(self.named, self.variables[:60], "questions' private values follow the listed records")
         for index, name, guid, size, efi_flag in expected:
             with self.subTest(index=index):
                 record = self.variables[index]
@@ -263,7 +263,7 @@ class BoardSetupData(unittest.TestCase):
         self.assertTrue(all(b - a >= 128 for a, b in zip(offsets, offsets[1:])))
         self.assertTrue(all(r["name"] for r in self.named), "every name is NUL-terminated and non-empty")
         identities = {(r["name"], r["guid"]) for r in self.named}
-        self.assertEqual(len(identities), 59)
+        self.assertEqual(len(identities), 60)
         self.assertTrue(all(r["handle"] == bytes(8) for r in self.variables))
         marked = [r for r in self.variables if r["varstore_id"] == DEFAULTS_LOADED_ID]
         self.assertEqual([r["size"] for r in marked], [2])

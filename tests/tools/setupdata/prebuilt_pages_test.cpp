@@ -377,6 +377,7 @@ TEST_F(BoardFormsLoaded, SpecialRowsStandForTheirLists) {
       {u"Save as User Defaults", {SpecialKind::MenuEntries, 6}},
       {u"Restore User Defaults", {SpecialKind::MenuEntries, 7}},
       {u"Lumo Flash 3", {SpecialKind::MenuEntries, 0x27}},
+      {u"SSD Secure Erase", {SpecialKind::MenuEntries, 0x28}},
   };
   EXPECT_EQ(found, expected);
 }

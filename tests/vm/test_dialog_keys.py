@@ -118,6 +118,7 @@ class DialogsFromTheKeyboard(unittest.TestCase):
         page = self.settled("before_basket", lambda s: focused_on_row(s, 0))
         mark = len(self.vm.trace())
         self.click(PROMPT_X, row_centre(BASKET_ROW))
+        self.vm.wait_for_trace("question app: basket", 20, mark)
         menu = self.settled("basket_menu", lambda s: dialog_pixels(s) != dialog_pixels(page))
         help_line = menu.crop(MENU_HELP_LINE).convert("L")
         self.assertGreater(sum(1 for level in help_line.getdata() if level > 120), 100,

@@ -211,6 +211,7 @@ void PickIntoBasket() {
   PostMenuItem items[kFruitCount] = {};
   for (UINT16 i = 0; i < kFruitCount; ++i) items[i].Text = static_cast<UINT16>(text::kFirstFruit + i);
   UINT16 fruit = 0;
+  Report("question app: basket");
   const EFI_STATUS status = post->DisplayPostMenu(gForms, text::kMenuTitle, kNoLegend, items, kFruitCount, &fruit);
   Report("question app: basket %r %x", status, static_cast<UINT32>(fruit));
 }

@@ -15,6 +15,7 @@ from vmtest import BOARD_EFI, BOOT_TIMEOUT, STORE_SETTLED, MachineTest, Vm, requ
 ENTERED = "Foyer: advanced mode shown"
 SETUP_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
 BOARD_GUID = "4034591c-48ea-4cdc-864f-e7cb61cfd0f2"
+ADVANCED_FORM = 10009
 SR_IOV_OFFSET = 56  # "SR-IOV Support" in "Setup"
 CHANGE = "SR-IOV Support [Disabled]->[Enabled]"
 STAMP = re.compile(r"^\[\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\]$")
@@ -145,7 +146,9 @@ class KeysDefaultsAndDiscard(unittest.TestCase):
             enable_sr_iov(cls.vm)
             # Esc goes back from the onboard devices to their tab, and there
             # asks to leave without saving.
+            back_at = len(cls.vm.trace())
             cls.vm.key("esc")
+            cls.vm.wait_for_trace(f"Foyer: form {ADVANCED_FORM} shown", 10, after=back_at)
             time.sleep(1)
             left_at = len(cls.vm.trace())
             cls.confirm("esc", "asked to confirm action", "leave")

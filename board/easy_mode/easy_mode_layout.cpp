@@ -72,7 +72,7 @@ constexpr auto TextLine(INT32 index) { return Rect(kPad, kFirstLineY + index * k
 constexpr INT32 kFanRowWidth = kInner / 2;
 constexpr INT32 kFanRowHeight = 28;
 constexpr INT32 kFanIconWidth = 20;
-constexpr INT32 kFanLabelWidth = 66;
+constexpr INT32 kFanLabelWidth = 60;
 // Two fans share a line in the monitor's smaller text.
 constexpr auto FanLabel = Text(theme::SecondaryText, theme::MonitorText) + Align(kLeft);
 constexpr auto FanValue = Text(theme::Text, theme::MonitorText) + Align(kRight);

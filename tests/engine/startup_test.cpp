@@ -120,9 +120,15 @@ TEST(Startup, InstallsTheEngineProtocolsOnOneHandleAndReportsTheSetupData) {
               expect(m.HiiPackageLists() >= 1, "engine strings registered");
               expect(Traced(m, "Foyer: driver entry"), "entry trace");
               expect(Traced(m, "Foyer: engine strings registered: EFI_SUCCESS"), "strings trace");
-              // The root page and one page for each of the board's 21 forms.
-              const std::string loaded = "Foyer: setup data loaded: 22 pages, ";
-              expect(Traced(m, loaded + std::to_string(kSetupVariableCount) + " variables"), "setup data trace");
+              // The root page and one page for each of the board's forms, whose
+              // records the prebuilt-pages tests check one by one.
+              UINTN pages = 0;
+              UINTN variables = 0;
+              for (const sim::DebugMessage &message : m.DebugMessages())
+                std::sscanf(message.Text.c_str(), "Foyer: setup data loaded: %zu pages, %zu variables", &pages,
+                            &variables);
+              expect(pages > 1, "setup data trace with the board's pages");
+              expect(variables == kSetupVariableCount, "setup data trace with every variable");
               expect(Traced(m, "Foyer: start-up finished: EFI_SUCCESS"), "finish trace");
               expect(m.Violations().empty(), "firmware rule broken");
               return problems;

@@ -79,6 +79,9 @@ struct ScreenShot {
   std::function<void(ScreenStage &)> Build;
   INT32 Width = 0;
   INT32 Height = 0;
+  // Runs after the picture is taken, while the stage still stands: a page
+  // that holds pool or firmware state lets it go here.
+  std::function<void()> Done;
 };
 
 // Every registered shot, in registration order within a file.

@@ -154,6 +154,7 @@ int main(int argc, char **argv) {
       ScreenStage stage(shot.Width, shot.Height);
       shot.Build(stage);
       groups[shot.Group].push_back(Render(stage, shot.Name));
+      if (shot.Done) shot.Done();
     }
     for (auto &[group, pictures] : groups) {
       const std::filesystem::path folder = out / group;

@@ -27,7 +27,6 @@ constexpr auto kButton = style::Button + Props(Widget(WidgetProperty::TextAlign,
                                                Widget(WidgetProperty::SecondAlign, kCentred));
 constexpr auto kRowText = style::Row + Props(Widget(WidgetProperty::TextAlign, kLeft),
                                              Widget(WidgetProperty::SecondAlign, kCentred));
-constexpr auto kTreeItem = kRowText + Props(Widget(WidgetProperty::AutoHeight, 1));
 
 // Three columns: the forms, the tree of the chosen form, the favourites.
 constexpr INT32 kTop = 72;
@@ -42,7 +41,11 @@ constexpr INT32 kInset = theme::Gap;
 constexpr INT32 kButtonsY = kTop + kColumnHeight + theme::Gap * 2;
 constexpr INT32 kSmallButton = 40;
 constexpr INT32 kHelpY = kButtonsY + theme::ButtonHeight + theme::Gap * 2;
-constexpr INT32 kBottomButtonWidth = (kFavouritesWidth - 2 * theme::Gap) / 3;
+// The help stays left of the favourites' buttons.
+constexpr INT32 kHelpWidth = kFavouritesX - theme::Gap * 2 - kTabsX;
+// Recover on a row of its own: its text is long in German and Russian.
+constexpr INT32 kHalfButtonWidth = (kFavouritesWidth - theme::Gap) / 2;
+constexpr INT32 kSecondButtonRow = theme::ButtonHeight + theme::Gap;
 
 constexpr auto kLayout = layout::Layout(
     Group(At(Look::Root), Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight),
@@ -53,16 +56,17 @@ constexpr auto kLayout = layout::Layout(
     Group(At(Look::TreeHeading), Rect(kTabsX, 24, kTabsWidth + kTreeWidth, 36), style::Title),
     Group(At(Look::FavouritesHeading), Rect(kFavouritesX, 24, kFavouritesWidth, 36), style::Title),
     Group(At(Look::TabBox), Rect(kTabsX, kTop, kTabsWidth, kColumnHeight), kPanel),
-    Group(At(Look::Tabs), Rect(0, kInset, kTabsWidth, kColumnHeight - 2 * kInset), kListColours),
-    Group(At(Look::FormTab), Rect(0, 0, kTabsWidth, theme::RowHeight), kRowText),
+    Group(At(Look::Tabs), Rect(kInset, kInset, kTabsWidth - 2 * kInset, kColumnHeight - 2 * kInset), kListColours),
+    Group(At(Look::FormTab), Rect(0, 0, kTabsWidth - 2 * kInset, theme::RowHeight), kRowText),
     Group(At(Look::TreeArea), Rect(kTreeX, kTop, kTreeWidth, kColumnHeight), kPanel),
     Group(At(Look::FormTree), Rect(0, kInset, kTreeWidth, kColumnHeight - 2 * kInset), kListColours),
-    Group(At(Look::LinkItem), Rect(0, 0, kTreeWidth - 2 * kInset, 23), kTreeItem,
+    Group(At(Look::LinkItem), Rect(0, 0, kTreeWidth - 2 * kInset, theme::RowHeight), kRowText,
           Props(Widget(WidgetProperty::TreeExpandable, 1))),
-    Group(At(Look::LeafItem), Rect(0, 0, kTreeWidth - 2 * kInset, 23), kTreeItem,
+    Group(At(Look::LeafItem), Rect(0, 0, kTreeWidth - 2 * kInset, theme::RowHeight), kRowText,
           Props(Widget(WidgetProperty::TreeExpandable, 0))),
     Group(At(Look::FavouritesBox), Rect(kFavouritesX, kTop, kFavouritesWidth, kColumnHeight), kPanel),
-    Group(At(Look::Favourites), Rect(0, kInset, kFavouritesWidth, kColumnHeight - 2 * kInset), kListColours),
+    Group(At(Look::Favourites),
+          Rect(kInset, kInset, kFavouritesWidth - 2 * kInset, kColumnHeight - 2 * kInset), kListColours),
     Group(At(Look::Favourite), Rect(0, 0, kFavouritesWidth - 2 * kInset, theme::RowHeight), kRowText),
     Group(At(Look::TreeButtons), Rect(kTreeX, kButtonsY, kTreeWidth, theme::ButtonHeight)),
     Group(At(Look::PageUp), Rect(0, 0, kSmallButton, theme::ButtonHeight), kButton),
@@ -72,14 +76,14 @@ constexpr auto kLayout = layout::Layout(
           Rect(3 * (kSmallButton + theme::Gap), 0, kTreeWidth - 3 * (kSmallButton + theme::Gap), theme::ButtonHeight),
           style::Help, Props(Widget(WidgetProperty::SecondAlign, kCentred))),
     Group(At(Look::Frame), Rect(0, 0, 0, 0)),
-    Group(At(Look::BottomButtons), Rect(kFavouritesX, kButtonsY, kFavouritesWidth, theme::ButtonHeight)),
-    Group(At(Look::Recover), Rect(0, 0, kBottomButtonWidth, theme::ButtonHeight), kButton),
-    Group(At(Look::DeleteAll), Rect(kBottomButtonWidth + theme::Gap, 0, kBottomButtonWidth, theme::ButtonHeight),
-          kButton),
-    Group(At(Look::Exit), Rect(2 * (kBottomButtonWidth + theme::Gap), 0, kBottomButtonWidth, theme::ButtonHeight),
-          kButton),
+    Group(At(Look::BottomButtons),
+          Rect(kFavouritesX, kButtonsY, kFavouritesWidth, kSecondButtonRow + theme::ButtonHeight)),
+    Group(At(Look::Recover), Rect(0, 0, kFavouritesWidth, theme::ButtonHeight), kButton),
+    Group(At(Look::DeleteAll), Rect(0, kSecondButtonRow, kHalfButtonWidth, theme::ButtonHeight), kButton),
+    Group(At(Look::Exit),
+          Rect(kHalfButtonWidth + theme::Gap, kSecondButtonRow, kHalfButtonWidth, theme::ButtonHeight), kButton),
     Group(At(Look::Decoration), Rect(0, 0, 0, 0)),
-    Group(At(Look::Help), Rect(kTabsX, kHelpY, theme::ScreenWidth - 2 * kTabsX, theme::ScreenHeight - kHelpY - 16),
+    Group(At(Look::Help), Rect(kTabsX, kHelpY, kHelpWidth, theme::ScreenHeight - kHelpY - 16),
           style::Help));
 
 }  // namespace

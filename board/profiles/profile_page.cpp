@@ -131,7 +131,6 @@ using layout::Set;
 using Prop = layout::Id;
 
 constexpr auto Fill(UINT32 colour) { return Props(Set(Prop::BackgroundColor, colour)); }
-constexpr auto kAccentTitle = Props(Set(Prop::TextColor, theme::Accent), Set(Prop::TextSize, theme::TitleText));
 constexpr auto kLine = Props(Set(Prop::TextColor, theme::Text), Set(Prop::TextSize, theme::RowText));
 constexpr auto kSecondary = Props(Set(Prop::TextColor, theme::SecondaryText), Set(Prop::TextSize, theme::RowText));
 constexpr UINT32 kCentred = 1;
@@ -141,8 +140,8 @@ constexpr auto kList = style::Row + Props(Set(Prop::BackgroundColor, theme::Card
                                           layout::Property{static_cast<UINT32>(WidgetProperty::ListBackgroundColor),
                                                            theme::Card});
 
-// 1024 x 768: what the page does and the running firmware at the top, the
-// browser (drives, folder) in the middle, the keys below.
+// 1024 x 768: the title, what the page does and the running firmware at
+// the top, the browser (drives, folder) in the middle, the keys below.
 constexpr INT32 kMargin = 32;
 constexpr INT32 kWide = theme::ScreenWidth - 2 * kMargin;
 constexpr INT32 kLineHeight = 24;
@@ -156,8 +155,8 @@ constexpr INT32 kHelpTop = 600;
 
 constexpr auto kLayout = layout::Layout(
     Group(Look(Row::Root), Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
-    Group(Look(Row::Description), Rect(kMargin, 20, kWide, 28), kSecondary),
-    Group(Look(Row::Heading), Rect(kMargin, 60, 300, 34), kAccentTitle),
+    Group(Look(Row::Heading), Rect(kMargin, 24, kWide, 32), style::Title),
+    Group(Look(Row::Description), Rect(kMargin, 64, kWide, kLineHeight), kSecondary),
     Group(Look(Row::Model), Rect(kMargin, kInfoTop, 560, kLineHeight), kLine),
     Group(Look(Row::Version), Rect(kMargin, kInfoTop + kLineHeight, 560, kLineHeight), kLine),
     Group(Look(Row::Date), Rect(kMargin, kInfoTop + 2 * kLineHeight, 560, kLineHeight), kLine),

@@ -1,10 +1,12 @@
 // Shots of the favourites page for `make screenshots`: the board's own
 // forms and setup data loaded as the setup's start loads them, the stored
-// list left to its defaults, and the page with the Main form's tree at
-// 1024 x 768 in English, German and Russian and at the other sizes.
+// list empty, and the page with the Main form's tree and two of its
+// settings pinned at 1024 x 768 in English, German and Russian and at the
+// other sizes.
 #include <string>
 #include <vector>
 
+#include "board/advanced_mode/advanced_ids.h"
 #include "board/advanced_mode/advanced_mode.h"
 #include "board/favourites/pinlist_page.h"
 #include "board/favourites/pinlist_store.h"
@@ -20,6 +22,7 @@
 #include "platform/uefi/system_table.h"
 #include "tests/engine_util/hii_packages.h"
 #include "tests/screens/screen_stage.h"
+#include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/question_rows.h"
@@ -101,6 +104,17 @@ void ShowFavourites(ScreenStage &stage, const Shot &shot) {
   OpenAdvancedModeSetup();
   BuildAdvancedModePages();
   OpenPinlistPage();
+  // Two of the Main form's settings pinned, as Enter on them pins them.
+  int pinned = 0;
+  ForEachNode(gPinlistPage, [&pinned](SetupNode *node) {
+    SetupNodeItem *item = node->Item;
+    if (pinned == 2 || item == nullptr || item->Kind != item_kind::kPinlistEntry ||
+        ReadPinlistEntry(*item).Role != PinlistEntryRole::TreeItem ||
+        ReadPinlistEntry(*item).Record.FormId != advanced_form::kMain)
+      return;
+    ++pinned;
+    item->Handler(item, nullptr, item->Kind, nullptr);
+  });
 }
 
 std::string Name(const Shot &shot) {

@@ -136,9 +136,17 @@ constexpr auto kSecondary = Props(Set(Prop::TextColor, theme::SecondaryText), Se
 constexpr UINT32 kCentred = 1;
 constexpr auto kButton = style::Button + Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), kCentred},
                                                layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), kCentred});
-constexpr auto kList = style::Row + Props(Set(Prop::BackgroundColor, theme::Card),
-                                          layout::Property{static_cast<UINT32>(WidgetProperty::ListBackgroundColor),
-                                                           theme::Card});
+constexpr layout::Property ListProperty(WidgetProperty id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
+// A list's frame is a divider, the accent while focused, and its current
+// row has the focused-row look.
+constexpr auto kList =
+    style::Row + Props(Set(Prop::BackgroundColor, theme::Card), ListProperty(WidgetProperty::ListBackgroundColor, theme::Card),
+                       ListProperty(WidgetProperty::ListFocusBackgroundColor, theme::FocusedRow),
+                       ListProperty(WidgetProperty::ListFocusTextColor, theme::Accent),
+                       ListProperty(WidgetProperty::ListHoverBackgroundColor, theme::Field),
+                       Set(Prop::Border, 1),
+                       Set(Prop::BorderNormal, theme::Divider), Set(Prop::BorderHover, theme::Divider),
+                       Set(Prop::BorderFocus, theme::Accent));
 
 // 1024 x 768: the title, what the page does and the running firmware at
 // the top, the browser (drives, folder) in the middle, the keys below.

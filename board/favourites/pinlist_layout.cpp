@@ -18,6 +18,20 @@ using Prop = layout::Id;
 constexpr INT32 At(Look look) { return static_cast<INT32>(look); }
 constexpr Property Widget(WidgetProperty id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 
+// The control properties that name a state's picture in the board's
+// image package.
+enum class PictureProperty : UINT32 {
+  Normal = 372,
+  Focus = 373,
+  Hover = 375,
+  HoverFocus = 376,
+};
+constexpr Property Picture(PictureProperty id, UINT16 image) { return {static_cast<UINT32>(id), image}; }
+constexpr auto Pictures(ButtonPictures pictures) {
+  return Props(Picture(PictureProperty::Normal, pictures.Normal), Picture(PictureProperty::Hover, pictures.Hover),
+               Picture(PictureProperty::Focus, pictures.Focus), Picture(PictureProperty::HoverFocus, pictures.Focus));
+}
+
 constexpr UINT32 kCentred = 1;
 constexpr UINT32 kLeft = 0;
 
@@ -39,7 +53,8 @@ constexpr INT32 kFavouritesX = kTreeX + kTreeWidth + theme::Gap * 2;
 constexpr INT32 kFavouritesWidth = theme::ScreenWidth - kFavouritesX - 24;
 constexpr INT32 kInset = theme::Gap;
 constexpr INT32 kButtonsY = kTop + kColumnHeight + theme::Gap * 2;
-constexpr INT32 kSmallButton = 40;
+// Square, as the pictures that fill them.
+constexpr INT32 kSmallButton = theme::ButtonHeight;
 constexpr INT32 kHelpY = kButtonsY + theme::ButtonHeight + theme::Gap * 2;
 // The help stays left of the favourites' buttons.
 constexpr INT32 kHelpWidth = kFavouritesX - theme::Gap * 2 - kTabsX;
@@ -69,9 +84,11 @@ constexpr auto kLayout = layout::Layout(
           Rect(kInset, kInset, kFavouritesWidth - 2 * kInset, kColumnHeight - 2 * kInset), kListColours),
     Group(At(Look::Favourite), Rect(0, 0, kFavouritesWidth - 2 * kInset, theme::RowHeight), kRowText),
     Group(At(Look::TreeButtons), Rect(kTreeX, kButtonsY, kTreeWidth, theme::ButtonHeight)),
-    Group(At(Look::PageUp), Rect(0, 0, kSmallButton, theme::ButtonHeight), kButton),
-    Group(At(Look::PageDown), Rect(kSmallButton + theme::Gap, 0, kSmallButton, theme::ButtonHeight), kButton),
-    Group(At(Look::Toggle), Rect(2 * (kSmallButton + theme::Gap), 0, kSmallButton, theme::ButtonHeight), kButton),
+    Group(At(Look::PageUp), Rect(0, 0, kSmallButton, theme::ButtonHeight), kButton, Pictures(kPageUpPictures)),
+    Group(At(Look::PageDown), Rect(kSmallButton + theme::Gap, 0, kSmallButton, theme::ButtonHeight), kButton,
+          Pictures(kPageDownPictures)),
+    Group(At(Look::Toggle), Rect(2 * (kSmallButton + theme::Gap), 0, kSmallButton, theme::ButtonHeight), kButton,
+          Pictures(kExpandPictures)),
     Group(At(Look::ToggleLabel),
           Rect(3 * (kSmallButton + theme::Gap), 0, kTreeWidth - 3 * (kSmallButton + theme::Gap), theme::ButtonHeight),
           style::Help, Props(Widget(WidgetProperty::SecondAlign, kCentred))),

@@ -67,6 +67,20 @@ enum class Look : INT32 {
   Decoration = 0x9820,
 };
 
+// The tree buttons' pictures in the board's image package, each a normal,
+// hover and focus picture. The expand-all button offers what it does next:
+// the expand pictures while the trees are collapsed, the collapse ones
+// while they are expanded.
+struct ButtonPictures {
+  UINT16 Normal = 0;
+  UINT16 Hover = 0;
+  UINT16 Focus = 0;
+};
+inline constexpr ButtonPictures kExpandPictures = {522, 523, 524};
+inline constexpr ButtonPictures kCollapsePictures = {525, 526, 527};
+inline constexpr ButtonPictures kPageUpPictures = {2650, 2651, 2652};
+inline constexpr ButtonPictures kPageDownPictures = {2653, 2654, 2655};
+
 std::span<const LayoutRow> PageLayout();
 // Gives the node and its subtree their groups of the page's layout.
 void Apply(SetupNode *node);

@@ -69,9 +69,10 @@ constexpr PageTableRow kRows[] = {
     {nullptr, 0, F::None, T::VerticalListContainer, Id(Node::TabBox), Id(Node::Tabs), At(Look::Tabs)},
     {nullptr, 0, F::None, T::PageContainer, Id(Node::Root), Id(Node::TreeArea), At(Look::TreeArea)},
     {nullptr, 0, F::None, T::PageContainer, Id(Node::Root), Id(Node::TreeButtons), At(Look::TreeButtons)},
-    {FormTreePageUp, Text(EngineString::PinlistPageUp), F::Text, T::TextButton, Id(Node::TreeButtons), Id(Node::PageUp), At(Look::PageUp)},
-    {FormTreePageDown, Text(EngineString::PinlistPageDown), F::Text, T::TextButton, Id(Node::TreeButtons), Id(Node::PageDown), At(Look::PageDown)},
-    {ToggleExpandAllTrees, Text(EngineString::PinlistExpandSign), F::Text, T::TextButton, Id(Node::TreeButtons), Id(Node::Toggle), At(Look::Toggle)},
+    // The tree buttons show pictures only (the layout's).
+    {FormTreePageUp, 0, F::None, T::TextButton, Id(Node::TreeButtons), Id(Node::PageUp), At(Look::PageUp)},
+    {FormTreePageDown, 0, F::None, T::TextButton, Id(Node::TreeButtons), Id(Node::PageDown), At(Look::PageDown)},
+    {ToggleExpandAllTrees, 0, F::None, T::TextButton, Id(Node::TreeButtons), Id(Node::Toggle), At(Look::Toggle)},
     {nullptr, Text(EngineString::PinlistExpandAll), F::Text, T::StaticText, Id(Node::TreeButtons),
      Id(Node::ToggleLabel), At(Look::ToggleLabel)},
     {nullptr, 0, F::None, T::PageContainer, Id(Node::Root), Id(Node::FavouritesBox), At(Look::FavouritesBox)},
@@ -523,6 +524,20 @@ void SetLabel(Look look, EngineString text) {
   SyncNodeWidget(node);
 }
 
+// The toggle shows the pictures of what it does next.
+void ShowTogglePictures() {
+  SetupNode *toggle = Find(Look::Toggle);
+  CControl *button = toggle != nullptr ? toggle->Widget : nullptr;
+  if (button == nullptr) return;
+  const pinlist_layout::ButtonPictures pictures =
+      gTreesExpanded ? pinlist_layout::kCollapsePictures : pinlist_layout::kExpandPictures;
+  SetItemPrimaryData(button, sizeof(kBoardImagePackageGuid), &kBoardImagePackageGuid, pictures.Normal);
+  SetItemTertiaryData(button, sizeof(kBoardImagePackageGuid), &kBoardImagePackageGuid, pictures.Hover);
+  SetItemSecondaryData(button, sizeof(kBoardImagePackageGuid), &kBoardImagePackageGuid, pictures.Focus);
+  button->images[static_cast<int>(VisualState::HoverFocus)].ImageId = pictures.Focus;
+  button->UpdateVisuals();
+}
+
 }  // namespace
 
 void ToggleExpandAllTrees(SetupNodeItem *, void *, UINT32, void *) {
@@ -537,7 +552,7 @@ void ToggleExpandAllTrees(SetupNodeItem *, void *, UINT32, void *) {
   gTreesExpanded = expand;
   // The button offers what it does next.
   SetLabel(Look::ToggleLabel, expand ? EngineString::PinlistCollapseAll : EngineString::PinlistExpandAll);
-  SetLabel(Look::Toggle, expand ? EngineString::PinlistCollapseSign : EngineString::PinlistExpandSign);
+  ShowTogglePictures();
   if (SetupNode *buttons = Find(Look::TreeButtons); buttons != nullptr && NodeView(*buttons) != nullptr)
     NodeView(*buttons)->MarkDirty();
 }

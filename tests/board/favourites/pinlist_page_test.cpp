@@ -16,12 +16,17 @@
 #include "board/favourites/pinlist_layout.h"
 #include "board/favourites/pinlist_page.h"
 #include "board/favourites/pinlist_store.h"
+#include "platform/memory.h"
 #include "platform/pool.h"
 #include "tests/forms/questions/form_engine_test.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
+#include "ui/runtime/setup/node_widgets.h"
 #include "ui/runtime/setup/question_rows.h"
+#include "ui/runtime/views/control.h"
+#include "ui/runtime/views/root_controller.h"
+#include "ui/runtime/views/view.h"
 
 namespace {
 
@@ -216,3 +221,41 @@ TEST_F(PinlistPageTest, TheStoredListIsShownAfterASaveAndARestart) {
 }
 
 }  // namespace
+
+// The expand-all button offers what it does next: the expand pictures
+// (522-524) and "expand all" while the trees are collapsed, the collapse
+// pictures (525-527) and "collapse all" once they are expanded, and back.
+TEST_F(PinlistPageTest, TheExpandToggleShowsThePicturesAndTextOfItsNextStep) {
+  CView root(nullptr);
+  CView *layer = new CView(&root);
+  CRootController *controller = GetRootController();
+  controller->AddRef();  // the page layer's reference
+  layer->SetController(controller);
+  controller->RootView = nullptr;
+  CreateNodeWidgets(gPinlistPage);
+  InitNodeWidgets(gPinlistPage, NodeInitStep::Bind);
+  SetupNode *toggle = FindNodeById(gPinlistPage, static_cast<INT32>(Look::Toggle));
+  SetupNode *label = FindNodeById(gPinlistPage, static_cast<INT32>(Look::ToggleLabel));
+  ASSERT_NE(toggle->Widget, nullptr);
+  struct Seen {
+    UINT16 Normal, Hover, Focus, HoverFocus, Text;
+    bool operator==(const Seen &) const = default;
+  };
+  auto seen = [&] {
+    const ControlImage *images = toggle->Widget->images;
+    UINT16 text = 0;
+    CopyMem(&text, label->Item->BoardData, sizeof(text));
+    return Seen{images[0].ImageId, images[3].ImageId, images[1].ImageId, images[4].ImageId, text};
+  };
+  const Seen collapsed{522, 523, 524, 524, 186};
+  const Seen expanded{525, 526, 527, 527, 188};
+  EXPECT_EQ(seen(), collapsed);
+  OpenPinlistTreeForm(advanced_form::kMain);
+  for (const Seen &next : {expanded, collapsed, expanded}) {
+    toggle->Item->Handler(toggle->Item, nullptr, toggle->Item->Kind, nullptr);
+    EXPECT_EQ(seen(), next);
+  }
+  EXPECT_TRUE(gTreesExpanded);
+  ReleaseNodeWidgets(gPinlistPage);
+  controller->SetView(nullptr);
+}

@@ -22,6 +22,8 @@ inline constexpr INT32 kOcPart = 0xD809;
 inline constexpr INT32 kStep1 = 0xD80A;
 inline constexpr INT32 kCpuSummary = 0xD811;
 inline constexpr INT32 kDramSummary = 0xD812;
+// The spin that the summaries wait behind at the wizard's first opening.
+inline constexpr INT32 kIntroPicture = 0xD813;
 inline constexpr INT32 kStep1Cancel = 0xD814;
 inline constexpr INT32 kStep1Next = 0xD815;
 

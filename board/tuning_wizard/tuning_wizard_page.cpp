@@ -8,6 +8,7 @@
 #include "board/raid_wizard/raid_wizard_part.h"
 #include "board/easy_mode/easy_mode.h"
 #include "board/system_info/system_info.h"
+#include "board/tuning_wizard/intro_spin.h"
 #include "board/tuning_wizard/tuning_answers.h"
 #include "board/tuning_wizard/tuning_wizard_ids.h"
 #include "board/tuning_wizard/tuning_wizard_rows.h"
@@ -17,6 +18,7 @@
 #include "engine/core/util/debug.h"
 #include "engine/forms/hii_strings.h"
 #include "platform/pool.h"
+#include "platform/print.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/loop/event_loop.h"
@@ -49,6 +51,13 @@ constexpr UINT16 kPointerLeft = 1;
 
 TuningAnswers gAnswers;
 bool gSummariesFilled = false;
+
+// The first opening of a setup run shows the summaries only after a
+// short spin of the picture.
+enum class Intro : UINT8 { Waiting, Spinning, Done };
+Intro gIntro = Intro::Waiting;
+constexpr UINT16 kIntroSpinImage = 2323;
+constexpr UINT64 kIntroTicks = 30;
 // The page shown when the wizard opened, shown again when it closes.
 SetupNode *gReturnPage = nullptr;
 SetupNodeItem *gReturnItem = nullptr;
@@ -79,22 +88,80 @@ void Focus(INT32 key) {
   if (view != nullptr) GetEventLoop()->BroadcastSetFocus(view);
 }
 
+CControl *IntroPicture() {
+  SetupNode *n = Find(node::kIntroPicture);
+  return n != nullptr && n->TypeCode == WidgetType::AnimatedPicture ? n->Widget : nullptr;
+}
+
+// The spin is seen only while it turns, the summaries only when it is not.
+void ShowIntroState() {
+  const bool spinning = gIntro == Intro::Spinning;
+  SetSubtreeState(Find(node::kIntroPicture), spinning ? ItemState::Normal : ItemState::Hidden);
+  for (INT32 summary : {node::kCpuSummary, node::kDramSummary})
+    SetSubtreeState(Find(summary), spinning ? ItemState::Hidden : ItemState::Normal);
+}
+
+void IntroTick(void *, UINT64 ticks) {
+  if (ticks < kIntroTicks) return;
+  if (CControl *picture = IntroPicture()) intro_spin::Stop(picture);
+  gIntro = Intro::Done;
+  ShowIntroState();
+  DebugTrace(0, "Foyer: tuning wizard shows its summaries\n");
+}
+
+void StartIntro() {
+  CControl *picture = IntroPicture();
+  if (gIntro != Intro::Waiting || picture == nullptr) return;
+  gIntro = Intro::Spinning;
+  ShowIntroState();
+  intro_spin::Start(picture, kIntroSpinImage, IntroTick);
+}
+
 void ShowStep(UINTN step) {
   for (UINTN k = 0; k < kStepCount; ++k)
     if (k != step) SetSubtreeState(Find(kOcSteps[k]), ItemState::Hidden);
   SetupNode *shown = Find(kOcSteps[step]);
   SetSubtreeState(shown, ItemState::Normal);
+  if (step == 0) ShowIntroState();
   if (CView *view = shown != nullptr ? NodeView(*shown) : nullptr) view->BringToFront();
   Focus(StepFocus(step));
   DebugTrace(0, "Foyer: tuning wizard step %d\n", static_cast<int>(step + 1));
 }
 
-// A text of the current language with the values put in, set in every
-// language of the engine's strings.
+constexpr UINTN kMaxTextCharacters = 1024;
+constexpr UINTN kMaxLanguageCharacters = 16;
+constexpr CHAR8 kLanguageSeparator = ';';
+
+// The values put into each language's own pattern and set in that
+// language, in every language of the engine's strings: whichever language
+// the wizard first opens in, the others read their own words.
 template <typename... Args>
 void SetFormatted(EngineString target, EngineString format, Args... args) {
-  PoolPtr<CHAR16> pattern(GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(format), nullptr));
-  if (pattern) HiiSetStringFormatted(gEngineHiiHandle, static_cast<EFI_STRING_ID>(target), pattern.get(), args...);
+  UINTN size = 0;
+  if (gHiiString == nullptr ||
+      gHiiString->GetLanguages(gHiiString, gEngineHiiHandle, nullptr, &size) != EFI_BUFFER_TOO_SMALL)
+    return;
+  PoolPtr<CHAR8> languages = PoolPtr<CHAR8>::AllocateZero(size + 1);
+  PoolPtr<CHAR16> text = PoolPtr<CHAR16>::AllocateZero(kMaxTextCharacters * sizeof(CHAR16));
+  if (!languages || !text || EFI_ERROR(gHiiString->GetLanguages(gHiiString, gEngineHiiHandle, languages.get(), &size)))
+    return;
+  CHAR8 *language = languages.get();
+  while (*language != 0) {
+    CHAR8 *end = language;
+    while (*end != 0 && *end != kLanguageSeparator) ++end;
+    const bool last = *end == 0;
+    *end = 0;
+    CHAR16 wide[kMaxLanguageCharacters] = {};
+    for (UINTN k = 0; k + 1 < kMaxLanguageCharacters && language[k] != 0; ++k) wide[k] = static_cast<CHAR16>(language[k]);
+    PoolPtr<CHAR16> pattern(GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(format), wide));
+    if (pattern) {
+      UnicodeSPrint(text.get(), kMaxTextCharacters, pattern.get(), args...);
+      gHiiString->SetString(gHiiString, gEngineHiiHandle, static_cast<EFI_STRING_ID>(target), language, text.get(),
+                            nullptr);
+    }
+    if (last) break;
+    language = end + 1;
+  }
 }
 
 PoolPtr<CHAR16> InfoText(SystemInfoItem item) {
@@ -220,6 +287,9 @@ void BuildTuningWizardPage() {
     return row.Handler != nullptr ? item_kind::kBoardButton : item_kind::kBoardLabel;
   };
   if (BuildPageTable(TuningWizardRows(), kindOf, TuningWizardLayout(), {&root, 1}) != 1) return;
+  // A new page is a new setup run.
+  gSummariesFilled = false;
+  gIntro = Intro::Waiting;
   root->HasCallback = true;
   SetupNode *raidPart = FindNodeById(root, node::kRaidPart);
   SetupNode *raidSteps = BuildRaidWizardSteps();
@@ -231,9 +301,10 @@ void ShowTuningWizardTab(INT32 tab) {
   const bool oc = tab != node::kRaidTab;
   SetSubtreeState(Find(oc ? node::kRaidPart : node::kOcPart), ItemState::Hidden);
   SetSubtreeState(Find(oc ? node::kOcPart : node::kRaidPart), ItemState::Normal);
-  if (oc)
+  if (oc) {
     ShowStep(0);
-  else
+    StartIntro();
+  } else
     ShowRaidWizardFirstStep();
 }
 

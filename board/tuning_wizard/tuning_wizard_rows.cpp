@@ -93,6 +93,7 @@ constexpr auto kRows = Join(
       Rows(Label(S::TuningStepConfiguration, kStep1Row, node::kHeading),
            Label(S::TuningCpuSummary, kStep1Row, node::kCpuSummary),
            Label(S::TuningDramSummary, kStep1Row, node::kDramSummary),
+           Container(T::AnimatedPicture, kStep1Row, kLeafRow, node::kIntroPicture),
            Container(T::PageContainer, kStep1Row, kStep1Buttons, node::kButtonRow),
            Button(b, S::WizardNext, kStep1Buttons, node::kStep1Next),
            Button(b, S::Cancel, kStep1Buttons, node::kStep1Cancel),
@@ -156,6 +157,7 @@ constexpr INT32 kPartWidth = theme::ScreenWidth - 2 * kMargin;
 constexpr INT32 kListWidth = 264;
 constexpr INT32 kContentX = kListWidth + kMargin;
 constexpr INT32 kContentWidth = kPartWidth - kContentX - kMargin;
+constexpr INT32 kIntroSize = 64;
 constexpr INT32 kChoiceWidth = 320;
 constexpr INT32 kChoiceStep = theme::ButtonHeight + theme::Gap;
 constexpr INT32 kChoicesY = 112;
@@ -202,6 +204,8 @@ constexpr auto kLayout = layout::Layout(
     Group(node::kPrompt, Rect(kContentX, 64, kContentWidth, 40), style::Help, kWrapped),
     Group(node::kCpuSummary, Rect(kContentX, 72, 300, 140), style::Row, kWrapped),
     Group(node::kDramSummary, Rect(kContentX + 320, 72, 300, 140), style::Row, kWrapped),
+    // Between the two summaries' columns, in their middle.
+    Group(node::kIntroPicture, Rect(kContentX + 310 - kIntroSize / 2, 72 + 70 - kIntroSize / 2, kIntroSize, kIntroSize)),
     Choice(node::kDailyComputing, 0), Choice(node::kGaming, 1),
     Choice(node::kBoxCooler, 0), Choice(node::kTowerCooler, 1), Choice(node::kWaterCooler, 2),
     Choice(node::kNotSure, 3),

@@ -20,6 +20,7 @@
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/setup_main/setup_pages_entry.h"
 #include "ui/runtime/views/root_controller.h"
+#include "ui/widgets/animated_picture.h"
 
 namespace {
 
@@ -50,6 +51,14 @@ void Prepare(ScreenStage &stage, const Shot &shot) {
   // The previous shot's widgets went with its stage, and its tree with them.
   gTuningWizardPage = nullptr;
   BuildTuningWizardPage();
+}
+
+// Each shot builds a new page, so each opening is a setup run's first: the
+// spin runs its ticks out and the summaries are shown.
+void FinishIntro() {
+  SetupNode *n = gTuningWizardPage != nullptr ? FindNodeById(gTuningWizardPage, tuning_node::kIntroPicture) : nullptr;
+  auto *spin = n != nullptr ? static_cast<CAnimatedPicture *>(n->Widget) : nullptr;
+  while (spin != nullptr && spin->IsRunning()) spin->NextFrame();
 }
 
 // The buttons the steps are reached by, pressed in turn.
@@ -91,6 +100,7 @@ void Add(const Step &step, const Shot &shot) {
                              Prepare(stage, shot);
                              gWizardKind = step.Raid ? 0 : 1;
                              TuningWizardButtonHandler(nullptr, nullptr);
+                             FinishIntro();
                              Press(step.Buttons);
                            },
                            shot.Width, shot.Height});

@@ -72,7 +72,7 @@ OC_TWEAKER_FORM = 10008
 # the right, the bottom buttons under them.
 PAGE_OC_TWEAKER_TAB = (60, 127)
 FIRST_FAVOURITE = (700, 95)
-DELETE_ALL = (806, 623)
+DELETE_ALL = (710, 664)
 ADDED = re.compile(r"Foyer: favourite added, form (\d+) question (\d+), (\d+) favourites")
 
 

@@ -4,6 +4,8 @@
 #include "board/actions/confirmations.h"
 #include "board/favourites/pinlist_store.h"
 #include "board/front_page/front_pages.h"
+#include "board/performance/performance_mode.h"
+#include "board/secure_erase/secure_erase_page.h"
 #include "engine/core/boot/boot_launch.h"
 #include "engine/core/defaults/user_defaults.h"
 #include "engine/core/hook_table.h"
@@ -11,8 +13,6 @@
 #include "engine/core/save/previous_values.h"
 #include "engine/core/save/save_changes.h"
 #include "engine/core/util/debug.h"
-#include "board/performance/performance_mode.h"
-#include "board/secure_erase/secure_erase_page.h"
 #include "engine/core/variable_cache.h"
 #include "platform/hardware.h"
 #include "platform/memory.h"
@@ -180,8 +180,8 @@ EFI_STATUS ConfirmationOk(UINT32 actionCode) {
       break;
     case BoardAction::SecureEraseAtRestart: {
       UINT8 request = 1;
-      gRT->SetVariable(const_cast<CHAR16 *>(kSecureEraseName), &kSecureEraseGuid, kStoredAttributes,
-                       sizeof(request), &request);
+      gRT->SetVariable(const_cast<CHAR16 *>(kSecureEraseName), &kSecureEraseGuid, kStoredAttributes, sizeof(request),
+                       &request);
       ResetAtOnce();
     }
     case BoardAction::ClearOldPassword:

@@ -14,9 +14,7 @@ inline constexpr MessageBoxRecord kGeneralHelpBox =
 
 constexpr EFI_STRING_ID Id(EngineString id) { return static_cast<EFI_STRING_ID>(id); }
 
-bool IsPopupPage(const SetupNode *root) {
-  return root->Item != nullptr && root->Item->Kind == item_kind::kDialogRoot;
-}
+bool IsPopupPage(const SetupNode *root) { return root->Item != nullptr && root->Item->Kind == item_kind::kDialogRoot; }
 
 }  // namespace
 

@@ -50,9 +50,11 @@ constexpr PageTableRow kFrameRows[] = {
     {nullptr, 0, F::None, T::HorizontalListContainer, 28679, 28684, node::kTopButtons},
     {LanguageButtonCallback, Text(EngineString::LanguageButton), F::Text, T::TextButton, 28684, row::kLanguage,
      node::kLanguageButton},
-    {PinlistButtonCallback, Text(EngineString::PinlistButton), F::Text, T::TextButton, 28684, row::kPinlist, node::kPinlistButton},
+    {PinlistButtonCallback, Text(EngineString::PinlistButton), F::Text, T::TextButton, 28684, row::kPinlist,
+     node::kPinlistButton},
     {OpenFanControlPage, Text(EngineString::ZephyButton), F::Text, T::TextButton, 28684, row::kFan, node::kFanButton},
-    {TuningWizardButtonItem, Text(EngineString::TuningWizardButton), F::Text, T::TextButton, 28684, row::kWizard, node::kWizardButton},
+    {TuningWizardButtonItem, Text(EngineString::TuningWizardButton), F::Text, T::TextButton, 28684, row::kWizard,
+     node::kWizardButton},
     {HotKeysButtonCallback, Text(EngineString::HotKeysButton), F::Text, T::TextButton, 28684, row::kHotKeys,
      node::kHotKeysButton},
     // The bottom bar.

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr UINT32 kLogAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
+constexpr UINT32 kLogAttributes =
+    EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
 
 // Appends a copy of characters of text as one line of lines.
 void AppendLine(ChangeEntries &lines, const CHAR16 *text, UINTN characters) {
@@ -46,8 +47,8 @@ void ReadBiosEventLog(ChangeEntries &lines) {
   if (status != EFI_BUFFER_TOO_SMALL || size < sizeof(CHAR16)) return;
   PoolPtr<CHAR16> data = PoolPtr<CHAR16>::AllocateZero(size);
   if (!data) return;
-  status = gRT->GetVariable(const_cast<CHAR16 *>(kBiosEventLogName), &kBoardSetupVariableGuid, nullptr, &size,
-                            data.get());
+  status =
+      gRT->GetVariable(const_cast<CHAR16 *>(kBiosEventLogName), &kBoardSetupVariableGuid, nullptr, &size, data.get());
   if (EFI_ERROR(status)) return;
   const UINTN characters = size / sizeof(CHAR16);
   UINTN start = 0;

@@ -23,4 +23,3 @@ INT32 SaveSummaryListCallback(SetupNodeItem *item, INT32 *choice);
 // and ends the setup with a reset. A refused save stays in the setup and
 // records nothing.
 void SaveSummaryOkButton(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
-

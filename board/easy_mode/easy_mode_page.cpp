@@ -54,23 +54,29 @@ void DefaultButton(SetupNodeItem *, void *, UINT32, void *event) {
   Activated([] { ShowBoardConfirmation(BoardAction::LoadOptimizedDefaults); }, event);
 }
 void SaveExitButton(SetupNodeItem *, void *, UINT32, void *event) {
-  Activated([] {
-    if (HotKeyHandler save = HotKeyRow(HotKeyAction::SaveSummary).Handler) save(nullptr, nullptr, nullptr);
-  }, event);
+  Activated(
+      [] {
+        if (HotKeyHandler save = HotKeyRow(HotKeyAction::SaveSummary).Handler) save(nullptr, nullptr, nullptr);
+      },
+      event);
 }
 void BootMenuButton(SetupNodeItem *, void *, UINT32, void *event) {
-  Activated([] {
-    if (HotKeyHandler menu = HotKeyRow(HotKeyAction::BootMenu).Handler) menu(nullptr, nullptr, nullptr);
-  }, event);
+  Activated(
+      [] {
+        if (HotKeyHandler menu = HotKeyRow(HotKeyAction::BootMenu).Handler) menu(nullptr, nullptr, nullptr);
+      },
+      event);
 }
 void WizardButton(SetupNodeItem *item, void *payload, UINT32, void *event) {
   if (EventCodeOf(event) == WidgetEvent::Activate && gBoardPages.TuningWizardButtonHandler != nullptr)
     gBoardPages.TuningWizardButtonHandler(item, static_cast<UINT16 *>(payload));
 }
 void FanPageButton(SetupNodeItem *, void *, UINT32, void *event) {
-  Activated([] {
-    if (HotKeyHandler fans = HotKeyRow(HotKeyAction::FanControl).Handler) fans(nullptr, nullptr, nullptr);
-  }, event);
+  Activated(
+      [] {
+        if (HotKeyHandler fans = HotKeyRow(HotKeyAction::FanControl).Handler) fans(nullptr, nullptr, nullptr);
+      },
+      event);
 }
 
 // Own id, parent, type, layout group, text and handler of each row.
@@ -107,8 +113,7 @@ constexpr PageTableRow kRows[] = {
     {nullptr, 0, F::Text, T::StaticText, row::kTemperature, 45095, Look(EasyNode::BoardTemperatureValue)},
 
     {nullptr, 0, F::None, T::PageContainer, row::kRoot, row::kDram, Look(EasyNode::Dram)},
-    {nullptr, Text(EngineString::LumoDramStatus), F::Text, T::StaticText, row::kDram, 45098,
-     Look(EasyNode::DramTitle)},
+    {nullptr, Text(EngineString::LumoDramStatus), F::Text, T::StaticText, row::kDram, 45098, Look(EasyNode::DramTitle)},
     {nullptr, 0, F::Text, T::StaticText, row::kDram, 45099, Look(EasyNode::DimmFirst, 0)},
     {nullptr, 0, F::Text, T::StaticText, row::kDram, 45100, Look(EasyNode::DimmFirst, 1)},
     {nullptr, 0, F::Text, T::StaticText, row::kDram, 45101, Look(EasyNode::DimmFirst, 2)},
@@ -128,8 +133,7 @@ constexpr PageTableRow kRows[] = {
     {nullptr, 0, F::Text, T::StaticText, row::kSata, 45113, Look(EasyNode::PortFirst, 8)},
 
     {nullptr, 0, F::None, T::PageContainer, row::kRoot, row::kFans, Look(EasyNode::Fans)},
-    {nullptr, Text(EngineString::LumoFanProfile), F::Text, T::StaticText, row::kFans, 45132,
-     Look(EasyNode::FansTitle)},
+    {nullptr, Text(EngineString::LumoFanProfile), F::Text, T::StaticText, row::kFans, 45132, Look(EasyNode::FansTitle)},
     {nullptr, 0, F::None, T::FlowContainer, row::kFans, row::kFanList, Look(EasyNode::FanList)},
     {nullptr, Text(EngineString::LumoCpuFanCurve), F::Text, T::StaticText, row::kFans, 45140,
      Look(EasyNode::CpuFanTitle)},
@@ -141,8 +145,7 @@ constexpr PageTableRow kRows[] = {
     {nullptr, 0, F::None, T::TransitionPicture, row::kPerformance, 45153, Look(EasyNode::ModeBadge)},
     {nullptr, Text(EngineString::LumoTuningHelp), F::Text, T::StaticText, row::kPerformance, 45148,
      Look(EasyNode::PerformanceHelp)},
-    {LumoNextPerformanceMode, 0, F::None, T::TransitionPicture, row::kPerformance, 45149,
-     Look(EasyNode::ModePicture)},
+    {LumoNextPerformanceMode, 0, F::None, T::TransitionPicture, row::kPerformance, 45149, Look(EasyNode::ModePicture)},
     {LumoPreviousPerformanceMode, 0, F::Text, T::TextButton, row::kPerformance, 45164, Look(EasyNode::ModePrevious)},
     {LumoNextPerformanceMode, Text(EngineString::LumoModeNormal), F::Text, T::TextButton, row::kPerformance, 45163,
      Look(EasyNode::ModeName)},
@@ -155,8 +158,7 @@ constexpr PageTableRow kRows[] = {
      Look(EasyNode::SwitchAll)},
     {nullptr, Text(EngineString::LumoBootPriorityHelp), F::Text, T::StaticText, row::kBoot, 45168,
      Look(EasyNode::BootHelp)},
-    {LumoBootListCallback, 0, F::DragStrip, T::DragSortContainer, row::kBoot, row::kBootList,
-     Look(EasyNode::BootList)},
+    {LumoBootListCallback, 0, F::DragStrip, T::DragSortContainer, row::kBoot, row::kBootList, Look(EasyNode::BootList)},
 
     {nullptr, 0, F::None, T::PageContainer, row::kRoot, row::kBottomBar, Look(EasyNode::BottomBar)},
     {FaqButtonCallback, Text(EngineString::FaqButton), F::Text, T::TextButton, row::kBottomBar, 45179,
@@ -215,9 +217,9 @@ void FillInformation(EFI_STRING_ID id, SystemInfoItem item, EngineString label) 
   CHAR16 *text = nullptr;
   gBoardInfoCallbacks.GetSystemInfoString(item, &text, nullptr);
   if (text != nullptr && text[0] != 0) {
-    PoolPtr<CHAR16> prefix(label == EngineString{} ? nullptr
-                                                   : GetHiiStringCopy(gEngineHiiHandle,
-                                                                      static_cast<EFI_STRING_ID>(label), nullptr));
+    PoolPtr<CHAR16> prefix(label == EngineString{}
+                               ? nullptr
+                               : GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(label), nullptr));
     HiiSetStringFormatted(gEngineHiiHandle, id, u"%s%s", prefix ? prefix.get() : u"", text);
   }
   FreePoolAndNull(text);
@@ -260,8 +262,10 @@ void BuildLumoModePage() {
   state.TemperatureId = NewValueString(EasyNode::TemperatureValue);
   state.VoltageId = NewValueString(EasyNode::VoltageValue);
   state.BoardTemperatureId = NewValueString(EasyNode::BoardTemperatureValue);
-  for (INT32 i = 0; i < static_cast<INT32>(kEasyDimmLines); ++i) state.DimmIds[i] = NewValueString(EasyNode::DimmFirst, i);
-  for (INT32 i = 0; i < static_cast<INT32>(kEasyPortLines); ++i) state.PortIds[i] = NewValueString(EasyNode::PortFirst, i);
+  for (INT32 i = 0; i < static_cast<INT32>(kEasyDimmLines); ++i)
+    state.DimmIds[i] = NewValueString(EasyNode::DimmFirst, i);
+  for (INT32 i = 0; i < static_cast<INT32>(kEasyPortLines); ++i)
+    state.PortIds[i] = NewValueString(EasyNode::PortFirst, i);
   // The graph keeps its own history of samples, drawn up to 100 degrees.
   if (SetupNode *graph = Find(EasyNode::TemperatureGraph)) graph->Item->Data = &state.Temperature;
   InitLumoFanTable(state);

@@ -22,8 +22,7 @@ void DestroyLumoBootList(SetupNode *list) { RemoveBootEntryButtons(list); }
 bool StoreLumoBootOrder(SetupNode *list) {
   const std::optional<std::vector<UINT16>> order = DraggedBootOrder(list);
   if (!order) return false;
-  return !EFI_ERROR(
-      SetVariableValue(setup_index::kBootOrder, 0, order->size() * sizeof(UINT16), order->data()));
+  return !EFI_ERROR(SetVariableValue(setup_index::kBootOrder, 0, order->size() * sizeof(UINT16), order->data()));
 }
 
 void LumoBootListCallback(SetupNodeItem *item, void *, UINT32, void *event) {

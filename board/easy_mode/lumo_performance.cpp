@@ -126,10 +126,8 @@ void LumoSwitchAllCallback(SetupNodeItem *item, void *, UINT32, void *event) {
     }
   }
   SetNodeProperty(Find(EasyNode::Boot), kY, ScaledY(state.SwitchAll ? kBootCardTallY : kBootCardY));
-  SetNodeProperty(Find(EasyNode::Boot), kHeight,
-                  ScaledY(state.SwitchAll ? kBootCardTallHeight : kBootCardHeight));
-  SetNodeProperty(Find(EasyNode::BootList), kHeight,
-                  ScaledY(state.SwitchAll ? kBootListTallHeight : kBootListHeight));
+  SetNodeProperty(Find(EasyNode::Boot), kHeight, ScaledY(state.SwitchAll ? kBootCardTallHeight : kBootCardHeight));
+  SetNodeProperty(Find(EasyNode::BootList), kHeight, ScaledY(state.SwitchAll ? kBootListTallHeight : kBootListHeight));
   if (SetupNode *boot = Find(EasyNode::Boot)) {
     if (CView *view = NodeView(*boot)) view->MarkDirty();
   }

@@ -5,6 +5,7 @@
 #include "board/advanced_mode/hii_set_string.h"
 #include "board/easy_mode/easy_mode_ids.h"
 #include "board/easy_mode/node_look.h"
+#include "board/easy_mode/widget_calls.h"
 #include "board/system_info/board_info_callbacks.h"
 #include "engine/core/setup_engine_entry.h"
 #include "engine/forms/hii_strings.h"
@@ -14,7 +15,6 @@
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
-#include "board/easy_mode/widget_calls.h"
 
 namespace {
 

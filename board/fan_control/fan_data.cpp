@@ -13,9 +13,9 @@ FanControlRecord gFanControlRecords[kFanHeaderCount] = {};
 
 namespace {
 
-constexpr UINT32 kPwmMinimumDuty = 51;   // 20 %
-constexpr UINT32 kDcMinimumDuty = 153;   // 60 %
-constexpr UINT32 kManualPointStep = 5;   // degrees between manual points
+constexpr UINT32 kPwmMinimumDuty = 51;  // 20 %
+constexpr UINT32 kDcMinimumDuty = 153;  // 60 %
+constexpr UINT32 kManualPointStep = 5;  // degrees between manual points
 constexpr UINTN kKinds = 2;
 
 constexpr FanCurve kFullSpeedCurve = {{0, 100, 100, 100, 100}, {255, 255, 255, 255, 255}};
@@ -124,12 +124,11 @@ void ClampManualCurve(FanCurve &curve, UINT32 first) {
 
 EFI_STATUS InitZephyData() {
   UINT8 calibration[kFanCalibrationSize] = {};
-  const bool haveCalibration = ReadRuntimeVariable(kFanCalibrationName, kFanCalibrationGuid, calibration,
-                                                   sizeof(calibration));
+  const bool haveCalibration =
+      ReadRuntimeVariable(kFanCalibrationName, kFanCalibrationGuid, calibration, sizeof(calibration));
   UINT8 *cachedSettings = CachedFanSettings();
   UINT8 features[kFanHeaderFeaturesSize] = {};
-  const bool haveFeatures = ReadRuntimeVariable(kFanHeaderFeaturesName, kFanSettingsGuid, features,
-                                                sizeof(features));
+  const bool haveFeatures = ReadRuntimeVariable(kFanHeaderFeaturesName, kFanSettingsGuid, features, sizeof(features));
   gBoardInfoCallbacks.FanCount = static_cast<UINT8>(kFanHeaderCount);
   FanSettings settings;
   FanDefaults defaults;
@@ -141,9 +140,8 @@ EFI_STATUS InitZephyData() {
   for (UINTN k = 0; k < kFanHeaderCount; ++k) {
     const FanSettingsRecord &z = settings.Fans[k];
     const bool dc = RunsDc(z, haveFeatures, features[k]);
-    const UINT32 mode = static_cast<FanControl>(z.Control) == FanControl::FullSpeed
-                            ? static_cast<UINT32>(FanMode::FullSpeed)
-                            : z.Mode;
+    const UINT32 mode =
+        static_cast<FanControl>(z.Control) == FanControl::FullSpeed ? static_cast<UINT32>(FanMode::FullSpeed) : z.Mode;
     FanControlRecord &inUse = gWorkingRecords[k][dc ? 1 : 0];
     inUse.MinimumDuty = haveCalibration ? static_cast<UINT32>(FanDutyOfPercent(calibration[k]))
                                         : (dc ? kDcMinimumDuty : kPwmMinimumDuty);
@@ -159,16 +157,14 @@ EFI_STATUS InitZephyData() {
   }
 
   EFI_HANDLE handle = nullptr;
-  return gBS->InstallProtocolInterface(&handle, &gFanControlDataProtocolGuid,
-                                       EFI_NATIVE_INTERFACE, gFanControlRecords);
+  return gBS->InstallProtocolInterface(&handle, &gFanControlDataProtocolGuid, EFI_NATIVE_INTERFACE, gFanControlRecords);
 }
 
 void ApplyFanMode(UINT32 fanId, UINT32 mode, const UINT32 *points, UINT8 isDc, UINT8 fanOff) {
   if (fanId < kFirstFanId || fanId >= kFirstFanId + kFanHeaderCount) return;
   const UINTN k = fanId - kFirstFanId;
   void *controller = nullptr;
-  gFanController = EFI_ERROR(gBS->LocateProtocol(&gFanControllerAccessProtocolGuid, nullptr,
-                                                 &controller))
+  gFanController = EFI_ERROR(gBS->LocateProtocol(&gFanControllerAccessProtocolGuid, nullptr, &controller))
                        ? nullptr
                        : static_cast<FanControllerAccessProtocol *>(controller);
   if (gFanController == nullptr || EFI_ERROR(LocateSetupInterface())) return;

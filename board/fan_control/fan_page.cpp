@@ -195,9 +195,7 @@ void SetState(SetupNode *root, INT32 key, ItemState state) {
 ItemState Usable(bool usable) { return usable ? ItemState::Normal : ItemState::Greyed; }
 ItemState Shown(bool shown, ItemState otherwise = ItemState::Normal) { return shown ? otherwise : ItemState::Hidden; }
 
-void SetSwitch(SetupNode *root, INT32 key, bool on) {
-  SetSwitchValue(Find(root, key), on);
-}
+void SetSwitch(SetupNode *root, INT32 key, bool on) { SetSwitchValue(Find(root, key), on); }
 
 void Focus(SetupNode *root, INT32 key) {
   SetupNode *n = Find(root, key);
@@ -215,8 +213,8 @@ void ShowCharts() {
     if (!current) continue;
     DrawFanChart(n, gPage.Chart(i));
     const FanChartState &chart = gPage.Chart(i);
-    DebugTrace(0, "Foyer: fan %d curve of mode %d, point 2 at %d,%d\n", chart.Row->FanId, chart.Mode,
-               chart.Live[2], chart.Live[kFanCurvePoints + 2]);
+    DebugTrace(0, "Foyer: fan %d curve of mode %d, point 2 at %d,%d\n", chart.Row->FanId, chart.Mode, chart.Live[2],
+               chart.Live[kFanCurvePoints + 2]);
   }
 }
 
@@ -234,7 +232,8 @@ void SyncControls() {
   SetState(root, node::kModeBar, Shown(c.ModeBarShown));
   for (INT32 i = 0; i < static_cast<INT32>(kFanModes); ++i)
     SetState(root, node::kFirstModeButton + i, Shown(c.ModeBarShown, other));
-  const ItemState fanOff = Shown(c.FanOffShown && c.ModeBarShown, c.Greyed ? ItemState::Greyed : Usable(c.FanOffUsable));
+  const ItemState fanOff =
+      Shown(c.FanOffShown && c.ModeBarShown, c.Greyed ? ItemState::Greyed : Usable(c.FanOffUsable));
   SetState(root, node::kFanOffCheck, fanOff);
   SetState(root, node::kFanOffText, Shown(c.FanOffShown && c.ModeBarShown));
   SetSwitch(root, node::kFanOffCheck, c.FanOffChecked);
@@ -436,8 +435,8 @@ void ShowFanTooltip() {
   const auto px = static_cast<INT32>(GetEventLoop()->PointerX);
   const auto py = static_cast<INT32>(GetEventLoop()->PointerY);
   if (px + kTooltipWidth < layer->GetWidth() && py + kTooltipRoomY < layer->GetHeight()) {
-    PoolPtr<CHAR16> text(GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::FanButtonTooltip),
-                                          nullptr));
+    PoolPtr<CHAR16> text(
+        GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::FanButtonTooltip), nullptr));
     view->SetX(px);
     view->SetY(py + kTooltipBelow);
     view->SetWidth(kTooltipWidth);

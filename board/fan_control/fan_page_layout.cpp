@@ -154,9 +154,8 @@ constexpr auto kPopupLayout = Layout(
     Group(node::kApplyAllText, Rect(68, 0, kPopupInner - 68, 32), style::Row),
     Group(node::kPopupButtons,
           Rect(kMargin, kPopupHeight - kMargin - theme::ButtonHeight, kPopupInner, theme::ButtonHeight)),
-    Group(node::kPopupOk, Rect(kPopupInner - 2 * theme::ButtonWidth - theme::Gap, 0, theme::ButtonWidth,
-                               theme::ButtonHeight),
-          kButton),
+    Group(node::kPopupOk,
+          Rect(kPopupInner - 2 * theme::ButtonWidth - theme::Gap, 0, theme::ButtonWidth, theme::ButtonHeight), kButton),
     Group(node::kPopupCancel, Rect(kPopupInner - theme::ButtonWidth, 0, theme::ButtonWidth, theme::ButtonHeight),
           kButton));
 

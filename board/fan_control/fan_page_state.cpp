@@ -139,7 +139,8 @@ void FanPageState::RefreshFromRecords(FanChartState &chart) {
   for (UINTN i = 0; i < kFanCurvePoints; ++i) {
     if (manual.Temperature[i] < static_cast<INT32>(record.FirstManualTemperature))
       manual.Temperature[i] = static_cast<INT32>(record.FirstManualTemperature);
-    if (manual.Duty[i] < static_cast<INT32>(record.MinimumDuty)) manual.Duty[i] = static_cast<INT32>(record.MinimumDuty);
+    if (manual.Duty[i] < static_cast<INT32>(record.MinimumDuty))
+      manual.Duty[i] = static_cast<INT32>(record.MinimumDuty);
   }
   manual.Duty[kFanCurvePoints - 1] = kFullFanDuty;
   RecordToPixels(record);

@@ -41,9 +41,9 @@ constexpr UINT8 kFirstOwnChannel = 1;  // the processor fan's
 
 struct Channel {
   UINT8 Number = 0;
-  UINT8 Curve = 0;    // bank 0 block
-  UINT8 Second = 0;   // bank 2 block
-  UINT8 Enable = 0;   // bank 0 enable register
+  UINT8 Curve = 0;   // bank 0 block
+  UINT8 Second = 0;  // bank 2 block
+  UINT8 Enable = 0;  // bank 0 enable register
 };
 
 Channel ChannelOf(UINT8 c) {

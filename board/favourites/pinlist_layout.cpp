@@ -37,10 +37,10 @@ constexpr UINT32 kLeft = 0;
 
 constexpr auto kPanel = Props(Set(Prop::BackgroundColor, theme::Card));
 constexpr auto kListColours = Props(Set(Prop::BackgroundColor, theme::Card));
-constexpr auto kButton = style::Button + Props(Widget(WidgetProperty::TextAlign, kCentred),
-                                               Widget(WidgetProperty::SecondAlign, kCentred));
-constexpr auto kRowText = style::Row + Props(Widget(WidgetProperty::TextAlign, kLeft),
-                                             Widget(WidgetProperty::SecondAlign, kCentred));
+constexpr auto kButton =
+    style::Button + Props(Widget(WidgetProperty::TextAlign, kCentred), Widget(WidgetProperty::SecondAlign, kCentred));
+constexpr auto kRowText =
+    style::Row + Props(Widget(WidgetProperty::TextAlign, kLeft), Widget(WidgetProperty::SecondAlign, kCentred));
 
 // Three columns: the forms, the tree of the chosen form, the favourites.
 constexpr INT32 kTop = 72;
@@ -65,8 +65,7 @@ constexpr INT32 kSecondButtonRow = theme::ButtonHeight + theme::Gap;
 constexpr auto kLayout = layout::Layout(
     Group(At(Look::Root), Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight),
           Props(Set(Prop::BackgroundColor, theme::Page))),
-    Group(At(Look::Backdrop), Rect(0, 0, 0, 0)),
-    Group(At(Look::TreePanel), Rect(0, 0, 0, 0)),
+    Group(At(Look::Backdrop), Rect(0, 0, 0, 0)), Group(At(Look::TreePanel), Rect(0, 0, 0, 0)),
     Group(At(Look::FavouritesPanel), Rect(0, 0, 0, 0)),
     Group(At(Look::TreeHeading), Rect(kTabsX, 24, kTabsWidth + kTreeWidth, 36), style::Title),
     Group(At(Look::FavouritesHeading), Rect(kFavouritesX, 24, kFavouritesWidth, 36), style::Title),
@@ -80,8 +79,8 @@ constexpr auto kLayout = layout::Layout(
     Group(At(Look::LeafItem), Rect(0, 0, kTreeWidth - 2 * kInset, theme::RowHeight), kRowText,
           Props(Widget(WidgetProperty::TreeExpandable, 0))),
     Group(At(Look::FavouritesBox), Rect(kFavouritesX, kTop, kFavouritesWidth, kColumnHeight), kPanel),
-    Group(At(Look::Favourites),
-          Rect(kInset, kInset, kFavouritesWidth - 2 * kInset, kColumnHeight - 2 * kInset), kListColours),
+    Group(At(Look::Favourites), Rect(kInset, kInset, kFavouritesWidth - 2 * kInset, kColumnHeight - 2 * kInset),
+          kListColours),
     Group(At(Look::Favourite), Rect(0, 0, kFavouritesWidth - 2 * kInset, theme::RowHeight), kRowText),
     Group(At(Look::TreeButtons), Rect(kTreeX, kButtonsY, kTreeWidth, theme::ButtonHeight)),
     Group(At(Look::PageUp), Rect(0, 0, kSmallButton, theme::ButtonHeight), kButton, Pictures(kPageUpPictures)),
@@ -97,11 +96,10 @@ constexpr auto kLayout = layout::Layout(
           Rect(kFavouritesX, kButtonsY, kFavouritesWidth, kSecondButtonRow + theme::ButtonHeight)),
     Group(At(Look::Recover), Rect(0, 0, kFavouritesWidth, theme::ButtonHeight), kButton),
     Group(At(Look::DeleteAll), Rect(0, kSecondButtonRow, kHalfButtonWidth, theme::ButtonHeight), kButton),
-    Group(At(Look::Exit),
-          Rect(kHalfButtonWidth + theme::Gap, kSecondButtonRow, kHalfButtonWidth, theme::ButtonHeight), kButton),
+    Group(At(Look::Exit), Rect(kHalfButtonWidth + theme::Gap, kSecondButtonRow, kHalfButtonWidth, theme::ButtonHeight),
+          kButton),
     Group(At(Look::Decoration), Rect(0, 0, 0, 0)),
-    Group(At(Look::Help), Rect(kTabsX, kHelpY, kHelpWidth, theme::ScreenHeight - kHelpY - 16),
-          style::Help));
+    Group(At(Look::Help), Rect(kTabsX, kHelpY, kHelpWidth, theme::ScreenHeight - kHelpY - 16), style::Help));
 
 }  // namespace
 

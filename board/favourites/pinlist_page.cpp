@@ -87,8 +87,7 @@ constexpr PageTableRow kRows[] = {
     {ReturnToCurrentFormPage, Text(EngineString::PinlistExit), F::Text, T::TextButton, Id(Node::BottomButtons),
      Id(Node::Exit), At(Look::Exit)},
     {nullptr, 0, F::None, T::Picture, Id(Node::Root), Id(Node::Decoration), At(Look::Decoration)},
-    {nullptr, Text(EngineString::PinlistHelp), F::Text, T::StaticText, Id(Node::Root), Id(Node::Help),
-     At(Look::Help)},
+    {nullptr, Text(EngineString::PinlistHelp), F::Text, T::StaticText, Id(Node::Root), Id(Node::Help), At(Look::Help)},
 };
 
 UINT32 KindOf(const PageTableRow &row) {

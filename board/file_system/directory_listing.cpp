@@ -19,8 +19,8 @@ bool Contains(const CHAR16 *name, const CHAR16 *pattern) {
 
 template <typename T>
 bool Grow(T *&array, UINT64 count) {
-  void *grown = ReallocatePoolCopy(array, static_cast<UINTN>(count * sizeof(T)),
-                                   static_cast<UINTN>((count + 1) * sizeof(T)));
+  void *grown =
+      ReallocatePoolCopy(array, static_cast<UINTN>(count * sizeof(T)), static_cast<UINTN>((count + 1) * sizeof(T)));
   if (grown == nullptr) return false;
   array = static_cast<T *>(grown);
   return true;

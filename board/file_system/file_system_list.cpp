@@ -99,12 +99,14 @@ void NameVolumes(FileSystemList &list) {
     }
     UINT64 bytes = 0;
     const bool sized = ReadVolumeSize(list.Handles[volume], bytes);
-    if (sized) UnicodeSPrint(work, kNameChars, u"fs%d:\\ [%d MB]", static_cast<INT32>(volume),
-                                static_cast<INT32>(bytes >> kMiBShift));
+    if (sized)
+      UnicodeSPrint(work, kNameChars, u"fs%d:\\ [%d MB]", static_cast<INT32>(volume),
+                    static_cast<INT32>(bytes >> kMiBShift));
     list.SizedNames[volume] = StrDuplicate(work);
     if (!isUsb) continue;
-    if (sized) UnicodeSPrint(work, kNameChars, u"fs%d:\\ [%s %d MB]", static_cast<INT32>(usb), u"USB",
-                                static_cast<INT32>(bytes >> kMiBShift));
+    if (sized)
+      UnicodeSPrint(work, kNameChars, u"fs%d:\\ [%s %d MB]", static_cast<INT32>(usb), u"USB",
+                    static_cast<INT32>(bytes >> kMiBShift));
     list.UsbSizedNames[usb] = StrDuplicate(work);
     ++usb;
   }

@@ -82,7 +82,7 @@ void OrderAsShown(std::vector<SetupNode *> &nodes) {
   std::vector<SetupNode *> chained;
   const CView *first = nodes.empty() ? nullptr : NodeView(*nodes.front());
   for (const CView *view = first != nullptr && first->GetParent() != nullptr ? first->GetParent()->GetFirstChild()
-                                                                                : nullptr;
+                                                                             : nullptr;
        view != nullptr; view = view->GetNextSibling()) {
     for (SetupNode *node : nodes)
       if (NodeView(*node) == view) chained.push_back(node);

@@ -74,8 +74,7 @@ constexpr PageTableRow kPriorityRows[] = {
     {nullptr, 0, F::None, T::PageContainer, 0, kPriorityRoot, Look(PriorityNode::Root)},
     {nullptr, 0, F::None, T::Picture, kPriorityRoot, 51, Look(PriorityNode::Background)},
     {BootPriorityBackButton, 0, F::Text, T::TextButton, kPriorityRoot, 52, Look(PriorityNode::Back)},
-    {nullptr, Text(EngineString::BootPageTitle), F::Text, T::StaticText, kPriorityRoot, 53,
-     Look(PriorityNode::Title)},
+    {nullptr, Text(EngineString::BootPageTitle), F::Text, T::StaticText, kPriorityRoot, 53, Look(PriorityNode::Title)},
     {nullptr, 0, F::None, T::VerticalListContainer, kPriorityRoot, kPriorityMenu, Look(PriorityNode::Menu)},
     {nullptr, Text(EngineString::BootOrderTitle), F::Text, T::TextButton, kPriorityMenu, 55,
      Look(PriorityNode::MenuEntry)},
@@ -136,8 +135,8 @@ std::vector<PageTableRow> FrontRowsInOrder(const FrontPageOrder &order) {
 FrontPageOrder StoredFrontPageOrder() {
   UINT32 attributes = 0;
   UINTN size = 0;
-  PoolPtr<UINT8> stored(static_cast<UINT8 *>(ReadVariableAlloc(kFrontPageOrderName, &kFrontPageOrderGuid,
-                                                                   &attributes, &size)));
+  PoolPtr<UINT8> stored(
+      static_cast<UINT8 *>(ReadVariableAlloc(kFrontPageOrderName, &kFrontPageOrderGuid, &attributes, &size)));
   std::optional<FrontPageOrder> order;
   if (stored) order = ParseFrontPageOrder({stored.get(), size});
   if (order) return *order;

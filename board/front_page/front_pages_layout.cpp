@@ -48,18 +48,16 @@ constexpr INT32 kButtonWidth = 148;
 constexpr INT32 kButtonHeight = 120;
 constexpr auto FrontButton() { return Rect(0, 0, kButtonWidth, kButtonHeight) + style::Button + Align(kCentre); }
 
-constexpr auto kFrontLayout = layout::Layout(
-    Group(FrontNode::Root, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
-    Group(FrontNode::Background, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
-    Group(FrontNode::Title, Rect(90, 160, 844, 40), Heading),
-    Group(FrontNode::Prompt, Rect(90, 204, 844, 24), style::Help),
-    Group(FrontNode::Strip, Rect(110, 260, 804, kButtonHeight),
-          Props(With(Extra::StripDirection, kRowStrip), With(Extra::StripSpacing, 16))),
-    Group(FrontNode::EnterSetup, FrontButton()),
-    Group(FrontNode::Leave, FrontButton()),
-    Group(FrontNode::Shell, FrontButton()),
-    Group(FrontNode::BootPriority, FrontButton()),
-    Group(FrontNode::BootPopup, FrontButton()));
+constexpr auto kFrontLayout =
+    layout::Layout(Group(FrontNode::Root, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
+                   Group(FrontNode::Background, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
+                   Group(FrontNode::Title, Rect(90, 160, 844, 40), Heading),
+                   Group(FrontNode::Prompt, Rect(90, 204, 844, 24), style::Help),
+                   Group(FrontNode::Strip, Rect(110, 260, 804, kButtonHeight),
+                         Props(With(Extra::StripDirection, kRowStrip), With(Extra::StripSpacing, 16))),
+                   Group(FrontNode::EnterSetup, FrontButton()), Group(FrontNode::Leave, FrontButton()),
+                   Group(FrontNode::Shell, FrontButton()), Group(FrontNode::BootPriority, FrontButton()),
+                   Group(FrontNode::BootPopup, FrontButton()));
 
 constexpr INT32 kEntryWidth = 530;
 constexpr INT32 kEntryHeight = 50;
@@ -71,25 +69,21 @@ constexpr auto BackButton() { return Rect(40, 80, 48, 48) + style::Row + Icon(kB
 constexpr auto kPriorityLayout = layout::Layout(
     Group(PriorityNode::Root, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
     Group(PriorityNode::Background, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
-    Group(PriorityNode::Back, BackButton()),
-    Group(PriorityNode::Title, Rect(104, 88, 200, 32), Heading),
+    Group(PriorityNode::Back, BackButton()), Group(PriorityNode::Title, Rect(104, 88, 200, 32), Heading),
     Group(PriorityNode::Menu, Rect(40, 140, 260, 40)),
     Group(PriorityNode::MenuEntry, Rect(0, 0, 260, 40), style::Row, Props(Set(Id::TextColor, theme::Accent)),
           Align(kLeft)),
     Group(PriorityNode::List, Rect(340, 130, 580, 568),
           Props(With(Extra::StripDirection, kColumnStrip), With(Extra::StripSpacing, 8))),
-    Group(PriorityNode::DiskEntry, Entry(kDiskIcon)),
-    Group(PriorityNode::UsbEntry, Entry(kUsbIcon)),
-    Group(PriorityNode::OpticalEntry, Entry(kOpticalIcon)),
-    Group(PriorityNode::FloppyEntry, Entry(kFloppyIcon)));
+    Group(PriorityNode::DiskEntry, Entry(kDiskIcon)), Group(PriorityNode::UsbEntry, Entry(kUsbIcon)),
+    Group(PriorityNode::OpticalEntry, Entry(kOpticalIcon)), Group(PriorityNode::FloppyEntry, Entry(kFloppyIcon)));
 
-constexpr auto kPopupLayout = layout::Layout(
-    Group(PopupNode::Root, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
-    Group(PopupNode::Background, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
-    Group(PopupNode::Back, BackButton()),
-    Group(PopupNode::Title, Rect(104, 88, 400, 32), Heading),
-    Group(PopupNode::List, Rect(247, 140, kEntryWidth, 560)),
-    Group(PopupNode::Entry, Rect(0, 0, kEntryWidth, kEntryHeight), style::Button, Align(kLeft)));
+constexpr auto kPopupLayout =
+    layout::Layout(Group(PopupNode::Root, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
+                   Group(PopupNode::Background, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
+                   Group(PopupNode::Back, BackButton()), Group(PopupNode::Title, Rect(104, 88, 400, 32), Heading),
+                   Group(PopupNode::List, Rect(247, 140, kEntryWidth, 560)),
+                   Group(PopupNode::Entry, Rect(0, 0, kEntryWidth, kEntryHeight), style::Button, Align(kLeft)));
 
 }  // namespace
 

@@ -63,7 +63,8 @@ void PrintNumber(CHAR16 *text, UINT32 value) { UnicodeSPrint(text, kTextCharacte
 void FormatKind1(UINT16 promptId, MemoryChannel channel, CHAR16 *text) {
   if (const Kind1TimingRow *row = Find(Kind1Timings(), promptId)) {
     const UINT32 value = ReadDramControllerRegister(channel, row->Register);
-    const BitField field = channel == MemoryChannel::Channel1 && row->HasChannel1Field ? row->Channel1Field : row->Field;
+    const BitField field =
+        channel == MemoryChannel::Channel1 && row->HasChannel1Field ? row->Channel1Field : row->Field;
     PrintNumber(text, field.From(value) + row->Bias);
     return;
   }

@@ -82,7 +82,7 @@ struct Ohms {
 };
 
 constexpr std::array kDataOhms = {
-    Ohms{0, u"    0"},  Ohms{1, u"  120"},  Ohms{3, u"   60"}, Ohms{7, u"   40"},
+    Ohms{0, u"    0"},  Ohms{1, u"  120"},  Ohms{3, u"   60"},  Ohms{7, u"   40"},
     Ohms{15, u"   30"}, Ohms{31, u"   24"}, Ohms{63, u"   20"},
 };
 

@@ -134,17 +134,18 @@ constexpr auto Fill(UINT32 colour) { return Props(Set(Prop::BackgroundColor, col
 constexpr auto kLine = Props(Set(Prop::TextColor, theme::Text), Set(Prop::TextSize, theme::RowText));
 constexpr auto kSecondary = Props(Set(Prop::TextColor, theme::SecondaryText), Set(Prop::TextSize, theme::RowText));
 constexpr UINT32 kCentred = 1;
-constexpr auto kButton = style::Button + Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), kCentred},
-                                               layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), kCentred});
+constexpr auto kButton =
+    style::Button + Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), kCentred},
+                          layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), kCentred});
 constexpr layout::Property ListProperty(WidgetProperty id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 // A list's frame is a divider, the accent while focused, and its current
 // row has the focused-row look.
 constexpr auto kList =
-    style::Row + Props(Set(Prop::BackgroundColor, theme::Card), ListProperty(WidgetProperty::ListBackgroundColor, theme::Card),
+    style::Row + Props(Set(Prop::BackgroundColor, theme::Card),
+                       ListProperty(WidgetProperty::ListBackgroundColor, theme::Card),
                        ListProperty(WidgetProperty::ListFocusBackgroundColor, theme::FocusedRow),
                        ListProperty(WidgetProperty::ListFocusTextColor, theme::Accent),
-                       ListProperty(WidgetProperty::ListHoverBackgroundColor, theme::Field),
-                       Set(Prop::Border, 1),
+                       ListProperty(WidgetProperty::ListHoverBackgroundColor, theme::Field), Set(Prop::Border, 1),
                        Set(Prop::BorderNormal, theme::Divider), Set(Prop::BorderHover, theme::Divider),
                        Set(Prop::BorderFocus, theme::Accent));
 
@@ -178,8 +179,8 @@ constexpr auto kLayout = layout::Layout(
     Group(Look(Row::HelpBox), Rect(kMargin, kHelpTop, kWide, 96)),
     Group(Look(Row::HelpTitle), Rect(0, 0, kWide, kLineHeight), kLine),
     Group(Look(Row::HelpKeys), Rect(0, 30, kWide, 66), style::Help),
-    Group(Look(Row::ExitBox), Rect(theme::ScreenWidth - kMargin - theme::ButtonWidth, 712, theme::ButtonWidth,
-                                   theme::ButtonHeight)),
+    Group(Look(Row::ExitBox),
+          Rect(theme::ScreenWidth - kMargin - theme::ButtonWidth, 712, theme::ButtonWidth, theme::ButtonHeight)),
     Group(Look(Row::Exit), Rect(0, 0, theme::ButtonWidth, theme::ButtonHeight), kButton));
 
 constexpr CHAR16 kPatternLower[] = u".cmo";

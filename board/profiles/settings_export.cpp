@@ -101,9 +101,9 @@ PoolPtr<CHAR16> ValueText(const ControlInfo &control) {
     case control_type::kNumeric:
       // The whole width of the question, unsigned unless it shows a sign.
       if (width <= kMaxNumberWidth)
-        raw = FormatNumericValue(
-            CurrentNumber(control, width), width,
-            static_cast<NumericDisplay>(question.U8(ifr_offset::kKindFlags) & kNumericDisplayMask));
+        raw =
+            FormatNumericValue(CurrentNumber(control, width), width,
+                               static_cast<NumericDisplay>(question.U8(ifr_offset::kKindFlags) & kNumericDisplayMask));
       break;
     default:
       raw = StringValueText(control, width);
@@ -135,8 +135,7 @@ std::vector<PoolPtr<CHAR16>> CollectLines() {
     if (GetPageControlCount(pageIndex, &count) != EFI_SUCCESS) continue;
     for (UINT32 index = 0; index < count; ++index) {
       ControlInfo *control = nullptr;
-      if (GetPageControl(pageIndex, index, &control) != EFI_SUCCESS || control == nullptr ||
-          !ExportedControl(*control))
+      if (GetPageControl(pageIndex, index, &control) != EFI_SUCCESS || control == nullptr || !ExportedControl(*control))
         continue;
       if (PoolPtr<CHAR16> line = LineOf(*control)) lines.push_back(std::move(line));
     }

@@ -56,8 +56,7 @@ EFI_HII_CONFIG_ACCESS_PROTOCOL *FindAccess() {
         !IsDriverPath(static_cast<const EFI_DEVICE_PATH_PROTOCOL *>(path)))
       continue;
     void *access = nullptr;
-    if (!EFI_ERROR(
-            gBS->HandleProtocol(handles[i], const_cast<EFI_GUID *>(&gEfiHiiConfigAccessProtocolGuid), &access)))
+    if (!EFI_ERROR(gBS->HandleProtocol(handles[i], const_cast<EFI_GUID *>(&gEfiHiiConfigAccessProtocolGuid), &access)))
       return static_cast<EFI_HII_CONFIG_ACCESS_PROTOCOL *>(access);
   }
   return nullptr;
@@ -125,9 +124,7 @@ bool ReadByte(UINT16 offset, UINT8 *value) {
   return true;
 }
 
-bool PortMatches(UINT8 port) {
-  return gRaidDisks.IsSata[port] == (gRaidDisks.PortMode == RaidPortMode::Sata);
-}
+bool PortMatches(UINT8 port) { return gRaidDisks.IsSata[port] == (gRaidDisks.PortMode == RaidPortMode::Sata); }
 
 UINTN CountBits(UINT8 bits) {
   UINTN count = 0;

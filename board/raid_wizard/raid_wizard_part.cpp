@@ -254,8 +254,7 @@ void ShowRaidVolumeDetails(UINT8 slot) {
 }
 
 void CreateFromStep(RaidStep step, SetupNodeItem *clicked) {
-  const RaidFunction function =
-      step == RaidStep::SuperSpeedType ? RaidFunction::SuperSpeed : RaidFunction::EasyBackup;
+  const RaidFunction function = step == RaidStep::SuperSpeedType ? RaidFunction::SuperSpeed : RaidFunction::EasyBackup;
   const RaidType type = OfferedRaidType(function, gRaidType, CountMatchingDisks());
   const UINT8 disks = DisksForRaidType(type);
   if (!ConfirmRaidCreate(false, disks) || !ConfirmRaidCreate(true, disks)) {

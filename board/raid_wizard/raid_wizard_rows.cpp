@@ -20,7 +20,7 @@ using S = EngineString;
 
 enum Own : UINT32 {
   kStepsRow = 0xD0C0,
-  kStepRow,  // + step, 0-5
+  kStepRow,                    // + step, 0-5
   kButtonsRow = kStepRow + 6,  // + step
   kPopupRow = kButtonsRow + 6,
   kPopupButtons,
@@ -41,7 +41,9 @@ constexpr PageTableRow Label(S text, UINT32 parent, INT32 key) {
 constexpr PageTableRow Button(ItemHandler handler, S text, UINT32 parent, INT32 key) {
   return {handler, Text(text), F::Text, T::TextButton, parent, kLeafRow, key};
 }
-constexpr PageTableRow Leaf(T type, UINT32 parent, INT32 key) { return {nullptr, 0, F::None, type, parent, kLeafRow, key}; }
+constexpr PageTableRow Leaf(T type, UINT32 parent, INT32 key) {
+  return {nullptr, 0, F::None, type, parent, kLeafRow, key};
+}
 
 template <UINTN... N>
 constexpr auto Join(const std::array<PageTableRow, N> &...parts) {
@@ -89,14 +91,15 @@ constexpr auto kStepRows = Join(
          Container(T::PageContainer, kStepsRow, StepRow(1), node::kStep1)),
     StepList(StepRow(1), 1),
     Rows(Label(S::RaidStepPorts, StepRow(1), node::kHeading), Label(S::RaidPortPrompt, StepRow(1), node::kPrompt),
-         Button(b, S::RaidPcieMode, StepRow(1), node::kPcieMode), Button(b, S::RaidSataMode, StepRow(1), node::kSataMode),
-         Label(S::RaidModeWarning, StepRow(1), node::kWarning),
+         Button(b, S::RaidPcieMode, StepRow(1), node::kPcieMode),
+         Button(b, S::RaidSataMode, StepRow(1), node::kSataMode), Label(S::RaidModeWarning, StepRow(1), node::kWarning),
          Container(T::PageContainer, StepRow(1), ButtonsRow(1), node::kButtonRow),
          Button(b, S::WizardNext, ButtonsRow(1), node::kStep1Next),
          Button(leave, S::Cancel, ButtonsRow(1), node::kStep1Cancel),
          Container(T::PageContainer, kStepsRow, StepRow(2), node::kStep2)),
     StepList(StepRow(2), 2),
-    Rows(Label(S::RaidStepStorage, StepRow(2), node::kHeading), Label(S::RaidDiskSummary, StepRow(2), node::kDiskSummary)),
+    Rows(Label(S::RaidStepStorage, StepRow(2), node::kHeading),
+         Label(S::RaidDiskSummary, StepRow(2), node::kDiskSummary)),
     Numbered<6>(S::RaidDisk1, StepRow(2), node::kDiskRow),
     Rows(Container(T::PageContainer, StepRow(2), ButtonsRow(2), node::kButtonRow),
          Button(ShowRaidVolumeInfo, S::RaidVolumeInfo, ButtonsRow(2), node::kVolumeInfo),
@@ -105,7 +108,8 @@ constexpr auto kStepRows = Join(
          Button(leave, S::Cancel, ButtonsRow(2), node::kStep2Cancel),
          Container(T::PageContainer, kStepsRow, StepRow(3), node::kStep3)),
     StepList(StepRow(3), 3),
-    Rows(Label(S::RaidFunctionTitle, StepRow(3), node::kHeading), Label(S::RaidFunctionPrompt, StepRow(3), node::kPrompt),
+    Rows(Label(S::RaidFunctionTitle, StepRow(3), node::kHeading),
+         Label(S::RaidFunctionPrompt, StepRow(3), node::kPrompt),
          Button(b, S::RaidEasyBackup, StepRow(3), node::kEasyBackup),
          Button(b, S::RaidSuperSpeed, StepRow(3), node::kSuperSpeed),
          Container(T::PageContainer, StepRow(3), ButtonsRow(3), node::kButtonRow),
@@ -131,14 +135,14 @@ constexpr auto kStepRows = Join(
          Button(b, S::WizardNext, ButtonsRow(5), node::kStep5Next),
          Button(leave, S::Cancel, ButtonsRow(5), node::kStep5Cancel)));
 
-constexpr auto kConfirmRows = Join(
-    Rows(Container(T::PopupPageContainer, 0, kPopupRow, node::kPopup),
-         Label(S::RaidTitle, kPopupRow, node::kPopupTitle), Label(S::RaidConfirmText, kPopupRow, node::kPopupText),
-         Leaf(T::Divider, kPopupRow, node::kPopupDivider)),
-    Numbered<6>(S::RaidDisk1, kPopupRow, node::kPopupDisk),
-    Rows(Container(T::PageContainer, kPopupRow, kPopupButtons, node::kButtonRow),
-         Button(RaidConfirmYes, S::Yes, kPopupButtons, node::kPopupYes),
-         Button(RaidConfirmCancel, S::Cancel, kPopupButtons, node::kPopupCancel)));
+constexpr auto kConfirmRows =
+    Join(Rows(Container(T::PopupPageContainer, 0, kPopupRow, node::kPopup),
+              Label(S::RaidTitle, kPopupRow, node::kPopupTitle), Label(S::RaidConfirmText, kPopupRow, node::kPopupText),
+              Leaf(T::Divider, kPopupRow, node::kPopupDivider)),
+         Numbered<6>(S::RaidDisk1, kPopupRow, node::kPopupDisk),
+         Rows(Container(T::PageContainer, kPopupRow, kPopupButtons, node::kButtonRow),
+              Button(RaidConfirmYes, S::Yes, kPopupButtons, node::kPopupYes),
+              Button(RaidConfirmCancel, S::Cancel, kPopupButtons, node::kPopupCancel)));
 
 constexpr auto kResultRows = Join(
     Rows(Container(T::PopupPageContainer, 0, kPopupRow, node::kPopup),
@@ -149,18 +153,19 @@ constexpr auto kResultRows = Join(
     Rows(Container(T::PageContainer, kPopupRow, kPopupButtons, node::kButtonRow),
          Button(RaidResultYes, S::Yes, kPopupButtons, node::kPopupYes)));
 
-constexpr auto kInfoRows = Join(
-    Rows(Container(T::PopupPageContainer, 0, kInfoRow, node::kInfo),
-         Label(S::RaidVolumeInfoTitle, kInfoRow, node::kInfoTitle), Label(S::RaidVolumeInfoHint, kInfoRow, node::kInfoHint),
-         Button(RaidVolumeButtonCallback, S::RaidVolumeButton1, kInfoRow, node::kInfoVolume + 0),
-         Button(RaidVolumeButtonCallback, S::RaidVolumeButton2, kInfoRow, node::kInfoVolume + 1),
-         Button(RaidVolumeButtonCallback, S::RaidVolumeButton3, kInfoRow, node::kInfoVolume + 2),
-         Button(RaidVolumeButtonCallback, S::RaidVolumeButton4, kInfoRow, node::kInfoVolume + 3),
-         Label(S::RaidVolumeText, kInfoRow, node::kInfoDetails), Leaf(T::Divider, kInfoRow, node::kInfoDivider),
-         Label(S::RaidUsedDisks, kInfoRow, node::kInfoUsedDisks)),
-    Numbered<6>(S::RaidMember1, kInfoRow, node::kInfoMember),
-    Rows(Container(T::PageContainer, kInfoRow, kInfoButtons, node::kButtonRow),
-         Button(RaidVolumeInfoOk, S::Ok, kInfoButtons, node::kInfoOk)));
+constexpr auto kInfoRows =
+    Join(Rows(Container(T::PopupPageContainer, 0, kInfoRow, node::kInfo),
+              Label(S::RaidVolumeInfoTitle, kInfoRow, node::kInfoTitle),
+              Label(S::RaidVolumeInfoHint, kInfoRow, node::kInfoHint),
+              Button(RaidVolumeButtonCallback, S::RaidVolumeButton1, kInfoRow, node::kInfoVolume + 0),
+              Button(RaidVolumeButtonCallback, S::RaidVolumeButton2, kInfoRow, node::kInfoVolume + 1),
+              Button(RaidVolumeButtonCallback, S::RaidVolumeButton3, kInfoRow, node::kInfoVolume + 2),
+              Button(RaidVolumeButtonCallback, S::RaidVolumeButton4, kInfoRow, node::kInfoVolume + 3),
+              Label(S::RaidVolumeText, kInfoRow, node::kInfoDetails), Leaf(T::Divider, kInfoRow, node::kInfoDivider),
+              Label(S::RaidUsedDisks, kInfoRow, node::kInfoUsedDisks)),
+         Numbered<6>(S::RaidMember1, kInfoRow, node::kInfoMember),
+         Rows(Container(T::PageContainer, kInfoRow, kInfoButtons, node::kButtonRow),
+              Button(RaidVolumeInfoOk, S::Ok, kInfoButtons, node::kInfoOk)));
 
 using layout::Group;
 using layout::Props;
@@ -201,8 +206,8 @@ constexpr auto ButtonAt(INT32 key, INT32 place, INT32 count) {
 constexpr auto StepEntry(INT32 key, INT32 k, bool lit) {
   // Room for a step's name on two lines, as the longer languages need.
   constexpr INT32 kEntryHeight = 44;
-  return Group(key + k, Rect(kEntryX, kMargin + k * (kEntryHeight + theme::Step), kListWidth - 2 * kEntryX,
-                             kEntryHeight),
+  return Group(key + k,
+               Rect(kEntryX, kMargin + k * (kEntryHeight + theme::Step), kListWidth - 2 * kEntryX, kEntryHeight),
                lit ? kLit : kUnlit, kWrapped, Props(With(WidgetProperty::SecondAlign, kCentred)));
 }
 constexpr auto Choice(INT32 key, INT32 k) {
@@ -210,8 +215,8 @@ constexpr auto Choice(INT32 key, INT32 k) {
 }
 constexpr auto Step(INT32 key) { return Group(key, Rect(0, 0, kPartWidth, kPartHeight), Fill(theme::Card)); }
 constexpr auto DiskRow(INT32 k) {
-  return Group(node::kDiskRow + k, Rect(kContentX, kDiskRowsY + k * (kDiskRowHeight + theme::Step), kContentWidth,
-                                        kDiskRowHeight),
+  return Group(node::kDiskRow + k,
+               Rect(kContentX, kDiskRowsY + k * (kDiskRowHeight + theme::Step), kContentWidth, kDiskRowHeight),
                style::Row, kWrapped, Fill(theme::Field));
 }
 
@@ -229,19 +234,19 @@ constexpr auto kStepLayout = layout::Layout(
     Group(node::kNote, Rect(kContentX, 112, kContentWidth, theme::RowHeight), style::Row),
     Group(node::kWarning, Rect(kContentX, 208, kContentWidth, 96), style::Help, kWrapped,
           Props(Set(layout::Id::TextColor, theme::Warning))),
-    Group(node::kDiskSummary, Rect(kContentX, 64, kContentWidth, 128), style::Help, kWrapped),
-    DiskRow(0), DiskRow(1), DiskRow(2), DiskRow(3), DiskRow(4), DiskRow(5),
-    Choice(node::kPcieMode, 0), Choice(node::kSataMode, 1), Choice(node::kEasyBackup, 0), Choice(node::kSuperSpeed, 1),
-    Choice(node::kRaid1, 0), Choice(node::kRaid10, 1), Choice(node::kRaid0, 0), Choice(node::kRaid5, 1),
+    Group(node::kDiskSummary, Rect(kContentX, 64, kContentWidth, 128), style::Help, kWrapped), DiskRow(0), DiskRow(1),
+    DiskRow(2), DiskRow(3), DiskRow(4), DiskRow(5), Choice(node::kPcieMode, 0), Choice(node::kSataMode, 1),
+    Choice(node::kEasyBackup, 0), Choice(node::kSuperSpeed, 1), Choice(node::kRaid1, 0), Choice(node::kRaid10, 1),
+    Choice(node::kRaid0, 0), Choice(node::kRaid5, 1),
     // At the row's left end, apart from the steps' buttons.
     Group(node::kVolumeInfo, Rect(0, 0, 200, theme::ButtonHeight), kButton),
     Group(node::kButtonRow, Rect(kContentX, kButtonRowY, kContentWidth, theme::ButtonHeight)),
-    ButtonAt(node::kEnableYes, 0, 2), ButtonAt(node::kEnableCancel, 1, 2),
-    ButtonAt(node::kStep1Next, 0, 2), ButtonAt(node::kStep1Cancel, 1, 2),
-    ButtonAt(node::kStep2Back, 0, 3), ButtonAt(node::kStep2Next, 1, 3), ButtonAt(node::kStep2Cancel, 2, 3),
-    ButtonAt(node::kStep3Back, 0, 3), ButtonAt(node::kStep3Next, 1, 3), ButtonAt(node::kStep3Cancel, 2, 3),
-    ButtonAt(node::kStep4Back, 0, 3), ButtonAt(node::kStep4Next, 1, 3), ButtonAt(node::kStep4Cancel, 2, 3),
-    ButtonAt(node::kStep5Back, 0, 3), ButtonAt(node::kStep5Next, 1, 3), ButtonAt(node::kStep5Cancel, 2, 3));
+    ButtonAt(node::kEnableYes, 0, 2), ButtonAt(node::kEnableCancel, 1, 2), ButtonAt(node::kStep1Next, 0, 2),
+    ButtonAt(node::kStep1Cancel, 1, 2), ButtonAt(node::kStep2Back, 0, 3), ButtonAt(node::kStep2Next, 1, 3),
+    ButtonAt(node::kStep2Cancel, 2, 3), ButtonAt(node::kStep3Back, 0, 3), ButtonAt(node::kStep3Next, 1, 3),
+    ButtonAt(node::kStep3Cancel, 2, 3), ButtonAt(node::kStep4Back, 0, 3), ButtonAt(node::kStep4Next, 1, 3),
+    ButtonAt(node::kStep4Cancel, 2, 3), ButtonAt(node::kStep5Back, 0, 3), ButtonAt(node::kStep5Next, 1, 3),
+    ButtonAt(node::kStep5Cancel, 2, 3));
 
 // The pop-ups: a centred card, its rows from the top, the buttons at the
 // bottom right.
@@ -276,23 +281,24 @@ constexpr INT32 kVolumesWidth = 160;
 constexpr INT32 kDetailsX = kMargin + kVolumesWidth + kMargin;
 constexpr INT32 kDetailsWidth = kPopupWidth - kDetailsX - kMargin;
 constexpr auto InfoVolume(INT32 k) {
-  return Group(node::kInfoVolume + k, Rect(kMargin, 168 + k * kChoiceStep, kVolumesWidth, theme::ButtonHeight), kChoice);
+  return Group(node::kInfoVolume + k, Rect(kMargin, 168 + k * kChoiceStep, kVolumesWidth, theme::ButtonHeight),
+               kChoice);
 }
 constexpr auto InfoMember(INT32 k) {
-  return Group(node::kInfoMember + k, Rect(kDetailsX, 320 + k * kPopupDiskHeight, kDetailsWidth,
-                                           kPopupDiskHeight - theme::Step),
-               style::Row, kWrapped);
+  return Group(node::kInfoMember + k,
+               Rect(kDetailsX, 320 + k * kPopupDiskHeight, kDetailsWidth, kPopupDiskHeight - theme::Step), style::Row,
+               kWrapped);
 }
 
 constexpr auto kInfoLayout = layout::Layout(
     Group(node::kInfo, layout::Centred(kPopupWidth, kPopupHeight), style::Card),
     Group(node::kInfoTitle, Rect(kMargin, kMargin, kPopupInner, 32), style::Title),
-    Group(node::kInfoHint, Rect(kMargin, 64, kPopupInner, 88), style::Help, kWrapped),
-    InfoVolume(0), InfoVolume(1), InfoVolume(2), InfoVolume(3),
+    Group(node::kInfoHint, Rect(kMargin, 64, kPopupInner, 88), style::Help, kWrapped), InfoVolume(0), InfoVolume(1),
+    InfoVolume(2), InfoVolume(3),
     Group(node::kInfoDetails, Rect(kDetailsX, 168, kDetailsWidth, 96), style::Row, kWrapped),
     Group(node::kInfoDivider, Rect(kDetailsX, 272, kDetailsWidth, theme::DividerHeight), style::Separator),
-    Group(node::kInfoUsedDisks, Rect(kDetailsX, 284, kDetailsWidth, theme::RowHeight), style::Row),
-    InfoMember(0), InfoMember(1), InfoMember(2), InfoMember(3), InfoMember(4), InfoMember(5),
+    Group(node::kInfoUsedDisks, Rect(kDetailsX, 284, kDetailsWidth, theme::RowHeight), style::Row), InfoMember(0),
+    InfoMember(1), InfoMember(2), InfoMember(3), InfoMember(4), InfoMember(5),
     Group(node::kButtonRow, Rect(kMargin, kPopupButtonsY, kPopupInner, theme::ButtonHeight)),
     Group(node::kInfoOk, Rect(PopupButtonX(0, 1), 0, theme::ButtonWidth, theme::ButtonHeight), kButton));
 

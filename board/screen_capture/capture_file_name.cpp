@@ -13,8 +13,8 @@ INT32 Year(const EFI_TIME &time) { return static_cast<INT32>(time.Year) - kCentu
 }  // namespace
 
 UINTN FormatCaptureFileName(CHAR16 *name, UINTN chars, const CHAR16 *volume, const EFI_TIME &time) {
-  return UnicodeSPrint(name, chars, kNameFormat, volume, Year(time), time.Month, time.Day, time.Hour,
-                       time.Minute, time.Second);
+  return UnicodeSPrint(name, chars, kNameFormat, volume, Year(time), time.Month, time.Day, time.Hour, time.Minute,
+                       time.Second);
 }
 
 UINTN FormatCaptureSavedText(CHAR16 *text, UINTN chars, const CHAR16 *prefix, const CHAR16 *volume,

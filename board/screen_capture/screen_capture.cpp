@@ -90,8 +90,9 @@ using layout::Set;
 using Prop = layout::Id;
 
 constexpr UINT32 kCentred = 1;
-constexpr auto kButton = style::Button + Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), kCentred},
-                                               layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), kCentred});
+constexpr auto kButton =
+    style::Button + Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), kCentred},
+                          layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), kCentred});
 constexpr auto kList = style::Row + Props(Set(Prop::BackgroundColor, theme::Field));
 
 constexpr INT32 kCardWidth = 480;
@@ -105,15 +106,14 @@ constexpr INT32 kListHeight = kBodyHeight - kPromptHeight - theme::DividerHeight
 
 constexpr auto kLayout = layout::Layout(
     Group(At(Look::Root), layout::Centred(kCardWidth, kCardHeight), style::Card),
-    Group(At(Look::Backdrop), Rect(0, 0, 0, 0)),
-    Group(At(Look::Frame), Rect(0, 0, 0, 0)),
+    Group(At(Look::Backdrop), Rect(0, 0, 0, 0)), Group(At(Look::Frame), Rect(0, 0, 0, 0)),
     Group(At(Look::Body), Rect(theme::CardPadding, theme::CardPadding, kInner, kBodyHeight)),
     Group(At(Look::Prompt), Rect(0, 0, kInner, kPromptHeight), style::Title),
     Group(At(Look::Divider), Rect(0, kPromptHeight + kGap, kInner, theme::DividerHeight), style::Separator),
     Group(At(Look::Drives), Rect(0, kPromptHeight + theme::DividerHeight + 2 * kGap, kInner, kListHeight), kList),
     Group(At(Look::Cancel),
-          Rect(kCardWidth - theme::CardPadding - theme::ButtonWidth, kCardHeight - theme::CardPadding - theme::ButtonHeight,
-               theme::ButtonWidth, theme::ButtonHeight),
+          Rect(kCardWidth - theme::CardPadding - theme::ButtonWidth,
+               kCardHeight - theme::CardPadding - theme::ButtonHeight, theme::ButtonWidth, theme::ButtonHeight),
           kButton));
 
 BoardListRecord gDriveRows;

@@ -105,8 +105,8 @@ bool AddNvmeController(ErasableDriveList &list, EFI_HANDLE controller) {
   void *path = nullptr;
   EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL *passThru = nullptr;
   if (EFI_ERROR(gBS->HandleProtocol(controller, &gEfiDevicePathProtocolGuid, &path))) return true;
-  if (EFI_ERROR(gBS->HandleProtocol(controller, &gEfiNvmExpressPassThruProtocolGuid,
-                                    reinterpret_cast<void **>(&passThru))) ||
+  if (EFI_ERROR(
+          gBS->HandleProtocol(controller, &gEfiNvmExpressPassThruProtocolGuid, reinterpret_cast<void **>(&passThru))) ||
       passThru == nullptr)
     return true;
   NvmeIdentifyBuffers buffers;
@@ -123,8 +123,7 @@ bool AddNvmeController(ErasableDriveList &list, EFI_HANDLE controller) {
 void EnumerateNvmeDrives(ErasableDriveList &list) {
   UINTN count = 0;
   PoolPtr<EFI_HANDLE> handles;
-  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gBoardNvmeControllerProtocolGuid, nullptr, &count,
-                                        handles.out())))
+  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gBoardNvmeControllerProtocolGuid, nullptr, &count, handles.out())))
     return;
   for (UINTN i = 0; i < count; ++i)
     if (!AddNvmeController(list, handles[i])) return;
@@ -149,8 +148,7 @@ void AddSataDrive(ErasableDriveList &list, BoardSataDevice *device) {
 void EnumerateSataDrives(ErasableDriveList &list) {
   UINTN count = 0;
   PoolPtr<EFI_HANDLE> handles;
-  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gBoardSataControllerProtocolGuid, nullptr, &count,
-                                        handles.out())))
+  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gBoardSataControllerProtocolGuid, nullptr, &count, handles.out())))
     return;
   for (UINTN i = 0; i < count; ++i) {
     BoardSataControllerProtocol *controller = nullptr;

@@ -52,8 +52,8 @@ struct ErasableDrive {
   UINT16 EraseTime = 0;  // identify word 89
 
   bool IsNvme = false;
-  UINT8 FormatAttributes = 0;    // identify controller byte 524
-  UINT16 AdminCommands = 0;      // identify controller bytes 256-257
+  UINT8 FormatAttributes = 0;  // identify controller byte 524
+  UINT16 AdminCommands = 0;    // identify controller bytes 256-257
   NvmeEraseSupport EraseSupport = NvmeEraseSupport::None;
   UINT32 NamespaceId = 0;
   EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL *PassThru = nullptr;

@@ -12,8 +12,8 @@ enum class NvmeAdminOpcode : UINT32 {
 };
 
 // Command time-outs in units of 100 ns.
-constexpr UINT64 kIdentifyTimeout = 5000000;     // half a second
-constexpr UINT64 kFormatTimeout = 3600000000;    // six minutes
+constexpr UINT64 kIdentifyTimeout = 5000000;   // half a second
+constexpr UINT64 kFormatTimeout = 3600000000;  // six minutes
 constexpr UINT32 kSecureEraseShift = 9;
 
 // The controllers whose cryptographic erase is left alone: vendor, device,

@@ -19,11 +19,12 @@ constexpr UINT32 kImageId = 372;
 constexpr UINT32 kWarningSign = 2640;
 constexpr layout::Property With(WidgetProperty id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 constexpr auto Fill(UINT32 colour) { return Props(Set(Prop::BackgroundColor, colour)); }
-constexpr auto kButton = style::Button + Props(With(WidgetProperty::TextAlign, kCentred),
-                                               With(WidgetProperty::SecondAlign, kCentred));
+constexpr auto kButton =
+    style::Button + Props(With(WidgetProperty::TextAlign, kCentred), With(WidgetProperty::SecondAlign, kCentred));
 // The cells lie over their row, whose hover and focus show through them.
-constexpr auto kCell = Props(Set(Prop::TextColor, theme::Text), Set(Prop::TextSize, theme::RowText),
-                             Set(Prop::BackgroundColor, theme::Transparent), With(WidgetProperty::SecondAlign, kCentred));
+constexpr auto kCell =
+    Props(Set(Prop::TextColor, theme::Text), Set(Prop::TextSize, theme::RowText),
+          Set(Prop::BackgroundColor, theme::Transparent), With(WidgetProperty::SecondAlign, kCentred));
 constexpr auto kHeading = Props(Set(Prop::TextColor, theme::SecondaryText), Set(Prop::TextSize, theme::HelpText),
                                 With(WidgetProperty::SecondAlign, kCentred));
 constexpr auto kRow = style::Row + Props(With(WidgetProperty::SecondAlign, kCentred));
@@ -75,8 +76,7 @@ constexpr auto kLayout = layout::Layout(
     Group(LookKey(EraseLook::DriveCapacity), Rect(kCapacityX, 0, kCapacityWidth, kDriveRowHeight), kCell),
     Group(LookKey(EraseLook::NoteIcon), Rect(kMargin, kNoteTop, kIconSize, kIconSize),
           Props(layout::Property{kImageId, kWarningSign})),
-    Group(LookKey(EraseLook::Note), Rect(kNoteX, kNoteTop, theme::ScreenWidth - kNoteX - kMargin, kNoteHeight),
-          kNote),
+    Group(LookKey(EraseLook::Note), Rect(kNoteX, kNoteTop, theme::ScreenWidth - kNoteX - kMargin, kNoteHeight), kNote),
     Group(LookKey(EraseLook::Exit),
           Rect(theme::ScreenWidth - kMargin - theme::ButtonWidth, kExitTop, theme::ButtonWidth, theme::ButtonHeight),
           kButton));

@@ -131,14 +131,19 @@ UINTN AddDriveRows(UINTN at, UINTN index, const ErasableDrive &drive) {
   gPageRows[at++] = {nullptr, 0, F::None, T::PageContainer, kDrivesRow, row, LookKey(EraseLook::DriveRow)};
   // The row takes the focus and the clicks; its cells are texts over it.
   gPageRows[at++] = {DriveRowCallback, 0, F::None, T::SelectableRow, row, kLeafRow, LookKey(EraseLook::DriveSelect)};
-  gPageRows[at++] = {nullptr, AddCellText(drive.Port), F::Text, T::StaticText, row, kLeafRow,
-                     LookKey(EraseLook::DrivePort)};
-  gPageRows[at++] = {nullptr, AddCellText(drive.Name), F::Text, T::StaticText, row, kLeafRow,
-                     LookKey(EraseLook::DriveName)};
-  gPageRows[at++] = {nullptr, AddCellText(DriveStatusText(drive.Status)), F::Text, T::StaticText, row, kLeafRow,
+  gPageRows[at++] = {nullptr,  AddCellText(drive.Port),      F::Text, T::StaticText, row,
+                     kLeafRow, LookKey(EraseLook::DrivePort)};
+  gPageRows[at++] = {nullptr,  AddCellText(drive.Name),      F::Text, T::StaticText, row,
+                     kLeafRow, LookKey(EraseLook::DriveName)};
+  gPageRows[at++] = {nullptr,
+                     AddCellText(DriveStatusText(drive.Status)),
+                     F::Text,
+                     T::StaticText,
+                     row,
+                     kLeafRow,
                      LookKey(EraseLook::DriveStatus)};
-  gPageRows[at++] = {nullptr, AddCellText(drive.Capacity), F::Text, T::StaticText, row, kLeafRow,
-                     LookKey(EraseLook::DriveCapacity)};
+  gPageRows[at++] = {nullptr,  AddCellText(drive.Capacity),      F::Text, T::StaticText, row,
+                     kLeafRow, LookKey(EraseLook::DriveCapacity)};
   return at;
 }
 
@@ -150,8 +155,8 @@ bool SataModeIsAhci() {
   if (status != EFI_BUFFER_TOO_SMALL || size <= kSataModeOffset) return false;
   PoolPtr<UINT8> buffer = PoolPtr<UINT8>::Allocate(size);
   if (!buffer) return false;
-  status = gRT->GetVariable(const_cast<CHAR16 *>(kPlatformSetupName), &kPlatformSetupGuid, nullptr, &size,
-                            buffer.get());
+  status =
+      gRT->GetVariable(const_cast<CHAR16 *>(kPlatformSetupName), &kPlatformSetupGuid, nullptr, &size, buffer.get());
   return !EFI_ERROR(status) && size > kSataModeOffset && buffer.get()[kSataModeOffset] == kSataModeAhci;
 }
 
@@ -163,12 +168,8 @@ UINT16 SelectedTitle() {
 }
 
 void ShowPopup(EngineString text, BoardAction action, UINT16 title) {
-  const MessageBoxRecord record = {.Reserved0 = 0,
-                                   .Title = title,
-                                   .Reserved1 = 0,
-                                   .HiiHandle = ~UINT64{0},
-                                   .Message = S(text),
-                                   .Reserved2 = {}};
+  const MessageBoxRecord record = {
+      .Reserved0 = 0, .Title = title, .Reserved1 = 0, .HiiHandle = ~UINT64{0}, .Message = S(text), .Reserved2 = {}};
   FillMessagePopup(record, ActionCode(action));
   ShowPageNode(gMessagePopupNode, MessagePopupButtonItem(0));
   DebugTrace(0, "Foyer: asked to confirm action %d\n", ActionCode(action));
@@ -244,8 +245,7 @@ void BuildSecureErasePage() {
   for (const PageTableRow &row : kFixedRows) gPageRows[at++] = row;
   for (UINTN i = 0; i < gSecureEraseDrives.Count(); ++i) at = AddDriveRows(at, i, *gSecureEraseDrives.At(i));
   SetupNode *root = nullptr;
-  if (BuildPageTable(std::span<const PageTableRow>(gPageRows.data(), at), KindOf, SecureEraseLayout(), {&root, 1}) !=
-      1)
+  if (BuildPageTable(std::span<const PageTableRow>(gPageRows.data(), at), KindOf, SecureEraseLayout(), {&root, 1}) != 1)
     return;
   root->HasCallback = true;
   UINTN next = 0;
@@ -280,7 +280,8 @@ void SecureEraseRowClicked(UINTN index) {
   gSelectedDrive = drive;
   // Each click is a new attempt: an earlier failure does not silence it.
   gEraseResult = EraseResult::Done;
-  DebugTrace(0, "Foyer: secure erase row %d clicked (%s)\n", static_cast<UINT32>(index), DriveStatusText(drive->Status));
+  DebugTrace(0, "Foyer: secure erase row %d clicked (%s)\n", static_cast<UINT32>(index),
+             DriveStatusText(drive->Status));
   if (!CanBeErased(*drive)) {
     gEraseResult = EraseResult::NotErased;
     ShowSecureEraseResult();
@@ -330,8 +331,9 @@ void ShowSecureEraseResult() {
 }
 
 void ConfirmLeaveSecureErase() {
-  const UINT8 answer = ShowMessageBox(static_cast<EFI_STRING_ID>(EngineString::SecureEraseTitle),
-                                      static_cast<EFI_STRING_ID>(EngineString::SecureEraseLeave), MessageBoxType::YesNo);
+  const UINT8 answer =
+      ShowMessageBox(static_cast<EFI_STRING_ID>(EngineString::SecureEraseTitle),
+                     static_cast<EFI_STRING_ID>(EngineString::SecureEraseLeave), MessageBoxType::YesNo);
   if (answer == kMessageBoxFirstButton) {
     ShowPageNode(gCurrentFormPageNode, gFocusItem);
   } else {

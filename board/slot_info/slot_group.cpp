@@ -109,8 +109,8 @@ bool FillSlotRow(SetupNode *row, UINT8 slot, const SlotEntry &entry) {
   if (picture == nullptr) return false;
   InsertChildAfter(row, nullptr, picture);
 
-  if (!Append(row, NewLineNode(item_kind::kBoardStatic, WidgetType::StaticText, SlotLine::Spacer,
-                               SlotSpacerLook(state))))
+  if (!Append(row,
+              NewLineNode(item_kind::kBoardStatic, WidgetType::StaticText, SlotLine::Spacer, SlotSpacerLook(state))))
     return false;
 
   if (state == SlotState::CardInOtherSlot) {

@@ -13,8 +13,8 @@ inline constexpr UINT8 kGraphicsSlotCount = 3;
 enum class SlotState : UINT8 {
   NoCard = 0,
   Card = 1,
-  CardInOtherSlot = 2,  // a card, but another slot is recommended
-  NotInUse = 3,         // a slot of width 1
+  CardInOtherSlot = 2,   // a card, but another slot is recommended
+  NotInUse = 3,          // a slot of width 1
   ScanFoundNothing = 5,  // the scan's answer for a port without a card
 };
 
@@ -55,4 +55,3 @@ struct SlotName {
   UINT8 Number = 0;
 };
 SlotName GraphicsSlotName(UINT8 slot);
-

@@ -56,7 +56,7 @@ inline constexpr INT32 kButtonRow = 0xD84E;
 // the left (one entry per step, the current one lit), its heading, its
 // text, a choice and a note.
 inline constexpr INT32 kStepList = 0xD900;
-inline constexpr INT32 kStepEntry = 0xD901;  // + the entry's place, 0-4
+inline constexpr INT32 kStepEntry = 0xD901;         // + the entry's place, 0-4
 inline constexpr INT32 kCurrentStepEntry = 0xD906;  // + the entry's place
 inline constexpr INT32 kHeading = 0xD90B;
 inline constexpr INT32 kPrompt = 0xD90C;

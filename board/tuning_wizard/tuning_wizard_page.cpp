@@ -5,8 +5,8 @@
 
 #include "board/advanced_mode/frame_buttons.h"
 #include "board/advanced_mode/hii_set_string.h"
-#include "board/raid_wizard/raid_wizard_part.h"
 #include "board/easy_mode/easy_mode.h"
+#include "board/raid_wizard/raid_wizard_part.h"
 #include "board/system_info/system_info.h"
 #include "board/tuning_wizard/intro_spin.h"
 #include "board/tuning_wizard/tuning_answers.h"
@@ -152,7 +152,8 @@ void SetFormatted(EngineString target, EngineString format, Args... args) {
     const bool last = *end == 0;
     *end = 0;
     CHAR16 wide[kMaxLanguageCharacters] = {};
-    for (UINTN k = 0; k + 1 < kMaxLanguageCharacters && language[k] != 0; ++k) wide[k] = static_cast<CHAR16>(language[k]);
+    for (UINTN k = 0; k + 1 < kMaxLanguageCharacters && language[k] != 0; ++k)
+      wide[k] = static_cast<CHAR16>(language[k]);
     PoolPtr<CHAR16> pattern(GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(format), wide));
     if (pattern) {
       UnicodeSPrint(text.get(), kMaxTextCharacters, pattern.get(), args...);
@@ -180,8 +181,8 @@ void FillSummaries() {
   const PoolPtr<CHAR16> baseClock = InfoText(SystemInfoItem::BaseClock);
   const PoolPtr<CHAR16> temperature = InfoText(SystemInfoItem::CpuTemperature);
   const PoolPtr<CHAR16> memory = InfoText(SystemInfoItem::MemorySummary);
-  SetFormatted(EngineString::TuningCpuSummary, EngineString::TuningCpuSummaryFormat, OrEmpty(frequency),
-               OrEmpty(ratio), OrEmpty(baseClock), OrEmpty(temperature));
+  SetFormatted(EngineString::TuningCpuSummary, EngineString::TuningCpuSummaryFormat, OrEmpty(frequency), OrEmpty(ratio),
+               OrEmpty(baseClock), OrEmpty(temperature));
   SetFormatted(EngineString::TuningDramSummary, EngineString::TuningDramSummaryFormat, OrEmpty(memory));
 }
 
@@ -204,9 +205,9 @@ void ShowEstimate() {
 
 void Apply() {
   DebugTrace(0, "Foyer: tuning wizard asks before it applies\n");
-  const UINT8 answer = ShowMessageBox(static_cast<EFI_STRING_ID>(EngineString::TuningNotice),
-                                      static_cast<EFI_STRING_ID>(EngineString::TuningUnstableNote),
-                                      MessageBoxType::YesNo);
+  const UINT8 answer =
+      ShowMessageBox(static_cast<EFI_STRING_ID>(EngineString::TuningNotice),
+                     static_cast<EFI_STRING_ID>(EngineString::TuningUnstableNote), MessageBoxType::YesNo);
   if (answer != kMessageBoxFirstButton) {
     LeaveTuningWizard();
     return;
@@ -224,8 +225,8 @@ void Apply() {
 }
 
 INT32 KeyOf(const SetupNodeItem *item) {
-  SetupNode *found = gTuningWizardPage != nullptr && item != nullptr ? FindNodeByControl(item, gTuningWizardPage)
-                                                                      : nullptr;
+  SetupNode *found =
+      gTuningWizardPage != nullptr && item != nullptr ? FindNodeByControl(item, gTuningWizardPage) : nullptr;
   return found != nullptr ? found->NodeId : 0;
 }
 
@@ -241,8 +242,8 @@ void ShowTooltip() {
   const auto px = static_cast<INT32>(GetEventLoop()->PointerX);
   const auto py = static_cast<INT32>(GetEventLoop()->PointerY);
   if (px + kWidth < layer->GetWidth() && py + kRoomY < layer->GetHeight()) {
-    PoolPtr<CHAR16> text(GetHiiStringCopy(gEngineHiiHandle,
-                                          static_cast<EFI_STRING_ID>(EngineString::TuningWizardTooltip), nullptr));
+    PoolPtr<CHAR16> text(
+        GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::TuningWizardTooltip), nullptr));
     view->SetX(px);
     view->SetY(py + kBelow);
     view->SetWidth(kWidth);

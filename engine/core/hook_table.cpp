@@ -37,8 +37,7 @@ UINTN ReturnZeroPassword() { return 0; }
 
 constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::DrawPostLogo, HookDrawPostLogo, DrawPostScreen, HandlePendingReset,
-                                DrawPostOverlayBadge,
-                                DrawPostOverlayDigit1, DrawPostOverlayDigit2, DrawPostOverlayMark,
+                                DrawPostOverlayBadge, DrawPostOverlayDigit1, DrawPostOverlayDigit2, DrawPostOverlayMark,
                                 DrawHighResolutionBadge, SignalConsoleInputReady),
     MakeHookGroup<HookPasswordFunction>(HookId::CheckPostPassword, HookCheckPostPassword, CheckUserPasswordHook),
     MakeHookGroup<HookFunction>(HookId::EnterSetup, HookEnterSetup, CheckPasswordOnSetupEntry, NameBootOptionDrives,
@@ -46,9 +45,9 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::BeforeBoot, HookBeforeBoot),
     MakeHookGroup<HookFunction>(HookId::DriverEntry, HookDriverEntry, InitScreenAndBootFlow, InstallPostStatusProtocol,
                                 OpenAdvancedModeSetup, RegisterSystemInfoPages, RegisterBoardActions,
-                                RegisterFormActionRequests, RegisterFanControlPages,
-                                RegisterFlashTool, RegisterEasyModePages, RegisterScreenCapture,
-                                RegisterTuningWizard, RegisterFrontPages, RegisterProfilePage, RegisterSecureErase),
+                                RegisterFormActionRequests, RegisterFanControlPages, RegisterFlashTool,
+                                RegisterEasyModePages, RegisterScreenCapture, RegisterTuningWizard, RegisterFrontPages,
+                                RegisterProfilePage, RegisterSecureErase),
     MakeHookGroup<HookFunction>(HookId::HandshakeStart, HookHandshakeStart),
     MakeHookGroup<HookKeyFunction>(HookId::TranslateKey, HookTranslateKey, MapKeyToAction),
     MakeHookGroup<HookPostKeysFunction>(HookId::CheckPostKeys, HookCheckPostKeysNotify, CheckForPostHotKeys,

@@ -88,8 +88,8 @@ EFI_COMPONENT_NAME2_PROTOCOL gNames = {GetDriverName, GetControllerName, gLangua
 
 EFI_STATUS EFIAPI DriverHealthEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *) {
   using namespace board;
-  EFI_STATUS status = gBS->InstallProtocolInterface(&gController, &gEfiDevicePathProtocolGuid, EFI_NATIVE_INTERFACE,
-                                                    &gControllerPath);
+  EFI_STATUS status =
+      gBS->InstallProtocolInterface(&gController, &gEfiDevicePathProtocolGuid, EFI_NATIVE_INTERFACE, &gControllerPath);
   if (EFI_ERROR(status)) return status;
   gDriver = imageHandle;
   status = gBS->InstallMultipleProtocolInterfaces(&gDriver, &gEfiDriverHealthProtocolGuid, &gHealth,

@@ -55,7 +55,8 @@ UINT8 FanChip::Duty(UINT8 channel, INT32 t) const {
   const INT32 startDuty = Register(0, g + 3);
   // A control register holding a temperature stops the fan below it.
   if (control != kManualControl && t < control) return 0;
-  if ((Register(0, EnableRegister(channel)) & kCurveOn) == 0 || startDuty == kFullDuty) return static_cast<UINT8>(startDuty);
+  if ((Register(0, EnableRegister(channel)) & kCurveOn) == 0 || startDuty == kFullDuty)
+    return static_cast<UINT8>(startDuty);
   if (t >= fullSpeed) return kFullDuty;
   if (t <= start) return static_cast<UINT8>(startDuty);
   const INT32 slope1 = Register(0, g + 4) & kSlopeMask;

@@ -72,8 +72,8 @@ EFI_STATUS StoreMeasurements() {
     const UINT8 stall = gChip.StallPercent(kFanHeaderChannels[k]);
     percent[k] = static_cast<UINT8>(stall + kStallMargin);
   }
-  return gRT->SetVariable(kFanCalibrationVariable, &kFanCalibrationVariableGuid, kVariableAttributes,
-                          sizeof(percent), percent);
+  return gRT->SetVariable(kFanCalibrationVariable, &kFanCalibrationVariableGuid, kVariableAttributes, sizeof(percent),
+                          percent);
 }
 
 void EFIAPI OnOptimizeRequest(EFI_EVENT, void *) {
@@ -95,15 +95,14 @@ EFI_STATUS EFIAPI FanControllerEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *s
   WriteWhenMissing(kFanSettingsVariable, kFanVariablesGuid, DefaultFanSettings());
   WriteWhenMissing(kFanHeaderFeaturesVariable, kFanVariablesGuid, DefaultHeaderFeatures());
   UINTN size = 0;
-  if (gRT->GetVariable(kFanCalibrationVariable, &kFanCalibrationVariableGuid, nullptr, &size, nullptr) ==
-      EFI_NOT_FOUND)
+  if (gRT->GetVariable(kFanCalibrationVariable, &kFanCalibrationVariableGuid, nullptr, &size, nullptr) == EFI_NOT_FOUND)
     StoreMeasurements();
 
   EFI_HANDLE handle = nullptr;
   EFI_STATUS status =
       gBS->InstallProtocolInterface(&handle, &gFanControllerAccessProtocolGuid, EFI_NATIVE_INTERFACE, &gAccess);
-  if (!EFI_ERROR(status)) status = gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, OnOptimizeRequest, nullptr,
-                                                    &gOptimizeRequest);
+  if (!EFI_ERROR(status))
+    status = gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, OnOptimizeRequest, nullptr, &gOptimizeRequest);
   if (!EFI_ERROR(status))
     status = gBS->RegisterProtocolNotify(&gFanOptimizeRequestProtocolGuid, gOptimizeRequest, &gOptimizeRegistration);
   CHAR8 line[64];

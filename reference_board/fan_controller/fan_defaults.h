@@ -25,9 +25,9 @@ inline constexpr CHAR16 kFanHeaderFeaturesVariable[] = u"SetupHWMFeatures";
 inline constexpr UINTN kFanHeaders = 5;
 inline constexpr UINTN kFanCalibrationBytes = 7;
 
-std::span<const UINT8> DefaultFanCurves();      // "ZephyConfig", 110 bytes
-std::span<const UINT8> DefaultFanSettings();    // "Zephy", 120 bytes
-std::span<const UINT8> DefaultHeaderFeatures(); // "SetupHWMFeatures", 6 bytes
+std::span<const UINT8> DefaultFanCurves();       // "ZephyConfig", 110 bytes
+std::span<const UINT8> DefaultFanSettings();     // "Zephy", 120 bytes
+std::span<const UINT8> DefaultHeaderFeatures();  // "SetupHWMFeatures", 6 bytes
 
 // The controller channel of fan header 0-4.
 inline constexpr UINT8 kFanHeaderChannels[kFanHeaders] = {1, 2, 3, 4, 6};

@@ -56,7 +56,8 @@ constexpr UINT8 kTachometerBank = 1;
 
 INT32 EFIAPI ReadFanSpeed(UINT16 sensor) {
   FanControllerAccessProtocol *controller = nullptr;
-  if (!EFI_ERROR(gBS->LocateProtocol(&gFanControllerAccessProtocolGuid, nullptr, reinterpret_cast<void **>(&controller))))
+  if (!EFI_ERROR(
+          gBS->LocateProtocol(&gFanControllerAccessProtocolGuid, nullptr, reinterpret_cast<void **>(&controller))))
     for (const TachometerSensor &tachometer : kTachometers) {
       if (tachometer.Code != sensor) continue;
       const auto reg = static_cast<UINT8>(2 * (tachometer.Channel - 1));

@@ -28,8 +28,7 @@ void Mark(EFI_HANDLE handle) {
   if (gControllerCount == kMaxControllers || Marked(handle)) return;
   EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL *passThru = nullptr;
   void *pci = nullptr;
-  if (EFI_ERROR(gBS->HandleProtocol(handle, &gEfiNvmExpressPassThruProtocolGuid,
-                                    reinterpret_cast<void **>(&passThru))))
+  if (EFI_ERROR(gBS->HandleProtocol(handle, &gEfiNvmExpressPassThruProtocolGuid, reinterpret_cast<void **>(&passThru))))
     return;
   // Only a PCI controller: a pass thru on another kind of handle is no
   // controller of the board.
@@ -37,8 +36,8 @@ void Mark(EFI_HANDLE handle) {
   BoardNvmeControllerProtocol &controller = gControllers[gControllerCount];
   controller.SlotNumber = static_cast<UINT32>(gControllerCount);
   controller.PassThru = passThru;
-  if (EFI_ERROR(gBS->InstallProtocolInterface(&handle, &gBoardNvmeControllerProtocolGuid, EFI_NATIVE_INTERFACE,
-                                              &controller)))
+  if (EFI_ERROR(
+          gBS->InstallProtocolInterface(&handle, &gBoardNvmeControllerProtocolGuid, EFI_NATIVE_INTERFACE, &controller)))
     return;
   ++gControllerCount;
   WriteDebugLine("Board: NVMe controller offered to the setup's tools");
@@ -47,8 +46,8 @@ void Mark(EFI_HANDLE handle) {
 void MarkControllers() {
   UINTN count = 0;
   PoolPtr<EFI_HANDLE> handles;
-  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiNvmExpressPassThruProtocolGuid, nullptr, &count,
-                                        handles.out())))
+  if (EFI_ERROR(
+          gBS->LocateHandleBuffer(ByProtocol, &gEfiNvmExpressPassThruProtocolGuid, nullptr, &count, handles.out())))
     return;
   for (UINTN i = 0; i < count; ++i) Mark(handles[i]);
 }

@@ -26,14 +26,16 @@ constexpr Language kLanguages[] = {
      u"Enregistre les réglages sur une clé USB ou les charge depuis une clé."},
     {"zh-Hant", u"繁體中文", u"O.C. Profile", u"開啟 O.C. Profile", u"將設定儲存至USB磁碟機, 或從USB磁碟機載入設定。"},
     {"zh-Hans", u"简体中文", u"O.C. Profile", u"打开 O.C. Profile", u"将设置保存到USB驱动器, 或从USB驱动器加载设置。"},
-    {"ja-JP", u"日本語", u"O.C. Profile", u"O.C. Profileを開く", u"設定をUSBドライブに保存、またはUSBドライブから読み込みます。"},
+    {"ja-JP", u"日本語", u"O.C. Profile", u"O.C. Profileを開く",
+     u"設定をUSBドライブに保存、またはUSBドライブから読み込みます。"},
     {"de-DE", u"Deutsch", u"O.C. Profile", u"O.C. Profile öffnen",
      u"Speichert die Einstellungen auf einem USB-Laufwerk oder lädt sie von dort."},
     {"es-ES", u"Español", u"O.C. Profile", u"Abrir O.C. Profile",
      u"Guarda la configuración en una unidad USB o la carga desde ella."},
     {"ru-RU", u"Русский", u"O.C. Profile", u"Открыть O.C. Profile",
      u"Сохраняет настройки на USB-накопитель или загружает их с него."},
-    {"ko-KR", u"한국어", u"O.C. Profile", u"O.C. Profile 열기", u"설정을 USB 드라이브에 저장하거나 USB 드라이브에서 불러옵니다."},
+    {"ko-KR", u"한국어", u"O.C. Profile", u"O.C. Profile 열기",
+     u"설정을 USB 드라이브에 저장하거나 USB 드라이브에서 불러옵니다."},
 };
 
 forms::Bytes ProfilePackageList() {

@@ -113,9 +113,8 @@ EFI_STATUS EFIAPI RouteConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, const CHAR
 
 // The action opens the page when it is chosen (the browser's CHANGING of
 // an action); the setup tells of a missing stick itself.
-EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, EFI_BROWSER_ACTION action,
-                           EFI_QUESTION_ID question, UINT8, EFI_IFR_TYPE_VALUE *,
-                           EFI_BROWSER_ACTION_REQUEST *request) {
+EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question,
+                           UINT8, EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *request) {
   if (request != nullptr) *request = EFI_BROWSER_ACTION_REQUEST_NONE;
   if (question != kOpenProfileQuestion) return EFI_UNSUPPORTED;
   if (action == EFI_BROWSER_ACTION_CHANGED) return EFI_SUCCESS;

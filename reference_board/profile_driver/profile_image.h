@@ -28,7 +28,7 @@ static_assert(sizeof(ProfileHeader) == 16);
 struct ProfileStoreHeader {
   UINT16 Store;  // index into the driver's table of stores
   UINT16 Reserved;
-  UINT32 Size;   // bytes of the store that follow
+  UINT32 Size;  // bytes of the store that follow
 };
 static_assert(sizeof(ProfileStoreHeader) == 8);
 #pragma pack(pop)

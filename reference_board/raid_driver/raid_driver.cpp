@@ -35,7 +35,7 @@ constexpr CHAR16 kWizardRaidFlagName[] = u"WizardRaidFlag";
 constexpr CHAR8 kLanguage[] = "en-US";
 
 constexpr PortPlan kDefaultPlan[rc::kPorts] = {PortPlan::Sata, PortPlan::Sata, PortPlan::Sata,
-                                                PortPlan::Sata, PortPlan::Pcie, PortPlan::Pcie};
+                                               PortPlan::Sata, PortPlan::Pcie, PortPlan::Pcie};
 
 #pragma pack(push, 1)
 struct DriverDevicePath {
@@ -92,8 +92,8 @@ void ReadPlan() {
   UINT8 bytes[rc::kPorts] = {};
   UINTN size = sizeof(bytes);
   PortPlan plan[rc::kPorts] = {};
-  const bool stored = !EFI_ERROR(gRT->GetVariable(kDiskPlanName, &kRaidVariablesGuid, nullptr, &size, bytes)) &&
-                      size == sizeof(bytes);
+  const bool stored =
+      !EFI_ERROR(gRT->GetVariable(kDiskPlanName, &kRaidVariablesGuid, nullptr, &size, bytes)) && size == sizeof(bytes);
   for (UINTN i = 0; i < rc::kPorts; ++i) {
     const bool known = bytes[i] <= static_cast<UINT8>(PortPlan::FailingSata);
     plan[i] = stored ? (known ? static_cast<PortPlan>(bytes[i]) : PortPlan::Empty) : kDefaultPlan[i];
@@ -105,7 +105,8 @@ void ReadPlan() {
   if (EFI_ERROR(gRT->GetVariable(kVolumesName, &kRaidVariablesGuid, nullptr, &size, kept)) || size != sizeof(kept))
     return;
   for (const KeptVolume &volume : kept)
-    if (volume.Level != 0) gArray.Create(static_cast<RaidLevel>(volume.Level), volume.Members, volume.StripKiB, nullptr);
+    if (volume.Level != 0)
+      gArray.Create(static_cast<RaidLevel>(volume.Level), volume.Members, volume.StripKiB, nullptr);
 }
 
 void KeepVolumes() {
@@ -142,8 +143,8 @@ void PushStateBytes() {
   CHAR16 config[160] = {};
   UINTN at = 0;
   for (UINT16 offset : kPushed)
-    at += UnicodeSPrint(config + at, Chars(config) - at, u"%sOFFSET=%04x&WIDTH=0001&VALUE=%02x",
-                        at == 0 ? u"" : u"&", offset, store[offset]);
+    at += UnicodeSPrint(config + at, Chars(config) - at, u"%sOFFSET=%04x&WIDTH=0001&VALUE=%02x", at == 0 ? u"" : u"&",
+                        offset, store[offset]);
   UINTN size = (at + 1) * sizeof(CHAR16);
   browser->BrowserCallback(browser, &size, config, FALSE, &rc::kStoreGuid, rc::kStoreName);
 }
@@ -156,7 +157,8 @@ void DescribeDisk(UINTN port) {
   const RaidDisk &disk = gArray.Disk(port);
   CHAR16 text[48];
   if (!disk.Present) {
-    for (EFI_STRING_ID id : {rc::text::kDiskModel, rc::text::kDiskSerial, rc::text::kDiskSize, rc::text::kDiskInterface})
+    for (EFI_STRING_ID id :
+         {rc::text::kDiskModel, rc::text::kDiskSerial, rc::text::kDiskSize, rc::text::kDiskInterface})
       SetText(id, u"");
     return;
   }
@@ -217,16 +219,15 @@ UINTN IndexIn(EFI_QUESTION_ID id, UINT16 first, UINTN count) {
 
 void StartWizard() {
   const UINT8 on = 1;
-  const EFI_STATUS status =
-      gRT->SetVariable(kWizardRaidFlagName, &kBoardFlagsGuid, kKeptAttributes, sizeof(on), &on);
+  const EFI_STATUS status = gRT->SetVariable(kWizardRaidFlagName, &kBoardFlagsGuid, kKeptAttributes, sizeof(on), &on);
   Trace("Board: RAID wizard asked for: %r", status);
   if (!EFI_ERROR(status)) gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
 }
 
 // Links are sent once as CHANGING, values as CHANGING and then CHANGED:
 // each is acted on once, at the first that carries it.
-EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, EFI_BROWSER_ACTION action, EFI_QUESTION_ID id,
-                           UINT8, EFI_IFR_TYPE_VALUE *value, EFI_BROWSER_ACTION_REQUEST *request) {
+EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, EFI_BROWSER_ACTION action, EFI_QUESTION_ID id, UINT8,
+                           EFI_IFR_TYPE_VALUE *value, EFI_BROWSER_ACTION_REQUEST *request) {
   if (action != EFI_BROWSER_ACTION_CHANGING && action != EFI_BROWSER_ACTION_CHANGED) return EFI_UNSUPPORTED;
   if (request != nullptr) *request = EFI_BROWSER_ACTION_REQUEST_NONE;
   const bool changing = action == EFI_BROWSER_ACTION_CHANGING;
@@ -270,8 +271,8 @@ EFI_STATUS EFIAPI ExtractConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, const CH
   UINT8 store[rc::kStoreSize] = {};
   FillStore(store);
   EFI_STRING localProgress = nullptr;
-  const EFI_STATUS status = gRouting->BlockToConfig(gRouting, whole ? whole.get() : request, store, sizeof(store),
-                                                    results, &localProgress);
+  const EFI_STATUS status =
+      gRouting->BlockToConfig(gRouting, whole ? whole.get() : request, store, sizeof(store), results, &localProgress);
   if (!whole) *progress = localProgress;
   return status;
 }
@@ -302,9 +303,9 @@ EFI_STATUS Register() {
   status = gBS->InstallMultipleProtocolInterfaces(&gDriverHandle, &gEfiDevicePathProtocolGuid, &gDevicePath,
                                                   &gEfiHiiConfigAccessProtocolGuid, &gConfigAccess, nullptr);
   if (EFI_ERROR(status)) return status;
-  status = database->NewPackageList(
-      database, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(raid_forms::kPackageList), gDriverHandle,
-      &gHiiHandle);
+  status = database->NewPackageList(database,
+                                    reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(raid_forms::kPackageList),
+                                    gDriverHandle, &gHiiHandle);
   if (EFI_ERROR(status))
     gBS->UninstallMultipleProtocolInterfaces(gDriverHandle, &gEfiDevicePathProtocolGuid, &gDevicePath,
                                              &gEfiHiiConfigAccessProtocolGuid, &gConfigAccess, nullptr);

@@ -31,8 +31,7 @@ struct DefaultKey {
 
 constexpr EFI_GUID kImageSecurityDatabaseGuid = {
     0xD719B2CB, 0x3D3A, 0x4596, {0xA3, 0xBC, 0xDA, 0xD0, 0x0E, 0x67, 0x65, 0x6F}};
-constexpr EFI_GUID kSecureKeyCountGuid = {
-    0x9C4E2A61, 0x5B7D, 0x4F38, {0xA1, 0xE6, 0x0D, 0x2B, 0x8C, 0x7F, 0x5E, 0x93}};
+constexpr EFI_GUID kSecureKeyCountGuid = {0x9C4E2A61, 0x5B7D, 0x4F38, {0xA1, 0xE6, 0x0D, 0x2B, 0x8C, 0x7F, 0x5E, 0x93}};
 constexpr CHAR16 kSecureKeyCountName[] = u"SecureKeyCount";
 constexpr UINTN kListHeaderSize = 28;
 constexpr UINT16 kMostKeys = 0xFFFF;
@@ -81,8 +80,7 @@ UINT16 CountKeys(const CHAR16 *name, const EFI_GUID &guid) {
 void PublishKeyCounts() {
   SecureKeyCount counts = {CountKeys(u"PK", gEfiGlobalVariableGuid), CountKeys(u"KEK", gEfiGlobalVariableGuid),
                            CountKeys(u"db", kImageSecurityDatabaseGuid), CountKeys(u"dbx", kImageSecurityDatabaseGuid)};
-  gRT->SetVariable(kSecureKeyCountName, &kSecureKeyCountGuid, EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof(counts),
-                   &counts);
+  gRT->SetVariable(kSecureKeyCountName, &kSecureKeyCountGuid, EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof(counts), &counts);
   CHAR8 line[96] = {};
   AsciiSPrint(line, sizeof(line), "Board: secure-boot keys counted: PK %d, KEK %d, db %d, dbx %d", counts.Pk,
               counts.Kek, counts.Db, counts.Dbx);

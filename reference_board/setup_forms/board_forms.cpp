@@ -80,8 +80,10 @@ constexpr MenuActionText kMenuActionTexts[] = {
     {menu_action::kLoadPreviousValues, u"Discard Changes", u"Undo the changes made since setup started."},
     {menu_action::kSaveUserDefaults, u"Save as User Defaults", u"Keep the current settings as your own defaults."},
     {menu_action::kRestoreUserDefaults, u"Restore User Defaults", u"Load the settings you kept as your defaults."},
-    {menu_action::kFlashTool, u"Lumo Flash 3", u"Update the BIOS from a file on a storage device or over the Internet."},
-    {menu_action::kSecureErase, u"SSD Secure Erase", u"Erase every cell of an SSD, which returns it to its factory state."},
+    {menu_action::kFlashTool, u"Lumo Flash 3",
+     u"Update the BIOS from a file on a storage device or over the Internet."},
+    {menu_action::kSecureErase, u"SSD Secure Erase",
+     u"Erase every cell of an SSD, which returns it to its factory state."},
 };
 static_assert(std::size(kMenuActionTexts) == std::size(kMenuActionRows));
 
@@ -384,7 +386,8 @@ void Describer::Advanced(forms::FormSet &set) {
   f.CheckBox(Setup(u"Setup Prompt on Error", u"Ask before entering setup when the platform reports a start-up error.",
                    setup::kSetupOnErrorPrompt),
              forms::checkbox_flags::kDefault | forms::checkbox_flags::kDefaultMfg);
-  Link(f, form::kDriverHealth, u"Driver Health", u"The drivers that report their health, and the repair of their devices.");
+  Link(f, form::kDriverHealth, u"Driver Health",
+       u"The drivers that report their health, and the repair of their devices.");
 }
 
 // One row per driver that reports its health, leading to the devices it

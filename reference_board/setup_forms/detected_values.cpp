@@ -21,8 +21,7 @@ EFI_HII_HANDLE gForms = nullptr;
 // The text under the string id in every language the package has.
 EFI_STATUS SetInEveryLanguage(EFI_STRING_ID id, const CHAR16 *text) {
   EFI_HII_STRING_PROTOCOL *strings = nullptr;
-  EFI_STATUS status =
-      gBS->LocateProtocol(&gEfiHiiStringProtocolGuid, nullptr, reinterpret_cast<void **>(&strings));
+  EFI_STATUS status = gBS->LocateProtocol(&gEfiHiiStringProtocolGuid, nullptr, reinterpret_cast<void **>(&strings));
   if (EFI_ERROR(status)) return status;
   UINTN size = 0;
   status = strings->GetLanguages(strings, gForms, nullptr, &size);

@@ -15,9 +15,9 @@ Buffers gNetworkBuffers;
 
 bool SettingSaysOn() {
   UINTN size = sizeof(gNetworkBuffers.Setup);
-  const EFI_STATUS status = gRT->GetVariable(const_cast<CHAR16 *>(kSetupVariableName),
-                                             const_cast<EFI_GUID *>(&kSetupVariableGuid), nullptr, &size,
-                                             gNetworkBuffers.Setup);
+  const EFI_STATUS status =
+      gRT->GetVariable(const_cast<CHAR16 *>(kSetupVariableName), const_cast<EFI_GUID *>(&kSetupVariableGuid), nullptr,
+                       &size, gNetworkBuffers.Setup);
   return !EFI_ERROR(status) && size > kNetworkStackSetupOffset && gNetworkBuffers.Setup[kNetworkStackSetupOffset] != 0;
 }
 
@@ -38,8 +38,8 @@ EFI_STATUS SyncNetworkStackVar() {
     for (UINT8 &byte : gNetworkBuffers.Stack) byte = 0;
     attributes = kSettingsAttributes;
     if (!EFI_ERROR(read) || read == EFI_BUFFER_TOO_SMALL)
-      gRT->SetVariable(const_cast<CHAR16 *>(kNetworkStackVarName), const_cast<EFI_GUID *>(&kNetworkStackVarGuid), 0,
-                       0, nullptr);
+      gRT->SetVariable(const_cast<CHAR16 *>(kNetworkStackVarName), const_cast<EFI_GUID *>(&kNetworkStackVarGuid), 0, 0,
+                       nullptr);
   }
   gNetworkBuffers.Stack[0] = wanted;
   return gRT->SetVariable(const_cast<CHAR16 *>(kNetworkStackVarName), const_cast<EFI_GUID *>(&kNetworkStackVarGuid),

@@ -2,9 +2,9 @@
 // readout protocol per rail, each drifting a little around its nominal
 // value like a live sensor. The memory rail's readout comes with the
 // hardware monitor.
+#include "platform/uefi/protocols/voltage_readouts.h"
 #include "platform/print.h"
 #include "platform/services.h"
-#include "platform/uefi/protocols/voltage_readouts.h"
 #include "reference_board/common/debug_port.h"
 #include "reference_board/common/drifting_reading.h"
 

@@ -144,8 +144,8 @@ TEST_F(SetupStoreTest, EnsuringStartsMissingVariablesAtTheirDefaultsAndLengthens
 TEST_F(SetupStoreTest, TheNetworkStackRecordFollowsTheSetting) {
   struct Case {
     const char *what;
-    UINT8 setting;                  // "Setup" byte 600
-    std::vector<UINT8> before;      // empty: no record
+    UINT8 setting;              // "Setup" byte 600
+    std::vector<UINT8> before;  // empty: no record
     UINT32 attributesBefore;
     std::vector<UINT8> after;
     UINT32 attributesAfter;
@@ -166,8 +166,7 @@ TEST_F(SetupStoreTest, TheNetworkStackRecordFollowsTheSetting) {
     setup[board::kNetworkStackSetupOffset] = c.setting;
     Store(kSetupIndex, setup);
     if (!c.before.empty())
-      Machine().GetStore()->Set(board::kNetworkStackVarName, board::kNetworkStackVarGuid, c.attributesBefore,
-                                c.before);
+      Machine().GetStore()->Set(board::kNetworkStackVarName, board::kNetworkStackVarGuid, c.attributesBefore, c.before);
     ASSERT_EQ(board::SyncNetworkStackVar(), EFI_SUCCESS);
     const sim::StoredVariable *stored =
         Machine().GetStore()->Find(board::kNetworkStackVarName, board::kNetworkStackVarGuid);

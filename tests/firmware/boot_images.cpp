@@ -68,7 +68,8 @@ EFI_STATUS EFIAPI LoadImage(BOOLEAN bootPolicy, EFI_HANDLE parent, EFI_DEVICE_PA
   Machine::Impl &m = Current();
   if (auto fault = m.Enter("LoadImage", TPL_APPLICATION)) return *fault;
   if (imageHandle == nullptr || FindImage(m, parent) == nullptr) return EFI_INVALID_PARAMETER;
-  if (devicePath == nullptr) return source == nullptr ? EFI_NOT_FOUND : LoadImageBytes(m, parent, source, sourceSize, imageHandle);
+  if (devicePath == nullptr)
+    return source == nullptr ? EFI_NOT_FOUND : LoadImageBytes(m, parent, source, sourceSize, imageHandle);
   const std::optional<EFI_GUID> name = FileNodeName(devicePath);
   if (!name) return EFI_NOT_FOUND;
   ImageMain entry = nullptr;

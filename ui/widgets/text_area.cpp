@@ -7,8 +7,8 @@
 #include "platform/memory.h"
 #include "platform/strings.h"
 #include "resources/engine_strings.h"
-#include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/dialogs/message_popup.h"
+#include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/pointer/input_panel_bridge.h"
 #include "ui/runtime/setup/value_format.h"
 #include "ui/runtime/setup/value_text.h"
@@ -47,7 +47,8 @@ CTextArea::CTextArea(CView *parentView) : CWidget(parentView) {
 void CTextArea::ApplyProperties(const PropertyRecord *list) {
   CWidget::ApplyProperties(list);
   INT32 margin = 0;
-  if (auto align = FindPropertyU32(list, WidgetProperty::TextAlign)) label_->vAlign = static_cast<LabelVAlign>(*align & 0xFF);
+  if (auto align = FindPropertyU32(list, WidgetProperty::TextAlign))
+    label_->vAlign = static_cast<LabelVAlign>(*align & 0xFF);
   if (auto x = FindPropertyU32(list, WidgetProperty::LabelX)) margin += 2 * static_cast<INT32>(*x);
   if (auto x = FindPropertyU32(list, WidgetProperty::WrapMargin)) {
     label_->GetView()->SetX(static_cast<INT32>(*x));
@@ -251,7 +252,8 @@ void CTextArea::OnBlur() {
   Ref<CView> keep(GetView());
   CWidget::OnBlur();
   if (edit_ && length_ > 0) {
-    auto *copy = static_cast<CHAR16 *>(AllocateCopyPool((static_cast<UINTN>(length_) + 1) * sizeof(CHAR16), edit_.get()));
+    auto *copy =
+        static_cast<CHAR16 *>(AllocateCopyPool((static_cast<UINTN>(length_) + 1) * sizeof(CHAR16), edit_.get()));
     if (copy != nullptr) {
       copy[length_] = 0;
       CControl::SetText(copy);

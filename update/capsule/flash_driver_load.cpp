@@ -25,8 +25,10 @@ void RemoveResidentFlashDrivers() {
   UINTN removed = 0;
   for (UINTN i = 0; i < count; ++i) {
     void *driver = nullptr;
-    if (EFI_ERROR(gBS->HandleProtocol(handles[i], const_cast<EFI_GUID *>(&gFlashDriverProtocolGuid), &driver))) continue;
-    if (!EFI_ERROR(gBS->UninstallProtocolInterface(handles[i], const_cast<EFI_GUID *>(&gFlashDriverProtocolGuid), driver)))
+    if (EFI_ERROR(gBS->HandleProtocol(handles[i], const_cast<EFI_GUID *>(&gFlashDriverProtocolGuid), &driver)))
+      continue;
+    if (!EFI_ERROR(
+            gBS->UninstallProtocolInterface(handles[i], const_cast<EFI_GUID *>(&gFlashDriverProtocolGuid), driver)))
       ++removed;
   }
   DebugTrace(0, "Foyer: removed %d resident flash driver(s)\n", static_cast<int>(removed));

@@ -43,8 +43,8 @@ void CopyDriverText(const CHAR8 *text, CHAR16 *errorText) {
 // reads the sizes from there and is given no other.
 bool ImageIsWhole(void *image, UINTN size) {
   std::span<const UINT8> volumes;
-  return image != nullptr && ImageVolumes(std::span<const UINT8>(static_cast<const UINT8 *>(image), size), &volumes) ==
-                                 EFI_SUCCESS;
+  return image != nullptr &&
+         ImageVolumes(std::span<const UINT8>(static_cast<const UINT8 *>(image), size), &volumes) == EFI_SUCCESS;
 }
 
 void EFIAPI IgnoreCheckProgress() {}

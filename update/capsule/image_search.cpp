@@ -46,7 +46,8 @@ std::optional<EFI_STATUS> ExtractGuidDefined(std::span<const UINT8> section, Sec
   PoolPtr<UINT8> output;
   UINTN outputSize = 0;
   UINT32 authentication = 0;
-  if (EFI_ERROR(extraction->ExtractSection(extraction, section.data(), output.outVoid(), &outputSize, &authentication)) ||
+  if (EFI_ERROR(
+          extraction->ExtractSection(extraction, section.data(), output.outVoid(), &outputSize, &authentication)) ||
       !output)
     return std::nullopt;
   const std::span<const UINT8> content(output.get(), outputSize);
@@ -131,8 +132,8 @@ void ImageSearch::DropFrom(UINTN mark) {
   while (kept_count_ > mark) kept_[--kept_count_].reset();
 }
 
-EFI_STATUS FindSectionByType(std::span<const UINT8> buffer, const EFI_GUID *file, SectionType type,
-                             ImageSearch &search, FoundSection *found) {
+EFI_STATUS FindSectionByType(std::span<const UINT8> buffer, const EFI_GUID *file, SectionType type, ImageSearch &search,
+                             FoundSection *found) {
   NestingLevel level(search);
   if (!level.Entered()) return EFI_NOT_FOUND;
   if (file == nullptr) return FindInSections(buffer, type, search, found);

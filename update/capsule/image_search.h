@@ -54,8 +54,8 @@ struct FoundSection {
 // The first section of type in buffer. With file, the sections of the file
 // of that GUID in the volumes of buffer (a raw or pad file has none);
 // without, buffer is a run of sections. EFI_NOT_FOUND when there is none.
-EFI_STATUS FindSectionByType(std::span<const UINT8> buffer, const EFI_GUID *file, SectionType type,
-                             ImageSearch &search, FoundSection *found);
+EFI_STATUS FindSectionByType(std::span<const UINT8> buffer, const EFI_GUID *file, SectionType type, ImageSearch &search,
+                             FoundSection *found);
 
 // The file of that GUID in the first volume of buffer that has it, looking
 // into firmware-volume image files too; the whole file, header included.

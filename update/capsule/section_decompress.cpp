@@ -77,8 +77,8 @@ EFI_STATUS DecodeLzma(std::span<const UINT8> data, PoolPtr<UINT8> *output, UINT3
 EFI_STATUS DecompressSection(std::span<const UINT8> section, SectionType type, ImageSearch &search,
                              FoundSection *found) {
   EFI_DECOMPRESS_PROTOCOL *decompress = nullptr;
-  EFI_STATUS status =
-      gBS->LocateProtocol(const_cast<EFI_GUID *>(&gEfiDecompressProtocolGuid), nullptr, reinterpret_cast<void **>(&decompress));
+  EFI_STATUS status = gBS->LocateProtocol(const_cast<EFI_GUID *>(&gEfiDecompressProtocolGuid), nullptr,
+                                          reinterpret_cast<void **>(&decompress));
   if (EFI_ERROR(status)) return status;
   const std::optional<CompressionSection> compression = ReadCompressionSection(section);
   if (!compression) return EFI_VOLUME_CORRUPTED;

@@ -107,7 +107,8 @@ void Tell(EngineString title, EngineString text) {
 bool BitlockerNoticeDone() {
   UINT32 attributes = 0;
   UINTN size = 0;
-  PoolPtr<UINT8> setup(static_cast<UINT8 *>(ReadVariableAlloc(kPlatformSetupName, &kPlatformSetupGuid, &attributes, &size)));
+  PoolPtr<UINT8> setup(
+      static_cast<UINT8 *>(ReadVariableAlloc(kPlatformSetupName, &kPlatformSetupGuid, &attributes, &size)));
   return setup && size > kBitlockerNoticeOffset && setup[kBitlockerNoticeOffset] != 0;
 }
 
@@ -153,8 +154,8 @@ void FlashImage(UINT8 *image, UINTN size) {
   const EFI_STATUS loaded = LoadFlashDriver(image, size, false);
   if (EFI_ERROR(loaded)) {
     DebugTrace(0, "Foyer: flash tool refused the file: not a UEFI BIOS (%r)\n", loaded);
-    Tell(EngineString::FlashToolTitle, loaded == EFI_SECURITY_VIOLATION ? EngineString::FlashNotProperBios
-                                                                          : EngineString::FlashNotUefiBios);
+    Tell(EngineString::FlashToolTitle,
+         loaded == EFI_SECURITY_VIOLATION ? EngineString::FlashNotProperBios : EngineString::FlashNotUefiBios);
     return;
   }
   PoolPtr<CHAR16> errorText = PoolPtr<CHAR16>::AllocateZero(kFlashErrorTextSize * sizeof(CHAR16));

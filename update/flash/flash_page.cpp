@@ -83,8 +83,8 @@ constexpr PageTableRow kRows[] = {
     Label(Row::ProgressText, Row::Root, EngineString::FlashProgressText),
     Plain(Row::ProgressBar, Row::Root, WidgetType::ProgressBar),
     Plain(Row::ExitGroup, Row::Root, WidgetType::PageContainer),
-    {LumoFlashExitHandler, Text(EngineString::FlashExit), ValueFormat::Text, WidgetType::TextButton,
-     Id(Row::ExitGroup), Id(Row::Exit), Look(Row::Exit)},
+    {LumoFlashExitHandler, Text(EngineString::FlashExit), ValueFormat::Text, WidgetType::TextButton, Id(Row::ExitGroup),
+     Id(Row::Exit), Look(Row::Exit)},
 };
 
 // Without storage the browser's lists are left out.
@@ -119,13 +119,13 @@ constexpr auto kAccentTitle = Props(Set(Prop::TextColor, theme::Accent), Set(Pro
 constexpr auto kLine = Props(Set(Prop::TextColor, theme::Text), Set(Prop::TextSize, theme::RowText));
 // Buttons centre their text; the lists lie on the card colour.
 constexpr UINT32 kCentred = 1;
-constexpr auto kButton = style::Button + Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), kCentred},
-                                               layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), kCentred});
-constexpr auto kList = style::Row + Props(Set(Prop::BackgroundColor, theme::Card),
-                                          layout::Property{static_cast<UINT32>(WidgetProperty::ListBackgroundColor),
-                                                           theme::Card});
-constexpr auto kSecondary =
-    Props(Set(Prop::TextColor, theme::SecondaryText), Set(Prop::TextSize, theme::RowText));
+constexpr auto kButton =
+    style::Button + Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), kCentred},
+                          layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), kCentred});
+constexpr auto kList =
+    style::Row + Props(Set(Prop::BackgroundColor, theme::Card),
+                       layout::Property{static_cast<UINT32>(WidgetProperty::ListBackgroundColor), theme::Card});
+constexpr auto kSecondary = Props(Set(Prop::TextColor, theme::SecondaryText), Set(Prop::TextSize, theme::RowText));
 
 // 1024 x 768: the title bar, the running firmware on the left and the
 // Internet button on the right, then the browser (drives, folder) beside
@@ -176,8 +176,8 @@ constexpr auto kLayout = layout::Layout(
     Group(Look(Row::HelpKeys), Rect(0, 30, kWide, kLineHeight), style::Help),
     Group(Look(Row::ProgressText), Rect(kMargin, kBottomTop, kWide, kLineHeight), kLine),
     Group(Look(Row::ProgressBar), Rect(kMargin, kBottomTop + 32, kWide, kBarHeight)),
-    Group(Look(Row::ExitGroup), Rect(theme::ScreenWidth - kMargin - theme::ButtonWidth, 700, theme::ButtonWidth,
-                                     theme::ButtonHeight)),
+    Group(Look(Row::ExitGroup),
+          Rect(theme::ScreenWidth - kMargin - theme::ButtonWidth, 700, theme::ButtonWidth, theme::ButtonHeight)),
     Group(Look(Row::Exit), Rect(0, 0, theme::ButtonWidth, theme::ButtonHeight), kButton));
 
 // The running firmware's date, the build's own.
@@ -189,7 +189,9 @@ void SetString(EngineString id, const CHAR16 *format, const CHAR16 *text) {
   HiiSetStringFormatted(gEngineHiiHandle, static_cast<EFI_STRING_ID>(id), format, text);
 }
 
-CHAR16 *StringText(EngineString id) { return GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(id), nullptr); }
+CHAR16 *StringText(EngineString id) {
+  return GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(id), nullptr);
+}
 
 // label's text followed by the parts, each an ASCII text.
 void SetLine(EngineString target, EngineString label, const CHAR16 *format, const CHAR8 *first,

@@ -152,8 +152,8 @@ void RunPendingFlashUpdate() {
 
 void RunFlashResetSequence() {
   EFI_EVENT timer = nullptr;
-  if (!EFI_ERROR(gBS->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_NOTIFY, FlashResetTimerCallback, nullptr,
-                                  &timer))) {
+  if (!EFI_ERROR(
+          gBS->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_NOTIFY, FlashResetTimerCallback, nullptr, &timer))) {
     gBS->SetTimer(timer, TimerRelative, kResetDelay);
   }
   LockConsoleInput();
@@ -165,9 +165,10 @@ void RunFlashResetSequence() {
 }
 
 void RegisterFlashTool() {
-  if (MenuActionRecord *row = FindMenuAction(static_cast<UINT8>(MenuAction::FirmwareUpdate))) row->Handler = OpenFromMenu;
+  if (MenuActionRecord *row = FindMenuAction(static_cast<UINT8>(MenuAction::FirmwareUpdate)))
+    row->Handler = OpenFromMenu;
   gBoardPages.EnterFlashTool = [] { EnterLumoFlash(); };
   gFlashToolInternet = {InternetButtonHandler, EnterInternetUpdate, EnsureNetworkStackEnabled};
-  gFlashSteps = {LoadFlashDriver,     CheckFlashImage,       GetFlashImageInfo, ShowStartedDriverInfo,
-                 FlashFirmware,       RunFlashResetSequence, OpenFlashPage};
+  gFlashSteps = {LoadFlashDriver, CheckFlashImage,       GetFlashImageInfo, ShowStartedDriverInfo,
+                 FlashFirmware,   RunFlashResetSequence, OpenFlashPage};
 }

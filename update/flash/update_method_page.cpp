@@ -78,8 +78,8 @@ constexpr auto kLayout = layout::Layout(
     Group(Look(Row::ViaStorage), Rect(0, 0, kMethodWidth, kMethodHeight), kButton),
     Group(Look(Row::ViaInternet), Rect(kInner - kMethodWidth, 0, kMethodWidth, kMethodHeight), kButton),
     Group(Look(Row::Next),
-          Rect(kCardWidth - theme::CardPadding - theme::ButtonWidth, kCardHeight - theme::CardPadding - theme::ButtonHeight,
-               theme::ButtonWidth, theme::ButtonHeight),
+          Rect(kCardWidth - theme::CardPadding - theme::ButtonWidth,
+               kCardHeight - theme::CardPadding - theme::ButtonHeight, theme::ButtonWidth, theme::ButtonHeight),
           kButton));
 
 void ActOnStorage() {

@@ -84,7 +84,8 @@ void FlashDownloadedImage(void *image, UINTN size) {
     return;
   }
   PoolPtr<CHAR16> error = PoolPtr<CHAR16>::AllocateZero(kFlashErrorTextSize * sizeof(CHAR16));
-  if (!error || gFlashSteps.CheckFlashImage == nullptr || EFI_ERROR(gFlashSteps.CheckFlashImage(image, size, error.get()))) {
+  if (!error || gFlashSteps.CheckFlashImage == nullptr ||
+      EFI_ERROR(gFlashSteps.CheckFlashImage(image, size, error.get()))) {
     ShowFailure(EngineString::FlashToolTitle, EngineString::FlashNotProperBios);
     return;
   }

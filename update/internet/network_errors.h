@@ -5,11 +5,11 @@
 #include "platform/uefi/types.h"
 
 enum class NetworkError : UINTN {
-  NoLink = 0,     // no adapter, or the link did not come up: nothing to stop
-  Setup = 1,      // the link came up but a later step failed
-  Index = 2,      // the index could not be fetched or holds no entry
-  Download = 3,   // the image could not be fetched or unpacked
-  UpToDate = 4,   // the index offers nothing newer
+  NoLink = 0,    // no adapter, or the link did not come up: nothing to stop
+  Setup = 1,     // the link came up but a later step failed
+  Index = 2,     // the index could not be fetched or holds no entry
+  Download = 3,  // the image could not be fetched or unpacked
+  UpToDate = 4,  // the index offers nothing newer
 };
 
 // Fills the message panel for the kind and shows it; kinds Setup, Index

@@ -11,10 +11,10 @@
 #include "ui/runtime/setup/board_entry_fields.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
-#include "ui/runtime/setup/question_rows.h"
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/node_widgets.h"
+#include "ui/runtime/setup/question_rows.h"
 #include "ui/runtime/views/control.h"
 #include "ui/runtime/views/view.h"
 #include "ui/widgets/layout_helpers.h"
@@ -62,12 +62,12 @@ constexpr UINT32 kGatewayLine = 700509;
 constexpr UINT32 kDnsLine = 700517;
 constexpr UINT32 kLineRows = 8;
 
-#define FOYER_ADDRESS_LINE(first, text)                                                                    \
-  Label(first, Row::FixedPanel, text), Entry(first + 1, Row::FixedPanel, ValueFormat::Int16),              \
-      Label(first + 2, Row::FixedPanel, EngineString::OctetDot),                                           \
-      Entry(first + 3, Row::FixedPanel, ValueFormat::Int16),                                               \
-      Label(first + 4, Row::FixedPanel, EngineString::OctetDot),                                           \
-      Entry(first + 5, Row::FixedPanel, ValueFormat::Int16),                                               \
+#define FOYER_ADDRESS_LINE(first, text)                                                       \
+  Label(first, Row::FixedPanel, text), Entry(first + 1, Row::FixedPanel, ValueFormat::Int16), \
+      Label(first + 2, Row::FixedPanel, EngineString::OctetDot),                              \
+      Entry(first + 3, Row::FixedPanel, ValueFormat::Int16),                                  \
+      Label(first + 4, Row::FixedPanel, EngineString::OctetDot),                              \
+      Entry(first + 5, Row::FixedPanel, ValueFormat::Int16),                                  \
       Label(first + 6, Row::FixedPanel, EngineString::OctetDot), Entry(first + 7, Row::FixedPanel, ValueFormat::Int16)
 
 constexpr PageTableRow kRows[] = {
@@ -226,9 +226,9 @@ constexpr auto kButtonStyle =
     style::Button + layout::Props(layout::Property{kTextAlign, kCentred}, layout::Property{kSecondAlign, kCentred});
 constexpr auto kEntryStyle = style::Button + layout::Props(layout::Property{kWrapMargin, kFieldTextLeft},
                                                            layout::Property{kEntryVerticalAlign, kCentred});
-constexpr auto kOctetStyle = style::Button + layout::Props(layout::Property{kCommitOnChange, 1},
-                                                           layout::Property{kEntryVerticalAlign, kCentred},
-                                                           layout::Property{kEntryHorizontalAlign, kCentred});
+constexpr auto kOctetStyle =
+    style::Button + layout::Props(layout::Property{kCommitOnChange, 1}, layout::Property{kEntryVerticalAlign, kCentred},
+                                  layout::Property{kEntryHorizontalAlign, kCentred});
 constexpr auto kLineLabelStyle =
     layout::Props(layout::Set(layout::Id::TextColor, theme::Text), layout::Set(layout::Id::TextSize, theme::RowText),
                   layout::Property{kSecondAlign, kCentred});
@@ -241,71 +241,61 @@ constexpr auto DividerAt() { return layout::Rect(theme::CardPadding, kDividerTop
 constexpr auto FirstButton() {
   return layout::Rect(kFirstButtonLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight);
 }
-constexpr auto LastButton() { return layout::Rect(kLastButtonLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight); }
+constexpr auto LastButton() {
+  return layout::Rect(kLastButtonLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight);
+}
 constexpr auto LineLabel(INT32 line) {
   return layout::Rect(theme::CardPadding, kBodyTop + line * kLinePitch, kLabelWidth, kEntryHeight);
 }
-constexpr auto LineEntry(INT32 line) { return layout::Rect(kEntryLeft, kBodyTop + line * kLinePitch, kEntryWidth, kEntryHeight); }
+constexpr auto LineEntry(INT32 line) {
+  return layout::Rect(kEntryLeft, kBodyTop + line * kLinePitch, kEntryWidth, kEntryHeight);
+}
 constexpr auto Octet(INT32 line, INT32 n) {
   return layout::Rect(kEntryLeft + n * (kOctetWidth + kDotWidth), kBodyTop + line * kLinePitch, kOctetWidth,
                       kEntryHeight);
 }
 constexpr auto Dot(INT32 line, INT32 n) {
-  return layout::Rect(kEntryLeft + n * (kOctetWidth + kDotWidth) + kOctetWidth, kBodyTop + line * kLinePitch,
-                      kDotWidth, kEntryHeight);
+  return layout::Rect(kEntryLeft + n * (kOctetWidth + kDotWidth) + kOctetWidth, kBodyTop + line * kLinePitch, kDotWidth,
+                      kEntryHeight);
 }
 constexpr auto TypeButton(INT32 n) {
   return layout::Rect(n * (kTypeButtonWidth + 2 * theme::Gap), 0, kTypeButtonWidth, kTypeButtonHeight);
 }
 
-#define FOYER_ADDRESS_LOOK(first, line)                                                                       \
-  layout::Group(Look(first), LineLabel(line), kLineLabelStyle),                                               \
-      layout::Group(Look(first + 1), Octet(line, 0), kOctetStyle),                                            \
-      layout::Group(Look(first + 2), Dot(line, 0), kDotStyle),                                                \
-      layout::Group(Look(first + 3), Octet(line, 1), kOctetStyle),                                            \
-      layout::Group(Look(first + 4), Dot(line, 1), kDotStyle),                                                \
-      layout::Group(Look(first + 5), Octet(line, 2), kOctetStyle),                                            \
-      layout::Group(Look(first + 6), Dot(line, 2), kDotStyle), layout::Group(Look(first + 7), Octet(line, 3), kOctetStyle)
+#define FOYER_ADDRESS_LOOK(first, line)                            \
+  layout::Group(Look(first), LineLabel(line), kLineLabelStyle),    \
+      layout::Group(Look(first + 1), Octet(line, 0), kOctetStyle), \
+      layout::Group(Look(first + 2), Dot(line, 0), kDotStyle),     \
+      layout::Group(Look(first + 3), Octet(line, 1), kOctetStyle), \
+      layout::Group(Look(first + 4), Dot(line, 1), kDotStyle),     \
+      layout::Group(Look(first + 5), Octet(line, 2), kOctetStyle), \
+      layout::Group(Look(first + 6), Dot(line, 2), kDotStyle),     \
+      layout::Group(Look(first + 7), Octet(line, 3), kOctetStyle)
 
 constexpr auto kLayout = layout::Layout(
     layout::Group(Look(Id(Row::Root)), layout::Centred(kCardWidth, kCardHeight), style::Card),
-    layout::Group(Look(Id(Row::TypePanel)), Whole()),
-    layout::Group(Look(700470), TitleAt(), style::Title),
-    layout::Group(Look(700471), PromptAt(), style::Help),
-    layout::Group(Look(700472), DividerAt(), style::Separator),
+    layout::Group(Look(Id(Row::TypePanel)), Whole()), layout::Group(Look(700470), TitleAt(), style::Title),
+    layout::Group(Look(700471), PromptAt(), style::Help), layout::Group(Look(700472), DividerAt(), style::Separator),
     layout::Group(Look(Id(Row::TypeButtons)),
                   layout::Rect(theme::CardPadding, kBodyTop + theme::Space(2), kInner, kTypeButtonHeight),
                   layout::Props(layout::Property{kListSpacing, kTypeButtonGap})),
-    layout::Group(Look(700474), TypeButton(0), kButtonStyle),
-    layout::Group(Look(700475), TypeButton(1), kButtonStyle),
-    layout::Group(Look(700476), TypeButton(2), kButtonStyle),
-    layout::Group(Look(700477), FirstButton(), kButtonStyle),
+    layout::Group(Look(700474), TypeButton(0), kButtonStyle), layout::Group(Look(700475), TypeButton(1), kButtonStyle),
+    layout::Group(Look(700476), TypeButton(2), kButtonStyle), layout::Group(Look(700477), FirstButton(), kButtonStyle),
     layout::Group(Look(700478), LastButton(), kButtonStyle),
 
-    layout::Group(Look(Id(Row::PppoePanel)), Whole()),
-    layout::Group(Look(700480), TitleAt(), style::Title),
-    layout::Group(Look(700481), PromptAt(), style::Help),
-    layout::Group(Look(700482), DividerAt(), style::Separator),
-    layout::Group(Look(700483), LineLabel(0), kLineLabelStyle),
-    layout::Group(Look(700484), LineEntry(0), kEntryStyle),
-    layout::Group(Look(700485), LineLabel(1), kLineLabelStyle),
-    layout::Group(Look(700486), LineEntry(1), kEntryStyle),
-    layout::Group(Look(700487), FirstButton(), kButtonStyle),
-    layout::Group(Look(700488), LastButton(), kButtonStyle),
+    layout::Group(Look(Id(Row::PppoePanel)), Whole()), layout::Group(Look(700480), TitleAt(), style::Title),
+    layout::Group(Look(700481), PromptAt(), style::Help), layout::Group(Look(700482), DividerAt(), style::Separator),
+    layout::Group(Look(700483), LineLabel(0), kLineLabelStyle), layout::Group(Look(700484), LineEntry(0), kEntryStyle),
+    layout::Group(Look(700485), LineLabel(1), kLineLabelStyle), layout::Group(Look(700486), LineEntry(1), kEntryStyle),
+    layout::Group(Look(700487), FirstButton(), kButtonStyle), layout::Group(Look(700488), LastButton(), kButtonStyle),
 
-    layout::Group(Look(Id(Row::FixedPanel)), Whole()),
-    layout::Group(Look(700490), TitleAt(), style::Title),
-    layout::Group(Look(700491), PromptAt(), style::Help),
-    layout::Group(Look(700492), DividerAt(), style::Separator),
-    FOYER_ADDRESS_LOOK(kAddressLine, 0),
-    FOYER_ADDRESS_LOOK(kMaskLine, 1),
-    FOYER_ADDRESS_LOOK(kGatewayLine, 2),
-    FOYER_ADDRESS_LOOK(kDnsLine, 3),
-    layout::Group(Look(700527), FirstButton(), kButtonStyle),
+    layout::Group(Look(Id(Row::FixedPanel)), Whole()), layout::Group(Look(700490), TitleAt(), style::Title),
+    layout::Group(Look(700491), PromptAt(), style::Help), layout::Group(Look(700492), DividerAt(), style::Separator),
+    FOYER_ADDRESS_LOOK(kAddressLine, 0), FOYER_ADDRESS_LOOK(kMaskLine, 1), FOYER_ADDRESS_LOOK(kGatewayLine, 2),
+    FOYER_ADDRESS_LOOK(kDnsLine, 3), layout::Group(Look(700527), FirstButton(), kButtonStyle),
     layout::Group(Look(700528), LastButton(), kButtonStyle),
 
-    layout::Group(Look(Id(Row::NotePanel)), Whole()),
-    layout::Group(Look(700531), TitleAt(), style::Title),
+    layout::Group(Look(Id(Row::NotePanel)), Whole()), layout::Group(Look(700531), TitleAt(), style::Title),
     layout::Group(Look(700532), PromptAt(), style::Help),
     layout::Group(Look(700533), layout::Rect(theme::CardPadding, kFileNameTop, kInner, theme::RowHeight),
                   kLineLabelStyle),
@@ -313,12 +303,11 @@ constexpr auto kLayout = layout::Layout(
                   style::Help),
     layout::Group(Look(700535), layout::Rect(theme::CardPadding, kDownloadingTop, kInner, theme::RowHeight),
                   style::Help),
-    layout::Group(Look(700536), FirstButton(), kButtonStyle),
-    layout::Group(Look(700537), LastButton(), kButtonStyle),
+    layout::Group(Look(700536), FirstButton(), kButtonStyle), layout::Group(Look(700537), LastButton(), kButtonStyle),
 
-    layout::Group(Look(Id(Row::MessagePanel)), Whole()),
-    layout::Group(Look(700539), TitleAt(), style::Title),
-    layout::Group(Look(700540), layout::Rect(theme::CardPadding, kPromptTop, kInner, 3 * theme::RowHeight), style::Help),
+    layout::Group(Look(Id(Row::MessagePanel)), Whole()), layout::Group(Look(700539), TitleAt(), style::Title),
+    layout::Group(Look(700540), layout::Rect(theme::CardPadding, kPromptTop, kInner, 3 * theme::RowHeight),
+                  style::Help),
     layout::Group(Look(700541), LastButton(), kButtonStyle));
 #undef FOYER_ADDRESS_LOOK
 

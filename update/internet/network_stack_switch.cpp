@@ -29,7 +29,8 @@ struct SetupCopy {
 
 EFI_STATUS ReadSetup(SetupCopy &copy) {
   UINTN size = 0;
-  EFI_STATUS status = gRT->GetVariable(kSetupName, const_cast<EFI_GUID *>(&gSetupVariableGuid), nullptr, &size, nullptr);
+  EFI_STATUS status =
+      gRT->GetVariable(kSetupName, const_cast<EFI_GUID *>(&gSetupVariableGuid), nullptr, &size, nullptr);
   if (status != EFI_BUFFER_TOO_SMALL) return EFI_ERROR(status) ? status : EFI_BAD_BUFFER_SIZE;
   if (size <= kSetupNetworkByte) return EFI_BAD_BUFFER_SIZE;
   copy.Data = PoolPtr<UINT8>::AllocateZero(size);
@@ -86,8 +87,8 @@ UINT32 EnterUpdateAttributes() {
   UINT8 value = 0;
   UINTN size = sizeof(value);
   UINT32 attributes = 0;
-  const EFI_STATUS status = gRT->GetVariable(kEnterLumoUpdateName, const_cast<EFI_GUID *>(&gEnterLumoUpdateGuid),
-                                             &attributes, &size, &value);
+  const EFI_STATUS status =
+      gRT->GetVariable(kEnterLumoUpdateName, const_cast<EFI_GUID *>(&gEnterLumoUpdateGuid), &attributes, &size, &value);
   return EFI_ERROR(status) ? kEnterUpdateAttributes : attributes;
 }
 

@@ -74,8 +74,8 @@ void ShowNetworkError(NetworkError kind) {
   }
   PoolPtr<CHAR16> titleText(GetHiiStringCopy(gEngineHiiHandle, title, nullptr));
   PoolPtr<CHAR16> messageText(GetHiiStringCopy(gEngineHiiHandle, text, nullptr));
-  DebugTrace(0, "Foyer: network page message %d: %s | %s\n", static_cast<int>(kind),
-             titleText ? titleText.get() : u"", messageText ? messageText.get() : u"");
+  DebugTrace(0, "Foyer: network page message %d: %s | %s\n", static_cast<int>(kind), titleText ? titleText.get() : u"",
+             messageText ? messageText.get() : u"");
   CopyStringToNode(Text(EngineString::NetworkMessageTitle), NetworkNode::MessageTitle, title);
   CopyStringToNode(Text(EngineString::NetworkMessageText), NetworkNode::MessageText, text);
   ResetNetworkPage();

@@ -10,9 +10,9 @@ namespace {
 
 struct Generation {
   ProcessorGeneration Processor;
-  UINTN Size;             // of the whole variable
-  UINTN WatchedOffset;    // a change of this byte asks for the reset
-  UINTN EnabledOffset;    // 0 before, 1 now asks for it too
+  UINTN Size;           // of the whole variable
+  UINTN WatchedOffset;  // a change of this byte asks for the reset
+  UINTN EnabledOffset;  // 0 before, 1 now asks for it too
 };
 
 constexpr Generation kGenerationA = {ProcessorGeneration::A, 1458, 149, 150};

@@ -24,8 +24,7 @@ void BootRemainingLegacyDevices() {
       size != sizeof(current))
     return;
   const BootOption *option = FindBootOption(current);
-  if (option == nullptr || !option->IsLegacyGroup() || option->DeviceCount < 2 || option->DevicePath == nullptr)
-    return;
+  if (option == nullptr || !option->IsLegacyGroup() || option->DeviceCount < 2 || option->DevicePath == nullptr) return;
   for (UINT16 device = 1; device < option->DeviceCount; ++device)
     legacy->LegacyBoot(legacy, option->DevicePath, 0, nullptr);
 }

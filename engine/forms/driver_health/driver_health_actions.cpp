@@ -46,9 +46,9 @@ bool Confirmed(POST_MANAGER_PROTOCOL &postManager, EngineString message) {
   PoolPtr<CHAR16> title = EngineText(EngineString::DriverHealthTitle);
   PoolPtr<CHAR16> text = EngineText(message);
   UINT8 choice = kMessageBoxNotShown;
-  const EFI_STATUS status =
-      postManager.DisplayMessageBox(title ? title.get() : const_cast<CHAR16 *>(u""), text ? text.get() : const_cast<CHAR16 *>(u""),
-                                    static_cast<UINT8>(MessageBoxButtons::OkCancel), &choice);
+  const EFI_STATUS status = postManager.DisplayMessageBox(title ? title.get() : const_cast<CHAR16 *>(u""),
+                                                          text ? text.get() : const_cast<CHAR16 *>(u""),
+                                                          static_cast<UINT8>(MessageBoxButtons::OkCancel), &choice);
   return !EFI_ERROR(status) && choice == kOkChoice;
 }
 

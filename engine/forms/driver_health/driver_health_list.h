@@ -8,7 +8,7 @@
 
 struct DriverHealthNode {
   EFI_HANDLE ControllerHandle = nullptr;
-  EFI_HANDLE ChildHandle = nullptr;  // NULL for the controller itself
+  EFI_HANDLE ChildHandle = nullptr;                    // NULL for the controller itself
   UINT32 HealthStatus = EfiDriverHealthStatusHealthy;  // as last read
   DriverHealthNode *Next = nullptr;
 };

@@ -35,7 +35,8 @@ CHAR16 *GetDriverHealthDriverName(UINT16 n) {
   const std::optional<DriverHealthDriver> driver = FindDriverHealthDriver(n);
   if (!driver) return nullptr;
   EFI_DRIVER_HEALTH_STATUS status = EfiDriverHealthStatusHealthy;
-  const EFI_STATUS read = driver->Protocol->GetHealthStatus(driver->Protocol, nullptr, nullptr, &status, nullptr, nullptr);
+  const EFI_STATUS read =
+      driver->Protocol->GetHealthStatus(driver->Protocol, nullptr, nullptr, &status, nullptr, nullptr);
   const CHAR16 *statusText = EFI_ERROR(read) ? nullptr : DriverHealthStatusText(status);
 
   if (EFI_COMPONENT_NAME2_PROTOCOL *names = ComponentNames(driver->Handle)) {
@@ -60,8 +61,8 @@ CHAR16 *GetDriverHealthDriverName(UINT16 n) {
 CHAR16 *GetDriverHealthControllerName(DriverHealthNode *node) {
   if (node == nullptr || gDriverHealthProtocol == nullptr) return nullptr;
   EFI_DRIVER_HEALTH_STATUS status = EfiDriverHealthStatusHealthy;
-  if (EFI_ERROR(gDriverHealthProtocol->GetHealthStatus(gDriverHealthProtocol, node->ControllerHandle,
-                                                       node->ChildHandle, &status, nullptr, nullptr)))
+  if (EFI_ERROR(gDriverHealthProtocol->GetHealthStatus(gDriverHealthProtocol, node->ControllerHandle, node->ChildHandle,
+                                                       &status, nullptr, nullptr)))
     return nullptr;
   node->HealthStatus = status;
   DebugTrace(0, "Foyer: driver health controller reads status %d\n", status);
@@ -70,8 +71,8 @@ CHAR16 *GetDriverHealthControllerName(DriverHealthNode *node) {
   CHAR16 *name = nullptr;
   if (EFI_COMPONENT_NAME2_PROTOCOL *names = ComponentNames(gDriverHealthDriverHandle)) {
     PoolPtr<CHAR8> language = FirstSupportedLanguage(*names);
-    if (!language || EFI_ERROR(names->GetControllerName(names, node->ControllerHandle, node->ChildHandle,
-                                                        language.get(), &name)))
+    if (!language ||
+        EFI_ERROR(names->GetControllerName(names, node->ControllerHandle, node->ChildHandle, language.get(), &name)))
       name = nullptr;
   }
   PoolPtr<CHAR16> fallback;

@@ -297,7 +297,8 @@ void TraceLoadedForms() {
     const EFI_GUID guid = formSet.Guid(offsetof(IfrFormSet, Guid));
     if (!IsSetupClassFormSet(entry)) {
       const EFI_GUID classGuid = formSet.Guid(ifr_offset::kFormSetClassGuids);
-      PoolPtr<CHAR16> title(GetHiiStringCopy(entry.HiiHandle, formSet.U16(offsetof(IfrFormSet, FormSetTitle)), nullptr));
+      PoolPtr<CHAR16> title(
+          GetHiiStringCopy(entry.HiiHandle, formSet.U16(offsetof(IfrFormSet, FormSetTitle)), nullptr));
       DebugTrace(0, "Foyer: formset %g passed over: class %g is not the setup class (%s)\n", &guid, &classGuid,
                  title ? title.get() : u"");
       continue;

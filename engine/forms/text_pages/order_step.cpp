@@ -3,10 +3,10 @@
 #include "engine/core/boot/legacy_order_edit.h"
 #include "engine/core/cached_values.h"
 #include "engine/core/order_markers.h"
+#include "engine/core/variable_cache.h"
 #include "engine/forms/questions/question_accessors.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
-#include "engine/core/variable_cache.h"
 
 namespace {
 

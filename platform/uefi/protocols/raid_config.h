@@ -12,7 +12,8 @@ namespace raid_config {
 
 // The vendor node that the driver's Config Access handle's device path
 // starts with.
-inline constexpr EFI_GUID kDevicePathGuid = {0x6AFD57F7, 0xED36, 0x4BAD, {0x9B, 0x8A, 0xBA, 0x54, 0x15, 0x20, 0xEF, 0x51}};
+inline constexpr EFI_GUID kDevicePathGuid = {
+    0x6AFD57F7, 0xED36, 0x4BAD, {0x9B, 0x8A, 0xBA, 0x54, 0x15, 0x20, 0xEF, 0x51}};
 // The store's GUID, which is also the GUID of the driver's package list.
 inline constexpr EFI_GUID kStoreGuid = {0xD37BCD57, 0xABA1, 0x44E6, {0xA9, 0x2C, 0x89, 0x8B, 0x15, 0x8F, 0x2F, 0x59}};
 inline constexpr CHAR16 kStoreName[] = u"RstHiiConfig";
@@ -47,7 +48,7 @@ inline constexpr UINT16 kIndexStep = 0x100;
 inline constexpr UINT16 kOpenCreateForm = 0x8009;  // a link
 inline constexpr UINT16 kRaidLevel = 0x800A;
 inline constexpr UINT16 kStripSize = 0x8012;
-inline constexpr UINT16 kSelectDisk = 0x8032;   // + port step
+inline constexpr UINT16 kSelectDisk = 0x8032;    // + port step
 inline constexpr UINT16 kCreateVolume = 0x8124;  // a link
 inline constexpr UINT16 kOpenDisk = 0x8019;      // + port step; a link
 inline constexpr UINT16 kOpenVolume = 0x8011;    // + volume step; a link

@@ -70,7 +70,8 @@ TEST(BoardBootOrder, SaveAndExitFromThePriorityPageStoresOptionNumbersAndKeepsTh
               ConfirmationOk(ActionCode(BoardAction::WriteBootOrder));
               if (Stored(board, u"BootOrder") != "3 2 1 ") problems.push_back("stored " + Stored(board, u"BootOrder"));
               if (Active(board, u"Boot0002")) problems.push_back("Boot0002 still active");
-              if (!Active(board, u"Boot0003") || !Active(board, u"Boot0001")) problems.push_back("an option made inactive");
+              if (!Active(board, u"Boot0003") || !Active(board, u"Boot0001"))
+                problems.push_back("an option made inactive");
               if (Cached() != "3 " + markerText + " 1 ") problems.push_back("cached " + Cached());
               if (gPendingBootOrder.Order || gPendingBootOrder.Size != 0) problems.push_back("the order was kept");
               // A later save writes the same order.

@@ -57,8 +57,8 @@ class ConfirmActionsTest : public FormEngineTest {
     form.OneOf({.Prompt = strings_.Add(u"Mode"), .Id = kMode, .VarStore = 1, .VarOffset = 0}, NumericSize::U8,
                {{strings_.Add(u"Off"), 0}, {strings_.Add(u"On"), 1}}, {.StandardDefault = 1});
     const EFI_STRING_ID error = strings_.Add(u"Level must not exceed 5");
-    form.Numeric({.Prompt = strings_.Add(u"Level"), .Id = kLevel, .VarStore = 1, .VarOffset = 1}, NumericSize::U8, 0,
-                 9, 1, 0, {.NoSubmitIf = {{error, Expr::Question(kLevel) > Expr::Constant(5)}}});
+    form.Numeric({.Prompt = strings_.Add(u"Level"), .Id = kLevel, .VarStore = 1, .VarOffset = 1}, NumericSize::U8, 0, 9,
+                 1, 0, {.NoSubmitIf = {{error, Expr::Question(kLevel) > Expr::Constant(5)}}});
     Store(std::vector<UINT8>(16, 0));
     Load(formSet);
     gCurrentFormPageNode = &formPage_;
@@ -164,13 +164,13 @@ TEST_F(ConfirmActionsTest, HotKeysActOnTheAdvancedRootOnly) {
 TEST_F(ConfirmActionsTest, OkCarriesOutTheConfirmedAction) {
   struct Case {
     BoardAction action;
-    bool edit;            // Mode set to 1 first
-    UINT8 savedBefore;    // values saved earlier in this run, with a reset asked
+    bool edit;          // Mode set to 1 first
+    UINT8 savedBefore;  // values saved earlier in this run, with a reset asked
     bool endsSetup;
     UINT8 reset;
     UINT8 saved;
-    UINT8 stored;         // Mode in storage afterwards
-    UINT64 current;       // Mode in the cache afterwards
+    UINT8 stored;    // Mode in storage afterwards
+    UINT64 current;  // Mode in the cache afterwards
   };
   const Case cases[] = {
       {BoardAction::SaveAndExit, true, 0, true, 0, 0, 1, 1},
@@ -226,10 +226,10 @@ TEST_F(ConfirmActionsTest, ARefusedSaveStaysInSetupAndIsNotCountedAsSaved) {
 
 TEST_F(ConfirmActionsTest, CancelReturnsToThePageAndChangesNothing) {
   SetCurrent(*Control(kMode), 0, 1, 1);
-  for (BoardAction action : {BoardAction::SaveAndExit, BoardAction::ExitWithoutSaving, BoardAction::SaveValues,
-                             BoardAction::LoadPreviousValues, BoardAction::LoadOptimizedDefaults,
-                             BoardAction::SaveAndReset, BoardAction::ResetWithoutSaving,
-                             BoardAction::LeaveToFrontPage, BoardAction::Information}) {
+  for (BoardAction action :
+       {BoardAction::SaveAndExit, BoardAction::ExitWithoutSaving, BoardAction::SaveValues,
+        BoardAction::LoadPreviousValues, BoardAction::LoadOptimizedDefaults, BoardAction::SaveAndReset,
+        BoardAction::ResetWithoutSaving, BoardAction::LeaveToFrontPage, BoardAction::Information}) {
     SCOPED_TRACE(ActionCode(action));
     gLastShownPageNode = gMessagePopupNode;
     ConfirmationCancel(ActionCode(action));

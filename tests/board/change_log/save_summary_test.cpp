@@ -90,15 +90,15 @@ class SaveSummaryTest : public FormEngineTest {
                  0xFFFFFFFF, 1, forms::numeric_flags::kDisplayUnsignedDecimal);
     main.String({.Prompt = strings_.Add(u"Owner"), .Id = kOwner, .VarStore = 1, .VarOffset = 12}, 0, 4);
     main.SuppressIf(Expr::IdEquals(kWake, 1), [&] {
-      main.OneOf({.Prompt = strings_.Add(u"Boot Delay"), .Id = kDelay, .VarStore = 1, .VarOffset = 20},
-                 NumericSize::U8, {{strings_.Add(u"Short"), 0}, {strings_.Add(u"Long"), 1}});
+      main.OneOf({.Prompt = strings_.Add(u"Boot Delay"), .Id = kDelay, .VarStore = 1, .VarOffset = 20}, NumericSize::U8,
+                 {{strings_.Add(u"Short"), 0}, {strings_.Add(u"Long"), 1}});
     });
     const EFI_STRING_ID error = strings_.Add(u"Level must not exceed 5");
     main.Numeric({.Prompt = strings_.Add(u"Level"), .Id = kLevel, .VarStore = 1, .VarOffset = 28}, NumericSize::U8, 0,
                  9, 1, 0, {.NoSubmitIf = {{error, Expr::Question(kLevel) > Expr::Constant(5)}}});
     forms::Form &tools = formSet.AddForm(kToolForm, strings_.Add(u"Tools"));
-    tools.OneOf({.Prompt = strings_.Add(u"Tool Row"), .Id = kToolRow, .VarStore = 1, .VarOffset = 24},
-                NumericSize::U8, {{disabled, 0}, {enabled, 1}});
+    tools.OneOf({.Prompt = strings_.Add(u"Tool Row"), .Id = kToolRow, .VarStore = 1, .VarOffset = 24}, NumericSize::U8,
+                {{disabled, 0}, {enabled, 1}});
     Store(std::vector<UINT8>(32, 0));
     Load(formSet);
     AsPrebuilt();
@@ -238,7 +238,7 @@ TEST_F(SaveSummaryTest, OkStoresTheValuesRecordsTheLastCollectionAndResets) {
   EXPECT_EQ(Stored()[0], 1);
   EXPECT_EQ(Stored()[2], 0x1F);
   EXPECT_EQ(Logged(), (std::vector<std::u16string>{u"[2026/03/07 10:05:01]", u"Fast Boot [Disabled]->[Enabled]",
-                                                  u"IO Base [0]->[1f]"}));
+                                                   u"IO Base [0]->[1f]"}));
   EXPECT_EQ(gResetRequested, 1);
   EXPECT_TRUE(GetEventLoop()->Quit);
 }
@@ -281,9 +281,9 @@ TEST_F(SaveSummaryTest, TheListShowsTheFirst255ChangesAndTheLogKeepsAll) {
   forms::Form &form = formSet.AddForm(1, strings_.Add(u"Many"));
   for (UINT16 i = 0; i < kQuestions; ++i) {
     const std::u16string prompt = u"Q" + std::u16string(1, u'A' + i / 26 % 26) + std::u16string(1, u'a' + i % 26);
-    form.Numeric({.Prompt = strings_.Add(prompt), .Id = static_cast<EFI_QUESTION_ID>(0x600 + i), .VarStore = 1,
-                  .VarOffset = i},
-                 NumericSize::U8, 0, 9, 1);
+    form.Numeric(
+        {.Prompt = strings_.Add(prompt), .Id = static_cast<EFI_QUESTION_ID>(0x600 + i), .VarStore = 1, .VarOffset = i},
+        NumericSize::U8, 0, 9, 1);
   }
   Store(std::vector<UINT8>(kQuestions, 0));
   Load(formSet);

@@ -32,11 +32,10 @@ SimulatedChipset::SimulatedChipset(SimulatedHardware &hardware) : hardware_(hard
   hardware_.AddMmio(kIomuxBase, 0x100);
   hardware_.AddMmio(kPinControlBase, 0x400);
   hardware_.AddMmio(kSecondGpio, 8);
-  hardware_.AddMmio(kConfigBase, kConfigSize,
-                    {[this](UINT64 address, UINT8 width) { return ReadConfig(address - kConfigBase, width); },
-                     [this](UINT64 address, UINT8 width, UINT32 value) {
-                       WriteConfig(address - kConfigBase, width, value);
-                     }});
+  hardware_.AddMmio(
+      kConfigBase, kConfigSize,
+      {[this](UINT64 address, UINT8 width) { return ReadConfig(address - kConfigBase, width); },
+       [this](UINT64 address, UINT8 width, UINT32 value) { WriteConfig(address - kConfigBase, width, value); }});
 }
 
 std::array<UINT8, 4096> &SimulatedChipset::Function(PciLocation at) {
@@ -65,8 +64,7 @@ void SimulatedChipset::AddBridge(PciLocation at, UINT8 secondary, UINT8 subordin
   Set8(at, 0x1A, subordinate);
 }
 
-void SimulatedChipset::AddExpressCapability(PciLocation at, UINT8 offset, UINT32 linkCapabilities,
-                                            UINT16 linkStatus) {
+void SimulatedChipset::AddExpressCapability(PciLocation at, UINT8 offset, UINT32 linkCapabilities, UINT16 linkStatus) {
   constexpr UINT16 kStatusCapabilityList = 1u << 4;
   Set16(at, 0x06, kStatusCapabilityList);
   Set8(at, 0x34, offset);

@@ -30,12 +30,12 @@ TEST(LumoBootOrder, DraggingListedEntriesKeepsEveryOtherEntryInItsPlace) {
   // The list shows every entry but 7 and the marker; the user drags the
   // second (Boot0001) above the first and the last to the middle.
   const std::vector<ListedBootEntry> dragged = {
-      {0x0001, 1}, {0x0000, 0}, {0x0002, 3}, {0x0003, 5}, {0x000B, 12}, {0x0004, 6},
+      {0x0001, 1}, {0x0000, 0}, {0x0002, 3}, {0x0003, 5},  {0x000B, 12}, {0x0004, 6},
       {0x0005, 7}, {0x0006, 8}, {0x0008, 9}, {0x0009, 10}, {0x000A, 11},
   };
   ASSERT_TRUE(PermuteListedEntries(order, dragged));
-  EXPECT_EQ(order, (std::vector<UINT16>{0x0001, 0x0000, 0x0007, 0x0002, 0xFFFE, 0x0003, 0x000B, 0x0004, 0x0005,
-                                        0x0006, 0x0008, 0x0009, 0x000A}));
+  EXPECT_EQ(order, (std::vector<UINT16>{0x0001, 0x0000, 0x0007, 0x0002, 0xFFFE, 0x0003, 0x000B, 0x0004, 0x0005, 0x0006,
+                                        0x0008, 0x0009, 0x000A}));
   std::vector<UINT16> sortedBefore = before, sortedAfter = order;
   std::sort(sortedBefore.begin(), sortedBefore.end());
   std::sort(sortedAfter.begin(), sortedAfter.end());
@@ -111,7 +111,8 @@ TEST_F(LumoReadings, EveryEventReadsAFanAndEveryThirdSamplesTheTemperature) {
 }
 
 TEST_F(LumoReadings, TheCycleReadsOnlyTheFansShownAndThenStartsAgain) {
-  const UINTN shown = std::count_if(state_.Fans.begin(), state_.Fans.end(), [](const EasyFanRow &f) { return f.Shown; });
+  const UINTN shown =
+      std::count_if(state_.Fans.begin(), state_.Fans.end(), [](const EasyFanRow &f) { return f.Shown; });
   ASSERT_EQ(shown, 8u);
   UINTN wrapped = 0;
   for (UINTN event = 0; event < 2 * shown; ++event)
@@ -159,7 +160,7 @@ TEST_F(LumoFanChartTest, ThePreviewFollowsTheCpuFansRecord) {
   };
   // 236 x 143: x = 2.36 per degree, y = 1.43 per percent down from the top.
   const FanCurve manual = drawn().Manual;
-  const auto values = [](const INT32 (&v)[kFanCurvePoints]) { return std::vector<INT32>(v, v + kFanCurvePoints); };
+  const auto values = [](const INT32(&v)[kFanCurvePoints]) { return std::vector<INT32>(v, v + kFanCurvePoints); };
   EXPECT_EQ(values(manual.Temperature), (std::vector<INT32>{47, 83, 118, 153, 177}));
   EXPECT_EQ(values(manual.Duty), (std::vector<INT32>{143, 107, 72, 36, 0}));
   EXPECT_FALSE(RefreshLumoFanChart(&graph, chart)) << "nothing changed";

@@ -75,7 +75,7 @@ TEST_F(FanChipTest, SpeedRisesWithTheDutyAndStallsBelowTheFansMinimum) {
   ProgramFan(Record(14, FanOutputKind::Pwm), static_cast<UINT32>(FanMode::FullSpeed), 0);
   const UINT32 full = chip_.Speed(1, 35);
   EXPECT_GT(full, chip_.Speed(2, 35));  // the others still at their power-on duty
-  chip_.Write(0, 0x63, 20);  // below the processor fan's 18 %
+  chip_.Write(0, 0x63, 20);             // below the processor fan's 18 %
   chip_.Write(0, 0x15, 0);
   EXPECT_EQ(chip_.Speed(1, 35), 0u);
 }

@@ -42,8 +42,7 @@ SetupInterfaceProtocol gSetupInterfaceInstance = {.FindVariableByName = FindVari
 
 void Install(const EFI_GUID &guid, void *interface) {
   EFI_HANDLE handle = nullptr;
-  ASSERT_EQ(gBS->InstallProtocolInterface(&handle, &guid, EFI_NATIVE_INTERFACE, interface),
-            EFI_SUCCESS);
+  ASSERT_EQ(gBS->InstallProtocolInterface(&handle, &guid, EFI_NATIVE_INTERFACE, interface), EFI_SUCCESS);
 }
 
 constexpr UINT32 kStoredAttributes = 7;
@@ -74,14 +73,13 @@ void FanControlTest::InstallController() { Install(gFanControllerAccessProtocolG
 void FanControlTest::InstallSetupInterface() { Install(gSetupInterfaceProtocolGuid, &gSetupInterfaceInstance); }
 
 void FanControlTest::StoreCalibration(std::array<UINT8, kFanCalibrationSize> percent) {
-  ASSERT_EQ(gRT->SetVariable(kFanCalibrationName, &kFanCalibrationGuid,
-                             kStoredAttributes, percent.size(), percent.data()),
-            EFI_SUCCESS);
+  ASSERT_EQ(
+      gRT->SetVariable(kFanCalibrationName, &kFanCalibrationGuid, kStoredAttributes, percent.size(), percent.data()),
+      EFI_SUCCESS);
 }
 
 void FanControlTest::StoreHeaderFeatures(std::array<UINT8, kFanHeaderFeaturesSize> dc) {
-  ASSERT_EQ(gRT->SetVariable(kFanHeaderFeaturesName, &kFanSettingsGuid,
-                             kStoredAttributes, dc.size(), dc.data()),
+  ASSERT_EQ(gRT->SetVariable(kFanHeaderFeaturesName, &kFanSettingsGuid, kStoredAttributes, dc.size(), dc.data()),
             EFI_SUCCESS);
 }
 

@@ -50,7 +50,7 @@ TEST_F(FanPageStateTest, ApplyAllOnlyForChassisFansOutsideTheManualMode) {
     bool ApplyAll, ModeBar;
   };
   const Case cases[] = {
-      {0, FanMode::Turbo, false, true},   {1, FanMode::Turbo, true, true},  {1, FanMode::Manual, false, true},
+      {0, FanMode::Turbo, false, true},   {1, FanMode::Turbo, true, true},    {1, FanMode::Manual, false, true},
       {3, FanMode::Standard, true, true}, {4, FanMode::Silent, false, false}, {4, FanMode::Manual, false, false},
   };
   ASSERT_EQ(page_.ChartCount(), 5u);
@@ -114,7 +114,7 @@ TEST_F(FanPageStateTest, DraggedManualPointIsUndoneOrApplied) {
   EXPECT_FALSE(page_.Controls().UndoApplyEnabled);
 
   chart.Live[2] = 60 * kFanChartWidth / 100;  // point 2 to 60 degrees
-  chart.Live[7] = kFanChartHeight / 4;         // at 75 %
+  chart.Live[7] = kFanChartHeight / 4;        // at 75 %
   page_.HandlesMoved();
   page_.Apply();
   EXPECT_FALSE(page_.Controls().UndoApplyEnabled);

@@ -44,8 +44,8 @@ TEST(FanSlopeCodeTest, EighthsOfADutyStepPerDegree) {
 // enable register, its second segment's start or the latch.
 TEST_F(FanProgrammingTest, FullSpeedWritesOnlyTheDutyAndClearsTheSecondSegment) {
   ProgramFan(Record(14, FanOutputKind::Pwm), static_cast<UINT32>(FanMode::FullSpeed), 0);
-  EXPECT_THAT(Board().Log, ElementsAreArray({W(2, 0x11, 0), W(2, 0x15, 0), W(2, 0x19, 0), W(0, 0x60, 0x80),
-                                             W(0, 0x63, 0xFF)}));
+  EXPECT_THAT(Board().Log,
+              ElementsAreArray({W(2, 0x11, 0), W(2, 0x15, 0), W(2, 0x19, 0), W(0, 0x60, 0x80), W(0, 0x63, 0xFF)}));
 }
 
 // A PWM chassis fan (channel 2) on its standard curve: two segments, the
@@ -55,13 +55,11 @@ TEST_F(FanProgrammingTest, PwmProfileLoadsTwoSegments) {
   Board().Banks[0][0x16] = 0x01;
   Board().Banks[0][0x0A] = 0x11;
   ProgramFan(Record(15, FanOutputKind::Pwm), static_cast<UINT32>(FanMode::Standard), 0);
-  EXPECT_THAT(Board().Log,
-              ElementsAreArray({W(2, 0x21, 0), W(2, 0x25, 0), W(2, 0x29, 0),
-                                W(0, 0x68, 0x80), W(0, 0x69, 30), W(0, 0x6A, 60), W(0, 0x6B, 60), R(0, 0x6C, 0x85),
-                                W(0, 0x6C, 0x80 | 32), W(0, 0x6D, 0),
-                                W(2, 0x20, 45), W(2, 0x21, 0x80 | 72), W(2, 0x23, 0),
-                                R(0, 0x16, 0x01), W(0, 0x16, 0x81),
-                                R(0, 0x0A, 0x11), W(0, 0x0A, 0x91), R(0, 0x0A, 0x91), W(0, 0x0A, 0x11)}));
+  EXPECT_THAT(Board().Log, ElementsAreArray({W(2, 0x21, 0), W(2, 0x25, 0), W(2, 0x29, 0), W(0, 0x68, 0x80),
+                                             W(0, 0x69, 30), W(0, 0x6A, 60), W(0, 0x6B, 60), R(0, 0x6C, 0x85),
+                                             W(0, 0x6C, 0x80 | 32), W(0, 0x6D, 0), W(2, 0x20, 45),
+                                             W(2, 0x21, 0x80 | 72), W(2, 0x23, 0), R(0, 0x16, 0x01), W(0, 0x16, 0x81),
+                                             R(0, 0x0A, 0x11), W(0, 0x0A, 0x91), R(0, 0x0A, 0x91), W(0, 0x0A, 0x11)}));
 }
 
 // A DC header runs one line from the first point to full duty at the
@@ -70,12 +68,10 @@ TEST_F(FanProgrammingTest, DcProfileLoadsOneSegment) {
   FanControlRecord record = Record(16, FanOutputKind::Dc);
   record.Standard = {{40, 70, 80, 85, 90}, {102, 200, 220, 240, 255}};
   ProgramFan(record, static_cast<UINT32>(FanMode::Standard), 0);
-  EXPECT_THAT(Board().Log,
-              ElementsAreArray({W(2, 0x31, 0), W(2, 0x35, 0), W(2, 0x39, 0),
-                                W(0, 0x70, 0x80), W(0, 0x71, 40), W(0, 0x72, 70), W(0, 0x73, 102), R(0, 0x74, 0),
-                                W(0, 0x74, 40), W(0, 0x75, 0),
-                                R(0, 0x17, 0), W(0, 0x17, 0x80),
-                                R(0, 0x0A, 0), W(0, 0x0A, 0x80), R(0, 0x0A, 0x80), W(0, 0x0A, 0)}));
+  EXPECT_THAT(Board().Log, ElementsAreArray({W(2, 0x31, 0), W(2, 0x35, 0), W(2, 0x39, 0), W(0, 0x70, 0x80),
+                                             W(0, 0x71, 40), W(0, 0x72, 70), W(0, 0x73, 102), R(0, 0x74, 0),
+                                             W(0, 0x74, 40), W(0, 0x75, 0), R(0, 0x17, 0), W(0, 0x17, 0x80),
+                                             R(0, 0x0A, 0), W(0, 0x0A, 0x80), R(0, 0x0A, 0x80), W(0, 0x0A, 0)}));
 }
 
 // The pump (channel 6) sits apart from the others' blocks; a manual curve
@@ -84,13 +80,10 @@ TEST_F(FanProgrammingTest, DcProfileLoadsOneSegment) {
 TEST_F(FanProgrammingTest, ManualCurveOnThePumpWithFanOff) {
   ProgramFan(Record(18, FanOutputKind::Dc), static_cast<UINT32>(FanMode::Manual), 1);
   EXPECT_THAT(Board().Log,
-              ElementsAreArray({W(2, 0x61, 0), W(2, 0x65, 0), W(2, 0x69, 0),
-                                W(0, 0xA8, 0x80), W(0, 0xA9, 30), W(0, 0xAA, 70), W(0, 0xAB, 80), R(0, 0xAC, 0),
-                                W(0, 0xAC, 32),
-                                W(2, 0x60, 50), W(2, 0x61, 0x80 | 28), W(2, 0x63, 0),
-                                R(0, 0x92, 0), W(0, 0x92, 0x80),
-                                R(0, 0x0A, 0), W(0, 0x0A, 0x80), R(0, 0x0A, 0x80), W(0, 0x0A, 0),
-                                W(0, 0xA8, 30)}));
+              ElementsAreArray({W(2, 0x61, 0), W(2, 0x65, 0), W(2, 0x69, 0), W(0, 0xA8, 0x80), W(0, 0xA9, 30),
+                                W(0, 0xAA, 70), W(0, 0xAB, 80), R(0, 0xAC, 0), W(0, 0xAC, 32), W(2, 0x60, 50),
+                                W(2, 0x61, 0x80 | 28), W(2, 0x63, 0), R(0, 0x92, 0), W(0, 0x92, 0x80), R(0, 0x0A, 0),
+                                W(0, 0x0A, 0x80), R(0, 0x0A, 0x80), W(0, 0x0A, 0), W(0, 0xA8, 30)}));
 }
 
 // Each profile takes its own curve, and the control register after a
@@ -149,9 +142,8 @@ TEST_F(FanProgrammingTest, SteepAndFallingSegments) {
     (c.Mode == FanMode::Manual ? record.Manual : record.Standard) = c.Curve;
     ProgramFan(record, static_cast<UINT32>(c.Mode), 0);
     const auto &log = Board().Log;
-    const auto slope = std::find_if(log.begin(), log.end(), [](const RegisterAccess &a) {
-      return a.Write && a.Bank == 0 && a.Register == 0x6C;
-    });
+    const auto slope = std::find_if(
+        log.begin(), log.end(), [](const RegisterAccess &a) { return a.Write && a.Bank == 0 && a.Register == 0x6C; });
     const auto second = std::find_if(log.begin(), log.end(), [](const RegisterAccess &a) {
       return a.Write && a.Bank == 2 && a.Register == 0x21 && a.Value != 0;
     });
@@ -183,7 +175,7 @@ TEST_F(FanControlTest, HeaderModeBitsInBothDwords) {
   EXPECT_EQ(dword(0), (1u << 3) | (1u << 2));
   EXPECT_EQ(dword(8), 0xFFu & ~(1u << 3));
   SetFanHeaderMode(9, static_cast<UINT8>(FanHeaderKind::Dc));  // another header: bit 3
-  SetFanHeaderMode(0, 1);                                       // no such kind
+  SetFanHeaderMode(0, 1);                                      // no such kind
   EXPECT_EQ(dword(0), (1u << 3) | (1u << 2));
   EXPECT_EQ(dword(8), 0xFFu & ~(1u << 3));
 }

@@ -124,9 +124,8 @@ std::string Name(const Shot &shot) {
 struct PageShots {
   PageShots() {
     for (const Shot &shot : kShots)
-      ScreenShots().push_back(
-          {"favourites", Name(shot), [shot](ScreenStage &stage) { ShowFavourites(stage, shot); }, shot.Width,
-           shot.Height, ReleaseShot});
+      ScreenShots().push_back({"favourites", Name(shot), [shot](ScreenStage &stage) { ShowFavourites(stage, shot); },
+                               shot.Width, shot.Height, ReleaseShot});
   }
 };
 const PageShots kPageShots;

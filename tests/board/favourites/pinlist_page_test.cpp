@@ -140,8 +140,7 @@ TEST_F(PinlistPageTest, TabsAndTreesShowTheFormsAndALinksPageOnceBelowIt) {
   // Neither the root nor the favourites form gets a tab.
   EXPECT_EQ(Tabs(), (std::vector<std::u16string>{u"Main", u"Advanced"}));
   // The link back to Main from Sub is listed but not opened again.
-  EXPECT_EQ(Tree(advanced_form::kMain),
-            (std::vector<std::u16string>{u"One", u"Two", u"More", u">Three", u">Back"}));
+  EXPECT_EQ(Tree(advanced_form::kMain), (std::vector<std::u16string>{u"One", u"Two", u"More", u">Three", u">Back"}));
   EXPECT_EQ(Tree(advanced_form::kAdvanced), (std::vector<std::u16string>{u"Four"}));
   // A tab shows its form's tree.
   SetupNode *tabs = FindNodeById(gPinlistPage, static_cast<INT32>(Look::Tabs));

@@ -118,9 +118,11 @@ TEST_F(FileSystem, ParsesTheVolumeIndexOfAPath) {
     UINT64 Index;
   };
   const Case cases[] = {
-      {u"fs0:\\", 0},           {u"fs12:\\DIR\\A.CAP", 12},
+      {u"fs0:\\", 0},
+      {u"fs12:\\DIR\\A.CAP", 12},
       {u" fs1:\\", 0},  // the trimming stops at the blank, the digits at the 'f'
-      {u"fs 7:\\", 7},          {u"fs:\\", 0},
+      {u"fs 7:\\", 7},
+      {u"fs:\\", 0},
       {u"fs18446744073709551616:\\", ~0ULL},
   };
   for (const Case &c : cases) EXPECT_EQ(ParseFileSystemIndex(c.Path), c.Index) << Text(c.Path).size();
@@ -149,7 +151,8 @@ TEST_F(FileSystem, OpensOnTheVolumeThePathNames) {
   EXPECT_EQ(ReadBack(u"fs3:\\DIR\\A.BIN"), std::vector<UINT8>{3});
 
   const std::u16string longPath = u"fs0:\\" + std::u16string(kMaxFilePathChars, u'D');
-  for (const CHAR16 *path : {u"fs11:\\DIR\\A.BIN", u"fs1:DIR", u"fs1:\\DIR\\MISSING", reinterpret_cast<const CHAR16 *>(longPath.c_str())}) {
+  for (const CHAR16 *path :
+       {u"fs11:\\DIR\\A.BIN", u"fs1:DIR", u"fs1:\\DIR\\MISSING", reinterpret_cast<const CHAR16 *>(longPath.c_str())}) {
     EXPECT_EQ(OpenFileOnFileSystem(gFileSystemList, path, EFI_FILE_MODE_READ), nullptr) << Text(path).size();
   }
   for (auto &volume : volumes_) EXPECT_EQ(volume->OpenFiles(), 0u);

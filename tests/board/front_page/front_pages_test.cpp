@@ -53,7 +53,8 @@ TEST(FrontPageOrder, OnlyAnOrderNamingEachButtonOnceIsUsed) {
 std::vector<INT32> StripButtons() {
   std::vector<INT32> ids;
   SetupNode *strip = FindNodeById(gFrontPageNode, static_cast<INT32>(FrontNode::Strip));
-  for (SetupNode *b = strip != nullptr ? strip->FirstChild : nullptr; b != nullptr; b = b->Next) ids.push_back(b->NodeId);
+  for (SetupNode *b = strip != nullptr ? strip->FirstChild : nullptr; b != nullptr; b = b->Next)
+    ids.push_back(b->NodeId);
   return ids;
 }
 
@@ -86,7 +87,8 @@ TEST(FrontPage, ButtonsFollowTheStoredOrderAndAFirstStartStoresTheTableOrder) {
                 return Problems{"a bad order was used"};
               WriteFrontPageOrder();
               const sim::StoredVariable *stored = board.Variable(kFrontPageOrderName, kFrontPageOrderGuid);
-              if (stored == nullptr || stored->Data != Bytes({5, 6, 7, 8, 9})) return Problems{"table order not stored"};
+              if (stored == nullptr || stored->Data != Bytes({5, 6, 7, 8, 9}))
+                return Problems{"table order not stored"};
               if (stored->Attributes != kFrontPageOrderAttributes) return Problems{"attributes"};
               return Problems{};
             }),
@@ -152,10 +154,9 @@ TEST(BootPriorityPage, ListsTheShownEntriesAndADropReordersOnlyThem) {
               // Each entry's picture follows its kind.
               std::vector<INT32> looks;
               for (SetupNode *e = list->FirstChild; e != nullptr; e = e->Next) looks.push_back(e->NodeId);
-              const std::vector<INT32> expected = {static_cast<INT32>(PriorityNode::OpticalEntry),
-                                                   static_cast<INT32>(PriorityNode::DiskEntry),
-                                                   static_cast<INT32>(PriorityNode::UsbEntry),
-                                                   static_cast<INT32>(PriorityNode::DiskEntry)};
+              const std::vector<INT32> expected = {
+                  static_cast<INT32>(PriorityNode::OpticalEntry), static_cast<INT32>(PriorityNode::DiskEntry),
+                  static_cast<INT32>(PriorityNode::UsbEntry), static_cast<INT32>(PriorityNode::DiskEntry)};
               if (looks != expected) problems.push_back("pictures differ");
               // Drag Boot0005 to the top.
               SetupNode *last = list->FirstChild->Next->Next->Next;
@@ -164,7 +165,8 @@ TEST(BootPriorityPage, ListsTheShownEntriesAndADropReordersOnlyThem) {
               WidgetEventRecord drop{WidgetEvent::Activate};
               BootPriorityListCallback(list->Item, nullptr, list->Item->Kind, &drop);
               std::vector<UINT16> pending(gPendingBootOrder.Size / sizeof(UINT16));
-              if (gPendingBootOrder.Order) CopyMem(pending.data(), gPendingBootOrder.Order.get(), gPendingBootOrder.Size);
+              if (gPendingBootOrder.Order)
+                CopyMem(pending.data(), gPendingBootOrder.Order.get(), gPendingBootOrder.Size);
               if (pending != std::vector<UINT16>{5, 0, 2, 1, gDisabledBootMarker, 3})
                 problems.push_back("pending order differs");
               return problems;
@@ -181,7 +183,7 @@ TEST(BootOptionClass, PicturesFollowTheFirstNodeOfThePath) {
               board.Start();
               BuildBootOptionList();
               const std::pair<UINT16, BootOptionClass> cases[] = {
-                  {0, BootOptionClass::Optical}, {3, BootOptionClass::Usb},      {6, BootOptionClass::Floppy},
+                  {0, BootOptionClass::Optical},  {3, BootOptionClass::Usb},         {6, BootOptionClass::Floppy},
                   {1, BootOptionClass::HardDisk}, {0x77, BootOptionClass::HardDisk},  // no such option
               };
               for (auto [number, kind] : cases)
@@ -279,7 +281,8 @@ TEST(FrontPage, ButtonsOpenTheirPagesAndTheirConfirmationsComeBack) {
               ConfirmationOk(static_cast<UINT32>(BoardAction::WriteBootOrder));
               const sim::StoredVariable *order = board.Variable(u"BootOrder", gEfiGlobalVariableGuid);
               // The engine's save stores the hidden option after the shown ones.
-              if (order == nullptr || order->Data != U16s({3, 0, 1, 4, 5, 2})) problems.push_back("BootOrder not written");
+              if (order == nullptr || order->Data != U16s({3, 0, 1, 4, 5, 2}))
+                problems.push_back("BootOrder not written");
               if (gLastShownPageNode != gFrontPageNode || gCurrentFormPageNode != gFrontPageNode)
                 problems.push_back("not back on the front page after the boot order");
 

@@ -100,10 +100,10 @@ TEST_F(HardwareReadouts, Kind1TimingsReadTheirFieldOfTheSelectedChannel) {
 
 TEST_F(HardwareReadouts, Kind1TerminationsShowOhmsAndUnknownFieldsShowZero) {
   FitKind1();
-  chipset_->DramAdditional[0][0x3041] = 0xC7;    // bits 5:0 = 7
-  chipset_->DramAdditional[1][0x3041] = 0x02;    // not in the map
-  chipset_->DramAdditional[0][0x10041] = 0xB1;   // bits 6:0 = 49
-  chipset_->DramAdditional[1][0x1B04D] = 0x3C;   // bits 3:0 = 12
+  chipset_->DramAdditional[0][0x3041] = 0xC7;   // bits 5:0 = 7
+  chipset_->DramAdditional[1][0x3041] = 0x02;   // not in the map
+  chipset_->DramAdditional[0][0x10041] = 0xB1;  // bits 6:0 = 49
+  chipset_->DramAdditional[1][0x1B04D] = 0x3C;  // bits 3:0 = 12
   EXPECT_EQ(Readout(1094, kChannel0), u"   40");
   EXPECT_EQ(Readout(1094, kChannel1), u"    0");
   EXPECT_EQ(Readout(1098, kChannel0), u" 53.3");
@@ -156,14 +156,11 @@ TEST_F(HardwareReadouts, QuestionsHaveReadoutsOnlyForTheKindsThatKeepThem) {
     UINT8 Kind;
   };
   const Case cases[] = {
-      {1, 1094, true, kMemory},  // termination: kind 1 only
-      {2, 1094, false, 0},
-      {2, 1230, true, kMemory},  // a later kinds' timing
-      {1, 1230, false, 0},
-      {0, 1046, false, 0},       // no kind: no memory readouts
-      {0, 860, true, kVoltage},  // but voltages
-      {3, 1010, true, kVoltage},
-      {1, 999, false, 0},
+      {1, 1094, true, kMemory},                             // termination: kind 1 only
+      {2, 1094, false, 0},       {2, 1230, true, kMemory},  // a later kinds' timing
+      {1, 1230, false, 0},       {0, 1046, false, 0},       // no kind: no memory readouts
+      {0, 860, true, kVoltage},                             // but voltages
+      {3, 1010, true, kVoltage}, {1, 999, false, 0},
   };
   for (const Case &c : cases) {
     FitProcessor(c.Processor);

@@ -45,8 +45,7 @@ void AttachStick() {
   stick->Files()[u"NOTES.TXT"] = std::vector<UINT8>(12, 0x41);
   stick->SetModificationTime(u"ARCHIVE", EFI_TIME{.Year = 2026, .Month = 11, .Day = 3, .Hour = 9, .Minute = 15});
   stick->SetModificationTime(u"DAILY.CMO", EFI_TIME{.Year = 2026, .Month = 12, .Day = 21, .Hour = 18, .Minute = 42});
-  stick->SetModificationTime(u"QUIET FANS.CMO",
-                             EFI_TIME{.Year = 2026, .Month = 12, .Day = 28, .Hour = 7, .Minute = 5});
+  stick->SetModificationTime(u"QUIET FANS.CMO", EFI_TIME{.Year = 2026, .Month = 12, .Day = 28, .Hour = 7, .Minute = 5});
 }
 
 void Prepare(ScreenStage &stage, const Shot &shot) {

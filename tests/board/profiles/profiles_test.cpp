@@ -24,8 +24,8 @@ TEST(ProfileNames, OnlyANameThatStaysInTheFolderIsTaken) {
     const char16_t *Name;
     bool Taken;
   } cases[] = {
-      {u"DAILY", true},        {u"my profile 2", true}, {u"", false},        {u"..\\X", false},
-      {u"a/b", false},         {u"fs0:X", false},       {u"X\\", false},     {u"..", true},
+      {u"DAILY", true}, {u"my profile 2", true}, {u"", false},    {u"..\\X", false},
+      {u"a/b", false},  {u"fs0:X", false},       {u"X\\", false}, {u"..", true},
   };
   for (const Case &c : cases) EXPECT_EQ(IsProfileNameAcceptable(reinterpret_cast<const CHAR16 *>(c.Name)), c.Taken);
   EXPECT_FALSE(IsProfileNameAcceptable(nullptr));
@@ -69,10 +69,10 @@ class SettingsExportTest : public FormEngineTest {
     main.CheckBox({.Prompt = strings_.Add(u"Switch"), .Id = 0x2002, .VarStore = 1, .VarOffset = 1});
     main.Numeric({.Prompt = strings_.Add(u"Ratio"), .Id = 0x2003, .VarStore = 1, .VarOffset = 2}, NumericSize::U8, 0,
                  0xFF, 1, kHexadecimal);
-    main.Numeric({.Prompt = strings_.Add(u"Offset"), .Id = 0x2004, .VarStore = 1, .VarOffset = 3}, NumericSize::U8,
-                 0, 0xFF, 1, kSignedDecimal);
-    main.Numeric({.Prompt = strings_.Add(u"Limit"), .Id = 0x2005, .VarStore = 1, .VarOffset = 4}, NumericSize::U64,
-                 0, ~UINT64{0}, 1, kUnsignedDecimal);
+    main.Numeric({.Prompt = strings_.Add(u"Offset"), .Id = 0x2004, .VarStore = 1, .VarOffset = 3}, NumericSize::U8, 0,
+                 0xFF, 1, kSignedDecimal);
+    main.Numeric({.Prompt = strings_.Add(u"Limit"), .Id = 0x2005, .VarStore = 1, .VarOffset = 4}, NumericSize::U64, 0,
+                 ~UINT64{0}, 1, kUnsignedDecimal);
     main.String({.Prompt = strings_.Add(u"Owner"), .Id = 0x2006, .VarStore = 1, .VarOffset = 12}, 0, 5);
     main.SuppressIf(forms::Expr::True(), [&] {
       main.CheckBox({.Prompt = strings_.Add(u"Hidden"), .Id = 0x2007, .VarStore = 1, .VarOffset = 22});

@@ -49,8 +49,8 @@ EFI_STATUS EFIAPI FindVariableByName(const CHAR16 *name, const EFI_GUID *guid, U
 SetupInterfaceProtocol gInterface = {.FindVariableByName = FindVariableByName};
 
 // The browser's copy takes a driver's blocks only while its callback runs.
-EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL *, UINTN *size, EFI_STRING results,
-                                  BOOLEAN retrieve, const EFI_GUID *guid, const CHAR16 *name) {
+EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL *, UINTN *size, EFI_STRING results, BOOLEAN retrieve,
+                                  const EFI_GUID *guid, const CHAR16 *name) {
   if (retrieve || results == nullptr || std::u16string(name) != rc::kStoreName) return EFI_UNSUPPORTED;
   if (!gCallingAllCallbacks) {
     ++gWritesOutsideCallbacks;
@@ -86,8 +86,8 @@ class RaidCreate : public UtilMachineTest {
     ASSERT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
     const auto handles = Machine().HandlesWith(gEfiHiiConfigAccessProtocolGuid);
     ASSERT_EQ(handles.size(), 1u);
-    auto *access = static_cast<EFI_HII_CONFIG_ACCESS_PROTOCOL *>(
-        Machine().Interface(handles[0], gEfiHiiConfigAccessProtocolGuid));
+    auto *access =
+        static_cast<EFI_HII_CONFIG_ACCESS_PROTOCOL *>(Machine().Interface(handles[0], gEfiHiiConfigAccessProtocolGuid));
     EFI_STRING progress = nullptr;
     EFI_STRING results = nullptr;
     ASSERT_EQ(access->ExtractConfig(access, nullptr, &progress, &results), EFI_SUCCESS);
@@ -237,10 +237,12 @@ StandInPath gStandInPath = {{HARDWARE_DEVICE_PATH, 4, {20, 0}},
 
 TEST_F(RaidCreate, ADriversLongTextsAreCutToTheBuffer) {
   const std::u16string longText(600, u'M');
-  std::vector<UINT8> list = hii_packages::SmallList(
-      {{"en-US",
-        {{rc::text::kDiskModel, longText}, {rc::text::kDiskSerial, u"S1"}, {rc::text::kDiskSize, u"1GB"},
-         {rc::text::kDiskInterface, u"SATA"}, {rc::text::kVolumeName, longText}}}});
+  std::vector<UINT8> list = hii_packages::SmallList({{"en-US",
+                                                      {{rc::text::kDiskModel, longText},
+                                                       {rc::text::kDiskSerial, u"S1"},
+                                                       {rc::text::kDiskSize, u"1GB"},
+                                                       {rc::text::kDiskInterface, u"SATA"},
+                                                       {rc::text::kVolumeName, longText}}}});
   std::memcpy(list.data(), &rc::kStoreGuid, sizeof(EFI_GUID));
   ASSERT_NE(hii_packages::Register(BS(), list), nullptr);
   ASSERT_EQ(LocateHiiProtocols(), EFI_SUCCESS);

@@ -48,10 +48,10 @@ TEST_F(BitmapImage, HeaderAndBottomUpRowsOfATinyPicture) {
   ASSERT_TRUE(image);
   ASSERT_EQ(size, 78u);
   // A 3 x 2 32-bit bitmap with a 40-byte information header, byte by byte.
-  const Bytes header = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  //
-                        40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 32, 0,  //
-                        0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   //
-                        0, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes header = {'B', 'M', 78, 0, 0,  0, 0, 0, 0, 0, 54, 0, 0, 0,         //
+                        40,  0,   0,  0, 3,  0, 0, 0, 2, 0, 0,  0, 1, 0, 32, 0,  //
+                        0,   0,   0,  0, 24, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0,  //
+                        0,   0,   0,  0, 0,  0, 0, 0};
   EXPECT_EQ(Bytes(image.get(), image.get() + 54), header);
   // Blue, green, red, reserved: the bottom row first.
   const Bytes body = {0x0C, 0x0B, 0x0A, 0, 0x0F, 0x0E, 0x0D, 0, 0x12, 0x11, 0x10, 0,

@@ -12,9 +12,9 @@
 #include "board/actions/confirm_actions.h"
 #include "board/actions/confirmations.h"
 #include "board/actions/hot_keys.h"
-#include "ui/runtime/dialogs/message_box.h"
 #include "platform/uefi/protocols/pci_io.h"
 #include "tests/board/secure_erase/secure_erase_fixture.h"
+#include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/setup/action_tables.h"
 #include "ui/runtime/setup/node_pages.h"
 
@@ -178,7 +178,7 @@ TEST_F(NvmeSecureErase, ListsEachNamespaceWithTheCapacityOfItsBlockSize) {
     UINT32 Namespace;
     const char16_t *Status;
   } expected[] = {
-      {u"First NVMe", 1, u"Ready"},        {u"First NVMe", 2, u"Ready"},        {u"4K NVMe", 1, u"Ready"},
+      {u"First NVMe", 1, u"Ready"},       {u"First NVMe", 2, u"Ready"},        {u"4K NVMe", 1, u"Ready"},
       {u"Old NVMe", 1, u"Not Supported"}, {u"Bare NVMe", 1, u"Not Supported"},
   };
   for (UINTN i = 0; i < 5; ++i) {
@@ -192,8 +192,8 @@ TEST_F(NvmeSecureErase, ListsEachNamespaceWithTheCapacityOfItsBlockSize) {
     EXPECT_EQ(std::u16string(drive.Capacity), u"500.1GB");
   }
   // Identify controller (CNS 1), then namespace (CNS 0), of the namespace.
-  const std::vector<Sent> identify = {{kIdentify, 1, 1, 5000000}, {kIdentify, 1, 0, 5000000},
-                                      {kIdentify, 2, 1, 5000000}, {kIdentify, 2, 0, 5000000}};
+  const std::vector<Sent> identify = {
+      {kIdentify, 1, 1, 5000000}, {kIdentify, 1, 0, 5000000}, {kIdentify, 2, 1, 5000000}, {kIdentify, 2, 0, 5000000}};
   EXPECT_EQ(first.Commands, identify);
 }
 
@@ -275,7 +275,8 @@ TEST_F(NvmeSecureErase, WithoutAhciThereIsNoPageAndTheMenuActionSaysHowToSetIt) 
     EXPECT_EQ(ShownTitle(), u"");
     EXPECT_EQ(ShownCode(), ActionCode(BoardAction::Information));
   }
-  Machine().GetStore()->Remove(u"Setup", {0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}});
+  Machine().GetStore()->Remove(u"Setup",
+                               {0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}});
   BuildSecureErasePage();
   EXPECT_EQ(gSecureErasePageNode, nullptr);
 

@@ -16,8 +16,7 @@ std::map<const BoardSataDevice *, SimulatedSataDrive *> &Drives() {
   return drives;
 }
 
-EFI_STATUS EFIAPI DataIn(BoardSataDevice *This, const SataAtaCommand *command, void *buffer, UINT32 size,
-                         UINT64) {
+EFI_STATUS EFIAPI DataIn(BoardSataDevice *This, const SataAtaCommand *command, void *buffer, UINT32 size, UINT64) {
   return Drives().at(This)->Run(command->Command, nullptr, static_cast<UINT8 *>(buffer), size);
 }
 EFI_STATUS EFIAPI DataOut(BoardSataDevice *This, const SataAtaCommand *command, const void *buffer, UINT32 size,
@@ -67,7 +66,8 @@ std::vector<UINT8> SimulatedSataDrive::IdentifyData() const {
   std::string model = shape_.Model;
   model.resize(40, ' ');
   for (UINTN i = 0; i < 20; ++i)
-    PutWord(data, 27 + i, static_cast<UINT16>((static_cast<UINT8>(model[2 * i]) << 8) | static_cast<UINT8>(model[2 * i + 1])));
+    PutWord(data, 27 + i,
+            static_cast<UINT16>((static_cast<UINT8>(model[2 * i]) << 8) | static_cast<UINT8>(model[2 * i + 1])));
   PutWord(data, 60, static_cast<UINT16>(std::min<UINT64>(shape_.Sectors, 0x0FFFFFFF)));
   PutWord(data, 61, static_cast<UINT16>(std::min<UINT64>(shape_.Sectors, 0x0FFFFFFF) >> 16));
   PutWord(data, 83, 1u << 10);
@@ -139,8 +139,8 @@ SimulatedSataController::SimulatedSataController(Machine &machine, std::vector<S
   if (!drives.empty()) drives.back()->Device()->Next = nullptr;
   protocol_.PortCount = 4;
   protocol_.FirstDevice = drives.empty() ? nullptr : drives.front()->Device();
-  machine.BootServices()->InstallProtocolInterface(&handle_, &gBoardSataControllerProtocolGuid,
-                                                   EFI_NATIVE_INTERFACE, &protocol_);
+  machine.BootServices()->InstallProtocolInterface(&handle_, &gBoardSataControllerProtocolGuid, EFI_NATIVE_INTERFACE,
+                                                   &protocol_);
 }
 
 SimulatedSataController::~SimulatedSataController() {

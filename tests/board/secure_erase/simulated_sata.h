@@ -30,7 +30,7 @@ struct SataDriveShape {
   bool SecuritySupported = true;
   bool FrozenAtPowerOn = false;
   UINT16 Port = 0;
-  UINT64 Sectors = 976773168;  // 500.1 GB in 512-byte sectors
+  UINT64 Sectors = 976773168;     // 500.1 GB in 512-byte sectors
   std::vector<UINT8> DevicePath;  // empty: a PCI node of device 0x17 function 0
 };
 

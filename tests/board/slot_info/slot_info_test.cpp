@@ -132,8 +132,8 @@ TEST_F(SlotInfo, RowsShowEachSlotsCardAndOnlyAWronglyPlacedOneGetsAHint) {
   const auto rows = BuildSlotInfoGroup();
   for (SetupNode *row : rows) ASSERT_NE(row, nullptr);
   auto card = [&](int slot) {
-    SetupNode *line = FindNodeById(rows[slot], static_cast<INT32>(slot == 1 ? SlotNode::CardLineElsewhere
-                                                                             : SlotNode::NoCardLine));
+    SetupNode *line =
+        FindNodeById(rows[slot], static_cast<INT32>(slot == 1 ? SlotNode::CardLineElsewhere : SlotNode::NoCardLine));
     return line != nullptr ? static_cast<const BoardTextRecord *>(line->Item->Data)->StringId : 0;
   };
   EXPECT_EQ(card(0), static_cast<UINT16>(EngineString::SlotNoCard));

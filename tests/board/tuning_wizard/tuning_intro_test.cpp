@@ -57,8 +57,8 @@ class TuningIntroTest : public UtilMachineTest {
   bool SummariesShown() { return Shown(tuning_node::kCpuSummary) && Shown(tuning_node::kDramSummary); }
   bool SummariesHidden() { return !Shown(tuning_node::kCpuSummary) && !Shown(tuning_node::kDramSummary); }
   std::u16string Summary(const char16_t *language) {
-    PoolPtr<CHAR16> text(GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::TuningCpuSummary),
-                                          language));
+    PoolPtr<CHAR16> text(
+        GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::TuningCpuSummary), language));
     return text ? std::u16string(text.get()) : std::u16string();
   }
 

@@ -5,10 +5,10 @@
 // driver: the estimate shows no figure and the disk list is empty.
 #include <string>
 
-#include "board/tuning_wizard/tuning_wizard_ids.h"
-#include "board/tuning_wizard/tuning_wizard_page.h"
 #include "board/raid_wizard/raid_wizard_ids.h"
 #include "board/raid_wizard/raid_wizard_part.h"
+#include "board/tuning_wizard/tuning_wizard_ids.h"
+#include "board/tuning_wizard/tuning_wizard_page.h"
 #include "engine/core/setup_engine_entry.h"
 #include "engine/forms/hii_strings.h"
 #include "platform/services.h"
@@ -90,8 +90,8 @@ const Step kSteps[] = {
 };
 
 std::string Name(const char *what, const Shot &shot) {
-  return std::string("tuning_wizard_") + what + "_" + std::to_string(shot.Width) + "x" +
-         std::to_string(shot.Height) + "_" + shot.Language;
+  return std::string("tuning_wizard_") + what + "_" + std::to_string(shot.Width) + "x" + std::to_string(shot.Height) +
+         "_" + shot.Language;
 }
 
 void Add(const Step &step, const Shot &shot) {

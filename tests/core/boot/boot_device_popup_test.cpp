@@ -17,8 +17,8 @@
 #include "engine/core/post_manager_protocol.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/text/post_box_records.h"
-#include "platform/pool.h"
 #include "engine/forms/text/text_screen_buffer.h"
+#include "platform/pool.h"
 #include "platform/services.h"
 #include "platform/uefi/protocols/console.h"
 #include "tests/engine_boot/boot_machine.h"
@@ -91,8 +91,9 @@ TEST(TextBootDevicePopup, EightEntriesShowWithScrollMarksAndTheHighlightedOneBoo
               Key(board, SCAN_NULL, u'\r');
               ShowTextBootDevicePopup();
               if (Cells(30, 8, 8) != u"BBS MENU") problems.push_back("title " + Narrow(Cells(30, 8, 8)));
-              const std::u16string rows[] = {u"Disk B", u"Disk D with a very long d...", u"Disk E", u"Disk F",
-                                             u"Disk G", u"Disk H", u"Disk I", u"Disk J"};
+              const std::u16string rows[] = {
+                  u"Disk B", u"Disk D with a very long d...", u"Disk E", u"Disk F", u"Disk G", u"Disk H", u"Disk I",
+                  u"Disk J"};
               for (UINTN row = 0; row < 8; ++row) {
                 if (Cells(kEntryColumn, kFirstEntryRow + row, 28) != rows[row])
                   problems.push_back("row " + std::to_string(row) + ": " +
@@ -195,7 +196,8 @@ TEST(PostMenuBootDevicePopup, TheChosenEntryBootsAndEnterSetupOpensSetupInstead)
                     gMenu.Items[2] != u"Disk C" || gMenu.Items[3] != u"Enter Setup")
                   problems.push_back("items");
                 if (gMenu.Title != 78 || gMenu.Legend != 82) problems.push_back("title or legend");
-                if (gBootNowSelection != c.Selection) problems.push_back("selection " + std::to_string(gBootNowSelection));
+                if (gBootNowSelection != c.Selection)
+                  problems.push_back("selection " + std::to_string(gBootNowSelection));
                 if (gEnterSetup != c.EnterSetup) problems.push_back("enter setup " + std::to_string(gEnterSetup));
                 const sim::StoredVariable *flow = board.Variable(u"BootFlow", gBootFlowVariableGuid);
                 if (flow == nullptr || flow->Data != std::vector<UINT8>{0, 0, 0, 0} || flow->Attributes != 2)

@@ -200,8 +200,8 @@ class OneByteLanguageQuestion : public FormEngineTest {
     FormEngineTest::SetUp();
     forms::FormSet formSet = NewFormSet();
     forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
-    form.OneOf({.Prompt = strings_.Add(u"Language"), .Id = kPosition, .VarStore = 1, .VarOffset = 0},
-               NumericSize::U8, {{strings_.Add(u"English"), 0}});
+    form.OneOf({.Prompt = strings_.Add(u"Language"), .Id = kPosition, .VarStore = 1, .VarOffset = 0}, NumericSize::U8,
+               {{strings_.Add(u"English"), 0}});
     Store(std::vector<UINT8>(16, 0));
     Load(formSet);
     control_ = *Control(kPosition);

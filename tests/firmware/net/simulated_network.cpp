@@ -507,8 +507,7 @@ EFI_STATUS EFIAPI ConfigGetData(EFI_IP4_CONFIG2_PROTOCOL *, EFI_IP4_CONFIG2_DATA
   info->SubnetMask = a.mask;
   info->RouteTableSize = static_cast<UINT32>(a.routes.size());
   info->RouteTable = reinterpret_cast<EFI_IP4_ROUTE_TABLE *>(info + 1);
-  if (!a.routes.empty())
-    std::memcpy(info->RouteTable, a.routes.data(), a.routes.size() * sizeof(EFI_IP4_ROUTE_TABLE));
+  if (!a.routes.empty()) std::memcpy(info->RouteTable, a.routes.data(), a.routes.size() * sizeof(EFI_IP4_ROUTE_TABLE));
   *size = needed;
   return EFI_SUCCESS;
 }

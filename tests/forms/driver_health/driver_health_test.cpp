@@ -11,8 +11,8 @@
 #include "engine/forms/driver_health/driver_health_list.h"
 #include "engine/forms/driver_health/driver_health_messages.h"
 #include "engine/forms/driver_health/driver_health_names.h"
-#include "platform/uefi/device_path.h"
 #include "engine/forms/text_pages/application_object.h"
+#include "platform/uefi/device_path.h"
 #include "tests/engine/forms/text_pages/text_pages_test.h"
 #include "tests/forms/questions/form_engine_test.h"
 
@@ -125,12 +125,12 @@ class DriverHealth : public TextPagesTest<FormEngineTest> {
  protected:
   void SetUp() override {
     TextPagesTest<FormEngineTest>::SetUp();
-    gEngineHiiHandle = hii_packages::Register(
-        BS(), hii_packages::SmallList({{"en-US",
-                                        {{123, u"Driver Health"},
-                                         {124, u"Proceed with Reconnecting the Controller"},
-                                         {125, u"Proceed with Sytem Reboot"}}}},
-                                      0x7D));
+    gEngineHiiHandle =
+        hii_packages::Register(BS(), hii_packages::SmallList({{"en-US",
+                                                               {{123, u"Driver Health"},
+                                                                {124, u"Proceed with Reconnecting the Controller"},
+                                                                {125, u"Proceed with Sytem Reboot"}}}},
+                                                             0x7D));
     messages_ = hii_packages::Register(BS(), hii_packages::SmallList({{"en-US", MessageTexts()}}, 0x7C));
     postManager_.DisplayMessageBox = DisplayMessageBox;
     gBoxes = &boxes_;
@@ -172,13 +172,13 @@ class DriverHealth : public TextPagesTest<FormEngineTest> {
     EXPECT_EQ(BS()->InstallProtocolInterface(&handle, &gEfiDriverHealthProtocolGuid, EFI_NATIVE_INTERFACE, &d.Health),
               EFI_SUCCESS);
     if (names)
-      EXPECT_EQ(BS()->InstallProtocolInterface(&handle, &gEfiComponentName2ProtocolGuid, EFI_NATIVE_INTERFACE,
-                                               &d.Names),
-                EFI_SUCCESS);
+      EXPECT_EQ(
+          BS()->InstallProtocolInterface(&handle, &gEfiComponentName2ProtocolGuid, EFI_NATIVE_INTERFACE, &d.Names),
+          EFI_SUCCESS);
     if (path != nullptr)
-      EXPECT_EQ(BS()->InstallProtocolInterface(&handle, &gEfiDevicePathProtocolGuid, EFI_NATIVE_INTERFACE,
-                                               path->data()),
-                EFI_SUCCESS);
+      EXPECT_EQ(
+          BS()->InstallProtocolInterface(&handle, &gEfiDevicePathProtocolGuid, EFI_NATIVE_INTERFACE, path->data()),
+          EFI_SUCCESS);
     return handle;
   }
   static std::u16string Text(CHAR16 *text) {
@@ -241,7 +241,6 @@ TEST_F(DriverHealth, ADriverReadsAsItsNameOrPathWithItsOwnStatus) {
   EXPECT_EQ(Text(GetDriverHealthDriverName(4)), u"Driver At Handle " + Hex(bareHandle));
   EXPECT_EQ(GetDriverHealthDriverName(5), nullptr);
 }
-
 
 TEST_F(DriverHealth, TheChosenDriversControllersAndChildrenAreListedAndCounted) {
   ScriptedDriver first, second;

@@ -34,8 +34,8 @@ class TemplateCopies : public FormEngineTest {
       const EFI_STRING_ID entryPrompt = strings_.Add(u"Entry %d");
       strings_.AddLanguage("fr-FR", u"Fran\u00e7ais");
       strings_.Translate(entryPrompt, "fr-FR", u"Entr\u00e9e %d");
-      form.OneOf({.Prompt = entryPrompt, .Id = kTemplate, .VarStore = 1, .VarOffset = 8},
-                 NumericSize::U16, {{strings_.Add(u"Template"), 0}});
+      form.OneOf({.Prompt = entryPrompt, .Id = kTemplate, .VarStore = 1, .VarOffset = 8}, NumericSize::U16,
+                 {{strings_.Add(u"Template"), 0}});
       form.Ref({.Prompt = strings_.Add(u"Driver Page"), .Id = kLinkTemplate}, kLinkedForm);
     });
     formSet.AddForm(kLinkedForm, strings_.Add(u"Linked")).Text(strings_.Add(u"Inside"));
@@ -44,8 +44,8 @@ class TemplateCopies : public FormEngineTest {
     Store(stored);
     Load(formSet);
     // The driver's store is a special variable of the setup data.
-    const SpecialVariableRecord record{
-        kStoreGuid, static_cast<UINT16>(kind_), special_flags::kAnnounceExpansion, 0, 0, {}};
+    const SpecialVariableRecord record{kStoreGuid, static_cast<UINT16>(kind_), special_flags::kAnnounceExpansion, 0, 0,
+                                       {}};
     list_.assign(sizeof(EFI_GUID), 0);
     const UINT32 header[2] = {1, 8};
     const auto *bytes = reinterpret_cast<const UINT8 *>(header);

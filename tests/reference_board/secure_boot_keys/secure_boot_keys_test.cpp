@@ -22,8 +22,7 @@ namespace {
 
 constexpr EFI_GUID kImageSecurityDatabaseGuid = {
     0xD719B2CB, 0x3D3A, 0x4596, {0xA3, 0xBC, 0xDA, 0xD0, 0x0E, 0x67, 0x65, 0x6F}};
-constexpr EFI_GUID kSecureKeyCountGuid = {
-    0x9C4E2A61, 0x5B7D, 0x4F38, {0xA1, 0xE6, 0x0D, 0x2B, 0x8C, 0x7F, 0x5E, 0x93}};
+constexpr EFI_GUID kSecureKeyCountGuid = {0x9C4E2A61, 0x5B7D, 0x4F38, {0xA1, 0xE6, 0x0D, 0x2B, 0x8C, 0x7F, 0x5E, 0x93}};
 
 std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
@@ -45,8 +44,8 @@ TEST_F(BoardSecureBootKeys, TheDefaultsAreSoundListsAndTheKeyVariablesReadByThem
     const char16_t *Name;
     UINTN Signatures;  // in the first list
   };
-  for (const Expected &e : {Expected{u"PKDefault", 1}, Expected{u"KEKDefault", 1}, Expected{u"dbDefault", 3},
-                            Expected{u"dbxDefault", 1}}) {
+  for (const Expected &e :
+       {Expected{u"PKDefault", 1}, Expected{u"KEKDefault", 1}, Expected{u"dbDefault", 3}, Expected{u"dbxDefault", 1}}) {
     const std::vector<UINT8> list = Default(e.Name);
     UINTN count = 0;
     EXPECT_EQ(CountSignatures(list.data(), list.size(), &count), EFI_SUCCESS) << Narrow(e.Name);
@@ -89,8 +88,7 @@ TEST_F(BoardSecureBootKeys, TheKeyPageCountsEveryListsSignaturesAndNoneOfADamage
   Machine().GetStore()->Set(u"PK", gEfiGlobalVariableGuid, 7, Default(u"PKDefault"));
   Machine().GetStore()->Set(u"db", kImageSecurityDatabaseGuid, 7, db);
   // The revoked list cut inside its one digest.
-  Machine().GetStore()->Set(u"dbx", kImageSecurityDatabaseGuid, 7,
-                            std::vector<UINT8>(dbx.begin(), dbx.end() - 1));
+  Machine().GetStore()->Set(u"dbx", kImageSecurityDatabaseGuid, 7, std::vector<UINT8>(dbx.begin(), dbx.end() - 1));
   ASSERT_EQ(SecureBootKeysEntry(nullptr, ST()), EFI_SUCCESS);
   EXPECT_EQ(Stored(u"SecureKeyCount", kSecureKeyCountGuid), (std::vector<UINT8>{1, 0, 0, 0, 4, 0, 0, 0}));
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/setup_engine_entry.h"
-#include "tests/forms/questions/form_engine_test.h"
 #include "resources/engine_strings.h"
+#include "tests/forms/questions/form_engine_test.h"
 #include "ui/runtime/dialogs/message_popup.h"
 #include "ui/runtime/dialogs/option_list_popup.h"
 #include "ui/runtime/loop/event_loop.h"

@@ -1,9 +1,9 @@
 // The dial gauge: the needle's angle for a value, and the value read and
 // shown at its format's width.
+#include "ui/widgets/dial_gauge.h"
 #include "tests/ui/widgets/widget_fixture.h"
 #include "ui/runtime/setup/node_payload.h"
 #include "ui/runtime/setup/value_format.h"
-#include "ui/widgets/dial_gauge.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // gauge at a few values, and the slide menu collapsed, mid-slide and open.
 #include "engine/core/hook_defaults/key_actions.h"
 #include "platform/pool.h"
+#include "platform/services.h"
 #include "resources/theme/theme.h"
 #include "tests/screens/screen_stage.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/node_payload.h"
 #include "ui/runtime/setup/value_format.h"
-#include "platform/services.h"
 #include "ui/runtime/timing/animation_manager.h"
 #include "ui/widgets/dial_gauge.h"
 #include "ui/widgets/slide_menu_container.h"
@@ -25,8 +25,12 @@ CHAR16 *PoolText(const char16_t *text) {
 CTextArea *Area(ScreenStage &stage, const char16_t *text) {
   auto *area = stage.Make<CTextArea>();
   ScreenProperties &p = stage.Properties();
-  p.U32(305, theme::Text).U32(306, theme::Field).U32(314, theme::Text).U32(336, theme::Field).U32(333, 8).U32(
-      310, theme::RowText);
+  p.U32(305, theme::Text)
+      .U32(306, theme::Field)
+      .U32(314, theme::Text)
+      .U32(336, theme::Field)
+      .U32(333, 8)
+      .U32(310, theme::RowText);
   stage.Bind(area, &p, 16, 16, 328, 180);
   area->SetPayloadKind(PayloadKind::Owned);
   area->SetPayload(NewLengthLimitsPayload(0, 200));
@@ -37,7 +41,8 @@ CTextArea *Area(ScreenStage &stage, const char16_t *text) {
   return area;
 }
 
-constexpr const char16_t *kNote = u"Boot order note:\nUSB stick first, then the internal drive. Network boot only for the lab.";
+constexpr const char16_t *kNote =
+    u"Boot order note:\nUSB stick first, then the internal drive. Network boot only for the lab.";
 
 const ScreenRegistration kTextAreaFocused(
     "widgets", "text_area_focused",

@@ -5,8 +5,8 @@
 #include "ui/widgets/scroll_controller.h"
 
 #include "tests/ui/widgets/widget_fixture.h"
-#include "ui/runtime/loop/input_dispatcher.h"
 #include "ui/runtime/drag/fling.h"
+#include "ui/runtime/loop/input_dispatcher.h"
 #include "ui/runtime/timing/deferred_queue.h"
 #include "ui/runtime/views/surface.h"
 

@@ -26,8 +26,7 @@ std::vector<UINT8> TestImage(const std::string &name) {
 }
 
 // The tests' own section-extraction format (make_test_images.py).
-constexpr EFI_GUID kTestExtractionGuid = {
-    0x6E1B2C4A, 0x8D3F, 0x4A57, {0xB9, 0xE0, 0x2F, 0x7C, 0x1D, 0x5A, 0x9B, 0x36}};
+constexpr EFI_GUID kTestExtractionGuid = {0x6E1B2C4A, 0x8D3F, 0x4A57, {0xB9, 0xE0, 0x2F, 0x7C, 0x1D, 0x5A, 0x9B, 0x36}};
 constexpr size_t kCapsuleImageSizeOffset = 24;
 constexpr size_t kSectionHeaderSize = 4;
 constexpr UINT8 kPe32Section = 0x10;
@@ -37,8 +36,8 @@ FLASH_DRIVER_PROTOCOL gCarried{};
 UINT32 gCarriedStarts = 0;
 EFI_STATUS EFIAPI CarriedDriverEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE *) {
   ++gCarriedStarts;
-  return gBS->InstallProtocolInterface(&image, const_cast<EFI_GUID *>(&gFlashDriverProtocolGuid),
-                                       EFI_NATIVE_INTERFACE, &gCarried);
+  return gBS->InstallProtocolInterface(&image, const_cast<EFI_GUID *>(&gFlashDriverProtocolGuid), EFI_NATIVE_INTERFACE,
+                                       &gCarried);
 }
 
 // The firmware's standard decompressor: it hands back the content the
@@ -107,7 +106,8 @@ class CapsuleLoad : public FirmwareTest {
     gDecoder.Decodes = 0;
     Install(&gEfiDecompressProtocolGuid, &gDecoder.Protocol);
     // Two resident drivers, each with its own interface.
-    for (FLASH_DRIVER_PROTOCOL &resident : residents_) residentHandles_.push_back(Install(&gFlashDriverProtocolGuid, &resident));
+    for (FLASH_DRIVER_PROTOCOL &resident : residents_)
+      residentHandles_.push_back(Install(&gFlashDriverProtocolGuid, &resident));
     Machine().RegisterImageBytes(driver_, CarriedDriverEntry);
     Machine().ResetCalls();
   }

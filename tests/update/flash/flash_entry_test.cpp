@@ -100,8 +100,7 @@ TEST_F(FlashEntry, FlashBootsOpenTheToolInPlaceOfThePagesAndTheRequestOverThem) 
     gOpened.clear();
     BootIn(c.Mode);
     UINT8 request = c.Request;
-    ASSERT_EQ(RT()->SetVariable(u"EnterLumoUpdate", &kEnterUpdateGuid, kNvBs, sizeof(request), &request),
-              EFI_SUCCESS);
+    ASSERT_EQ(RT()->SetVariable(u"EnterLumoUpdate", &kEnterUpdateGuid, kNvBs, sizeof(request), &request), EFI_SUCCESS);
     NotingPages pages;
     SetSetupContent(&pages);
     LaunchGraphicalSetup();

@@ -270,7 +270,8 @@ TEST_F(FlashTool, WritesAnImageFromTheStickWithItsProgressAndResets) {
   EXPECT_EQ(gBoxes.Shown[0].Title, Id(EngineString::BitlockerNoticeTitle));
   EXPECT_EQ(gBoxes.Shown[1].Text, Id(EngineString::FlashReadQuestion));
   EXPECT_EQ(Text(gBoxes.Shown[2].Title), u"Do you really want to update BIOS?");
-  EXPECT_EQ(Text(gBoxes.Shown[2].Text), u"BIOS information:\n  Model: STORMGATE IV ARCH\n  Ver. 6002\n  Date: 03/14/2019");
+  EXPECT_EQ(Text(gBoxes.Shown[2].Text),
+            u"BIOS information:\n  Model: STORMGATE IV ARCH\n  Ver. 6002\n  Date: 03/14/2019");
   EXPECT_EQ(gBoxes.Shown[3].Text, Id(EngineString::FlashUpdateDone));
   EXPECT_EQ(Text(EngineString::FlashFileVersion), u"Version: 6002");
   EXPECT_EQ(Text(EngineString::FlashFilePath), u"File Path: fs0:\\STORMGATE IV ARCH-KELM-6002.CAP");
@@ -290,7 +291,7 @@ TEST_F(FlashTool, RefusedFilesSayWhyAndWriteNothing) {
       {u"JUNK.CAP", {kYes, kYes}, EngineString::FlashNotUefiBios},
       {u"CUT.CAP", {kYes, kYes}, EngineString::FlashNotUefiBios},
       {u"OTHER.CAP", {kYes, kYes}, EngineString::FlashNotProperBios},
-      {u"BOARD.CAP", {kNo}, EngineString::FlashReadQuestion},  // not read at all
+      {u"BOARD.CAP", {kNo}, EngineString::FlashReadQuestion},       // not read at all
       {u"STORED.CAP", {kYes, kNo}, EngineString::FlashUpdateDone},  // declined: the last box is the question
   };
   Open();

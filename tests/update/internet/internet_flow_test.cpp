@@ -17,7 +17,8 @@ namespace {
 std::string Index(std::initializer_list<std::pair<const char *, const char *>> entries) {
   std::string text = "<index>\n";
   for (const auto &[version, path] : entries)
-    text += std::string("<entry>\n<version>") + version + "\n<release-date> 05/11/2023\n<path> " + path + "\n</entry>\n";
+    text +=
+        std::string("<entry>\n<version>") + version + "\n<release-date> 05/11/2023\n<path> " + path + "\n</entry>\n";
   return text + "</index>\n";
 }
 

@@ -147,8 +147,8 @@ EFI_STATUS EFIAPI GetIndex(KelmHttpProtocol *, HttpSession *session, CHAR8 *, CH
   gScript.IndexPaths.push_back(path);
   if (EFI_ERROR(gScript.IndexStatus)) return gScript.IndexStatus;
   FreeIdxRecords(session->IndexRecords);
-  return AnalyzeIdx(std::span<const CHAR8>(gScript.IndexText.data(), gScript.IndexText.size()),
-                    &session->IndexRecords, &session->IndexCount);
+  return AnalyzeIdx(std::span<const CHAR8>(gScript.IndexText.data(), gScript.IndexText.size()), &session->IndexRecords,
+                    &session->IndexCount);
 }
 EFI_STATUS EFIAPI DownloadFile(KelmDownloadProtocol *self, CHAR8 *, CHAR8 *path, BOOLEAN, BOOLEAN, void **image,
                                UINTN *size) {

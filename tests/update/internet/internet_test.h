@@ -61,10 +61,10 @@ struct Channel {
 struct Script {
   std::vector<EFI_HANDLE> CableList, PppoeList, DnsList, HttpList;
   EFI_STATUS CableListStatus = EFI_SUCCESS;
-  std::vector<EFI_HANDLE> DeadCables;     // Start fails on these
+  std::vector<EFI_HANDLE> DeadCables;         // Start fails on these
   std::vector<EFI_HANDLE> MuteConcentrators;  // PPPoE discovery fails on these
-  std::deque<EFI_STATUS> Lookups;          // GetIPbyName results; then success
-  std::string IndexText;                   // the index GET_Idx parses
+  std::deque<EFI_STATUS> Lookups;             // GetIPbyName results; then success
+  std::string IndexText;                      // the index GET_Idx parses
   EFI_STATUS IndexStatus = EFI_SUCCESS;
   EFI_STATUS DownloadStatus = EFI_SUCCESS;
   std::vector<UINT8> Image = {'C', 'A', 'P'};

@@ -55,13 +55,12 @@ void CountDrivers(UINTN *drivers, UINTN *resident) {
   *drivers = 0;
   *resident = 0;
   EFI_HANDLE *handles = nullptr;
-  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, const_cast<EFI_GUID *>(&gFlashDriverProtocolGuid), nullptr,
-                                        drivers, &handles)))
+  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, const_cast<EFI_GUID *>(&gFlashDriverProtocolGuid), nullptr, drivers,
+                                        &handles)))
     return;
   for (UINTN i = 0; i < *drivers; ++i) {
     void *interface = nullptr;
-    if (gBS->HandleProtocol(handles[i], const_cast<EFI_GUID *>(&gFlashDriverProtocolGuid), &interface) ==
-            EFI_SUCCESS &&
+    if (gBS->HandleProtocol(handles[i], const_cast<EFI_GUID *>(&gFlashDriverProtocolGuid), &interface) == EFI_SUCCESS &&
         interface == &gResident)
       ++*resident;
   }

@@ -86,8 +86,8 @@ ConnectionType ReadOptions(EFI_HANDLE image) {
   CHAR16 word[kWordSize] = {};
   at = TakeWord(at, end, word);
   if (StrCmp(word, u"fixed") != 0) return ConnectionType::Dhcp;
-  UINT16(*const lines[kAddressWords])[kOctets] = {&gFixedIpAddress, &gFixedIpSubnetMask, &gFixedIpGateway,
-                                                  &gFixedIpDnsServer};
+  UINT16(*const lines[kAddressWords])
+  [kOctets] = {&gFixedIpAddress, &gFixedIpSubnetMask, &gFixedIpGateway, &gFixedIpDnsServer};
   for (auto *line : lines) {
     at = TakeWord(at, end, word);
     if (!TakeOctets(word, *line)) return ConnectionType::None;
@@ -105,8 +105,8 @@ EFI_STATUS Download() {
     path[i] = gDownloadPath[i] == u'\\' ? '/' : static_cast<CHAR8>(gDownloadPath[i]);
   void *image = nullptr;
   UINTN size = 0;
-  EFI_STATUS status = gKelmDownload->Download_File(gKelmDownload, const_cast<CHAR8 *>(gUpdateHost), path, TRUE,
-                                                   FALSE, &image, &size);
+  EFI_STATUS status =
+      gKelmDownload->Download_File(gKelmDownload, const_cast<CHAR8 *>(gUpdateHost), path, TRUE, FALSE, &image, &size);
   Report("internet probe: download %a %r", path, status);
   if (EFI_ERROR(status)) return status;
   UINT32 crc = 0;

@@ -142,7 +142,7 @@ void CEventLoop::DiscardInput() {
   for (UINT32 i = 0; i < kMostReads; ++i) {
     KeyRecord key{};
     EFI_KEY_DATA data{};
-    const bool read = KeyCode != nullptr ? KeyCode->ReadKey(KeyCode, &key) == EFI_SUCCESS
+    const bool read = KeyCode != nullptr       ? KeyCode->ReadKey(KeyCode, &key) == EFI_SUCCESS
                       : TextInputEx != nullptr ? TextInputEx->ReadKeyStrokeEx(TextInputEx, &data) == EFI_SUCCESS
                                                : false;
     if (!read) break;

@@ -1,8 +1,8 @@
 // Board entry boxes over the page's own buffers.
 #include "ui/runtime/setup/board_entry_fields.h"
 
-#include "platform/pool.h"
 #include "platform/memory.h"
+#include "platform/pool.h"
 #include "ui/runtime/setup/node_payload.h"
 #include "ui/widgets/edit_box.h"
 

@@ -65,8 +65,8 @@ class DriverHealthRows : public TextPagesTest<FormEngineTest> {
     TextPagesTest::SetUp();
     forms::FormSet formSet = NewFormSet();
     forms::Form &form = formSet.AddForm(1, strings_.Add(u"Driver Health"));
-    form.Numeric({.Prompt = strings_.Add(u"Shown"), .Id = kShown, .VarStore = 1, .VarOffset = 0}, NumericSize::U16,
-                 0, 99, 1);
+    form.Numeric({.Prompt = strings_.Add(u"Shown"), .Id = kShown, .VarStore = 1, .VarOffset = 0}, NumericSize::U16, 0,
+                 99, 1);
     form.SuppressIf(Expr::IdEquals(kShown, kEntry),
                     [&] { form.Ref({.Prompt = strings_.Add(u"Storage Driver"), .Id = kRow}, 2); });
     formSet.AddForm(2, strings_.Add(u"Devices")).Subtitle(strings_.Add(u"Devices of the driver"));
@@ -98,8 +98,8 @@ class DriverHealthRows : public TextPagesTest<FormEngineTest> {
 
   // The row's store as the special variable of a Driver Health record.
   void NameStore(SpecialKind kind, SpecialAction action) {
-    const SpecialVariableRecord record{kStoreGuid, static_cast<UINT16>(kind), special_flags::kAction,
-                                       static_cast<UINT16>(action), 0, {}};
+    const SpecialVariableRecord record{
+        kStoreGuid, static_cast<UINT16>(kind), special_flags::kAction, static_cast<UINT16>(action), 0, {}};
     records_.assign(sizeof(EFI_GUID), 0);
     const UINT32 header[2] = {1, sizeof(header)};
     const auto *bytes = reinterpret_cast<const UINT8 *>(header);

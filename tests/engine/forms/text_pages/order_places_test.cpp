@@ -57,7 +57,9 @@ class OrderPlaces : public TextPagesTest<FormEngineTest> {
                NumericSize::U16, bootOptions);
     form.OneOf({.Prompt = strings_.Add(u"Driver #1"), .Id = kDriverPlace, .VarStore = 1, .VarOffset = 0},
                NumericSize::U16, {{strings_.Add(u"Storage"), 4}, {strings_.Add(u"Video"), 5}});
-    form.OneOf({.Prompt = strings_.Add(u"Hard Disk #2"), .Id = kLegacyPlace, .VarStore = 1,
+    form.OneOf({.Prompt = strings_.Add(u"Hard Disk #2"),
+                .Id = kLegacyPlace,
+                .VarStore = 1,
                 .VarOffset = kLegacySecondDeviceAt},
                NumericSize::U16, bootOptions);
     form.OneOf({.Prompt = strings_.Add(u"Mode"), .Id = kPlain, .VarStore = 1, .VarOffset = 8}, NumericSize::U16,
@@ -130,13 +132,27 @@ TEST_F(OrderPlaces, PlusAndMinusTakeTheNeighbouringPlacesOptionAndKeepTheOrderWh
     const char16_t *Shown;
   };
   const Case cases[] = {
-      {"boot plus: the earlier option", kBootPlace, setup_index::kBootOrder, {1, 2, 3}, kPlusKey, {2, 1, 3},
-       u"[Disk]"},
-      {"boot minus: the later option", kBootPlace, setup_index::kBootOrder, {1, 2, 3}, kMinusKey, {1, 3, 2},
+      {"boot plus: the earlier option", kBootPlace, setup_index::kBootOrder, {1, 2, 3}, kPlusKey, {2, 1, 3}, u"[Disk]"},
+      {"boot minus: the later option",
+       kBootPlace,
+       setup_index::kBootOrder,
+       {1, 2, 3},
+       kMinusKey,
+       {1, 3, 2},
        u"[Shell]"},
-      {"boot minus before a disabled place", kBootPlace, setup_index::kBootOrder, {1, 2, M}, kMinusKey, {1, 2, M},
+      {"boot minus before a disabled place",
+       kBootPlace,
+       setup_index::kBootOrder,
+       {1, 2, M},
+       kMinusKey,
+       {1, 2, M},
        u"[Network]"},
-      {"driver plus on the first place", kDriverPlace, setup_index::kDriverOrder, {4, 5}, kPlusKey, {4, 5},
+      {"driver plus on the first place",
+       kDriverPlace,
+       setup_index::kDriverOrder,
+       {4, 5},
+       kPlusKey,
+       {4, 5},
        u"[Storage]"},
       {"driver minus", kDriverPlace, setup_index::kDriverOrder, {4, 5}, kMinusKey, {5, 4}, u"[Video]"},
       {"legacy plus", kLegacyPlace, setup_index::kLegacyDevOrder, LegacyOrder({1, 2, 3, M}), kPlusKey,

@@ -5,6 +5,7 @@
 
 #include "board/tuning_wizard/tuning_wizard_ids.h"
 #include "board/tuning_wizard/tuning_wizard_page.h"
+#include "board/tuning_wizard/wizard_look.h"
 #include "resources/engine_strings.h"
 #include "resources/theme/theme.h"
 #include "ui/widgets/layout_helpers.h"
@@ -135,17 +136,7 @@ using layout::Props;
 using layout::Rect;
 using layout::Set;
 
-constexpr layout::Property With(WidgetProperty id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
-constexpr UINT32 kCentred = 1;
-constexpr UINT32 kOn = 1;
-constexpr auto Fill(UINT32 colour) { return Props(Set(layout::Id::BackgroundColor, colour)); }
-constexpr auto kButton =
-    style::Button + Props(With(WidgetProperty::TextAlign, kCentred), With(WidgetProperty::SecondAlign, kCentred));
-constexpr auto kChoice = style::Button + Props(With(WidgetProperty::SecondAlign, kCentred));
-constexpr auto kWrapped = Props(With(WidgetProperty::WrapMargin, kOn));
-constexpr auto kLit = Props(Set(layout::Id::TextColor, theme::Accent), Set(layout::Id::TextSize, theme::RowText));
-constexpr auto kUnlit =
-    Props(Set(layout::Id::TextColor, theme::SecondaryText), Set(layout::Id::TextSize, theme::RowText));
+using namespace wizard_look;
 
 constexpr INT32 kMargin = theme::CardPadding;
 constexpr INT32 kTitleBarHeight = 64;

@@ -136,9 +136,15 @@ class RaidWizardFromTheDriversForm(WizardMachine):
         super().setUpClass()
         try:
             enter_setup(cls.vm, 0)
+            # A click that comes while the frame is still taking its first
+            # turns can go unseen: click again until the page answers.
             at = len(cls.vm.trace())
-            cls.click(ADVANCED_TAB)()
-            cls.vm.wait_for_trace("Foyer: form 10009 shown", 20, after=at)
+            deadline = time.monotonic() + 30
+            while "Foyer: form 10009 shown" not in cls.vm.trace()[at:]:
+                if time.monotonic() > deadline:
+                    raise TimeoutError("the Advanced tab did not open:\n" + cls.vm.trace()[-2000:])
+                cls.click(ADVANCED_TAB)()
+                time.sleep(3)
             for _ in range(1 + STORAGE_RAID_ROW):
                 cls.vm.key("down")
                 time.sleep(0.25)

@@ -31,13 +31,15 @@ lint: host
 	clang-format --dry-run -Werror $(SOURCES)
 	run-clang-tidy -quiet -p build/host $(filter %.cpp,$(SOURCES))
 
-# Measurements, optimised and without sanitizers; the summary is out/bench.json.
+# Measurements, optimised and without sanitizers; the summary is out/bench.json,
+# the limits out/bench_limits.json, and a key over its limit fails. The image
+# sizes are measured from out/ when make image has built it.
 bench: setup
 	cmake --preset bench
 	cmake --build --preset bench --target foyer_bench
 	mkdir -p out
 	build/bench/tests/bench/foyer_bench --benchmark_out=out/bench_raw.json --benchmark_out_format=json
-	$(PYTHON) tests/bench/summarise.py out/bench_raw.json out/bench.json
+	$(PYTHON) tests/bench/summarise.py out/bench_raw.json out/bench.json out
 
 # Every widget in each of its states, and the pages that register shots,
 # as PNG files with a contact sheet per group in out/screens/.

@@ -70,5 +70,3 @@ void Download(benchmark::State &state) {
 BENCHMARK(Download)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -42,11 +42,25 @@ bench: setup
 	$(PYTHON) tests/bench/summarise.py out/bench_raw.json out/bench.json out
 
 # Every widget in each of its states, and the pages that register shots,
-# as PNG files with a contact sheet per group in out/screens/.
+# as PNG files with a contact sheet per group in out/screens/, in English
+# at 1024x768. Another language or size draws the pages alone, into
+# out/screens/<language>-<size>/:
+#   make screenshots SCREENS_LANGUAGE=de-DE SCREENS_SIZE=1920x1080
+SCREENS_LANGUAGE := en-US
+SCREENS_SIZE := 1024x768
+ifeq ($(SCREENS_LANGUAGE)-$(SCREENS_SIZE),en-US-1024x768)
+SCREENS_OUT := out/screens
+else
+SCREENS_OUT := out/screens/$(SCREENS_LANGUAGE)-$(SCREENS_SIZE)
+endif
+
 screenshots: setup
 	cmake --preset host
 	cmake --build --preset host --target foyer_screens
-	rm -rf out/screens
+	# The default run leaves the other languages' and sizes' folders be.
+	mkdir -p $(SCREENS_OUT)
+	find $(SCREENS_OUT) -mindepth 1 -maxdepth 1 ! -name '*-*[0-9]x[0-9]*' -exec rm -rf {} +
 	# The shots hand their panels to the setup's lasting root controller,
 	# which outlives the run: leaks are the tests' business, not the rig's.
-	ASAN_OPTIONS=detect_leaks=0 build/host/tests/screens/foyer_screens out/screens
+	ASAN_OPTIONS=detect_leaks=0 build/host/tests/screens/foyer_screens $(SCREENS_OUT) \
+	  --language $(SCREENS_LANGUAGE) --size $(SCREENS_SIZE)

@@ -6,7 +6,9 @@
 //   const ScreenRegistration kShot("widgets", "combo_box_open", [](ScreenStage &stage) { ... });
 //
 // A page's shots live beside its tests; its CMakeLists adds the file with
-// foyer_screen_shots(<file>); a page shot passes the screen's size.
+// foyer_screen_shots(<file>). A page shot (PageShotRegistration) is drawn
+// at the run's screen size and in the run's language, which the rig's
+// arguments choose.
 #pragma once
 
 #include <functional>
@@ -77,6 +79,7 @@ struct ScreenShot {
   std::string Group;  // the folder under the output directory
   std::string Name;   // the file name without ".png"
   std::function<void(ScreenStage &)> Build;
+  // Zero for a page shot: the run's screen.
   INT32 Width = 0;
   INT32 Height = 0;
   // Runs after the picture is taken, while the stage still stands: a page
@@ -89,9 +92,17 @@ std::vector<ScreenShot> &ScreenShots();
 
 class ScreenRegistration {
  public:
-  // A widget shot is small; a page shot passes the screen's size.
+  // A widget shot is small; a shot of a fixed screen passes its size.
   ScreenRegistration(const char *group, const char *name, std::function<void(ScreenStage &)> build, INT32 width = 360,
                      INT32 height = 120) {
     ScreenShots().push_back({group, name, std::move(build), width, height});
+  }
+};
+
+class PageShotRegistration {
+ public:
+  PageShotRegistration(const char *group, const char *name, std::function<void(ScreenStage &)> build,
+                       std::function<void()> done = {}) {
+    ScreenShots().push_back({group, name, std::move(build), 0, 0, std::move(done)});
   }
 };

@@ -2,23 +2,35 @@
 // drawing code and writes <out>/<group>/<name>.png, then a contact sheet
 // of each group with the shot names: <out>/<group>/contact_sheet.png.
 //
-//   foyer_screens <out directory> [<font volume>]
+//   foyer_screens <out directory> [--language <code>] [--size <width>x<height>]
+//                 [--fonts <font volume>]
 //
-// Without a volume the face the build cut for the setup is used.
+// The language (en-US by default) is the one every shot is drawn in; page
+// shots are drawn at the size (1024x768 by default), and with either given
+// only page shots are drawn. Without a volume the face the build cut for
+// the setup is used.
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "SkBitmap.h"
+#include "engine/core/util/hii_strings.h"
 #include "platform/services.h"
+#include "platform/uefi/protocols/image_provider.h"
+#include "platform/uefi/system_table.h"
+#include "reference_board/image_provider/image_provider.h"
 #include "resources/theme/theme.h"
 #include "tests/firmware/machine.h"
 #include "tests/screens/screen_stage.h"
+#include "ui/runtime/pictures/view_pictures.h"
 #include "ui/runtime/setup_main/setup_fonts.h"
 #include "ui/runtime/text/text_label.h"
 #include "ui/runtime/timing/animation_manager.h"
@@ -31,6 +43,62 @@ namespace {
 constexpr INT32 kSheetColumns = 4;
 constexpr INT32 kCaptionHeight = 24;
 constexpr INT32 kSheetGap = 8;
+constexpr INT32 kDesignWidth = 1024;
+constexpr INT32 kDesignHeight = 768;
+constexpr UINT32 kStored = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
+
+struct RunSettings {
+  std::filesystem::path Out;
+  std::string Language = "en-US";
+  INT32 Width = kDesignWidth;
+  INT32 Height = kDesignHeight;
+  const char *Fonts = FOYER_SCREEN_FONTS;
+  // Another language or size than the default one's: pages only.
+  bool PagesOnly = false;
+};
+
+std::optional<RunSettings> ParseArguments(int argc, char **argv) {
+  if (argc < 2) return std::nullopt;
+  RunSettings run;
+  run.Out = argv[1];
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const char *value = argv[i + 1];
+    if (std::strcmp(argv[i], "--language") == 0) {
+      run.Language = value;
+      run.PagesOnly = run.PagesOnly || run.Language != "en-US";
+    } else if (std::strcmp(argv[i], "--size") == 0) {
+      if (std::sscanf(value, "%dx%d", &run.Width, &run.Height) != 2 || run.Width <= 0 || run.Height <= 0)
+        return std::nullopt;
+      run.PagesOnly = run.PagesOnly || run.Width != kDesignWidth || run.Height != kDesignHeight;
+    } else if (std::strcmp(argv[i], "--fonts") == 0) {
+      run.Fonts = value;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (argc % 2 != 0) return std::nullopt;
+  return run;
+}
+
+// The board's pictures, served as a setup run serves them; null when the
+// provider cannot start.
+IMAGE_PROVIDER_PROTOCOL *ServeBoardPictures() {
+  void *interface = nullptr;
+  if (EFI_ERROR(ImageProviderEntry(nullptr, gST)) ||
+      EFI_ERROR(gBS->LocateProtocol(&gImageProviderProtocolGuid, nullptr, &interface)))
+    return nullptr;
+  auto *images = static_cast<IMAGE_PROVIDER_PROTOCOL *>(interface);
+  if (EFI_ERROR(images->RegisterPackage(images, &gBoardImagePackageGuid))) return nullptr;
+  UseImageCacheForViews();
+  return images;
+}
+
+// Every string the pages fetch from here on is in the run's language.
+void SelectLanguage(const std::string &language) {
+  gRT->SetVariable(const_cast<CHAR16 *>(u"PlatformLang"), &gEfiGlobalVariableGuid, kStored, language.size() + 1,
+                   const_cast<char *>(language.c_str()));
+  GetPlatformLanguage(true);
+}
 
 struct Picture {
   std::string Name;
@@ -132,26 +200,37 @@ std::vector<UINT8> ReadFile(const char *path) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <out directory> [<font volume>]\n", argv[0]);
+  const std::optional<RunSettings> run = ParseArguments(argc, argv);
+  if (!run) {
+    std::fprintf(stderr,
+                 "usage: %s <out directory> [--language <code>] [--size <width>x<height>] [--fonts <font volume>]\n",
+                 argv[0]);
     return 2;
   }
-  const std::filesystem::path out = argv[1];
+  const std::filesystem::path &out = run->Out;
   int failures = 0;
   {
     sim::Machine machine;
     RecordImageServices(nullptr, machine.SystemTable());
-    const char *fonts = argc > 2 ? argv[2] : FOYER_SCREEN_FONTS;
+    const char *fonts = run->Fonts;
     const std::vector<UINT8> volume = ReadFile(fonts);
     if (volume.empty() || machine.AddFirmwareVolume(volume) == nullptr) {
       std::fprintf(stderr, "cannot load the font volume %s\n", fonts);
       return 1;
     }
     LoadSetupFonts();
+    IMAGE_PROVIDER_PROTOCOL *images = ServeBoardPictures();
+    if (images == nullptr) {
+      std::fprintf(stderr, "cannot serve the board's pictures\n");
+      ++failures;
+    }
 
     std::map<std::string, std::vector<Picture>> groups;
     for (const ScreenShot &shot : ScreenShots()) {
-      ScreenStage stage(shot.Width, shot.Height);
+      const bool page = shot.Width == 0;
+      if (run->PagesOnly && !page) continue;
+      SelectLanguage(run->Language);
+      ScreenStage stage(page ? run->Width : shot.Width, page ? run->Height : shot.Height);
       shot.Build(stage);
       groups[shot.Group].push_back(Render(stage, shot.Name));
       if (shot.Done) shot.Done();
@@ -165,6 +244,7 @@ int main(int argc, char **argv) {
       if (!WritePng(folder / "contact_sheet.png", ContactSheet(pictures))) ++failures;
       std::printf("%zu pictures in %s\n", pictures.size(), folder.c_str());
     }
+    if (images != nullptr) images->ReleasePackage(images, &gBoardImagePackageGuid);
     FreeSetupFonts();
     for (const std::string &violation : machine.Violations()) {
       std::fprintf(stderr, "firmware rule broken: %s\n", violation.c_str());

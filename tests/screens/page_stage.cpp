@@ -1,0 +1,35 @@
+#include "tests/screens/page_stage.h"
+
+#include "engine/core/setup_engine_entry.h"
+#include "engine/forms/hii_strings.h"
+#include "platform/services.h"
+#include "tests/engine_util/hii_packages.h"
+#include "ui/runtime/setup/node_pages.h"
+#include "ui/runtime/setup_main/graphical_setup_run.h"
+#include "ui/runtime/views/root_controller.h"
+
+namespace {
+
+constexpr float kDesignWidth = 1024.0f;
+constexpr float kDesignHeight = 768.0f;
+
+}  // namespace
+
+CView *PreparePageStage(ScreenStage &stage) {
+  // The rig's machine does not load the driver's strings itself.
+  if (gEngineHiiHandle == nullptr && !EFI_ERROR(LocateHiiProtocols()))
+    gEngineHiiHandle = hii_packages::Register(gBS, hii_packages::ReadFile(FOYER_ENGINE_HPK));
+  ResetShownPages();
+  gScreenWidth = static_cast<UINT32>(stage.Width());
+  gScreenHeight = static_cast<UINT32>(stage.Height());
+  gScaleX = static_cast<float>(stage.Width()) / kDesignWidth;
+  gScaleY = static_cast<float>(stage.Height()) / kDesignHeight;
+  CView *layer = stage.Panel(0, 0, stage.Width(), stage.Height());
+  CRootController *controller = GetRootController();
+  controller->AddRef();
+  layer->SetController(controller);
+  controller->RootView = nullptr;
+  gCurrentFormPageNode = nullptr;
+  gLastShownPageNode = nullptr;
+  return layer;
+}

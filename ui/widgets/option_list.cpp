@@ -4,6 +4,7 @@
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/strings.h"
+#include "resources/theme/theme.h"
 #include "ui/runtime/setup/node_payload.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/text/text_label.h"
@@ -26,8 +27,8 @@ constexpr INT32 kClipMargin = 4;
 constexpr INT32 kClipOffset = 1;
 // Room for the border around the rows.
 constexpr INT32 kFrameExtra = 8;
-constexpr UINT32 kListBorderColour = 0xFFFFFFFF;
-constexpr UINT32 kListFillColour = 0xFF000000;
+constexpr UINT32 kListBorderColour = theme::Divider;
+constexpr UINT32 kListFillColour = theme::Card;
 constexpr UINT32 kOneOfFormat = 106;
 constexpr UINT32 kTextFormat = 105;
 

@@ -1,6 +1,7 @@
 #include "ui/runtime/text/colour_escape.h"
 
 #include "platform/memory.h"
+#include "resources/theme/theme.h"
 
 namespace {
 
@@ -16,10 +17,12 @@ struct CodeColour {
   UINT32 Argb;
 };
 
+// Yellow (44) is what texts mark their warnings with: the theme's warning
+// colour, so that it matches every other warning on the screen.
 constexpr CodeColour kColours[] = {
-    {30, 0xFF000000}, {31, 0xFFFF0037}, {32, 0xFF178918}, {33, 0xFFFFF100}, {34, 0xFF5BEBE5}, {35, 0xFFF421CC},
-    {36, 0xFF08E0E0}, {37, 0xFF9E9E9E}, {38, 0xFF101010}, {39, 0xFF1010FF}, {40, 0xFF10FF10}, {41, 0xFF10FFFF},
-    {42, 0xFFFF1010}, {43, 0xFFFF10F0}, {44, 0xFFFFFF10}, {45, 0xFFFFFFFF},
+    {30, 0xFF000000}, {31, 0xFFFF0037}, {32, 0xFF178918},     {33, 0xFFFFF100}, {34, 0xFF5BEBE5}, {35, 0xFFF421CC},
+    {36, 0xFF08E0E0}, {37, 0xFF9E9E9E}, {38, 0xFF101010},     {39, 0xFF1010FF}, {40, 0xFF10FF10}, {41, 0xFF10FFFF},
+    {42, 0xFFFF1010}, {43, 0xFFFF10F0}, {44, theme::Warning}, {45, 0xFFFFFFFF},
 };
 constexpr UINT32 kOtherColour = 0xFF000000;
 

@@ -14,6 +14,7 @@
 #include "board/easy_mode/widget_calls.h"
 #include "board/system_info/board_info_callbacks.h"
 #include "resources/engine_strings.h"
+#include "resources/theme/theme.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
@@ -36,10 +37,10 @@ struct ModeLook {
   UINT32 Colour;
 };
 constexpr std::array<ModeLook, 4> kModes = {{
-    {EngineString::LumoModePowerSaving, 0xFF6CE55A},
-    {EngineString::LumoModeNormal, 0xFFFFFFFF},
-    {EngineString::LumoModeOptimal, 0xFFFF0037},
-    {EngineString::LumoModeCustomized, 0xFFF4EA34},
+    {EngineString::LumoModePowerSaving, theme::Accent},
+    {EngineString::LumoModeNormal, theme::Text},
+    {EngineString::LumoModeOptimal, theme::Danger},
+    {EngineString::LumoModeCustomized, theme::Warning},
 }};
 
 SetupNode *Find(EasyNode node) { return FindNodeById(gLumoModePageNode, static_cast<INT32>(node)); }

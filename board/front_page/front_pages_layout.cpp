@@ -46,15 +46,20 @@ constexpr UINT16 kUsbIcon = 2628;
 // Five buttons and four gaps fill the strip.
 constexpr INT32 kButtonWidth = 148;
 constexpr INT32 kButtonHeight = 120;
+constexpr INT32 kButtonGap = 16;
+constexpr INT32 kButtonCount = 5;
+constexpr INT32 kStripWidth = kButtonCount * kButtonWidth + (kButtonCount - 1) * kButtonGap;
+// The title and its prompt share the strip's left edge and width.
+constexpr INT32 kStripLeft = (theme::ScreenWidth - kStripWidth) / 2;
 constexpr auto FrontButton() { return Rect(0, 0, kButtonWidth, kButtonHeight) + style::Button + Align(kCentre); }
 
 constexpr auto kFrontLayout =
     layout::Layout(Group(FrontNode::Root, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
                    Group(FrontNode::Background, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),
-                   Group(FrontNode::Title, Rect(90, 160, 844, 40), Heading),
-                   Group(FrontNode::Prompt, Rect(90, 204, 844, 24), style::Help),
-                   Group(FrontNode::Strip, Rect(110, 260, 804, kButtonHeight),
-                         Props(With(Extra::StripDirection, kRowStrip), With(Extra::StripSpacing, 16))),
+                   Group(FrontNode::Title, Rect(kStripLeft, 160, kStripWidth, 40), Heading),
+                   Group(FrontNode::Prompt, Rect(kStripLeft, 204, kStripWidth, 24), style::Help),
+                   Group(FrontNode::Strip, Rect(kStripLeft, 260, kStripWidth, kButtonHeight),
+                         Props(With(Extra::StripDirection, kRowStrip), With(Extra::StripSpacing, kButtonGap))),
                    Group(FrontNode::EnterSetup, FrontButton()), Group(FrontNode::Leave, FrontButton()),
                    Group(FrontNode::Shell, FrontButton()), Group(FrontNode::BootPriority, FrontButton()),
                    Group(FrontNode::BootPopup, FrontButton()));

@@ -3,6 +3,9 @@
 #include "engine/core/setup_data.h"
 #include "engine/core/util/config.h"
 #include "engine/forms/callback_context.h"
+#include "engine/forms/hii_strings.h"
+#include "engine/forms/ifr/form_tables.h"
+#include "engine/forms/questions/question_accessors.h"
 #include "platform/device_path.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
@@ -24,6 +27,9 @@ constexpr UINTN kMaxNumberDigits = 16;
 constexpr UINT64 kMaxNumberWidth = 8;
 constexpr CHAR16 kLowerDigits[] = u"0123456789abcdef";
 constexpr CHAR16 kUpperDigits[] = u"0123456789ABCDEF";
+// The long form of ACTION carries its QuestionConfig string id after the
+// question header.
+constexpr UINTN kActionQuestionConfigAt = 13;
 
 // A pool CHAR16 text that grows as it is appended to.
 class ConfigText {
@@ -460,4 +466,20 @@ EFI_STATUS WriteBufferStorage(UINT32 index, const UINT8 *data, UINT64 size) {
   for (const CHAR16 *at = exported.Text(); *at != 0 && StrnCmp(at, u"&OFFSET=", 8) != 0; ++at)
     if (!exportedHeader.AppendChar(*at)) return EFI_OUT_OF_RESOURCES;
   return RouteStoreBytes(*store, exportedHeader.Text(), data, size);
+}
+
+EFI_STATUS RouteActionQuestionConfig(const ControlInfo *control) {
+  if (control == nullptr) return EFI_UNSUPPORTED;
+  const IfrOpcode opcode = QuestionOf(*control);
+  if (!opcode.Valid()) return EFI_UNSUPPORTED;
+  if (opcode.Op() != IfrOp::Action || !opcode.Has(kActionQuestionConfigAt, sizeof(EFI_STRING_ID))) return EFI_SUCCESS;
+  const EFI_STRING_ID id = opcode.U16(kActionQuestionConfigAt);
+  if (id == 0) return EFI_SUCCESS;
+  const PoolPtr<CHAR16> config(GetHiiStringCopy(control->Handle(), id, nullptr));
+  if (!config || config[0] == 0) return EFI_SUCCESS;
+  const EFI_HII_CONFIG_ROUTING_PROTOCOL *routing = LocateRouting();
+  if (routing == nullptr) return EFI_NOT_FOUND;
+  InFormCallbackScope inCallback;
+  EFI_STRING progress = nullptr;
+  return routing->RouteConfig(routing, config.get(), &progress);
 }

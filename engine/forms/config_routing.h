@@ -5,6 +5,7 @@
 
 #include "platform/uefi/types.h"
 
+struct ControlInfo;
 struct VariableInfo;
 
 // "GUID=<32 hex>&NAME=<4 hex a character>&PATH=<device path bytes>", all
@@ -34,3 +35,9 @@ EFI_STATUS ReadBufferStorage(UINT32 index, UINT8 **buffer, UINT32 offset, UINT64
 // the routing does not find is written under the name its driver gives it
 // among all of its configuration.
 EFI_STATUS WriteBufferStorage(UINT32 index, const UINT8 *data, UINT64 size);
+
+// Sends the QuestionConfig text of an ACTION question (the long form of the
+// opcode) through the routing: EFI_UNSUPPORTED without a control or opcode,
+// EFI_SUCCESS when the question names no text or an empty one, else what
+// RouteConfig answers.
+EFI_STATUS RouteActionQuestionConfig(const ControlInfo *control);

@@ -4,6 +4,7 @@
 // and the input flag, on a driver's formset loaded into the engine.
 #include <gtest/gtest.h>
 
+#include "engine/forms/callback_context.h"
 #include "engine/forms/questions/control_conditions.h"
 #include "tests/forms/questions/form_engine_test.h"
 #include "ui/runtime/setup/board_list.h"
@@ -27,6 +28,8 @@ constexpr UINT16 kName = 0x406;     // string of up to 4 characters at bytes 8-1
 constexpr UINT16 kSecret = 0x407;   // password at bytes 16-23
 constexpr UINT16 kSigned = 0x408;   // signed numeric -100..100 at byte 24
 constexpr UINT16 kButton = 0x409;   // action with a callback
+constexpr UINT16 kApply = 0x40A;    // action with a QuestionConfig text and a callback
+constexpr char16_t kApplyConfig[] = u"GUID=0011&NAME=0041&PATH=7fff0400&OFFSET=0&WIDTH=1&VALUE=05";
 
 class NodeItemsTest : public FormEngineTest {
  protected:
@@ -56,6 +59,8 @@ class NodeItemsTest : public FormEngineTest {
     form.Numeric({.Prompt = strings_.Add(u"Offset"), .Id = kSigned, .VarStore = 1, .VarOffset = 24}, NumericSize::U8,
                  static_cast<UINT8>(-100), 100, 1);
     form.Action({.Prompt = strings_.Add(u"Run"), .Id = kButton, .Flags = forms::question_flags::kCallback});
+    form.Action({.Prompt = strings_.Add(u"Apply"), .Id = kApply, .Flags = forms::question_flags::kCallback},
+                strings_.Add(kApplyConfig));
     form.Text(strings_.Add(u"Version"), 0, strings_.Add(u"1.25"));
     stored.resize(32, 0);
     Store(stored);
@@ -275,6 +280,62 @@ TEST_F(NodeItemsTest, ChoosingAnActionCallsItsDriverOnce) {
   size_t changing = 0;
   for (const CallbackCall &call : calls_) changing += call.Action == EFI_BROWSER_ACTION_CHANGING ? 1 : 0;
   EXPECT_EQ(changing, 1u);
+}
+
+// The firmware's routing, with RouteConfig recording what it is sent and
+// whether the engine had its callback state set, until the scope ends.
+class RoutedConfigs {
+ public:
+  RoutedConfigs() {
+    void *routing = nullptr;
+    EXPECT_EQ(gBS->LocateProtocol(&gEfiHiiConfigRoutingProtocolGuid, nullptr, &routing), EFI_SUCCESS);
+    routing_ = static_cast<EFI_HII_CONFIG_ROUTING_PROTOCOL *>(routing);
+    if (routing_ == nullptr) return;
+    original_ = routing_->RouteConfig;
+    routing_->RouteConfig = Record;
+  }
+  ~RoutedConfigs() {
+    if (routing_ != nullptr) routing_->RouteConfig = original_;
+    sent_.clear();
+  }
+  struct Sent {
+    std::u16string Text;
+    bool InCallback = false;
+    size_t CallbacksBefore = 0;
+  };
+  static inline std::vector<Sent> sent_;
+  static inline const std::vector<CallbackCall> *calls_ = nullptr;
+
+ private:
+  static EFI_STATUS EFIAPI Record(const EFI_HII_CONFIG_ROUTING_PROTOCOL *, const CHAR16 *config, EFI_STRING *progress) {
+    sent_.push_back({reinterpret_cast<const char16_t *>(config), gInFormCallback, calls_ ? calls_->size() : 0});
+    *progress = nullptr;
+    return EFI_SUCCESS;
+  }
+  EFI_HII_CONFIG_ROUTING_PROTOCOL *routing_ = nullptr;
+  decltype(EFI_HII_CONFIG_ROUTING_PROTOCOL::RouteConfig) original_ = nullptr;
+};
+
+TEST_F(NodeItemsTest, ChoosingAnActionSendsItsQuestionConfigOnceBeforeItsCallback) {
+  Build({1});
+  RoutedConfigs routed;
+  RoutedConfigs::calls_ = &calls_;
+  calls_.clear();
+  WidgetEventRecord activate{WidgetEvent::Activate};
+  OnNodeWidgetEvent(&Item(Control(kApply), item_kind::kPrompt), &activate, nullptr);
+  ASSERT_EQ(RoutedConfigs::sent_.size(), 1u);
+  EXPECT_EQ(RoutedConfigs::sent_[0].Text, kApplyConfig);
+  EXPECT_TRUE(RoutedConfigs::sent_[0].InCallback);
+  EXPECT_FALSE(gInFormCallback);
+  EXPECT_EQ(RoutedConfigs::sent_[0].CallbacksBefore, 0u);
+  ASSERT_FALSE(calls_.empty());
+  EXPECT_EQ(calls_[0].Question, kApply);
+
+  // An action without a QuestionConfig text sends nothing.
+  RoutedConfigs::sent_.clear();
+  OnNodeWidgetEvent(&Item(Control(kButton), item_kind::kPrompt), &activate, nullptr);
+  EXPECT_TRUE(RoutedConfigs::sent_.empty());
+  RoutedConfigs::calls_ = nullptr;
 }
 
 }  // namespace

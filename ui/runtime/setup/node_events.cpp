@@ -9,6 +9,7 @@
 #include "engine/core/reset_request.h"
 #include "engine/core/save/special_control.h"
 #include "engine/forms/callbacks/form_callbacks.h"
+#include "engine/forms/config_routing.h"
 #include "engine/forms/ifr/form_tables.h"
 #include "engine/forms/questions/condition_queries.h"
 #include "engine/forms/questions/question_accessors.h"
@@ -207,6 +208,7 @@ void FollowLink(ControlInfo &control, SetupNodeItem *item) {
 // A button question: its driver hears it through the callback, with no
 // old value to go back to.
 void RunAction(ControlInfo &control, SetupNodeItem *item) {
+  RouteActionQuestionConfig(&control);
   SaveControlOldValue(nullptr);
   const EFI_STATUS status = RunCallback(control, item);
   NoteResetRequired(control, status);

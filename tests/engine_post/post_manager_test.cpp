@@ -1,11 +1,15 @@
 // The post manager's members, the boot-logo table's life and the clipping
 // of pictures blitted at POST.
+#include "engine/core/boot/boot_flow.h"
+#include "engine/core/boot/boot_flow_table.h"
 #include "engine/core/post_logo.h"
 #include "engine/core/post_manager_protocol.h"
 #include "engine/core/post_screen.h"
 #include "engine/forms/boot_logo_table.h"
 #include "engine/forms/companion_context.h"
 #include "engine/forms/text/post_box_records.h"
+#include "platform/uefi/protocols/board_policy.h"
+#include "tests/engine_pictures/pictures.h"
 #include "tests/engine_post/post_test.h"
 
 namespace {
@@ -191,6 +195,73 @@ TEST_F(PostManager, BlitClipsAtTheScreenEdgesAndDrawsNothingWhollyOffScreen) {
     EXPECT_EQ(painted, (c.Right - c.Left) * (c.Bottom - c.Top)) << c.Name;
   }
   gLogoBoxCounter = 0;
+}
+
+// The platform's picture service: hands out one picture at a position and
+// counts how often it is handed back.
+struct PictureService {
+  PLATFORM_PICTURE_PROTOCOL Protocol{Release, GetPicture};
+  std::vector<UINT8> Picture;
+  UINTN X = 0;
+  UINTN Y = 0;
+  int Released = 0;
+  static EFI_STATUS EFIAPI Release(PLATFORM_PICTURE_PROTOCOL *self) {
+    ++reinterpret_cast<PictureService *>(self)->Released;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI GetPicture(PLATFORM_PICTURE_PROTOCOL *self, UINTN *x, UINTN *y, const void **picture) {
+    auto *service = reinterpret_cast<PictureService *>(self);
+    *x = service->X;
+    *y = service->Y;
+    *picture = service->Picture.data();
+    return EFI_SUCCESS;
+  }
+};
+
+TEST_F(PostManager, ThePictureFlowDrawsThePlatformsBmpAtItsPlaceAndHandsItBack) {
+  const BootFlowRecord *record = FindBootFlowRecord(static_cast<UINT32>(BootFlow::Picture));
+  ASSERT_NE(record, nullptr);
+  ASSERT_NE(record->Callback, nullptr);
+  const auto lit = [&] {
+    size_t count = 0;
+    for (UINT32 pixel : Machine().Screen()) count += pixel != 0 ? 1 : 0;
+    return count;
+  };
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL black{};
+  gGop->Blt(gGop, &black, EfiBltVideoFill, 0, 0, 0, 0, 1024, 768, 0);
+  EXPECT_EQ(record->Callback(*record), EFI_SUCCESS) << "no service: the boot goes on";
+  EXPECT_EQ(lit(), 0u);
+
+  PictureService service;
+  service.Picture = pictures::ReadFixture("rgb_7x5.bmp");
+  service.X = 300;
+  service.Y = 200;
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(
+      BS()->InstallProtocolInterface(&handle, &gPlatformPictureProtocolGuid, EFI_NATIVE_INTERFACE, &service.Protocol),
+      EFI_SUCCESS);
+  EXPECT_EQ(record->Callback(*record), EFI_SUCCESS);
+  EXPECT_EQ(service.Released, 1);
+  const pictures::RgbPicture expected = pictures::ReadExpected("rgb_7x5");
+  ASSERT_EQ(expected.Width * expected.Height * 3, expected.Pixels.size());
+  const UINT32 width = Machine().ScreenWidth();
+  for (UINTN row = 0; row < expected.Height; ++row) {
+    for (UINTN column = 0; column < expected.Width; ++column) {
+      const UINT8 *rgb = &expected.Pixels[(row * expected.Width + column) * 3];
+      const UINT32 want = (UINT32{rgb[0]} << 16) | (UINT32{rgb[1]} << 8) | rgb[2];
+      EXPECT_EQ(Machine().Screen()[(service.Y + row) * width + service.X + column], want) << row << "," << column;
+    }
+  }
+  const size_t drawn = lit();
+  EXPECT_LE(drawn, expected.Width * expected.Height) << "nothing outside the picture's place";
+
+  // A picture that is not a BMP file draws nothing and is handed back too.
+  gGop->Blt(gGop, &black, EfiBltVideoFill, 0, 0, 0, 0, 1024, 768, 0);
+  service.Picture = pictures::ReadFixture("grey_16x16.jpg");
+  EXPECT_EQ(record->Callback(*record), EFI_SUCCESS);
+  EXPECT_EQ(lit(), 0u);
+  EXPECT_EQ(service.Released, 2);
+  ASSERT_EQ(BS()->UninstallProtocolInterface(handle, &gPlatformPictureProtocolGuid, &service.Protocol), EFI_SUCCESS);
 }
 
 // A companion that answers the boxes itself and records what it was given.

@@ -5,6 +5,7 @@
 #include "engine/core/boot/handshake.h"
 #include "engine/core/boot_password.h"
 #include "engine/core/post_state.h"
+#include "engine/forms/platform_picture.h"
 
 namespace {
 
@@ -17,6 +18,11 @@ constexpr UINT16 kFirstForm = 1;
 
 EFI_STATUS KeyOptionCallback(const BootFlowRecord &) { return BootRecordedKeyOption(); }
 EFI_STATUS SpecialFlowCallback(const BootFlowRecord &) { return RequestSpecialBootFlow(); }
+// The picture is a sight only: the boot goes on whatever it shows.
+EFI_STATUS PictureCallback(const BootFlowRecord &) {
+  ShowPlatformPicture();
+  return EFI_SUCCESS;
+}
 
 // The boot menu opens in setup, except for a user who may not enter it.
 EFI_STATUS BootMenuCallback(const BootFlowRecord &) {
@@ -72,9 +78,7 @@ const BootFlowRecord kBootFlowTable[] = {
     Record(kSecurityFlow, kSecurityPageClass, kFirstForm, {.GotoPage = 1, .Proceed = 1, .LaunchShell = 1}),
     Record(kToolsFlow, kToolsPageClass, kFirstForm, {.GotoPage = 1, .Proceed = 1, .LaunchShell = 1}),
     Record(kMainPageFlow, kMainPageClass, kMainPageForm, {.GotoPage = 1, .Proceed = 1, .LaunchShell = 1}),
-    // The picture hot key's callback belongs to a later build; until then
-    // the request only lets the boot go on.
-    Record(BootFlow::Picture, 0, 0, {.Proceed = 1}),
+    Record(BootFlow::Picture, 0, 0, {.Proceed = 1}, PictureCallback),
     Record(BootFlow::KeyOption, 0, 0, {.Proceed = 1}, KeyOptionCallback),
     Record(BootFlow::BootMenu, 0, 0, {.Proceed = 1}, BootMenuCallback),
     Record(BootFlow::PlatformKey, 0, 0, {.Proceed = 1}),

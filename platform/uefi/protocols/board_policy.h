@@ -80,3 +80,13 @@ struct BOARD_REGISTER_PROTOCOL {
   EFI_STATUS(EFIAPI *ReadRegister)(BOARD_REGISTER_PROTOCOL *This, UINT16 Register, UINT8 *Value);
 };
 static_assert(offsetof(BOARD_REGISTER_PROTOCOL, ReadRegister) == 8);
+
+// A picture the platform shows on request at POST: GetPicture gives the
+// picture (a BMP file when it starts with "BM") and the screen position of
+// its top-left corner; Release is called once the picture has been drawn.
+inline constexpr EFI_GUID gPlatformPictureProtocolGuid = {
+    0x8FE545E5, 0xDCA9, 0x4D52, {0xBF, 0xCD, 0x8F, 0x13, 0xE7, 0x17, 0x01, 0x5F}};
+struct PLATFORM_PICTURE_PROTOCOL {
+  EFI_STATUS(EFIAPI *Release)(PLATFORM_PICTURE_PROTOCOL *This);
+  EFI_STATUS(EFIAPI *GetPicture)(PLATFORM_PICTURE_PROTOCOL *This, UINTN *X, UINTN *Y, const void **Picture);
+};

@@ -39,6 +39,8 @@ EFI_STATUS EFIAPI TestImage(EFI_HANDLE, EFI_SYSTEM_TABLE *systemTable) {
   seen.BootNextPresent = m.GetStore()->Find(u"BootNext", gEfiGlobalVariableGuid) != nullptr;
   seen.FontCalls = m.Calls("GetGlyph") + m.Calls("StringToImage");
   seen.FormReads = m.Calls("ExportPackageLists");
+  seen.ScreenWidth = m.ScreenWidth();
+  seen.ScreenHeight = m.ScreenHeight();
   gStarted.push_back(seen);
   if (N == kResettingImage) systemTable->RuntimeServices->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
   return EFI_SUCCESS;

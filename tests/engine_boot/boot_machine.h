@@ -60,6 +60,8 @@ struct StartedImage {
   bool BootNextPresent = false;
   size_t FontCalls = 0;
   size_t FormReads = 0;
+  UINT32 ScreenWidth = 0;  // the screen mode the image started in
+  UINT32 ScreenHeight = 0;
 };
 extern std::vector<StartedImage> gStarted;
 // The image that resets the machine and so ends the handshake.

@@ -10,9 +10,12 @@
 #include "engine/core/boot/boot_launch.h"
 #include "engine/core/boot/boot_option_list.h"
 #include "engine/core/boot/short_form_path.h"
+#include "engine/core/engine_setup_variable.h"
 #include "engine/core/post_manager_protocol.h"
+#include "engine/core/post_screen.h"
 #include "engine/core/post_state.h"
 #include "platform/device_path.h"
+#include "platform/uefi/protocols/graphics.h"
 #include "platform/uefi/protocols/misc.h"
 #include "platform/uefi/protocols/storage.h"
 #include "tests/engine_boot/boot_machine.h"
@@ -337,6 +340,61 @@ EFI_STATUS EFIAPI ShellImage(EFI_HANDLE, EFI_SYSTEM_TABLE *systemTable) {
   gShellSeen.NotificationsAfterInstall = m.ProtocolNotifications();
   gShellSeen.Console = m.TextOutput();
   return gShellExit;
+}
+
+// An image starts in the mode the POST logo was drawn in, whatever mode the
+// screen was put in since; after a text POST the mode is left as it is. The
+// display reports an empty EDID, so the quiet-boot mode choice before the
+// image changes nothing of its own.
+TEST(PostScreenMode, AnImageStartsInTheModeOfTheLogo) {
+  struct Case {
+    const char *Name;
+    UINT8 QuietBoot;
+    UINT32 Width;
+    UINT32 Height;
+  };
+  const Case cases[] = {
+      {"logo at 1024x768", 1, 1024, 768},
+      {"text POST", 0, 800, 600},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(InFreshProcess([&c] {
+                BootBoard board;
+                Bytes engine(kEngineSetupVariableSize, 0);
+                engine[kQuietBootOffset] = c.QuietBoot;
+                board.SetVariable(kEngineSetupVariableName, kEngineSetupVariableGuid, engine);
+                board.Start();
+                Problems problems;
+                sim::Machine &m = board.Machine();
+                EFI_HANDLE display = m.HandlesWith(gEfiGraphicsOutputProtocolGuid).at(0);
+                static EFI_EDID_ACTIVE_PROTOCOL emptyEdid{};
+                m.BootServices()->InstallProtocolInterface(&display, &gEfiEdidActiveProtocolGuid, EFI_NATIVE_INTERFACE,
+                                                           &emptyEdid);
+                ShowSignOnMessage();
+                if (m.ScreenWidth() != 1024) problems.push_back("the POST screen is not at 1024x768");
+                // The setup or a boot menu left the screen in another mode.
+                auto *gop =
+                    static_cast<EFI_GRAPHICS_OUTPUT_PROTOCOL *>(m.Interface(display, gEfiGraphicsOutputProtocolGuid));
+                UINT32 mode800 = 0;
+                for (UINT32 mode = 0; mode < gop->Mode->MaxMode; ++mode) {
+                  UINTN size = 0;
+                  EFI_GRAPHICS_OUTPUT_MODE_INFORMATION *info = nullptr;
+                  if (gop->QueryMode(gop, mode, &size, &info) != EFI_SUCCESS) continue;
+                  if (info->HorizontalResolution == 800) mode800 = mode;
+                  m.BootServices()->FreePool(info);
+                }
+                if (gop->SetMode(gop, mode800) != EFI_SUCCESS) problems.push_back("no 800x600 mode");
+                const Bytes path = FilePath(2);
+                LaunchBootOption(reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL *>(path.data()), nullptr, 0, FALSE);
+                if (gStarted.size() != 1) return Problems{"started " + Order()};
+                if (gStarted[0].ScreenWidth != c.Width || gStarted[0].ScreenHeight != c.Height)
+                  problems.push_back("started at " + std::to_string(gStarted[0].ScreenWidth) + "x" +
+                                     std::to_string(gStarted[0].ScreenHeight));
+                return problems;
+              }),
+              Problems{});
+  }
 }
 
 TEST(ShellStart, TheNotificationsLiveOnlyWhileTheImageRunsAndAShellGetsATextConsole) {

@@ -5,7 +5,9 @@
 #include "engine/core/boot/legacy_groups.h"
 #include "engine/core/boot/short_form_path.h"
 #include "engine/core/boot/usb_short_form_path.h"
+#include "engine/core/gop_modes.h"
 #include "engine/core/hook_table.h"
+#include "engine/core/post_logo.h"
 #include "engine/core/post_manager_protocol.h"
 #include "engine/core/post_screen.h"
 #include "engine/core/post_state.h"
@@ -130,6 +132,17 @@ EFI_STATUS SignalReadyToBoot() {
   return EFI_SUCCESS;
 }
 
+// An image starts in the screen mode the POST logo was drawn in, whatever
+// mode the setup or a boot menu left since.
+void RestorePostScreenMode() {
+  if (gLogoScreenWidth == 0 || gLogoScreenHeight == 0) return;
+  UINTN width = 0;
+  UINTN height = 0;
+  GetScreenSize(&width, &height);
+  if (width == 0 || height == 0) return;
+  if (width != gLogoScreenWidth || height != gLogoScreenHeight) SetNearestGopMode(gLogoScreenWidth, gLogoScreenHeight);
+}
+
 bool IsLegacyPath(const EFI_DEVICE_PATH_PROTOCOL *path) {
   return path->Type == BBS_DEVICE_PATH && path->SubType == BBS_BBS_DP;
 }
@@ -142,6 +155,7 @@ EFI_STATUS SpecialFlowBoot(const EFI_DEVICE_PATH_PROTOCOL *path) {
   } else {
     HookBeforeStartImage();
     CloseShellStartEvents();
+    RestorePostScreenMode();
     SignalNamedEvent(gBeforeImageStartEventGuid);
     ArmShellStartEvents();
   }
@@ -284,6 +298,7 @@ EFI_STATUS ImageBoot(const EFI_DEVICE_PATH_PROTOCOL *path, const void *loadOptio
       loaded->LoadOptionsSize = loadOptionsSize;
     }
     HookBeforeStartImage();
+    RestorePostScreenMode();
     SignalNamedEvent(gBeforeImageStartEventGuid);
     ArmShellStartEvents();
     gLastStartedImage = image;

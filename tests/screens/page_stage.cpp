@@ -4,6 +4,7 @@
 #include "engine/forms/hii_strings.h"
 #include "platform/services.h"
 #include "tests/engine_util/hii_packages.h"
+#include "ui/runtime/loop/input_dispatcher.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/views/root_controller.h"
@@ -31,5 +32,8 @@ CView *PreparePageStage(ScreenStage &stage) {
   controller->RootView = nullptr;
   gCurrentFormPageNode = nullptr;
   gLastShownPageNode = nullptr;
+  // Focus goes where the setup's input puts it, and shows as it does there.
+  CInputDispatcher *dispatcher = GetInputDispatcher();
+  if (dispatcher->HitRoot() != layer) dispatcher->PushHitRoot(layer);
   return layer;
 }

@@ -37,7 +37,7 @@ constexpr INT32 kTimeLabelWidth = 82;
 constexpr INT32 kTimeLabelHeight = 36;
 constexpr UINT32 kWhite = 0xFFFFFFFF;
 constexpr UINT32 kOneTick = 1;
-// Sizes the date label until the first tick.
+// The date label's text while the clock cannot be read.
 constexpr const CHAR16 *kSampleDate = u"20130101";
 
 // Image-source properties of the button: (package, id) pairs of the
@@ -177,8 +177,9 @@ void CCalendar::ApplyProperties(const PropertyRecord *list) {
     for (CTextLabel *label : {dateLabel_, timeLabel_, weekdayLabel_})
       label->fontGuid = reinterpret_cast<const EFI_GUID *>(fontGuid);
   }
-  ReadClock();
+  // The sample stands only where the clock cannot be read.
   dateLabel_->SetText(kSampleDate);
+  ReadClock();
   PlaceLabels();
 }
 

@@ -1,5 +1,5 @@
 // The calendar clock over the simulated real-time clock: what it shows
-// after a tick, who may activate it, and its timer's life.
+// at once and after a tick, who may activate it, and its timer's life.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,13 +55,21 @@ class CalendarTest : public FirmwareTest {
   UINT32 timersBefore_ = 0;
 };
 
-TEST_F(CalendarTest, ATickShowsTheDateHoursMinutesAndWeekday) {
-  EXPECT_EQ(std::u16string(calendar_->DateText()), u"20130101");  // the sample until the first tick
-  for (UINT32 tick = 0; tick < 1; ++tick) GetTimerService()->OnTick();
-  EXPECT_NE(std::u16string(calendar_->DateText()), u"20130101");
-  EXPECT_NE(std::u16string(calendar_->DateText()).find(u"2013"), std::u16string::npos);
+TEST_F(CalendarTest, ShowsTheClocksDateHoursMinutesAndWeekdayAtOnceAndAfterATick) {
+  // Not the sample that sizes the label: the clock's date, with separators.
+  EXPECT_EQ(std::u16string(calendar_->DateText()), u"01/01/2013");
   EXPECT_EQ(std::u16string(calendar_->TimeText()), u"10:05");
-  EXPECT_EQ(std::u16string(calendar_->WeekdayText()), u"Tuesday");
+  EFI_TIME later{};
+  later.Year = 2014;
+  later.Month = 2;
+  later.Day = 3;
+  later.Hour = 23;
+  later.Minute = 59;
+  ASSERT_EQ(RT()->SetTime(&later), EFI_SUCCESS);
+  GetTimerService()->OnTick();
+  EXPECT_EQ(std::u16string(calendar_->DateText()), u"02/03/2014");
+  EXPECT_EQ(std::u16string(calendar_->TimeText()), u"23:59");
+  EXPECT_EQ(std::u16string(calendar_->WeekdayText()), u"Monday");
 }
 
 TEST_F(CalendarTest, OnlyAnEnabledBoundCalendarActivates) {

@@ -106,8 +106,7 @@ constexpr auto kLayout = layout::Layout(
 
     // The first column: what the system is, how warm it runs, its memory.
     Group(EasyNode::Information, Rect(kColumn1, kTop, kCardWidth, 152), style::Card),
-    Group(EasyNode::InformationTitle, Title()),
-    Group(EasyNode::Firmware, TextLine(0) + Props(Set(Id::TextColor, theme::SecondaryText))),
+    Group(EasyNode::InformationTitle, Title()), Group(EasyNode::Firmware, TextLine(0)),
     Group(EasyNode::Processor, TextLine(1)), Group(EasyNode::Speed, TextLine(2)), Group(EasyNode::Memory, TextLine(3)),
     Group(EasyNode::Temperature, Rect(kColumn1, 232, kCardWidth, 236), style::Card),
     Group(EasyNode::TemperatureTitle, Rect(kPad, kTitleY, 180, kTitleHeight) + Heading),

@@ -1,10 +1,11 @@
 // Shots of the easy mode, the front page, the boot priority page and the
 // BBS menu for `make screenshots`, drawn by the pages' own nodes and
-// widgets. The rig's machine has no sensors and no boot options, so values
-// read "N/A" and lists are empty.
+// widgets. The rig's machine has no sensors, drives or boot options, so
+// values read "N/A" and lists are empty.
 #include "board/easy_mode/easy_mode.h"
 #include "board/easy_mode/easy_mode_state.h"
 #include "board/front_page/front_pages.h"
+#include "board/system_info/storage_ports.h"
 #include "tests/screens/page_stage.h"
 #include "tests/screens/screen_stage.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -13,6 +14,8 @@ namespace {
 
 void Prepare(ScreenStage &stage) {
   PreparePageStage(stage);
+  // The storage lines as the setup's entry collects them.
+  CollectStorageDeviceInfo();
   // The previous shot's widgets went with its stage.
   gLumoModePageNode = nullptr;
   gEasyMode = EasyModeState{};

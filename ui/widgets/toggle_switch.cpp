@@ -36,7 +36,9 @@ constexpr int kIdIndex[kSwitchImageCount] = {NormalOn,      NormalOff, GreyedOn,
                                              HoverFocusOff, HoverOn,   HoverOff, FocusOn,   FocusOff};
 
 constexpr float kLabelTextSize = 14.0f;
-constexpr UINT32 kLabelColour = 0xFF1CECFE;
+constexpr UINT32 kLabelColour = theme::Text;
+// The label on the drawn knob's accent half.
+constexpr UINT32 kOnKnobLabelColour = theme::Page;
 
 constexpr INT32 kPlainKnobInset = 3;
 constexpr UINT32 kPlainKnobOn = theme::Accent;
@@ -304,5 +306,14 @@ void CToggleSwitch::UpdateVisuals() {
       ShowImage(NormalOff);
     }
     if (textColourGiven_) SetLabelColour(textColor);
+  }
+  // The drawn knob's accent half would swallow a label in the accent; off,
+  // the first label reads as the second.
+  const bool onAccent = !HasPictures() && value_ != 0 && state_ != ControlState::Greyed && !greyedLook_;
+  CView *first = first_->GetView();
+  const UINT32 colour = onAccent ? kOnKnobLabelColour : second_->GetView()->GetForegroundColor();
+  if (first->GetForegroundColor() != colour) {
+    first->SetForegroundColor(colour);
+    first->MarkDirty();
   }
 }

@@ -75,6 +75,19 @@ void PPP_Wipe_Secrets(PppEnvironment *env) {
   if (env->Chap != nullptr) ZeroMem(env->Chap->Password, sizeof env->Chap->Password);
 }
 
+void PPP_Environment_Free(PppEnvironment *env) {
+  if (env == nullptr) return;
+  PPP_Wipe_Secrets(env);
+  if (env->Lcp != nullptr) {
+    FreePoolAndNull(env->Lcp->NakBuffer);
+    FreePoolAndNull(env->Lcp->RejectBuffer);
+  }
+  FreePoolAndNull(env->Lcp);
+  FreePoolAndNull(env->Pap);
+  FreePoolAndNull(env->Chap);
+  FreePoolAndNull(env->Ipcp);
+}
+
 UINT8 *PPPOEBuildSessionFrame(PppEnvironment *env, UINT16 pppLength, UINT16 protocol) {
   auto *frame = static_cast<UINT8 *>(AllocateZeroPool(pppLength + pppoe::kFrameHeaderSize + kProtocolFieldSize));
   if (frame == nullptr) return nullptr;

@@ -147,6 +147,9 @@ EFI_STATUS Check_PPP_Output(PppEnvironment *env, UINT8 action);
 void PPP_Resend_Tick(PppEnvironment *env);
 // Zeroes every copy of the password the engine holds.
 void PPP_Wipe_Secrets(PppEnvironment *env);
+// Wipes the secrets and frees the protocol records and buffers that
+// PPP_Environment_Init made.
+void PPP_Environment_Free(PppEnvironment *env);
 
 UINT8 *PPPOEBuildSessionFrame(PppEnvironment *env, UINT16 pppLength, UINT16 protocol);
 // The frame's control packet (Code on), for a frame built above.

@@ -17,7 +17,10 @@ EFI_STATUS EFIAPI PppoeDeviceHandleImpl(KelmPppoeProtocol *This, UINTN *count, E
 EFI_STATUS EFIAPI PppoeInitImpl(KelmPppoeProtocol *This, EFI_HANDLE nic, PppoeService **service, PppoeConfig *config);
 EFI_STATUS EFIAPI PppoeDiscoveryImpl(KelmPppoeProtocol *This, PppoeService *service);
 EFI_STATUS EFIAPI PppoeSessionImpl(KelmPppoeProtocol *This, PppoeService *service, UINT8 *address, UINT8 *dns);
+// Ends the connection and releases the service with all that its init
+// made (the network children, the PPP records): the caller forgets it.
 EFI_STATUS EFIAPI PppoeStopImpl(KelmPppoeProtocol *This, PppoeService *service);
+void ReleaseService(PppoeService *service);
 
 EFI_STATUS ConfigureMnp(PppoeService *service, pppoe::EtherType type);
 void PPPOE_Send_PADI(PppoeService *service, PppoeConfig *config);

@@ -235,6 +235,31 @@ EFI_STATUS BuildService(KelmPppoeProtocol *This, EFI_HANDLE nic, PppoeService **
 
 }  // namespace
 
+namespace {
+
+void CloseChild(EFI_SERVICE_BINDING_PROTOCOL *binding, EFI_HANDLE child, const EFI_GUID &protocol, EFI_HANDLE agent) {
+  if (binding == nullptr || child == nullptr) return;
+  gBS->CloseProtocol(child, const_cast<EFI_GUID *>(&protocol), agent, child);
+  binding->DestroyChild(binding, child);
+}
+
+}  // namespace
+
+void ReleaseService(PppoeService *service) {
+  if (service == nullptr) return;
+  CloseChild(service->MnpServiceBinding, service->MnpChildHandle, gEfiManagedNetworkProtocolGuid,
+             service->ImageHandle);
+  CloseChild(service->Ip4ServiceBinding, service->Ip4ChildHandle, gEfiIp4ProtocolGuid, service->ImageHandle);
+  if (service->Config != nullptr) {
+    FreePoolAndNull(service->Config->ServiceName);
+    service->Config->ServiceNameLength = 0;
+  }
+  PPP_Environment_Free(service->Ppp);
+  FreePoolAndNull(service->Ppp);
+  FreePoolAndNull(service->SessionInfo);
+  FreePool(service);
+}
+
 EFI_STATUS EFIAPI PppoeInitImpl(KelmPppoeProtocol *This, EFI_HANDLE nic, PppoeService **out, PppoeConfig *config) {
   DebugTrace(0, "PPPOE Start\n");
   if (nic == nullptr) return EFI_ABORTED;

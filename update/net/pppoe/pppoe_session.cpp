@@ -168,10 +168,10 @@ EFI_STATUS EFIAPI PppoeStopImpl(KelmPppoeProtocol *, PppoeService *service) {
   const EFI_STATUS status = ConfigureMnp(service, EtherType::Discovery);
   if (EFI_ERROR(status)) {
     DebugTrace(0, "Change Discovery Mode = %r\n", status);
-    return status;
+  } else {
+    DebugTrace(0, "PPPOE Stop\n");
+    PPPOETerminate(service);
   }
-  DebugTrace(0, "PPPOE Stop\n");
-  PPPOETerminate(service);
   PPP_Wipe_Secrets(service->Ppp);
   PppoeRxRecord *record = service->RxRecord;
   if (record != nullptr) service->Mnp->Cancel(service->Mnp, &record->Token);
@@ -185,5 +185,6 @@ EFI_STATUS EFIAPI PppoeStopImpl(KelmPppoeProtocol *, PppoeService *service) {
     FreePool(record);
     service->RxRecord = nullptr;
   }
-  return EFI_SUCCESS;
+  ReleaseService(service);
+  return status;
 }

@@ -4,7 +4,7 @@
 PYTHON := /usr/bin/python3
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: setup host uefi image test run lint bench screenshots
+.PHONY: setup host uefi image test run lint bench screenshots fuzz
 
 setup:
 	@tools/setup.sh
@@ -64,3 +64,14 @@ screenshots: setup
 	# which outlives the run: leaks are the tests' business, not the rig's.
 	ASAN_OPTIONS=detect_leaks=0 build/host/tests/screens/foyer_screens $(SCREENS_OUT) \
 	  --language $(SCREENS_LANGUAGE) --size $(SCREENS_SIZE)
+
+# Every fuzz entry under libFuzzer for FUZZ_SECONDS each, FUZZ_JOBS at a
+# time, from its seeds; corpora and faults stay in build/fuzz/runs/, the
+# summary is out/fuzz.json.
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 3
+fuzz: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz --target foyer_fuzzers
+	$(PYTHON) tests/fuzz/run_fuzzers.py build/fuzz/fuzz_entries.txt --seconds $(FUZZ_SECONDS) --jobs $(FUZZ_JOBS) \
+		--work build/fuzz/runs --summary out/fuzz.json

@@ -13,6 +13,10 @@
 #       A host test executable linked with the product, the reference board
 #       and the simulated firmware.
 
+# FOYER_FUZZ (host only, with clang): builds each fuzz entry under
+# libFuzzer too, besides its replay test.
+option(FOYER_FUZZ "Build the fuzz entries under libFuzzer (clang)" OFF)
+
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)

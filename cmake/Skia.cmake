@@ -61,6 +61,11 @@ if(FOYER_HOST)
   # the undefined-behaviour checker reports; addresses stay checked.
   target_compile_options(foyer_skia PRIVATE -fno-sanitize=undefined)
 endif()
+if(FOYER_FUZZ)
+  # Drawing reads no outside bytes: uncovered and unchecked, it builds in a
+  # fraction of the time.
+  target_compile_options(foyer_skia PRIVATE -fno-sanitize=all)
+endif()
 
 # Gives a target Skia's headers and library. Only drawing code calls this:
 # Skia's interfaces stay out of the rest of the product.

@@ -10,7 +10,7 @@ PACKAGES="
   python3 python3-fonttools python3-pil librsvg2-bin dpkg-dev
   qemu-system-x86 ovmf mtools dosfstools uefitool-cli systemd-boot-efi
   dnsmasq-base nginx-light pppoe tshark zip iproute2
-  clang-format clang-tidy
+  clang-format clang-tidy clang-14 libclang-rt-14-dev
   fonts-dejavu-core
 "
 

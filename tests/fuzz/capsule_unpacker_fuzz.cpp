@@ -12,7 +12,7 @@
 #include "platform/services.h"
 #include "platform/uefi/protocols/flash_driver.h"
 #include "platform/uefi/protocols/section_extraction.h"
-#include "tests/firmware/machine.h"
+#include "tests/fuzz/fuzz_machine.h"
 #include "update/capsule/flash_driver_load.h"
 #include "update/capsule/image_search.h"
 
@@ -27,12 +27,8 @@ EFI_STATUS EFIAPI RefuseDecompress(EFI_DECOMPRESS_PROTOCOL *, void *, UINT32, vo
 EFI_DECOMPRESS_PROTOCOL gRefusingDecompress = {RefuseGetInfo, RefuseDecompress};
 
 sim::Machine &FuzzMachine() {
-  static sim::Machine machine;
+  sim::Machine &machine = fuzz::Machine();
   static bool installed = false;
-  gImageHandle = machine.FirmwareImage();
-  gST = machine.SystemTable();
-  gBS = machine.BootServices();
-  gRT = machine.RuntimeServices();
   if (!installed) {
     EFI_HANDLE handle = nullptr;
     gBS->InstallProtocolInterface(&handle, const_cast<EFI_GUID *>(&gEfiDecompressProtocolGuid), EFI_NATIVE_INTERFACE,
@@ -40,10 +36,6 @@ sim::Machine &FuzzMachine() {
     installed = true;
   }
   return machine;
-}
-
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
 }
 
 }  // namespace
@@ -57,14 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       ImageSearch search({});
       FoundSection found;
       if (FindSectionByType(volumes, &gFlashDriverFileGuid, SectionType::Pe32, search, &found) == EFI_SUCCESS) {
-        Require(found.HeaderSize <= found.Section.size());
+        fuzz::Require(found.HeaderSize <= found.Section.size());
         // Touch every byte of the section, so that one past its buffer shows.
         volatile UINT8 sum = 0;
         for (UINT8 byte : found.Section) sum = static_cast<UINT8>(sum + byte);
       }
     }
   }
-  Require(machine.LivePoolBlocks() == blocksBefore);
-  Require(machine.Violations().empty());
+  fuzz::Require(machine.LivePoolBlocks() == blocksBefore);
+  fuzz::Require(machine.Violations().empty());
   return 0;
 }

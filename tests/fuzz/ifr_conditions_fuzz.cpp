@@ -17,23 +17,10 @@
 #include "engine/forms/questions/question_options.h"
 #include "platform/pool.h"
 #include "platform/services.h"
-#include "tests/firmware/machine.h"
+#include "tests/fuzz/fuzz_machine.h"
 #include "tests/fuzz/ifr_fuzz_packages.h"
 
 namespace {
-
-sim::Machine &FuzzMachine() {
-  static sim::Machine machine;
-  gImageHandle = machine.FirmwareImage();
-  gST = machine.SystemTable();
-  gBS = machine.BootServices();
-  gRT = machine.RuntimeServices();
-  return machine;
-}
-
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 EFI_HII_HANDLE Publish(const std::vector<uint8_t> &list) {
   EFI_HII_HANDLE handle = nullptr;
@@ -70,11 +57,11 @@ void ReadEveryControl() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size + ifr_fuzz::kWrapperBytes > ifr_fuzz::kLargestPackage) return 0;
-  sim::Machine &machine = FuzzMachine();
-  Require(LocateHiiProtocols() == EFI_SUCCESS);
+  sim::Machine &machine = fuzz::Machine();
+  fuzz::Require(LocateHiiProtocols() == EFI_SUCCESS);
   static const std::vector<uint8_t> intact = ifr_fuzz::IntactList();
   const EFI_HII_HANDLE good = Publish(intact);
-  Require(good != nullptr);
+  fuzz::Require(good != nullptr);
   const size_t blocksBefore = machine.LivePoolBlocks();
 
   const EFI_HII_HANDLE fuzzed = Publish(ifr_fuzz::WrapOpcodes(data, size));
@@ -87,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FreeNvramSnapshot();
   if (fuzzed != nullptr) gHiiDatabase->RemovePackageList(gHiiDatabase, fuzzed);
   gHiiDatabase->RemovePackageList(gHiiDatabase, good);
-  Require(machine.LivePoolBlocks() <= blocksBefore);
-  Require(machine.Violations().empty());
+  fuzz::Require(machine.LivePoolBlocks() <= blocksBefore);
+  fuzz::Require(machine.Violations().empty());
   return 0;
 }

@@ -13,23 +13,10 @@
 #include "engine/forms/formsets/package_notifications.h"
 #include "engine/forms/hii_strings.h"
 #include "platform/services.h"
-#include "tests/firmware/machine.h"
+#include "tests/fuzz/fuzz_machine.h"
 #include "tests/fuzz/ifr_fuzz_packages.h"
 
 namespace {
-
-sim::Machine &FuzzMachine() {
-  static sim::Machine machine;
-  gImageHandle = machine.FirmwareImage();
-  gST = machine.SystemTable();
-  gBS = machine.BootServices();
-  gRT = machine.RuntimeServices();
-  return machine;
-}
-
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 EFI_HII_HANDLE Publish(const std::vector<uint8_t> &list) {
   EFI_HII_HANDLE handle = nullptr;
@@ -42,17 +29,17 @@ EFI_HII_HANDLE Publish(const std::vector<uint8_t> &list) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size + ifr_fuzz::kWrapperBytes > ifr_fuzz::kLargestPackage) return 0;
-  sim::Machine &machine = FuzzMachine();
-  Require(LocateHiiProtocols() == EFI_SUCCESS);
+  sim::Machine &machine = fuzz::Machine();
+  fuzz::Require(LocateHiiProtocols() == EFI_SUCCESS);
   static const std::vector<uint8_t> intact = ifr_fuzz::IntactList();
   const EFI_HII_HANDLE good = Publish(intact);
-  Require(good != nullptr);
+  fuzz::Require(good != nullptr);
   const size_t blocksBefore = machine.LivePoolBlocks();
 
   const EFI_HII_HANDLE fuzzed = Publish(ifr_fuzz::WrapOpcodes(data, size));
   LoadAllHiiFormSets();
   const FormTableTotals intactTotals = CountLoadedForms(good);
-  Require(intactTotals.Pages == ifr_fuzz::kIntactPages && intactTotals.Questions == ifr_fuzz::kIntactQuestions);
+  fuzz::Require(intactTotals.Pages == ifr_fuzz::kIntactPages && intactTotals.Questions == ifr_fuzz::kIntactQuestions);
   CountLoadedForms();
   // The same package withdrawn and published again while the setup runs.
   if (fuzzed != nullptr) {
@@ -60,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     RunPackageReplayStep();
     const EFI_HII_HANDLE again = Publish(ifr_fuzz::WrapOpcodes(data, size));
     RunPackageReplayStep();
-    Require(CountLoadedForms(good).Questions == ifr_fuzz::kIntactQuestions);
+    fuzz::Require(CountLoadedForms(good).Questions == ifr_fuzz::kIntactQuestions);
     if (again != nullptr) gHiiDatabase->RemovePackageList(gHiiDatabase, again);
   }
   FreeHiiFormData();
@@ -68,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (VariableCache *cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache}) FreeVariableCache(*cache);
   FreeNvramSnapshot();
   gHiiDatabase->RemovePackageList(gHiiDatabase, good);
-  Require(machine.LivePoolBlocks() <= blocksBefore);
-  Require(machine.Violations().empty());
+  fuzz::Require(machine.LivePoolBlocks() <= blocksBefore);
+  fuzz::Require(machine.Violations().empty());
   return 0;
 }

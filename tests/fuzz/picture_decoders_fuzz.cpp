@@ -11,24 +11,11 @@
 #include "engine/core/pictures/jpeg_decoder.h"
 #include "platform/pool.h"
 #include "platform/services.h"
-#include "tests/firmware/machine.h"
+#include "tests/fuzz/fuzz_machine.h"
 
 namespace {
 
 constexpr UINTN kCallerPixels = 128 * 128;
-
-sim::Machine &FuzzMachine() {
-  static sim::Machine machine;
-  gImageHandle = machine.FirmwareImage();
-  gST = machine.SystemTable();
-  gBS = machine.BootServices();
-  gRT = machine.RuntimeServices();
-  return machine;
-}
-
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 template <typename Convert>
 void DecodeBothWays(const sim::Machine &machine, Convert convert) {
@@ -37,28 +24,28 @@ void DecodeBothWays(const sim::Machine &machine, Convert convert) {
   EFI_GRAPHICS_OUTPUT_BLT_PIXEL *blt = nullptr;
   UINTN size = 0, height = 0, width = 0;
   if (convert(&blt, &size, &height, &width) == EFI_SUCCESS) {
-    Require(blt != nullptr && width * height * sizeof(*blt) == size);
+    fuzz::Require(blt != nullptr && width * height * sizeof(*blt) == size);
     // Touch every pixel the result claims, so that a short buffer shows.
     volatile UINT8 sum = 0;
     for (UINTN i = 0; i < width * height; ++i) sum = UINT8(sum + blt[i].Blue);
     FreePool(blt);
   }
-  Require(machine.LivePoolBlocks() == blocksBefore);
+  fuzz::Require(machine.LivePoolBlocks() == blocksBefore);
 
   static std::vector<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> callers(kCallerPixels);
   blt = callers.data();
   size = callers.size() * sizeof(*blt);
   const EFI_STATUS status = convert(&blt, &size, &height, &width);
-  Require(blt == callers.data());
-  if (status == EFI_SUCCESS) Require(width * height <= callers.size() && width * height * sizeof(*blt) == size);
-  if (status == EFI_BUFFER_TOO_SMALL) Require(size > callers.size() * sizeof(*blt));
-  Require(machine.LivePoolBlocks() == blocksBefore);
+  fuzz::Require(blt == callers.data());
+  if (status == EFI_SUCCESS) fuzz::Require(width * height <= callers.size() && width * height * sizeof(*blt) == size);
+  if (status == EFI_BUFFER_TOO_SMALL) fuzz::Require(size > callers.size() * sizeof(*blt));
+  fuzz::Require(machine.LivePoolBlocks() == blocksBefore);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  sim::Machine &machine = FuzzMachine();
+  sim::Machine &machine = fuzz::Machine();
   // An empty input still needs a valid pointer.
   static const UINT8 kNothing = 0;
   const UINT8 *image = size == 0 ? &kNothing : data;
@@ -70,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     UINT32 widthScratch = 0;
     return ConvertJpegToBltBuffer(image, size, blt, bltSize, height, &widthScratch, width);
   });
-  Require(machine.Violations().empty());
+  fuzz::Require(machine.Violations().empty());
   return 0;
 }

@@ -9,33 +9,20 @@
 #include "SkBitmap.h"
 #include "SkStream.h"
 #include "platform/services.h"
-#include "tests/firmware/machine.h"
+#include "tests/fuzz/fuzz_machine.h"
 #include "ui/runtime/pictures/image_decoder.h"
 
 namespace {
 
-sim::Machine &FuzzMachine() {
-  static sim::Machine machine;
-  gImageHandle = machine.FirmwareImage();
-  gST = machine.SystemTable();
-  gBS = machine.BootServices();
-  gRT = machine.RuntimeServices();
-  return machine;
-}
-
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
 void DecodeAt(const uint8_t *data, size_t size, UINT32 sampleSize) {
   SkMemoryStream stream(data, size, false);
   std::unique_ptr<CImageDecoder> decoder(CreateImageDecoder(&stream));
-  Require(decoder != nullptr);
+  fuzz::Require(decoder != nullptr);
   decoder->SampleSize = sampleSize;
   SkBitmap bitmap;
   if (!decoder->Decode(&stream, &bitmap, DecodeMode::Pixels)) return;
-  Require(bitmap.getPixels() != nullptr && bitmap.colorType() == kN32_SkColorType);
-  Require(static_cast<UINT32>(bitmap.width()) <= kMaxPictureSide &&
+  fuzz::Require(bitmap.getPixels() != nullptr && bitmap.colorType() == kN32_SkColorType);
+  fuzz::Require(static_cast<UINT32>(bitmap.width()) <= kMaxPictureSide &&
           static_cast<UINT32>(bitmap.height()) <= kMaxPictureSide);
   volatile uint32_t sum = 0;
   for (int y = 0; y < bitmap.height(); ++y) sum = sum + *bitmap.getAddr32(bitmap.width() - 1, y);
@@ -44,11 +31,11 @@ void DecodeAt(const uint8_t *data, size_t size, UINT32 sampleSize) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  sim::Machine &machine = FuzzMachine();
+  sim::Machine &machine = fuzz::Machine();
   const size_t blocksBefore = machine.LivePoolBlocks();
   DecodeAt(data, size, 1);
   DecodeAt(data, size, 3);
-  Require(machine.LivePoolBlocks() == blocksBefore);
-  Require(machine.Violations().empty());
+  fuzz::Require(machine.LivePoolBlocks() == blocksBefore);
+  fuzz::Require(machine.Violations().empty());
   return 0;
 }

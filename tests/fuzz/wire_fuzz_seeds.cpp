@@ -1,0 +1,20 @@
+// Writes the seeds of wire_fuzz_records.h into the folder named on the
+// command line, one file each.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/fuzz/wire_fuzz_records.h"
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  for (const auto &[name, bytes] : wire_fuzz::Seeds()) {
+    std::ofstream out(std::string(argv[1]) + "/" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return 1;
+  }
+  return 0;
+}

@@ -28,7 +28,8 @@ inline void Require(bool condition) {
 // Reads every byte of a result, so that one past its buffer shows.
 inline void Touch(const void *bytes, size_t size) {
   volatile unsigned char sum = 0;
-  for (size_t i = 0; i < size; ++i) sum = static_cast<unsigned char>(sum + static_cast<const unsigned char *>(bytes)[i]);
+  for (size_t i = 0; i < size; ++i)
+    sum = static_cast<unsigned char>(sum + static_cast<const unsigned char *>(bytes)[i]);
 }
 
 // Whether a text in a fixed array ends inside it.

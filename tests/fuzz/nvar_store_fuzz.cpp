@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const CHAR16 *Name;
     const EFI_GUID *Guid;
   };
-  for (const Lookup &lookup : {Lookup{u"Setup", &setup}, Lookup{u"Lang", &other}, Lookup{u"Timeout", &setup},
-                               Lookup{u"", &setup}}) {
+  for (const Lookup &lookup :
+       {Lookup{u"Setup", &setup}, Lookup{u"Lang", &other}, Lookup{u"Timeout", &setup}, Lookup{u"", &setup}}) {
     UINTN needed = 0;
     const EFI_STATUS first = FindNvarVariable(lookup.Name, lookup.Guid, nullptr, &needed, nullptr, store);
     fuzz::Require(first == EFI_NOT_FOUND || first == EFI_BUFFER_TOO_SMALL || (first == EFI_SUCCESS && needed == 0));

@@ -66,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::strncpy(config.Login_Name, "user@isp", sizeof(config.Login_Name) - 1);
     std::strncpy(config.Login_Password, "s3cret-pass", sizeof(config.Login_Password) - 1);
     PppoeService *service = nullptr;
-    fuzz::Require(gKelmPppoeProtocol.PPPOEInit(&gKelmPppoeProtocol, wire.Adapter(), &service, &config) ==
-                  EFI_SUCCESS);
+    fuzz::Require(gKelmPppoeProtocol.PPPOEInit(&gKelmPppoeProtocol, wire.Adapter(), &service, &config) == EFI_SUCCESS);
     if (gKelmPppoeProtocol.Discovery(&gKelmPppoeProtocol, service) == EFI_SUCCESS) {
       UINT8 address[4] = {};
       UINT8 dns[8] = {};

@@ -23,7 +23,7 @@ void DecodeAt(const uint8_t *data, size_t size, UINT32 sampleSize) {
   if (!decoder->Decode(&stream, &bitmap, DecodeMode::Pixels)) return;
   fuzz::Require(bitmap.getPixels() != nullptr && bitmap.colorType() == kN32_SkColorType);
   fuzz::Require(static_cast<UINT32>(bitmap.width()) <= kMaxPictureSide &&
-          static_cast<UINT32>(bitmap.height()) <= kMaxPictureSide);
+                static_cast<UINT32>(bitmap.height()) <= kMaxPictureSide);
   volatile uint32_t sum = 0;
   for (int y = 0; y < bitmap.height(); ++y) sum = sum + *bitmap.getAddr32(bitmap.width() - 1, y);
 }

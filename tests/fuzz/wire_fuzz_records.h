@@ -103,14 +103,14 @@ inline void PutEnd(Bytes &out) { PutNode(out, 0x7F, 0xFF, {}); }
 
 inline Bytes HardDriveNode() {
   Bytes body;
-  Put32Le(body, 1);          // partition number
-  Put32Le(body, 0x800);      // start
+  Put32Le(body, 1);      // partition number
+  Put32Le(body, 0x800);  // start
   Put32Le(body, 0);
-  Put32Le(body, 0x100000);   // size
+  Put32Le(body, 0x100000);  // size
   Put32Le(body, 0);
   for (int i = 0; i < 16; ++i) body.push_back(static_cast<uint8_t>(0x30 + i));  // signature
-  body.push_back(2);  // GPT
-  body.push_back(2);  // GUID signature
+  body.push_back(2);                                                            // GPT
+  body.push_back(2);                                                            // GUID signature
   return body;
 }
 
@@ -138,7 +138,7 @@ inline Bytes ShortFormOption() {
 inline Bytes FullPathOption() {
   Bytes path;
   PutNode(path, 0x02, 0x01, {0xD0, 0x41, 0x03, 0x0A, 0x00, 0x00, 0x00, 0x00});  // ACPI PNP0A03
-  PutNode(path, 0x01, 0x01, {0x00, 0x1F});                                     // PCI 1F.0
+  PutNode(path, 0x01, 0x01, {0x00, 0x1F});                                      // PCI 1F.0
   PutNode(path, 0x03, 0x12, {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00});              // SATA port 0
   PutNode(path, 0x04, 0x01, HardDriveNode());
   PutEnd(path);
@@ -190,8 +190,10 @@ inline void PutNvar(Bytes &store, uint8_t attributes, uint32_t next, const Bytes
 
 inline Bytes NvarBody(const uint8_t *guid, int guidNumber, const std::string &name, const Bytes &data) {
   Bytes body;
-  if (guid != nullptr) body.insert(body.end(), guid, guid + 16);
-  else body.push_back(static_cast<uint8_t>(guidNumber));
+  if (guid != nullptr)
+    body.insert(body.end(), guid, guid + 16);
+  else
+    body.push_back(static_cast<uint8_t>(guidNumber));
   body.insert(body.end(), name.begin(), name.end());
   body.push_back(0);
   body.insert(body.end(), data.begin(), data.end());
@@ -266,8 +268,8 @@ inline std::vector<std::pair<std::string, Bytes>> Seeds() {
       {"config_request.bin", Utf16(ConfigHeader() + "&OFFSET=4&WIDTH=8")},
       {"config_whole.bin", Utf16(ConfigHeader())},
       {"config_results.bin",
-       Utf16(ConfigHeader() + "&OFFSET=0&WIDTH=4&VALUE=0a0b0c0d&OFFSET=10&WIDTH=2&VALUE=ffee" + "&GUID=" +
-             Hex(Bytes(kOtherGuid, kOtherGuid + 16)) + "&ALTCFG=0000&OFFSET=0&WIDTH=1&VALUE=01")},
+       Utf16(ConfigHeader() + "&OFFSET=0&WIDTH=4&VALUE=0a0b0c0d&OFFSET=10&WIDTH=2&VALUE=ffee" +
+             "&GUID=" + Hex(Bytes(kOtherGuid, kOtherGuid + 16)) + "&ALTCFG=0000&OFFSET=0&WIDTH=1&VALUE=01")},
       {"config_name_value.bin", Utf16(ConfigHeader() + "&Lang=0065006e0067&Timeout=0005")},
       {"http_ok.bin", Text("HTTP/1.1 200 OK\r\nServer: test\r\nContent-Length: 11\r\n"
                            "Content-Type: application/zip\r\n\r\nhello world")},

@@ -247,8 +247,7 @@ void CloseChild(EFI_SERVICE_BINDING_PROTOCOL *binding, EFI_HANDLE child, const E
 
 void ReleaseService(PppoeService *service) {
   if (service == nullptr) return;
-  CloseChild(service->MnpServiceBinding, service->MnpChildHandle, gEfiManagedNetworkProtocolGuid,
-             service->ImageHandle);
+  CloseChild(service->MnpServiceBinding, service->MnpChildHandle, gEfiManagedNetworkProtocolGuid, service->ImageHandle);
   CloseChild(service->Ip4ServiceBinding, service->Ip4ChildHandle, gEfiIp4ProtocolGuid, service->ImageHandle);
   if (service->Config != nullptr) {
     FreePoolAndNull(service->Config->ServiceName);

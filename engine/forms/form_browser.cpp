@@ -17,6 +17,7 @@
 #include "engine/forms/formsets/package_notifications.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/ifr/form_tables.h"
+#include "engine/forms/text_pages/application_object.h"
 #include "engine/forms/timer_events.h"
 #include "engine/forms/title_strings.h"
 #include "platform/memory.h"
@@ -91,7 +92,9 @@ EFI_STATUS ShowCallerForms() {
 EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL *, EFI_HII_HANDLE *handles, UINTN handleCount,
                            const EFI_GUID *formSetGuid, EFI_FORM_ID, const EFI_SCREEN_DESCRIPTOR *,
                            EFI_BROWSER_ACTION_REQUEST *) {
-  if (gInGraphicalSetup != 0) {
+  // One browser at a time: neither the graphical setup nor the text-mode
+  // application takes another formset while it runs.
+  if (gInGraphicalSetup != 0 || gApplication != nullptr) {
     ShowSendFormRefusal();
     return EFI_UNSUPPORTED;
   }

@@ -1,13 +1,15 @@
 // Another driver's forms shown through SendForm: the setup runs at
 // application level on the caller's formsets alone and opens the top page
 // of the one it names; the caller gets its own level back; a call while
-// the setup runs is refused with a box; calls without forms are refused.
+// the setup or the text-mode application runs is refused with a box; calls
+// without forms are refused.
 #include <string>
 
 #include "engine/core/graphical_setup.h"
 #include "engine/core/post_manager_protocol.h"
 #include "engine/forms/form_browser.h"
 #include "engine/forms/formsets/package_notifications.h"
+#include "engine/forms/text_pages/application_object.h"
 #include "tests/forms/questions/form_engine_test.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup_main/setup_content.h"
@@ -191,6 +193,20 @@ TEST_F(SendFormTest, ACallWhileTheSetupRunsIsRefusedWithABox) {
   EXPECT_EQ(nested, EFI_UNSUPPORTED);
   EXPECT_EQ(keysLeft, 0u) << "the refusal's box took the Enter that closed it";
   EXPECT_TRUE(gBoxes.Shown.empty()) << "shown by the setup, not by the text screen";
+}
+
+TEST_F(SendFormTest, ACallWhileTheTextModeApplicationRunsIsRefusedWithABox) {
+  ApplicationObject *application = nullptr;
+  ASSERT_EQ(ApplicationObject::Create(&application), EFI_SUCCESS);
+  bool entered = false;
+  content_.OnEnter = [&] { entered = true; };
+  EFI_HII_HANDLE handles[] = {beta_};
+  EXPECT_EQ(Send(handles, 1, &kBetaGuid), EFI_UNSUPPORTED);
+  EXPECT_FALSE(entered);
+  ASSERT_EQ(gBoxes.Shown.size(), 1u);
+  EXPECT_EQ(gBoxes.Shown[0].first, kSendFormRefusedTitle);
+  EXPECT_EQ(gBoxes.Shown[0].second, kSendFormRefusedText);
+  DestroyApplication();
 }
 
 TEST_F(SendFormTest, CallsWithoutFormsAreRefusedAndQueuedNotificationsDropped) {

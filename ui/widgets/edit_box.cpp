@@ -127,7 +127,7 @@ void CEditBox::OnClick(INT32 x, INT32 y, UINT32 state, CView *target) {
   if (HasLengthLimits()) {
     mode = PointerModeKind::Text;
   } else if (IsNumber()) {
-    mode = rules_.Base == EntryBase::Hexadecimal ? PointerModeKind::Text : PointerModeKind::Numeric;
+    mode = rules_.Base == EntryBase::Hexadecimal ? PointerModeKind::Hexadecimal : PointerModeKind::Decimal;
   }
   SetPointerMode(mode);
   UpdateVisuals();
@@ -136,7 +136,7 @@ void CEditBox::OnClick(INT32 x, INT32 y, UINT32 state, CView *target) {
 void CEditBox::OnOutsideClick(INT32 x, INT32 y, UINT32 state, CView *target) {
   if (IsInactive()) return;
   Ref<CView> keep(GetView());
-  RestorePointerMode();
+  if (!InputPanelActive()) RestorePointerMode();
   if (commitOnChange_ && edited_) Commit();
   UpdateVisuals();
 }

@@ -8,7 +8,6 @@
 #include "platform/strings.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/message_popup.h"
-#include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/pointer/input_panel_bridge.h"
 #include "ui/runtime/setup/value_format.h"
 #include "ui/runtime/setup/value_text.h"
@@ -235,10 +234,7 @@ void CTextArea::OnClick(INT32 x, INT32 y, UINT32 state, CView *target) {
 
 void CTextArea::OnOutsideClick(INT32 x, INT32 y, UINT32 state, CView *target) {
   if (IsInactive()) return;
-  // A click on the on-screen keyboard types into the area: it stays up.
-  const CEventLoop *loop = GetEventLoop();
-  if (InputPanelClaims(static_cast<INT32>(loop->PointerX), static_cast<INT32>(loop->PointerY))) return;
-  RestorePointerMode();
+  if (!InputPanelActive()) RestorePointerMode();
 }
 
 void CTextArea::OnFocus() {

@@ -13,8 +13,8 @@ inline constexpr EFI_GUID gInputPanelProtocolGuid = {
 // Layouts the panel offers; what they look like is the panel's own.
 enum class InputPanelMode : UINT32 {
   Off = 0,
-  Text = 1,
-  Numeric = 3,
+  Decimal = 1,  // decimal digits
+  Text = 3,     // letters and digits: texts and hexadecimal numbers
 };
 
 // Members the setup never calls are unnamed but keep their place.

@@ -14,8 +14,12 @@
 #include "ui/runtime/pointer/input_panel_bridge.h"
 #include "ui/runtime/pointer/input_panel_window.h"
 #include "ui/runtime/pointer/input_panel_wrappers.h"
+#include "ui/runtime/setup/node_payload.h"
+#include "ui/runtime/setup/value_format.h"
 #include "ui/runtime/views/root_controller.h"
 #include "ui/runtime/views/view.h"
+#include "ui/widgets/edit_box.h"
+#include "ui/widgets/text_area.h"
 
 namespace {
 
@@ -129,9 +133,9 @@ TEST_F(InputPanelTest, AnEntryBoxShowsThePanelForAsLongAsItHasTheFocus) {
     InputPanelMode Mode;
   };
   const Case cases[] = {
+      {PointerModeKind::Decimal, InputPanelMode::Decimal},
+      {PointerModeKind::Hexadecimal, InputPanelMode::Text},
       {PointerModeKind::Text, InputPanelMode::Text},
-      {PointerModeKind::Numeric, InputPanelMode::Numeric},
-      {PointerModeKind::Password, InputPanelMode::Numeric},
   };
   for (const Case &c : cases) {
     ASSERT_EQ(SetPointerMode(c.Kind), EFI_SUCCESS);
@@ -143,9 +147,9 @@ TEST_F(InputPanelTest, AnEntryBoxShowsThePanelForAsLongAsItHasTheFocus) {
     EXPECT_FALSE(gInputPanelTemporary);
     EXPECT_EQ(panel.Mode, InputPanelMode::Off);
   }
-  panel.Mode = InputPanelMode::Text;
+  panel.Mode = InputPanelMode::Decimal;
   ASSERT_EQ(SetPointerMode(PointerModeKind::Keep), EFI_SUCCESS);
-  EXPECT_EQ(panel.Mode, InputPanelMode::Text);
+  EXPECT_EQ(panel.Mode, InputPanelMode::Decimal);
   RestorePointerMode();
 
   // Shown by the page: an entry box neither takes it over nor hides it.
@@ -154,6 +158,63 @@ TEST_F(InputPanelTest, AnEntryBoxShowsThePanelForAsLongAsItHasTheFocus) {
   EXPECT_FALSE(gInputPanelTemporary);
   RestorePointerMode();
   EXPECT_TRUE(panel.Active());
+}
+
+// A decimal question gets the digits, and texts, passwords and
+// hexadecimal numbers the layout with letters; the panel stays up until
+// the entry loses the focus.
+TEST_F(InputPanelTest, AClickedEntryAsksForTheLayoutOfItsValue) {
+  InstallPanel();
+  struct Case {
+    const char *Name;
+    ValueFormat Format;
+    void *Payload;
+    InputPanelMode Mode;
+  };
+  const Case cases[] = {
+      {"decimal", ValueFormat::UInt16,
+       NewNumericPayload(NodePayloadKind::UInt16, 0, 100, 1, NumericDisplay::UnsignedDecimal), InputPanelMode::Decimal},
+      {"signed", ValueFormat::Int16,
+       NewNumericPayload(NodePayloadKind::Int16, static_cast<UINT64>(-100), 100, 1, NumericDisplay::SignedDecimal),
+       InputPanelMode::Decimal},
+      {"hexadecimal", ValueFormat::UInt16,
+       NewNumericPayload(NodePayloadKind::UInt16, 0, 0xFFFF, 1, NumericDisplay::Hexadecimal), InputPanelMode::Text},
+      {"string", ValueFormat::Text, NewLengthLimitsPayload(0, 20), InputPanelMode::Text},
+      {"password", ValueFormat::Password, NewLengthLimitsPayload(0, 8), InputPanelMode::Text},
+  };
+  int item = 0;
+  for (const Case &c : cases) {
+    auto *box = new CEditBox(pageLayer);
+    box->Release();
+    box->SetContext(&item);
+    box->SetPayload(c.Payload);
+    box->SetFormat(static_cast<UINT32>(c.Format));
+    box->SetInteractive(true);
+    box->SetState(ControlState::Normal);
+    box->OnClick(1, 1, 0, box->GetView());
+    EXPECT_EQ(panel.Mode, c.Mode) << c.Name;
+    EXPECT_TRUE(panel.Active()) << c.Name;
+    // Moving the panel by its frame is a click outside the entry.
+    box->OnOutsideClick(1, 1, 0, pageLayer);
+    EXPECT_TRUE(panel.Active()) << c.Name;
+    box->OnBlur();
+    EXPECT_EQ(panel.Mode, InputPanelMode::Off) << c.Name;
+    pageLayer->RemoveChild(box->GetView());
+    FreeNodePayload(c.Payload);
+  }
+
+  auto *area = new CTextArea(pageLayer);
+  area->Release();
+  area->SetContext(&item);
+  area->SetInteractive(true);
+  area->SetState(ControlState::Normal);
+  area->OnClick(1, 1, 0, area->GetView());
+  EXPECT_EQ(panel.Mode, InputPanelMode::Text) << "text area";
+  area->OnOutsideClick(1, 1, 0, pageLayer);
+  EXPECT_TRUE(panel.Active()) << "text area";
+  area->OnBlur();
+  EXPECT_FALSE(panel.Active()) << "text area";
+  pageLayer->RemoveChild(area->GetView());
 }
 
 TEST_F(InputPanelTest, ThePanelGetsThePointerOnlyStrictlyInsideItsPicture) {

@@ -135,9 +135,9 @@ EFI_STATUS ToggleInputPanel() {
 EFI_STATUS SetPointerMode(PointerModeKind kind) {
   const EFI_STATUS status = OpenInputPanel();
   if (EFI_ERROR(status)) return status;
-  if (kind == PointerModeKind::Text) gInputPanel->SetMode(gInputPanel, InputPanelMode::Text);
-  if (kind == PointerModeKind::Numeric || kind == PointerModeKind::Password)
-    gInputPanel->SetMode(gInputPanel, InputPanelMode::Numeric);
+  if (kind == PointerModeKind::Decimal) gInputPanel->SetMode(gInputPanel, InputPanelMode::Decimal);
+  if (kind == PointerModeKind::Hexadecimal || kind == PointerModeKind::Text)
+    gInputPanel->SetMode(gInputPanel, InputPanelMode::Text);
   if (gInputPanelShown) {
     BringWindowToFront();
     gInputPanelTemporary = false;
@@ -159,6 +159,8 @@ void RestorePointerMode() {
   }
   if (gInputPanel != nullptr) gInputPanel->SetMode(gInputPanel, InputPanelMode::Off);
 }
+
+bool InputPanelActive() { return gInputPanel != nullptr && gInputPanel->Active != 0; }
 
 bool InputPanelClaims(INT32 x, INT32 y) {
   if (gInputPanel == nullptr) return false;

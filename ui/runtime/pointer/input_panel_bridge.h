@@ -23,12 +23,13 @@ extern bool gInputPanelTemporary;
 extern EFI_GRAPHICS_OUTPUT_PROTOCOL gInputPanelGop;
 extern CORE_POINTER_PROTOCOL gInputPanelPointer;
 
-// What an entry box asks for when it gains the focus.
+// What an entry box asks for when it gains the focus: the kind of value
+// typed into it.
 enum class PointerModeKind : UINT32 {
   Keep = 0,  // leave the panel's layout as it is
-  Text = 1,
-  Numeric = 2,
-  Password = 3,
+  Decimal = 1,
+  Hexadecimal = 2,
+  Text = 3,  // texts and passwords
 };
 
 // Locates and wraps the panel and makes its window. The locate failure, or
@@ -43,6 +44,10 @@ bool RouteInputPanelPointer(INT32 x, INT32 y);
 // Hides the panel, takes our interfaces back and forgets it; the window
 // stays in the page layer for a later run.
 void CloseInputPanel();
+
+// True while the panel is shown: a click outside an entry (on the panel's
+// frame, to move it) leaves it up.
+bool InputPanelActive();
 
 // True when (x, y) lies strictly inside the panel's picture and the window
 // is not being dragged.

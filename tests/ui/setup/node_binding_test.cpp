@@ -5,7 +5,9 @@
 // the page's conditions following.
 #include <gtest/gtest.h>
 
+#include "engine/core/hook_defaults/key_actions.h"
 #include "tests/forms/questions/form_engine_test.h"
+#include "ui/runtime/loop/input_dispatcher.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_events.h"
 #include "ui/runtime/setup/node_ids.h"
@@ -39,6 +41,17 @@ class ProbeContainer : public Probe {
   CView *GetContentView() override { return CPanel::GetContentView(); }
 };
 
+// A page that hears the keys it is given.
+std::vector<UINT32> gPageKeys;
+class KeyPage : public ProbeContainer {
+ public:
+  using ProbeContainer::ProbeContainer;
+  bool OnKey(UINT32 action) override {
+    gPageKeys.push_back(action);
+    return true;
+  }
+};
+
 constexpr WidgetFactoryEntry kProbes[] = {
     {WidgetType::StaticText, &CreateWidget<Probe>},
     {WidgetType::EditBox, &CreateWidget<Probe>},
@@ -47,6 +60,7 @@ constexpr WidgetFactoryEntry kProbes[] = {
     {WidgetType::FlowContainer, &CreateWidget<ProbeContainer>},
     {WidgetType::VerticalListContainer, &CreateWidget<ProbeContainer>},
     {WidgetType::PageContainer, &CreateWidget<ProbeContainer>},
+    {WidgetType::PopupPageContainer, &CreateWidget<KeyPage>},
 };
 
 constexpr UINT16 kShowLevel = 0x500;  // checkbox at byte 0: hides Level while clear, greys Count while set
@@ -314,6 +328,29 @@ TEST_F(NodeBindingTest, AnEntryWritesItsQuestionsWidthOnly) {
   ASSERT_EQ(GetVariableValue(Control(kCount)->VariableIndex, 1, 4, current.data(), FALSE), EFI_SUCCESS);
   EXPECT_EQ(current, (std::vector<UINT8>{25, 0x67, 0x45, 0x00}));
   EXPECT_EQ(TextBytes(Value(countRow_), 2), (std::vector<UINT8>{0x67, 0x45}));
+}
+
+// A page on which nothing can take the focus (a notice with no button)
+// still hears Esc and the other keys; a page shown after it takes them over.
+TEST_F(NodeBindingTest, KeysReachAShownPageOnWhichNothingHasTheFocus) {
+  gPageKeys.clear();
+  SetupNode notice;
+  notice.TypeCode = WidgetType::PopupPageContainer;
+  notice.Item = Item(ItemTag::Board, item_kind::kBoardStatic);
+  Node(&notice, WidgetType::StaticText, Item(ItemTag::Board, item_kind::kBoardStatic));
+  CreateNodeWidgets(&notice, kProbes);
+  InitNodeWidgets(&notice, NodeInitStep::Bind);
+  ShowPageNode(&notice, nullptr);
+
+  CKeyListener *focus = GetInputDispatcher()->FocusManager();
+  focus->OnKey(KeyAction::Esc);
+  EXPECT_EQ(gPageKeys, (std::vector<UINT32>{static_cast<UINT32>(KeyAction::Esc)}));
+
+  Build({});
+  ShowForm();
+  focus->OnKey(KeyAction::Esc);
+  EXPECT_EQ(gPageKeys.size(), 1u) << "the form page has the keys now";
+  ReleaseNodeWidgets(&notice);
 }
 
 }  // namespace

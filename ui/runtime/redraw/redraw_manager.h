@@ -23,7 +23,11 @@ class CRedrawManager final : public CEventCallback,
   void Attach(CView *root);
   void SetCursorView(CView *view) { cursorView_ = view; }
   void SetTooltipView(CView *view) { tooltipView_ = view; }
-  void SetPageView(CView *view) { pageView_ = view; }
+  // Forgotten when the view dies, also before Attach has run.
+  void SetPageView(CView *view) {
+    AddViewLifetimeObserver(this);
+    pageView_ = view;
+  }
   CView *CursorView() const { return cursorView_; }
   CView *TooltipView() const { return tooltipView_; }
   CView *PageView() const { return pageView_; }

@@ -5,6 +5,7 @@
 #include "engine/forms/formsets/dynamic_formsets.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/loop/input_dispatcher.h"
+#include "ui/runtime/redraw/redraw_manager.h"
 #include "ui/runtime/setup/form_page_rows.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_ids.h"
@@ -106,6 +107,8 @@ void ShowPageNode(SetupNode *page, SetupNodeItem *focusItem) {
   if (CInputDispatcher *dispatcher = FindInputDispatcher())
     dispatcher->SetPointerOwner(page->TypeCode == WidgetType::PopupPageContainer ? pageView : nullptr);
 
+  // Keys go to the page itself while nothing on it has the focus.
+  GetRedrawManager()->SetPageView(pageView);
   gLastShownPageNode = page;
   gLastShownPageItem = page->Item;
   gPageNewlyShown = false;

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr UINT32 kMostItems = 0xFFFF;
-constexpr UINT16 kNoHelp = 0;
 
 }  // namespace
 
@@ -35,7 +34,8 @@ EFI_STATUS ShowBootOptionPopup() {
 
   UINT16 chosen = 0;
   const EFI_STATUS status = ShowOptionListPopup(gEngineHiiHandle, static_cast<UINT16>(EngineString::SelectBootDevice),
-                                                kNoHelp, items.get(), static_cast<UINT16>(count), &chosen);
+                                                static_cast<UINT16>(EngineString::BootMenuLegend), items.get(),
+                                                static_cast<UINT16>(count), &chosen);
   if (EFI_ERROR(status)) return status;
   if (chosen == enterSetup) {
     gEnterSetup = 1;

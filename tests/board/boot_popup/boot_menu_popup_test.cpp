@@ -11,11 +11,17 @@
 #include "engine/core/boot/boot_selected.h"
 #include "engine/core/boot/handshake.h"
 #include "engine/core/cached_values.h"
+#include "engine/core/setup_engine_entry.h"
+#include "engine/forms/hii_strings.h"
+#include "platform/pool.h"
+#include "resources/engine_strings.h"
 #include "resources/setup_variables.h"
 #include "tests/engine_boot/boot_machine.h"
+#include "ui/runtime/dialogs/option_list_popup.h"
 #include "ui/runtime/dialogs/option_list_state.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/board_list.h"
+#include "ui/runtime/setup/node_items.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/timing/deferred_call.h"
@@ -51,6 +57,28 @@ BoardListRecord *ListOf(SetupNode *root) {
     if (found == nullptr) found = BoardListOf(node->Item);
   });
   return found;
+}
+
+constexpr INT32 kInfoPopupHelpNode = 27;  // the option list's help line
+
+// The help line of the shown option list, and the keys' legend it should be.
+std::string Narrow(const CHAR16 *text) {
+  std::string narrow;
+  for (; text != nullptr && *text != 0; ++text) narrow += static_cast<char>(*text);
+  return narrow;
+}
+std::string HelpShown() {
+  SetupNode *help = FindNodeById(OptionListPopupNode(), kInfoPopupHelpNode);
+  if (help == nullptr) return "no help line";
+  DisplayBlock text = GetItemDisplayData(help->Item);
+  const std::string shown = Narrow(reinterpret_cast<const CHAR16 *>(text.Data));
+  FreePool(text.Data);
+  return shown;
+}
+std::string Legend() {
+  PoolPtr<CHAR16> legend(
+      GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::BootMenuLegend), nullptr));
+  return Narrow(legend.get());
 }
 
 // Runs in the next turn of a modal loop, then ends it.
@@ -149,6 +177,7 @@ TEST(PostBootMenu, TheRowChosenIsTheEntryBootedAndTheLastRowEntersSetup) {
                 gEnterSetup = 0;
                 auto *pick = new InModal();
                 pick->Step = [&] {
+                  if (HelpShown() != Legend()) problems.push_back("help " + HelpShown());
                   if (!ChooseOptionListRow(c.Row)) problems.push_back("no such row");
                 };
                 pick->Post();

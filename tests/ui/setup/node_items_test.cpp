@@ -4,13 +4,16 @@
 // and the input flag, on a driver's formset loaded into the engine.
 #include <gtest/gtest.h>
 
+#include "engine/core/boot/boot_option_list.h"
 #include "engine/forms/callback_context.h"
+#include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/questions/control_conditions.h"
 #include "tests/forms/questions/form_engine_test.h"
 #include "ui/runtime/setup/board_list.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_events.h"
 #include "ui/runtime/setup/node_items.h"
+#include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_payload.h"
 
 namespace {
@@ -29,6 +32,7 @@ constexpr UINT16 kSecret = 0x407;   // password at bytes 16-23
 constexpr UINT16 kSigned = 0x408;   // signed numeric -100..100 at byte 24
 constexpr UINT16 kButton = 0x409;   // action with a callback
 constexpr UINT16 kApply = 0x40A;    // action with a QuestionConfig text and a callback
+constexpr UINT16 kDrop = 0x40B;     // two-byte one-of at bytes 26-27 listing option numbers
 constexpr char16_t kApplyConfig[] = u"GUID=0011&NAME=0041&PATH=7fff0400&OFFSET=0&WIDTH=1&VALUE=05";
 
 class NodeItemsTest : public FormEngineTest {
@@ -61,6 +65,8 @@ class NodeItemsTest : public FormEngineTest {
     form.Action({.Prompt = strings_.Add(u"Run"), .Id = kButton, .Flags = forms::question_flags::kCallback});
     form.Action({.Prompt = strings_.Add(u"Apply"), .Id = kApply, .Flags = forms::question_flags::kCallback},
                 strings_.Add(kApplyConfig));
+    form.OneOf({.Prompt = strings_.Add(u"Delete"), .Id = kDrop, .VarStore = 1, .VarOffset = 26}, NumericSize::U16,
+               {{strings_.Add(u"None"), 0}, {strings_.Add(u"First"), 1}, {strings_.Add(u"Second"), 2}});
     form.Text(strings_.Add(u"Version"), 0, strings_.Add(u"1.25"));
     stored.resize(32, 0);
     Store(stored);
@@ -336,6 +342,48 @@ TEST_F(NodeItemsTest, ChoosingAnActionSendsItsQuestionConfigOnceBeforeItsCallbac
   OnNodeWidgetEvent(&Item(Control(kButton), item_kind::kPrompt), &activate, nullptr);
   EXPECT_TRUE(RoutedConfigs::sent_.empty());
   RoutedConfigs::calls_ = nullptr;
+}
+
+// A load option with an empty device path, as Boot#### holds it.
+std::vector<UINT8> ActiveLoadOption(const std::u16string &description) {
+  const UINT8 end[] = {0x7F, 0xFF, 4, 0};
+  std::vector<UINT8> option = {1, 0, 0, 0, sizeof(end), 0};
+  for (char16_t c : description) option.insert(option.end(), {static_cast<UINT8>(c), static_cast<UINT8>(c >> 8)});
+  option.insert(option.end(), {0, 0});
+  option.insert(option.end(), std::begin(end), std::end(end));
+  return option;
+}
+
+UINT16 gReopenedPage = 0;
+
+TEST_F(NodeItemsTest, AChoiceOnTheBootDeletionListDeletesThatOptionAndOpensThePageAgain) {
+  Machine().GetStore()->Set(u"Boot0001", gEfiGlobalVariableGuid, 7, ActiveLoadOption(u"First"));
+  Machine().GetStore()->Set(u"Boot0002", gEfiGlobalVariableGuid, 7, ActiveLoadOption(u"Second"));
+  Machine().GetStore()->Set(u"BootOrder", gEfiGlobalVariableGuid, 7, {1, 0, 2, 0});
+  Build({1});
+  ASSERT_EQ(BuildBootOptionList(), EFI_SUCCESS);
+  ASSERT_EQ(gBootOptionCount, 2u);
+  ControlInfo *drop = Control(kDrop);
+  constexpr UINT32 kBootDeletionList = 9;
+  drop->VariableIndex = kBootDeletionList;
+  gOpenEnginePage = [](UINT16 page) { gReopenedPage = page; };
+  gCurrentPageId = 3;
+  gReopenedPage = 0;
+  WidgetEventRecord activate{WidgetEvent::Activate};
+
+  // The list's first row names no option.
+  const UINT32 none = 0;
+  OnNodeWidgetEvent(&Item(drop), &activate, const_cast<UINT32 *>(&none));
+  EXPECT_EQ(gBootOptionCount, 2u);
+  EXPECT_EQ(gReopenedPage, 0u);
+
+  const UINT32 second = 2;
+  OnNodeWidgetEvent(&Item(drop), &activate, const_cast<UINT32 *>(&second));
+  EXPECT_EQ(FindBootOption(2), nullptr);
+  EXPECT_NE(FindBootOption(1), nullptr);
+  EXPECT_EQ(gBootOptionCount, 1u);
+  EXPECT_EQ(gReopenedPage, 3u);
+  gOpenEnginePage = &OpenFormPageById;
 }
 
 }  // namespace

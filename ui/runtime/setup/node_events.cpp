@@ -5,11 +5,13 @@
 // and the widget shows that value again.
 #include "ui/runtime/setup/node_events.h"
 
+#include "engine/core/boot/boot_option_list.h"
 #include "engine/core/cached_values.h"
 #include "engine/core/reset_request.h"
 #include "engine/core/save/special_control.h"
 #include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/forms/config_routing.h"
+#include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/ifr/form_tables.h"
 #include "engine/forms/questions/condition_queries.h"
 #include "engine/forms/questions/question_accessors.h"
@@ -42,6 +44,10 @@ namespace {
 constexpr UINTN kNoItem = ~UINTN{0};
 // The widest value a question of a single value has (the 64-bit numbers).
 constexpr UINT32 kMaxNumberWidth = sizeof(UINT64);
+// The setup variables of the one-of lists whose choice deletes the boot or
+// driver option it names; index 0 of such a list deletes nothing.
+constexpr UINT32 kBootOptionToDelete = 9;
+constexpr UINT32 kDriverOptionToDelete = 25;
 
 ControlInfo *EngineControlOf(SetupNodeItem *item) {
   if (item == nullptr || item->Tag != ItemTag::Engine || item->Data == nullptr) return nullptr;
@@ -103,6 +109,17 @@ void ChangeOneOf(ControlInfo &control, SetupNodeItem *item, const void *payload)
   EFI_STATUS status = WriteValue(control, width, &value);
   if (!EFI_ERROR(status)) status = RunCallback(control, item);
   NoteResetRequired(control, status);
+  const bool deletesBoot = control.VariableIndex == kBootOptionToDelete;
+  if (index != 0 && (deletesBoot || control.VariableIndex == kDriverOptionToDelete)) {
+    const auto number = static_cast<UINT16>(value);
+    if (deletesBoot)
+      DeleteBootOption(number);
+    else
+      DeleteDriverOption(number);
+    // The page opens again, its rows following the shortened lists.
+    gOpenEnginePage(gCurrentPageId);
+    return;
+  }
   RefreshChangedPage();
 }
 

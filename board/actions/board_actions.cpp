@@ -7,7 +7,7 @@
 #include "board/change_log/save_summary_page.h"
 #include "board/fan_control/fan_page.h"
 #include "engine/core/board_hooks.h"
-#include "ui/runtime/setup/action_tables.h"
+#include "engine/forms/action_tables.h"
 #include "ui/runtime/setup/board_pages.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "board/performance/performance_mode.h"
 #include "engine/core/graphical_setup.h"
 #include "engine/core/util/debug.h"
-#include "ui/runtime/setup/action_tables.h"
+#include "engine/forms/action_tables.h"
 #include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_events.h"

@@ -5,6 +5,7 @@
 #include "engine/core/save/save_changes.h"
 #include "engine/core/save/save_prompts.h"
 #include "engine/core/variable_cache.h"
+#include "engine/forms/action_tables.h"
 #include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/formsets/package_notifications.h"
 #include "engine/forms/questions/control_conditions.h"
@@ -12,7 +13,6 @@
 #include "engine/forms/text/text_screen_buffer.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
-#include "ui/runtime/setup/action_tables.h"
 
 ApplicationObject *gApplication = nullptr;
 

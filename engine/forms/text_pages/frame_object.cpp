@@ -5,6 +5,7 @@
 #include "engine/core/password_value.h"
 #include "engine/core/reset_request.h"
 #include "engine/core/variable_cache.h"
+#include "engine/forms/action_tables.h"
 #include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/forms/questions/control_conditions.h"
 #include "engine/forms/text/action_object.h"
@@ -15,7 +16,6 @@
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/strings.h"
-#include "ui/runtime/setup/action_tables.h"
 
 namespace {
 

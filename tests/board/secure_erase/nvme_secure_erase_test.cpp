@@ -12,10 +12,10 @@
 #include "board/actions/confirm_actions.h"
 #include "board/actions/confirmations.h"
 #include "board/actions/hot_keys.h"
+#include "engine/forms/action_tables.h"
 #include "platform/uefi/protocols/pci_io.h"
 #include "tests/board/secure_erase/secure_erase_fixture.h"
 #include "ui/runtime/dialogs/message_box.h"
-#include "ui/runtime/setup/action_tables.h"
 #include "ui/runtime/setup/node_pages.h"
 
 namespace {

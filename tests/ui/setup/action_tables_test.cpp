@@ -4,8 +4,8 @@
 // a code.
 #include <gtest/gtest.h>
 
+#include "engine/forms/action_tables.h"
 #include "platform/uefi/protocols/console.h"
-#include "ui/runtime/setup/action_tables.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "ui/runtime/setup_main/top_menu_handlers.h"
 
+#include "engine/forms/action_tables.h"
 #include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/ifr/form_tables.h"
 #include "engine/forms/text/message_box_control.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/message_popup.h"
-#include "ui/runtime/setup/action_tables.h"
 #include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"

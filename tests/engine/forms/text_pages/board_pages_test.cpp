@@ -7,12 +7,12 @@
 
 #include "engine/core/setup_data.h"
 #include "engine/core/variable_cache.h"
+#include "engine/forms/action_tables.h"
 #include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/questions/question_accessors.h"
 #include "engine/forms/text_pages/password_control.h"
 #include "tests/engine/forms/text_pages/text_pages_test.h"
 #include "tests/engine_util/util_machine_test.h"
-#include "ui/runtime/setup/action_tables.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/runtime/setup/action_tables.h"
+#include "engine/forms/action_tables.h"
 
 #include "engine/forms/key_input.h"
 

@@ -22,17 +22,17 @@ struct FanChartScale {
 
   // T: the temperature at a screen x.
   INT32 Temperature(INT32 screenX) const {
-    return static_cast<INT32>(static_cast<float>(screenX) / X * kHundredPercent / kChartDesignWidth + 0.5f);
+    return Round(static_cast<float>(screenX) / X * kHundredPercent / kChartDesignWidth);
   }
   // X: the screen x of a temperature.
   INT32 XOfTemperature(INT32 temperature) const {
-    return ToScreenX(static_cast<INT32>(static_cast<float>(temperature) * kChartDesignWidth / kHundredPercent + 0.5f));
+    return ToScreenX(Round(static_cast<float>(temperature) * kChartDesignWidth / kHundredPercent));
   }
   // D: the duty at a screen y.
   INT32 Duty(INT32 screenY) const {
-    return static_cast<INT32>(
-        (kChartDesignHeight - static_cast<float>(screenY) / Y) * kHundredPercent / kChartDesignHeight + 0.5f);
+    return Round((kChartDesignHeight - static_cast<float>(screenY) / Y) * kHundredPercent / kChartDesignHeight);
   }
 
-  static INT32 Round(float v) { return v >= 0 ? static_cast<INT32>(v + 0.5f) : -static_cast<INT32>(-v + 0.5f); }
+  // Halves round away from zero, on both sides of it.
+  static INT32 Round(float v) { return static_cast<INT32>(v >= 0 ? v + 0.5f : v - 0.5f); }
 };

@@ -91,7 +91,9 @@ void CAnimatedPicture::Draw(CSurface *surface) {
   SkCanvas *canvas = surface->Canvas();
   canvas->save();
   if (spinImageId != 0 && spinEnabled) {
-    const SkScalar cx = SkIntToScalar(w / 2), cy = SkIntToScalar(h / 2);
+    // The centre stays on a whole pixel.
+    const INT32 halfWidth = w / 2, halfHeight = h / 2;
+    const SkScalar cx = SkIntToScalar(halfWidth), cy = SkIntToScalar(halfHeight);
     canvas->translate(cx, cy);
     canvas->rotate(SkIntToScalar(spinAngle_));
     canvas->translate(-cx, -cy);

@@ -205,7 +205,9 @@ void CDialGauge::Draw(CSurface *surface) {
   if (span <= 0.0f || tickStep <= 0.0f || majorStep <= 0.0f) return;
   SkCanvas *canvas = surface->Canvas();
   const INT32 w = GetView()->GetWidth(), h = GetView()->GetHeight();
-  const SkScalar cx = SkIntToScalar(w / 2), cy = SkIntToScalar(h / 2);
+  // The centre stays on a whole pixel.
+  const INT32 halfWidth = w / 2, halfHeight = h / 2;
+  const SkScalar cx = SkIntToScalar(halfWidth), cy = SkIntToScalar(halfHeight);
   SkPaint paint;
   paint.setAntiAlias(true);
   paint.setColor(SK_ColorBLACK);
@@ -218,7 +220,10 @@ void CDialGauge::Draw(CSurface *surface) {
   RotateAbout(canvas, kRightAngle, cx, cy);
   RotateAbout(canvas, startAngle_, cx, cy);
   double label = 0.0;
-  for (float u = startAngle_; u <= endAngle_; u += tickStep) {
+  // Each tick's angle is counted from the start, so that no rounding adds up.
+  for (UINT32 tick = 0;; ++tick) {
+    const float u = startAngle_ + static_cast<float>(tick) * tickStep;
+    if (u > endAngle_) break;
     const float d = u - startAngle_;
     const bool major = static_cast<float>(static_cast<INT32>(d / majorStep)) * majorStep == d;
     const INT32 length = major ? majorTickLength : minorTickLength;

@@ -55,6 +55,7 @@ CHAR16 *PoolValue(const T &value) {
 
 void *Options(const std::vector<const char16_t *> &texts) {
   std::vector<const CHAR16 *> pointers;
+  pointers.reserve(texts.size());
   for (const char16_t *text : texts) pointers.push_back(reinterpret_cast<const CHAR16 *>(text));
   return NewOptionListPayload(pointers);
 }
@@ -337,7 +338,7 @@ void BuildFlow(ScreenStage &stage) {
     text->SetText(PoolText(word));
     text->SetState(ControlState::Normal);
   }
-  flow->Layout()->Arrange(flow->GetContentView());
+  flow->GetLayout()->Arrange(flow->GetContentView());
 }
 
 void BuildSetupPage(ScreenStage &stage) {

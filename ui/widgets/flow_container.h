@@ -27,7 +27,7 @@ class CFlowContainer : public CWidget {
   void OnHeightChanged() override;
   void OnYChanged() override;
 
-  CFlowLayout *Layout() const { return layout_; }
+  CFlowLayout *GetLayout() const { return layout_; }
   CView *Overlay() const { return overlay_; }
   bool IsHighlightHovered() const { return hovered_; }
   bool IsHighlightFocused() const { return focused_; }

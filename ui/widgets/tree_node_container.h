@@ -46,7 +46,7 @@ class CTreeNodeContainer : public CWidget {
   bool IsExpanded() const { return expanded_; }
   bool IsHiddenByState() const { return hiddenByState_; }
   bool IsPointerOverMarker() const { return pointerOverMarker_; }
-  CTreeLayout *Layout() const { return layout_; }
+  CTreeLayout *GetLayout() const { return layout_; }
   CTextLabel *Title() const { return title_; }
   CView *Highlight() const { return highlight_; }
 

@@ -119,7 +119,7 @@ TEST_F(FlowContainerTest, AutoHeightFollowsTheContentOnceTheTurnEnds) {
   EXPECT_EQ(viewport->GetHeight(), 0);
   GetDeferredQueue()->Run();
   // Two rows of 20 with a gap of 2, and the top margin on both sides.
-  EXPECT_EQ(flow->Layout()->ContentHeight(), 50);
+  EXPECT_EQ(flow->GetLayout()->ContentHeight(), 50);
   EXPECT_EQ(viewport->GetHeight(), 50);
   EXPECT_EQ(flow->Overlay()->GetHeight(), 44);
 }

@@ -130,7 +130,7 @@ TEST_F(TreeNodeTest, TheColumnIsIndentedAndMeasuredWithItsTopOnBothSides) {
   EXPECT_EQ(title->GetY(), 5);
   EXPECT_EQ(child->GetX(), 30);
   EXPECT_EQ(child->GetY(), 32);
-  EXPECT_EQ(node->Layout()->ContentHeight(), 77);
+  EXPECT_EQ(node->GetLayout()->ContentHeight(), 77);
 }
 
 TEST_F(TreeNodeTest, UpAndDownWalkOnlyTheNodesThatCanBeSeen) {

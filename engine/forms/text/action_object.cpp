@@ -12,7 +12,10 @@ constexpr UINT64 kKeyWait = 500000;      // 50 ms
 
 ActionObject::~ActionObject() { CloseEventSafe(&timerEvent_); }
 
-void EFIAPI ActionObject::CountTick(EFI_EVENT, void *context) { ++static_cast<ActionObject *>(context)->PendingTicks; }
+void EFIAPI ActionObject::CountTick(EFI_EVENT, void *context) {
+  auto *action = static_cast<ActionObject *>(context);
+  action->PendingTicks = action->PendingTicks + 1;
+}
 
 EFI_STATUS ActionObject::Start() {
   CreateTimerEvent(&timerEvent_, CountTick, this, TimerPeriodic, kTickPeriod, TPL_CALLBACK);

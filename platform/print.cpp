@@ -139,7 +139,8 @@ UINTN Format(Out *buffer, UINTN bufferSize, const Char *format, va_list argument
     const CHAR16 conversion = at(i);
     if (conversion == 0) break;
     ++i;
-    switch (conversion) {
+    // %s and %S look alike but read texts of different widths.
+    switch (conversion) {  // NOLINT(bugprone-branch-clone)
       case u's':
         PutText(sink, va_arg(arguments, const CHAR16 *));
         break;

@@ -21,7 +21,9 @@ SkTypeface *gBuiltInTypeface = nullptr;
 SkTypeface *BuiltInTypeface() {
   if (gBuiltInTypeface == nullptr) {
     const BuiltInFile &file = GetBuiltInFile();
+    // The typeface takes the stream, also when it refuses it.
     if (file.Bytes != nullptr && file.Size != 0)
+      // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
       gBuiltInTypeface = SkTypeface::CreateFromStream(new SkMemoryStream(file.Bytes, file.Size, false));
   }
   return gBuiltInTypeface;
@@ -38,10 +40,11 @@ bool LoadFontFile(const EFI_GUID &fileGuid, SetupFontEntry &entry) {
   if (EFI_ERROR(ReadFvFileSection(fileGuid, &bytes, &size, handleCount, std::move(handles)))) return false;
   PoolPtr<UINT8> data(static_cast<UINT8 *>(bytes));
   if (!data || size == 0) return false;
-  // The stream reads the pool bytes in place; the typeface owns the stream.
+  // The stream reads the pool bytes in place; the typeface owns the stream,
+  // and a refused stream is deleted by the call that refused it.
   auto *stream = new SkMemoryStream(data.get(), size, false);
   SkTypeface *typeface = SkTypeface::CreateFromStream(stream);
-  if (typeface == nullptr) return false;
+  if (typeface == nullptr) return false;  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
   entry.FileGuid = fileGuid;
   entry.Data = std::move(data);
   entry.Stream = stream;

@@ -129,7 +129,7 @@ void IdleTurn(benchmark::State &state) {
   }
   gOutput.Pixels = 0;
   UINT64 turns = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     screen.Turn();
     turns++;
   }
@@ -147,7 +147,7 @@ void PointerMove(benchmark::State &state) {
   }
   gOutput.Pixels = 0;
   UINT64 moves = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     const INT32 x = moves % 2 == 0 ? 980 : 970;
     screen.Machine().SetPointer(x, 700);
     screen.Turn();

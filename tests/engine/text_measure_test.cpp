@@ -28,7 +28,7 @@ EFI_STATUS EFIAPI FakeGetGlyph(const EFI_HII_FONT_PROTOCOL *, CHAR16 character, 
   const bool wide = character >= 0x3000;
   // A missing glyph comes back as the font's replacement box, as wide as
   // a wide character, so only the blank's width may be counted.
-  out->Width = missing || wide ? 16 : (character == u' ' ? 8 : 8);
+  out->Width = missing || wide ? 16 : 8;
   out->Height = 19;
   out->Image.Bitmap = static_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL *>(AllocateZeroPool(out->Width * 19 * sizeof(UINT32)));
   *image = out;

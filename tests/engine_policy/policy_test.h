@@ -24,6 +24,7 @@ class PolicyTest : public UtilMachineTest {
 
 inline std::vector<UINT8> Le(UINT64 value, int bytes) {
   std::vector<UINT8> out;
+  out.reserve(bytes);
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<UINT8>(value >> (8 * i)));
   return out;
 }

@@ -209,7 +209,7 @@ TEST_F(RaidCreate, DisksAreDescribedForTheirPortModeOnly) {
   PoolPtr<CHAR16> pcie = DescribeRaidDisk(1, false);
   ASSERT_TRUE(pcie);
   const std::u16string text(pcie.get());
-  EXPECT_NE(text.find(u"\n"), std::u16string::npos);
+  EXPECT_NE(text.find(u'\n'), std::u16string::npos);
   EXPECT_EQ(text.substr(text.size() - 6), u", PCIe");
   EXPECT_TRUE(gRaidDisks.IsSata[0]);
   EXPECT_FALSE(gRaidDisks.IsSata[1]);

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr EFI_GUID kBoardFormSet = {0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
 constexpr UINT16 kRootForm = 10001;
 constexpr UINT16 kTabForms[] = {10002, 10003, 10008, 10009, 10012, 10014, 10016, 10017};
 constexpr UINT16 kNeverLinkedForm = 10004;

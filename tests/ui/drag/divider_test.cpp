@@ -28,6 +28,7 @@ class DividerTest : public ::testing::Test {
     surface.Erase(0);
     divider->Draw(&surface);
     std::vector<UINT32> alpha;
+    alpha.reserve(width * height);
     for (INT32 i = 0; i < width * height; i++) alpha.push_back(Alpha(surface.Pixels()[i]));
     pixels.assign(surface.Pixels(), surface.Pixels() + width * height);
     return alpha;

@@ -303,7 +303,8 @@ TEST_F(InternetFlow, TheDownloadWindowIsRedrawnByTheReceiveLoopAndItsTimerCloses
     ASSERT_NE(gDownloadProgressStep, nullptr);
     gDownloadProgressStep();  // the receive loop after a segment
     afterStep = Engine(ProgressPercentStringId());
-    gDownloadTotal = gDownloadReceived = 0;
+    gDownloadTotal = 0;
+    gDownloadReceived = 0;
   };
   Boxes boxes;
   DownloadAndFlash();

@@ -27,9 +27,14 @@ test: host image
 run: image
 	$(PYTHON) tools/vm/foyer_vm.py run
 
+# Formatting, the direction of includes between the folders, then clang-tidy
+# over the tree's own sources (not the fetched dependencies or build/).
+TIDY_SCOPE = ^$(CURDIR)/(platform|engine|ui|board|update|reference_board|tests|tools)/
+
 lint: host
 	clang-format --dry-run -Werror $(SOURCES)
-	run-clang-tidy -quiet -p build/host $(filter %.cpp,$(SOURCES))
+	$(PYTHON) tools/lint/check_layers.py
+	run-clang-tidy -quiet -j8 -p build/host -header-filter='$(TIDY_SCOPE)' '$(TIDY_SCOPE).*\.cpp$$'
 
 # Measurements, optimised and without sanitizers; the summary is out/bench.json,
 # the limits out/bench_limits.json, and a key over its limit fails. The image

@@ -12,6 +12,9 @@ import sys
 import tomllib
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from outputs import write_if_changed  # noqa: E402
+
 SALT_BYTES = 32
 MIN_ITERATIONS = 1
 MAX_ITERATIONS = 1_000_000
@@ -279,13 +282,6 @@ def built_drivers_source(drivers):
         "",
     ]
     return "\n".join(lines)
-
-
-def write_if_changed(path, text):
-    path = Path(path)
-    if not path.exists() or path.read_text(encoding="utf-8") != text:
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text, encoding="utf-8")
 
 
 def main(argv=None):

@@ -50,6 +50,9 @@ import tomllib
 import uuid
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from outputs import write_if_changed  # noqa: E402
+
 import prebuilt_forms
 
 SECTION_GUID = uuid.UUID("FE612B72-203C-47B1-8560-A66D946EB371")
@@ -528,14 +531,6 @@ def compile_description(path, forms_path=None):
     except SetupDataError as error:
         raise SetupDataError(f"{path}: {error}") from None
     return SECTION_GUID.bytes_le + blob, header_text(variables)
-
-
-def write_if_changed(path, data):
-    path = Path(path)
-    if path.exists() and path.read_bytes() == data:
-        return
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(data)
 
 
 def main(argv=None):

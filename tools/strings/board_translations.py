@@ -34,6 +34,7 @@ from pathlib import Path
 
 import compile_strings
 from compile_strings import StringsError
+from outputs import write_if_changed
 
 LINE_PATTERN = re.compile(r'^"((?:[^"\\]|\\.)*)"\s+"((?:[^"\\]|\\.)*)"\s*$')
 KEPT_PATTERN = re.compile(r'^"((?:[^"\\]|\\.)*)"\s*$')
@@ -167,7 +168,7 @@ def main(argv=None):
     except StringsError as error:
         print(f"error: {error}", file=sys.stderr)
         return 1
-    compile_strings.write_if_changed(args.output, table.encode("utf-8"))
+    write_if_changed(args.output, table.encode("utf-8"))
     return 0
 
 

@@ -26,6 +26,9 @@ import uuid
 from dataclasses import dataclass
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from outputs import write_if_changed  # noqa: E402
+
 # Fixed GUID of the engine's own package list.
 PACKAGE_LIST_GUID = uuid.UUID("68D00AA5-FC58-4E63-AE1F-A415D82AAE4E")
 
@@ -277,14 +280,6 @@ def compile_folder(folder, extra_packages=()):
     languages = read_languages(Path(folder))
     check_consistency(languages)
     return package_list(languages, extra_packages), header_text(languages)
-
-
-def write_if_changed(path, data):
-    path = Path(path)
-    if path.exists() and path.read_bytes() == data:
-        return
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(data)
 
 
 def main(argv=None):

@@ -289,8 +289,6 @@ bool BuildFormPage(SetupNode *stack, PageInfo &page) {
   return true;
 }
 
-PageInfo *PageOf(const SetupNodeItem &item) { return static_cast<PageInfo *>(item.Data); }
-
 }  // namespace
 
 RememberedFocus ReadRememberedFocus(const SetupNodeItem &formPageItem) {

@@ -91,14 +91,14 @@ CCalendar::~CCalendar() { GetTimerService()->StopCallbackTimer(timerId_); }
 
 void CCalendar::OnButtonEvent(void *context, void *event, void *value) {
   auto *calendar = static_cast<CCalendar *>(context);
-  const UINT32 code = event != nullptr ? *static_cast<UINT32 *>(event) : 0;
-  if (event != nullptr && (code == static_cast<UINT32>(WidgetEvent::PointerEntered) ||
-                           code == static_cast<UINT32>(WidgetEvent::PointerLeft)))
-    return;
+  if (event != nullptr) {
+    const WidgetEvent code = static_cast<WidgetEventRecord *>(event)->Code;
+    if (code == WidgetEvent::PointerEntered || code == WidgetEvent::PointerLeft) return;
+  }
   calendar->Activate();
 }
 
-void CCalendar::Activate() { Notify(WidgetEvent::Activated, nullptr); }
+void CCalendar::Activate() { Notify(WidgetEvent::Activate, nullptr); }
 
 void CCalendar::OnClick(INT32 x, INT32 y, UINT32 state, CView *target) {
   if (!IsInactive()) Activate();

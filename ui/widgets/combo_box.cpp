@@ -356,7 +356,7 @@ void CComboBox::Close() {
 
 void CComboBox::OnButtonEvent(void *context, void *event, void *value) {
   auto *combo = static_cast<CComboBox *>(context);
-  if (static_cast<WidgetEventRecord *>(event)->Code != static_cast<UINT32>(WidgetEvent::Activated)) return;
+  if (static_cast<WidgetEventRecord *>(event)->Code != WidgetEvent::Activate) return;
   if (combo->open_) {
     combo->Close();
     return;
@@ -367,12 +367,12 @@ void CComboBox::OnButtonEvent(void *context, void *event, void *value) {
 
 void CComboBox::OnListEvent(void *context, void *event, void *value) {
   auto *combo = static_cast<CComboBox *>(context);
-  const UINT32 code = static_cast<WidgetEventRecord *>(event)->Code;
-  if (code == static_cast<UINT32>(WidgetEvent::Activated)) {
+  const WidgetEvent code = static_cast<WidgetEventRecord *>(event)->Code;
+  if (code == WidgetEvent::Activate) {
     Ref<CView> keep(combo->GetView());
     combo->Close();
-    combo->Notify(WidgetEvent::Activated, value, NotifyRule::CallbackOnly);
-  } else if (code == static_cast<UINT32>(WidgetEvent::CloseRequest) && combo->open_) {
+    combo->Notify(WidgetEvent::Activate, value, NotifyRule::CallbackOnly);
+  } else if (code == WidgetEvent::Cancel && combo->open_) {
     combo->Close();
   }
 }

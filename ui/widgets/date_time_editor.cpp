@@ -168,7 +168,7 @@ CTextButton *CDateTimeEditor::MakeButton(ButtonTarget *target, ButtonAction acti
 CView *CDateTimeEditor::GetContentView() { return title_->GetView(); }
 
 void CDateTimeEditor::OnButtonEvent(void *context, void *event, void *value) {
-  if (static_cast<WidgetEventRecord *>(event)->Code != static_cast<UINT32>(WidgetEvent::Activated)) return;
+  if (static_cast<WidgetEventRecord *>(event)->Code != WidgetEvent::Activate) return;
   const auto *target = static_cast<const ButtonTarget *>(context);
   CDateTimeEditor *editor = target->Editor;
   Ref<CView> keep(editor->GetView());
@@ -207,7 +207,7 @@ bool CDateTimeEditor::OpenPicker() {
   UpdateVisuals();
   open_ = true;
   UINT32 opened = kPickerOpened;
-  Notify(WidgetEvent::Timer, &opened);
+  Notify(WidgetEvent::Tick, &opened);
 
   title_->GetView()->SetVisible(false);
   OnHeightChanged();
@@ -258,7 +258,7 @@ void CDateTimeEditor::ClosePicker() {
   title_->GetView()->SetVisible(true);
   OnHeightChanged();
   UINT32 closed = kPickerClosed;
-  Notify(WidgetEvent::Timer, &closed);
+  Notify(WidgetEvent::Tick, &closed);
 }
 
 void CDateTimeEditor::Commit() {
@@ -268,14 +268,14 @@ void CDateTimeEditor::Commit() {
   if (text_ != nullptr) CopyMem(&record, text_, sizeof(record));
   fields_.Store(&record);
   if (text_ != nullptr) CopyMem(text_, &record, sizeof(record));
-  Notify(WidgetEvent::Activated, &record);
+  Notify(WidgetEvent::Activate, &record);
   ClosePicker();
 }
 
 void CDateTimeEditor::Cancel() {
   if (!open_) return;
   Ref<CView> keep(GetView());
-  Notify(WidgetEvent::Activated, nullptr);
+  Notify(WidgetEvent::Activate, nullptr);
   ClosePicker();
 }
 

@@ -128,7 +128,7 @@ void CDragSortContainer::OnLeftUp(INT32 x, INT32 y, UINT32 state, CView *target)
   BroadcastMoveFocusable(layout_->OrderedItems(), count);
   // Reported with any item bound but none: a strip without an item is -1.
   if (callback_ == nullptr || context_ == reinterpret_cast<void *>(~UINTN{0})) return;
-  WidgetEventRecord record{static_cast<UINT32>(WidgetEvent::Activated)};
+  WidgetEventRecord record{WidgetEvent::Activate};
   callback_(context_, &record, const_cast<UINT16 *>(layout_->OrderedIds()));
 }
 

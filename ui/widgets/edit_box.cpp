@@ -181,7 +181,7 @@ void CEditBox::CommitNumber() {
       Show();
       value = aligned;
     }
-    Notify(WidgetEvent::Activated, &value, NotifyRule::Enabled);
+    Notify(WidgetEvent::Activate, &value, NotifyRule::Enabled);
     SetDisplay(buffer_.Text());
     return;
   }
@@ -191,7 +191,7 @@ void CEditBox::CommitNumber() {
 
 void CEditBox::CommitString() {
   if (buffer_.Length() >= minimum_ && buffer_.Length() <= maximum_) {
-    Notify(WidgetEvent::Activated, const_cast<CHAR16 *>(buffer_.Text()), NotifyRule::Enabled);
+    Notify(WidgetEvent::Activate, const_cast<CHAR16 *>(buffer_.Text()), NotifyRule::Enabled);
     SetDisplay(buffer_.Text());
     return;
   }
@@ -204,7 +204,7 @@ void CEditBox::CommitPassword() {
     CController *controller = ancestor->GetController();
     if (controller != nullptr && controller->OnKey(static_cast<UINT32>(KeyAction::Down))) break;
   }
-  if (reportPasswordOnEnter) Notify(WidgetEvent::Activated, const_cast<CHAR16 *>(buffer_.Text()));
+  if (reportPasswordOnEnter) Notify(WidgetEvent::Activate, const_cast<CHAR16 *>(buffer_.Text()));
 }
 
 bool CEditBox::StepNumber(bool up) {

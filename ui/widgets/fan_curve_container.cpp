@@ -114,7 +114,7 @@ void CFanCurveContainer::OnLeftUp(INT32 x, INT32 y, UINT32 state, CView *target)
   }
   changed = true;
   if (callback_ == nullptr || context_ == nullptr) return;
-  WidgetEventRecord record{static_cast<UINT32>(WidgetEvent::Activated)};
+  WidgetEventRecord record{WidgetEvent::Activate};
   callback_(context_, &record, nullptr);
 }
 

@@ -37,7 +37,7 @@ bool CIconTextButton::InMarkerStrip(INT32 x, INT32 y) const {
 
 void CIconTextButton::Tell(UINT32 what) {
   Ref<CView> keep(GetView());
-  Notify(WidgetEvent::Activated, &what);
+  Notify(WidgetEvent::Activate, &what);
 }
 
 void CIconTextButton::OnClick(INT32 x, INT32 y, UINT32 state, CView *target) {

@@ -86,4 +86,4 @@ void CSelectableRow::OnFocus() {
   CStaticText::UpdateVisuals();
 }
 
-void CSelectableRow::OnAction(UINTN value) { Notify(WidgetEvent::Activated, nullptr); }
+void CSelectableRow::OnAction(UINTN value) { Notify(WidgetEvent::Activate, nullptr); }

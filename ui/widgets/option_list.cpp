@@ -238,12 +238,12 @@ void COptionList::OnBlur() {
 }
 
 void COptionList::OnOutsideClick(INT32 x, INT32 y, UINT32 state, CView *target) {
-  if (closeOnOutsideClick_) Notify(WidgetEvent::CloseRequest, nullptr, NotifyRule::Enabled);
+  if (closeOnOutsideClick_) Notify(WidgetEvent::Cancel, nullptr, NotifyRule::Enabled);
 }
 
 void COptionList::OnAction(UINTN index) {
   INT32 chosen = static_cast<INT32>(index);
-  Notify(WidgetEvent::Activated, &chosen, NotifyRule::Enabled);
+  Notify(WidgetEvent::Activate, &chosen, NotifyRule::Enabled);
 }
 
 void COptionList::MoveHighlight(UINT32 to) {
@@ -343,7 +343,7 @@ bool COptionList::OnKey(UINT32 action) {
     case KeyAction::Minus:
       return Step(false);
     case KeyAction::Esc:
-      Notify(WidgetEvent::CloseRequest, nullptr, NotifyRule::Enabled);
+      Notify(WidgetEvent::Cancel, nullptr, NotifyRule::Enabled);
       // The highlight and its index both go back to the chosen row, so
       // Enter afterwards chooses what is shown.
       if (rowCount_ != 0) ReturnHighlightToChosen();

@@ -247,7 +247,7 @@ void CTextButton::OnAction(UINTN value) {
   UINT16 left = 1;
   if (hoverEvents_) Notify(WidgetEvent::PointerLeft, &left);
   const bool enabled = GetView()->IsEnabled();
-  if (enabled || activateWhileDisabled_) Notify(WidgetEvent::Activated, nullptr, NotifyRule::Bound);
+  if (enabled || activateWhileDisabled_) Notify(WidgetEvent::Activate, nullptr, NotifyRule::Bound);
 }
 
 void CTextButton::OnFocus() {

@@ -88,7 +88,7 @@ class CImageButton : public CWidget, public CActionTarget {
   void ApplyProperties(const PropertyRecord *list) override;
   CView *GetContentView() override { return base_; }
   void UpdateVisuals() override;
-  void OnAction(UINTN value) override { Notify(WidgetEvent::Activated, nullptr); }
+  void OnAction(UINTN value) override { Notify(WidgetEvent::Activate, nullptr); }
 
   void SetSelected(bool selected) { buttonSelected_ = selected; }
   CView *GetBase() const { return base_; }

@@ -150,7 +150,7 @@ void CToggleSwitch::Activate() {
 
 void CToggleSwitch::OnAction(UINTN value) {
   UINT8 requested = static_cast<UINT8>(value);
-  Notify(WidgetEvent::Activated, &requested, NotifyRule::Enabled);
+  Notify(WidgetEvent::Activate, &requested, NotifyRule::Enabled);
 }
 
 void CToggleSwitch::OnHover(INT32 x, INT32 y, UINT32 state, CView *target) {

@@ -55,7 +55,7 @@ void CTransitionPicture::UpdateVisuals() {
 
 void CTransitionPicture::OnClick(INT32 x, INT32 y, UINT32 state, CView *target) {
   if (IsInactive()) return;
-  Notify(WidgetEvent::Activated, nullptr, NotifyRule::Bound);
+  Notify(WidgetEvent::Activate, nullptr, NotifyRule::Bound);
 }
 
 void CTransitionPicture::OnHover(INT32 x, INT32 y, UINT32 state, CView *target) {

@@ -390,7 +390,7 @@ bool CTreeNodeContainer::OnKey(UINT32 action) {
 
 void CTreeNodeContainer::Activate() {
   Ref<CView> keep(GetView());
-  Notify(WidgetEvent::Activated, nullptr);
+  Notify(WidgetEvent::Activate, nullptr);
 }
 
 void CTreeNodeContainer::OnCommand(UINT32 code) {

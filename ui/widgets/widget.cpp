@@ -59,7 +59,7 @@ bool CWidget::Notify(WidgetEvent event, void *value, NotifyRule rule) {
   if (rule == NotifyRule::Bound && !IsBound()) return false;
   if (rule == NotifyRule::BoundAndEnabled && (!IsBound() || !enabled)) return false;
   Ref<CView> keep(GetView());
-  WidgetEventRecord record{static_cast<UINT32>(event)};
+  WidgetEventRecord record{event};
   callback_(context_, &record, value);
   return true;
 }

@@ -17,14 +17,14 @@ enum class WidgetEvent : UINT32 {
   PasswordLetterM = 17,
 
   FlowFocus = 3,        // value: none when the focus entered, a pointer to 3 when it left
-  Activated = 9,        // activate, select or commit; value: none or the new value
-  CloseRequest = 13,    // Esc in an option list, or a click outside one
-  Timer = 23,           // a page container's tick; the editors' picker opened or closed
+  Activate = 9,         // activate, select or commit; value: none or the new value
+  Cancel = 13,          // Esc in an option list, or a click outside one
+  Tick = 23,            // a page container's tick; the editors' picker opened or closed
   FocusGained = 26,     // value: pointer to 1
   FocusLost = 27,       // value: pointer to 0
   PointerEntered = 28,  // value: pointer to 0
   PointerLeft = 29,     // value: pointer to 1; also before an activation and on focus loss
-  NestedFocus = 30,     // the focus moved inside a nested page
+  FocusMoved = 30,      // the focus moved inside a nested page
   EditBegan = 31,
   Clicked = 32,
 };
@@ -36,6 +36,7 @@ inline constexpr UINT32 kFlowFocusLeft = 3;
 inline constexpr UINT32 kPickerOpened = 3001;
 inline constexpr UINT32 kPickerClosed = 3002;
 
+// The record a widget passes with an event; the code comes first.
 struct WidgetEventRecord {
-  UINT32 Code = 0;
+  WidgetEvent Code = WidgetEvent::Activate;
 };

@@ -20,7 +20,7 @@ namespace {
 std::vector<UINT32> gValues;  // the value of each event 9
 
 void Owner(void *, void *event, void *value) {
-  if (*static_cast<UINT32 *>(event) == static_cast<UINT32>(WidgetEvent::Activated))
+  if (*static_cast<UINT32 *>(event) == static_cast<UINT32>(WidgetEvent::Activate))
     gValues.push_back(value != nullptr ? *static_cast<UINT32 *>(value) : 0xFFFFFFFF);
 }
 

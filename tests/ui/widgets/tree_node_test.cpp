@@ -209,7 +209,7 @@ TEST_F(TreeNodeTest, TheOwnerHearsFocusForHelpAndEnterForActivation) {
   gHeard.clear();
   Press(KeyAction::Enter);
   ASSERT_EQ(gHeard.size(), 1u);
-  EXPECT_EQ(gHeard[0].Event, static_cast<UINT32>(WidgetEvent::Activated));
+  EXPECT_EQ(gHeard[0].Event, static_cast<UINT32>(WidgetEvent::Activate));
   // A click at the row's right end activates; in the middle nothing.
   gHeard.clear();
   const INT32 width = a->GetView()->GetFirstChild()->GetWidth();
@@ -217,7 +217,7 @@ TEST_F(TreeNodeTest, TheOwnerHearsFocusForHelpAndEnterForActivation) {
   EXPECT_TRUE(gHeard.empty());
   a->OnClick(width - 5, 10, 0, a->GetView());
   ASSERT_EQ(gHeard.size(), 1u);
-  EXPECT_EQ(gHeard[0].Event, static_cast<UINT32>(WidgetEvent::Activated));
+  EXPECT_EQ(gHeard[0].Event, static_cast<UINT32>(WidgetEvent::Activate));
 }
 
 }  // namespace

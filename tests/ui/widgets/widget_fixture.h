@@ -64,7 +64,7 @@ struct Owner {
 
   static void Callback(void *context, void *event, void *value) {
     auto *owner = static_cast<Owner *>(context);
-    SeenEvent seen{static_cast<WidgetEventRecord *>(event)->Code, value != nullptr, 0};
+    SeenEvent seen{static_cast<UINT32>(static_cast<WidgetEventRecord *>(event)->Code), value != nullptr, 0};
     if (value != nullptr) std::memcpy(&seen.Value, value, owner->ValueSize);
     owner->events.push_back(seen);
     if (owner->OnEvent) owner->OnEvent(seen.Code, value);

@@ -16,7 +16,7 @@ class ActivatingWidget : public CWidget {
  public:
   using CWidget::CWidget;
   void Activate() override {
-    Notify(WidgetEvent::Activated, nullptr);
+    Notify(WidgetEvent::Activate, nullptr);
     // Still usable after an owner that removed the widget from the page.
     activations++;
     UpdateVisuals();
@@ -49,7 +49,7 @@ TEST_F(WidgetConventions, OwnerHearsOnlyWhatTheRuleAllows) {
     widget->SetContext(c.context);
     widget->SetInteractive(c.enabled);
     gCalls = 0;
-    EXPECT_EQ(widget->Notify(WidgetEvent::Activated, nullptr), c.heardWhenBound) << c.name;
+    EXPECT_EQ(widget->Notify(WidgetEvent::Activate, nullptr), c.heardWhenBound) << c.name;
     EXPECT_EQ(widget->Notify(WidgetEvent::Clicked, nullptr, NotifyRule::CallbackOnly), c.heardAlways) << c.name;
     EXPECT_EQ(gCalls, int(c.heardWhenBound) + int(c.heardAlways)) << c.name;
   }

@@ -4,27 +4,7 @@
 #pragma once
 
 #include "platform/uefi/types.h"
-
-// Event codes that widgets send their owner.
-enum class WidgetEvent : UINT32 {
-  FlowFocus = 3,
-  Activate = 9,            // activate, select or commit
-  PasswordBackspace = 12,  // a password box's characters come under their key actions
-  Cancel = 13,
-  Tick = 23,
-  FocusGained = 26,
-  FocusLost = 27,
-  PointerEntered = 28,
-  PointerLeft = 29,
-  FocusMoved = 30,
-  EditBegan = 31,
-  Clicked = 32,
-};
-
-// The record a widget passes with an event; the code comes first.
-struct WidgetEventRecord {
-  WidgetEvent Code = WidgetEvent::Activate;
-};
+#include "ui/widgets/widget_event.h"
 
 // Opens an engine page by its index when a link is followed; the form-page
 // stack of the setup's frame takes it over from the plain OpenFormPageById.

@@ -74,8 +74,7 @@ void MeasureAdvancedPage(BenchResults &results, std::string &error) {
     for (int i = 0; i < kRepaints; ++i) {
       copies.Time();
       BenchSetup::Change change;
-      if (!s.Measure([&] { GetRedrawManager()->AddDirtyRect(screen); }, &change) ||
-          change.Pixels != s.ScreenPixels()) {
+      if (!s.Measure([&] { GetRedrawManager()->AddDirtyRect(screen); }, &change) || change.Pixels != s.ScreenPixels()) {
         error = "a full recompose did not send the whole screen once";
         return;
       }
@@ -109,7 +108,8 @@ void MeasureAdvancedPage(BenchResults &results, std::string &error) {
     results["copy_us"] = copies.Microseconds();
     results["repaint_copies"] = results["repaint_us"] / copies.Microseconds();
     results["focus_move_copies"] = results["focus_move_us"] / copies.Microseconds();
-    results["focus_move_screen_percent"] = static_cast<double>(mostPixels) * 100.0 / static_cast<double>(s.ScreenPixels());
+    results["focus_move_screen_percent"] =
+        static_cast<double>(mostPixels) * 100.0 / static_cast<double>(s.ScreenPixels());
   });
   if (!ran && error.empty()) error = setup.Error();
 }

@@ -73,7 +73,8 @@ BenchSetup::BenchSetup(UINT32 width, UINT32 height) : width_(width), height_(hei
   machine_.AttachConsoleControl();
   const EFI_HANDLE screen = machine_.AttachGraphicsOutput(width, height);
   const EFI_HANDLE pointer = machine_.AttachCorePointer();
-  auto *output = static_cast<EFI_GRAPHICS_OUTPUT_PROTOCOL *>(machine_.Interface(screen, gEfiGraphicsOutputProtocolGuid));
+  auto *output =
+      static_cast<EFI_GRAPHICS_OUTPUT_PROTOCOL *>(machine_.Interface(screen, gEfiGraphicsOutputProtocolGuid));
   auto *core = static_cast<CORE_POINTER_PROTOCOL *>(machine_.Interface(pointer, gCorePointerProtocolGuid));
   gScreenBlt = output->Blt;
   output->Blt = CountingBlt;

@@ -7,6 +7,7 @@
 #include "SkData.h"
 #include "platform/memory.h"
 #include "ui/runtime/pictures/picture_bytes.h"
+#include "ui/runtime/pictures/png_data_check.h"
 
 namespace {
 
@@ -29,10 +30,11 @@ bool CPngImageDecoder::OnDecode(SkStream *stream, SkBitmap *bitmap, DecodeMode m
       static_cast<UINT32>(encoded.height()) > kMaxPictureSide ||
       static_cast<UINT64>(encoded.width()) * static_cast<UINT64>(encoded.height()) > kMaxDecodedPixels)
     return false;
+  // A damaged or truncated file is refused whole, not shown in part.
+  if (!PngDataReadsWhole({bytes.Data.get(), bytes.Size})) return false;
   const SkAlphaType alpha = encoded.alphaType() == kOpaque_SkAlphaType ? kOpaque_SkAlphaType : kPremul_SkAlphaType;
   const SkImageInfo info = SkImageInfo::MakeN32(encoded.width(), encoded.height(), alpha);
   if (!bitmap->tryAllocPixels(info)) return false;
-  // A damaged or truncated file is refused whole, not shown in part.
   if (codec->getPixels(info, bitmap->getPixels(), bitmap->rowBytes()) != SkCodec::kSuccess) {
     bitmap->reset();
     return false;

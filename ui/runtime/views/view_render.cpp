@@ -8,6 +8,20 @@
 #include "ui/runtime/views/surface.h"
 #include "ui/runtime/views/view.h"
 
+namespace {
+
+// A square picture is a line icon: in a view that the screen's two scales
+// made oblong it keeps its shape, centred. Other pictures fill the view.
+SkRect ImageBounds(INT32 imageWidth, INT32 imageHeight, INT32 width, INT32 height) {
+  const SkRect whole = SkRect::MakeIWH(width, height);
+  if (imageWidth != imageHeight || width == height) return whole;
+  const INT32 side = width < height ? width : height;
+  return SkRect::MakeXYWH(static_cast<SkScalar>((width - side) / 2), static_cast<SkScalar>((height - side) / 2),
+                          static_cast<SkScalar>(side), static_cast<SkScalar>(side));
+}
+
+}  // namespace
+
 void CView::RenderCache() {
   if (IsOffScreen()) return;
   if (dirty_ && hasContent_) {
@@ -25,8 +39,8 @@ void CView::RenderCache() {
       canvas->drawPaint(paint);
     }
     if (showImage_ && image_ != nullptr) {
-      canvas->drawBitmapRect(*image_, SkRect::MakeIWH(imageWidth_, imageHeight_), SkRect::MakeIWH(width_, height_),
-                             nullptr);
+      canvas->drawBitmapRect(*image_, SkRect::MakeIWH(imageWidth_, imageHeight_),
+                             ImageBounds(imageWidth_, imageHeight_, width_, height_), nullptr);
     }
     if (controller_ != nullptr) controller_->Draw(cacheSurface_);
     canvas->restore();

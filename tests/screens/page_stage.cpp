@@ -1,7 +1,9 @@
 #include "tests/screens/page_stage.h"
 
+#include "engine/core/language_table.h"
 #include "engine/core/setup_engine_entry.h"
 #include "engine/forms/hii_strings.h"
+#include "engine/forms/title_strings.h"
 #include "platform/services.h"
 #include "tests/engine_util/hii_packages.h"
 #include "ui/runtime/loop/input_dispatcher.h"
@@ -20,6 +22,9 @@ CView *PreparePageStage(ScreenStage &stage) {
   // The rig's machine does not load the driver's strings itself.
   if (gEngineHiiHandle == nullptr && !EFI_ERROR(LocateHiiProtocols()))
     gEngineHiiHandle = hii_packages::Register(gBS, hii_packages::ReadFile(FOYER_ENGINE_HPK));
+  // The title and version lines are completed once the languages are known,
+  // as the setup's launch does.
+  if (gLanguages == nullptr && !EFI_ERROR(BuildLanguageTable())) FillTitleAndVersionStrings();
   ResetShownPages();
   gScreenWidth = static_cast<UINT32>(stage.Width());
   gScreenHeight = static_cast<UINT32>(stage.Height());

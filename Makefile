@@ -4,7 +4,7 @@
 PYTHON := /usr/bin/python3
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: setup host uefi image test run lint bench screenshots fuzz
+.PHONY: setup host uefi image test run lint bench screenshots fuzz robust
 
 setup:
 	@tools/setup.sh
@@ -80,3 +80,14 @@ fuzz: setup
 	cmake --build --preset fuzz --target foyer_fuzzers
 	$(PYTHON) tests/fuzz/run_fuzzers.py build/fuzz/fuzz_entries.txt --seconds $(FUZZ_SECONDS) --jobs $(FUZZ_JOBS) \
 		--work build/fuzz/runs --summary out/fuzz.json
+
+# A hundred thousand seeded random keys, clicks, drags and clock jumps over
+# every page of the setup, under the sanitizers (ROBUST_EVENTS and
+# ROBUST_SEED change the count and the seed).
+ROBUST_EVENTS ?= 100000
+ROBUST_SEED ?= 1
+robust: setup
+	cmake --preset host
+	cmake --build --preset host --target robust_tests
+	FOYER_ROBUST_EVENTS=$(ROBUST_EVENTS) FOYER_ROBUST_SEED=$(ROBUST_SEED) \
+	  build/host/tests/robust/robust_tests --gtest_filter=RandomInput.LongRun

@@ -1,0 +1,53 @@
+// A random-input run over the reference board: power-on after power-on,
+// each in a process of its own (the driver's globals live for one), each
+// starting on one of the stagings in turn and feeding its share of the
+// events; the variables go from one power-on to the next. A crash, a
+// sanitizer report, a hang or a broken firmware rule is a fault, named
+// with the seed and the number of the event that led to it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/robust/input_stream.h"
+
+namespace robust {
+
+// Where a power-on starts: the events that lead there from the setup's first page.
+struct Staging {
+  std::string Name;
+  std::vector<InputEvent> Opening;
+};
+
+struct RunOptions {
+  std::uint64_t Seed = 1;
+  std::uint64_t Events = 1000;
+  std::uint64_t EventsPerPowerOn = 500;
+  std::vector<Staging> Stagings;
+};
+
+struct RunResult {
+  std::uint64_t Events = 0;
+  std::uint64_t Turns = 0;
+  std::uint64_t PowerOns = 0;
+  std::uint64_t Resets = 0;
+  std::uint64_t Returns = 0;
+  double Seconds = 0;
+  std::map<std::string, std::uint64_t> Pages;  // page name: events seen on it
+  std::vector<std::string> Faults;
+};
+
+RunResult RunRandomInput(const RunOptions &options);
+
+// The stagings of the reference board: each page a run can start on.
+std::vector<Staging> BoardStagings();
+
+// The pages every long enough run must reach.
+std::vector<std::string> PagesToReach();
+
+// A summary of the run for the log: rates, power-ons, pages and faults.
+std::string Report(const RunResult &result);
+
+}  // namespace robust

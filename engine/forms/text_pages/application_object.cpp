@@ -195,10 +195,13 @@ void ApplicationObject::RecordPage(UINT32 page) {
   history_[historyCount_++] = page;
 }
 
-bool ApplicationObject::PeekPreviousPage(UINT32 *page) const {
-  if (historyCount_ == 0) return false;
-  *page = history_[historyCount_ - 1];
-  return true;
+bool ApplicationObject::CutHistoryAt(UINT32 page) {
+  for (UINT32 i = historyCount_; i-- > 0;) {
+    if (history_[i] != page) continue;
+    historyCount_ = i;
+    return true;
+  }
+  return false;
 }
 
 bool ApplicationObject::PreviousPage(UINT32 *page) {
@@ -317,12 +320,9 @@ void GoBackOnePage() {
 
 void OpenPage(UINT32 page, UINT16 targetQuestion, NavigationAction how) {
   if (gApplication == nullptr) return;
-  // A link back to the page just left goes back instead of piling up.
-  UINT32 previous = 0;
-  if (how == NavigationAction::Goto && !(gApplication->PeekPreviousPage(&previous) && previous == page))
+  // A link back to a page left earlier goes back to it instead of piling up.
+  if (how == NavigationAction::Goto && !gApplication->CutHistoryAt(page))
     gApplication->RecordPage(gApplication->CurrentPageIndex());
-  else if (how == NavigationAction::Goto)
-    gApplication->PreviousPage(&previous);
   if (how == NavigationAction::MenuBar) gApplication->ClearHistory();
   gApplication->SetCurrentPage(page);
   gApplication->LastNavigation = how;

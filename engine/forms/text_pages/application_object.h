@@ -55,7 +55,9 @@ class ApplicationObject : public EngineObject {
   // The page history: pages left for another, most recent last.
   void RecordPage(UINT32 page);
   bool PreviousPage(UINT32 *page);
-  bool PeekPreviousPage(UINT32 *page) const;
+  // Going back to a page left earlier forgets the pages left after it:
+  // true when page was in the history.
+  bool CutHistoryAt(UINT32 page);
   void ClearHistory() { historyCount_ = 0; }
   UINT32 HistoryCount() const { return historyCount_; }
 

@@ -624,4 +624,19 @@ TEST_F(Controls, ALinkOpensItsPageUnlessItsDriverRefuses) {
   EXPECT_EQ(gApplication->CurrentPageIndex(), page_);
 }
 
+TEST_F(Controls, ALinkToAPageLeftEarlierForgetsThePagesLeftAfterIt) {
+  const UINT16 details = Control(kLink)->DestinationPage;
+  constexpr UINT32 kRootPage = 0;
+  ASSERT_NE(details, page_);
+  ASSERT_NE(page_, kRootPage);
+  OpenPage(details, 0, NavigationAction::Goto);
+  OpenPage(kRootPage, 0, NavigationAction::Goto);
+  EXPECT_EQ(gApplication->HistoryCount(), 2u);
+  OpenPage(page_, 0, NavigationAction::Goto);
+  EXPECT_EQ(gApplication->CurrentPageIndex(), page_);
+  EXPECT_EQ(gApplication->HistoryCount(), 0u) << "back where the walk began";
+  OpenPage(details, 0, NavigationAction::Goto);
+  EXPECT_EQ(gApplication->HistoryCount(), 1u);
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 // Runs a fuzz entry without a fuzzing engine: over each file named on the
 // command line, every prefix of it, and a fixed series of byte changes, so
 // the entry's checks and the sanitizers see damaged inputs in every test
-// run.
+// run. "--changes=N" first sets how many changed copies each file gets,
+// for an entry whose every input is a long run.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 namespace {
 
 constexpr int kChangesPerFile = 400;
+constexpr char kChangesOption[] = "--changes=";
 
 // Inputs in a block of exactly their size, so a read past the end shows.
 void Run(const std::vector<uint8_t> &bytes, size_t size) {
@@ -36,7 +40,13 @@ struct Random {
 
 int main(int argc, char **argv) {
   Random random;
-  for (int i = 1; i < argc; ++i) {
+  int changesPerFile = kChangesPerFile;
+  int first = 1;
+  if (argc > 1 && std::strncmp(argv[1], kChangesOption, sizeof(kChangesOption) - 1) == 0) {
+    changesPerFile = std::atoi(argv[1] + sizeof(kChangesOption) - 1);
+    first = 2;
+  }
+  for (int i = first; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "cannot read %s\n", argv[i]);
@@ -45,7 +55,7 @@ int main(int argc, char **argv) {
     const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const size_t step = file.size() / 64 + 1;
     for (size_t cut = 0; cut <= file.size(); cut += step) Run(file, cut);
-    for (int change = 0; change < kChangesPerFile && !file.empty(); ++change) {
+    for (int change = 0; change < changesPerFile && !file.empty(); ++change) {
       std::vector<uint8_t> changed = file;
       // One to three bytes, mostly in the headers where the sizes are.
       const int count = 1 + static_cast<int>(random.Next() % 3);
@@ -56,6 +66,6 @@ int main(int argc, char **argv) {
       Run(changed, changed.size());
     }
   }
-  std::printf("%d files replayed\n", argc - 1);
+  std::printf("%d files replayed\n", argc - first);
   return 0;
 }

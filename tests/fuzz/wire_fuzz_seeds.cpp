@@ -1,9 +1,10 @@
-// Writes the seeds of wire_fuzz_records.h into the folder named on the
-// command line, one file each.
+// Writes the seeds of wire_fuzz_records.h and board_records.h into the
+// folder named on the command line, one file each.
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "tests/fuzz/board_records.h"
 #include "tests/fuzz/wire_fuzz_records.h"
 
 int main(int argc, char **argv) {
@@ -11,7 +12,10 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
     return 2;
   }
-  for (const auto &[name, bytes] : wire_fuzz::Seeds()) {
+  std::vector<std::pair<std::string, wire_fuzz::Bytes>> seeds = wire_fuzz::Seeds();
+  seeds.emplace_back("board_stored.bin", board_fuzz::StoredBoard());
+  seeds.emplace_back("board_fresh.bin", board_fuzz::FreshBoard());
+  for (const auto &[name, bytes] : seeds) {
     std::ofstream out(std::string(argv[1]) + "/" + name, std::ios::binary);
     out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) return 1;

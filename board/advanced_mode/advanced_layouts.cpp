@@ -177,7 +177,7 @@ constexpr auto kFormItemLayout = Layout(
     Group(node::kWideTextValue, Value(380), style::Help, Middle()),
     Group(node::kDividerPrompt, Rect(theme::PromptLeft, 11, 750, 10), Props(Set(Id::TextColor, theme::Divider))),
     Group(node_id::kOneOfValue, Value(kValueWidth), style::Button),
-    Group(node_id::kCheckBoxValue, Value(56), style::Row),
+    Group(node_id::kCheckBoxValue, Value(style::SwitchWidth), style::Switch),
     Group(node_id::kTextValue, Value(kValueWidth), style::Help, Middle()),
     // A number stepped with "+" or "-", or typed and left, is stored at once.
     Group(node_id::kEntryValue, Value(kValueWidth), style::Button, Props(With(Extra::CommitOnChange, 1))),

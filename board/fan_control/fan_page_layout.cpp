@@ -40,13 +40,6 @@ constexpr INT32 kPanelInner = kPanelWidth - 2 * 16;
 constexpr INT32 kRightX = kMargin + kPanelWidth + kMargin;
 constexpr INT32 kRightWidth = theme::ScreenWidth - kRightX - kMargin;
 constexpr INT32 kSwitchHeight = 40;
-// The PWM/DC switch: a field in a divider frame, the accent frame on focus.
-constexpr auto kSwitchLook =
-    style::Row + Props(Set(Id::Fill, 1), Set(Id::FillNormal, theme::Field), Set(Id::FillFocus, theme::Field),
-                       Set(Id::FillHover, theme::Field), Set(Id::FillHoverFocus, theme::Field),
-                       Set(Id::FillGreyed, theme::Bar), Set(Id::Border, 1), Set(Id::BorderNormal, theme::Divider),
-                       Set(Id::BorderHover, theme::Divider), Set(Id::BorderGreyed, theme::Divider),
-                       Set(Id::BorderFocus, theme::FocusBorder), Set(Id::BorderHoverFocus, theme::FocusBorder));
 constexpr INT32 kChartsTop = kBodyTop + kSwitchHeight + theme::Gap;
 constexpr INT32 kChartsHeight = kFanChartHeight + 2 * 40;
 constexpr INT32 kControlsTop = kChartsTop + kChartsHeight + 16;
@@ -86,7 +79,7 @@ constexpr auto kPageLayout = Layout(
     Group(node::kFirstFanButton + 4, Rect(0, 0, kPanelInner, 36), kRowButton),
 
     Group(node::kSwitchPanel, Rect(kRightX, kBodyTop, kRightWidth, kSwitchHeight)),
-    Group(node::kSwitch, Rect(0, 4, 128, 32), kSwitchLook, Props(With(Extra::SwitchLabels, kPwmDcLabels))),
+    Group(node::kSwitch, Rect(0, 4, 128, 32), style::Switch, Props(With(Extra::SwitchLabels, kPwmDcLabels))),
 
     Group(node::kCharts, Rect(kRightX, kChartsTop, kRightWidth, kChartsHeight), Fill(theme::Card)),
     Group(node::ChartKey(0), Rect(35, 35, kChartBoxWidth, kChartBoxHeight), kChart),

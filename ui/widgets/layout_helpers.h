@@ -139,5 +139,13 @@ inline constexpr auto Row =
           Set(Id::HoverFocusTextColor, theme::Accent), Set(Id::HoverFocusBackgroundColor, theme::FocusedRow));
 inline constexpr auto Button = Row + Props(Set(Id::BackgroundColor, theme::Field));
 inline constexpr auto Separator = Props(Set(Id::TextColor, theme::Divider));
+// A switch: a field in a divider frame, the accent frame on focus.
+inline constexpr auto Switch =
+    Row + Props(Set(Id::Fill, 1), Set(Id::FillNormal, theme::Field), Set(Id::FillFocus, theme::Field),
+                Set(Id::FillHover, theme::Field), Set(Id::FillHoverFocus, theme::Field),
+                Set(Id::FillGreyed, theme::Bar), Set(Id::Border, 1), Set(Id::BorderNormal, theme::Divider),
+                Set(Id::BorderHover, theme::Divider), Set(Id::BorderGreyed, theme::Divider),
+                Set(Id::BorderFocus, theme::FocusBorder), Set(Id::BorderHoverFocus, theme::FocusBorder));
+inline constexpr INT32 SwitchWidth = 112;  // room for the long languages' two words
 
 }  // namespace style

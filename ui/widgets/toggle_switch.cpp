@@ -1,7 +1,10 @@
 #include "ui/widgets/toggle_switch.h"
 
+#include "engine/core/setup_engine_entry.h"
+#include "engine/forms/hii_strings.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
+#include "resources/engine_strings.h"
 #include "resources/theme/theme.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/text/text_label.h"
@@ -75,7 +78,8 @@ CToggleSwitch::CToggleSwitch(CView *parentView) : CWidget(parentView) {
 }
 
 CToggleSwitch::~CToggleSwitch() {
-  // The label texts are constants; the labels went with the view tree.
+  // The label texts are constants or the words this switch owns; the
+  // labels went with the view tree.
   for (KnobImage &image : images_) FreePoolAndNull(image.File);
   if (delegate_ != nullptr) delegate_->Release();
 }
@@ -117,9 +121,14 @@ void CToggleSwitch::ApplyProperties(const PropertyRecord *list) {
 void CToggleSwitch::FillLabelTexts(bool fromProperties) {
   if (firstText_ == nullptr || secondText_ == nullptr) {
     const bool onOff = labels_ == static_cast<UINT32>(SwitchLabels::OnOff);
-    if (onOff) {
-      firstText_ = fromProperties ? u"On" : u"ON";
-      secondText_ = fromProperties ? u"Off" : u"OFF";
+    if (onOff && fromProperties) {
+      onWord_.reset(GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::SwitchOn), nullptr));
+      offWord_.reset(GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::SwitchOff), nullptr));
+      firstText_ = onWord_ ? onWord_.get() : u"On";
+      secondText_ = offWord_ ? offWord_.get() : u"Off";
+    } else if (onOff) {
+      firstText_ = u"ON";
+      secondText_ = u"OFF";
     } else {
       firstText_ = u"PWM";
       secondText_ = u"DC";

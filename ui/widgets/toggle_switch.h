@@ -6,6 +6,7 @@
 // other position reacts to a click.
 #pragma once
 
+#include "platform/pool.h"
 #include "ui/widgets/action_delegate.h"
 #include "ui/widgets/widget.h"
 
@@ -73,6 +74,9 @@ class CToggleSwitch : public CWidget, public CActionTarget {
   CTextLabel *second_ = nullptr;
   const CHAR16 *firstText_ = nullptr;
   const CHAR16 *secondText_ = nullptr;
+  // The on/off words in the language in force, which the labels show.
+  PoolPtr<CHAR16> onWord_;
+  PoolPtr<CHAR16> offWord_;
   CView *knob_ = nullptr;
   CView *thumb_ = nullptr;
   KnobImage images_[kSwitchImageCount] = {};

@@ -115,6 +115,22 @@ UINT16 AddCellText(const CHAR16 *text) {
   return id == kInvalidStringId ? 0 : static_cast<UINT16>(id);
 }
 
+// The state as the page shows it, in the language in force (the traces
+// keep the English words).
+UINT16 DriveStatusString(DriveStatus status) {
+  switch (status) {
+    case DriveStatus::Ready:
+      return static_cast<UINT16>(EngineString::EraseStatusReady);
+    case DriveStatus::Frozen:
+      return static_cast<UINT16>(EngineString::EraseStatusFrozen);
+    case DriveStatus::Locked:
+      return static_cast<UINT16>(EngineString::EraseStatusLocked);
+    case DriveStatus::NotSupported:
+      break;
+  }
+  return static_cast<UINT16>(EngineString::EraseStatusNotSupported);
+}
+
 // "<port>  <name>", the name's padding cut.
 UINT16 AddDriveTitle(const ErasableDrive &drive) {
   CHAR16 title[kTitleChars + 1] = {};
@@ -135,13 +151,8 @@ UINTN AddDriveRows(UINTN at, UINTN index, const ErasableDrive &drive) {
                      kLeafRow, LookKey(EraseLook::DrivePort)};
   gPageRows[at++] = {nullptr,  AddCellText(drive.Name),      F::Text, T::StaticText, row,
                      kLeafRow, LookKey(EraseLook::DriveName)};
-  gPageRows[at++] = {nullptr,
-                     AddCellText(DriveStatusText(drive.Status)),
-                     F::Text,
-                     T::StaticText,
-                     row,
-                     kLeafRow,
-                     LookKey(EraseLook::DriveStatus)};
+  gPageRows[at++] = {nullptr,  DriveStatusString(drive.Status), F::Text, T::StaticText, row,
+                     kLeafRow, LookKey(EraseLook::DriveStatus)};
   gPageRows[at++] = {nullptr,  AddCellText(drive.Capacity),      F::Text, T::StaticText, row,
                      kLeafRow, LookKey(EraseLook::DriveCapacity)};
   return at;

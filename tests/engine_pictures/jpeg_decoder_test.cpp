@@ -168,6 +168,23 @@ TEST_F(PictureTest, OtherKindsAndDamagedFilesAreRefused) {
   }
 }
 
+// A frame of 16000 x 16000 over the few hundred bytes of a small picture's
+// scan: far too little data for its blocks, so it is refused before the
+// size of its pixels is even asked of the caller.
+TEST_F(PictureTest, FrameLargerThanItsDataCouldFillIsRefusedBeforeAnyBuffer) {
+  Bytes file = ReadFixture("full_chroma_37x21.jpg");
+  const size_t frame = FindMarker(file, 0xC0);
+  constexpr UINT16 kSide = 16000;
+  SetU16BigEndian(file, frame + 5, kSide);
+  SetU16BigEndian(file, frame + 7, kSide);
+  const ExactCopy copy(file, file.size());
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL pixel{};
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL *blt = &pixel;
+  UINTN size = sizeof(pixel), height = 0, width = 0;
+  EXPECT_EQ(DecodeJpeg(copy.Bytes(), &blt, &size, &height, &width), EFI_UNSUPPORTED);
+  EXPECT_EQ(size, sizeof(pixel));
+}
+
 TEST_F(PictureTest, JpegCutAnywhereIsRefusedWithoutReadingPastTheCut) {
   for (const char *name : {"full_chroma_37x21.jpg", "quarter_chroma_64x50.jpg"}) {
     SCOPED_TRACE(name);

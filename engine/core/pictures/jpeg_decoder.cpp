@@ -40,6 +40,20 @@ bool Decodable(const JpegPicture &picture) {
          picture.Sampling[kJpegRedChroma] == kJpegSampling1x1 && picture.RestartInterval == 0;
 }
 
+// Every block of every component takes at least a one-bit DC code and a
+// one-bit end-of-block code, so a picture whose entropy data is shorter than
+// that cannot be whole: refused before its pixels are allocated.
+constexpr UINT64 kLeastBitsPerBlock = 2;
+constexpr UINT64 kChromaBlocksPerMcu = 2;
+constexpr UINT64 kLumaBlocks2x2 = 4;
+
+bool EntropyDataCanHold(const JpegPicture &picture) {
+  const UINT64 mcuSide = LumaIs2x2(picture) ? 2 * kBlockSide : kBlockSide;
+  const UINT64 lumaBlocks = LumaIs2x2(picture) ? kLumaBlocks2x2 : 1;
+  const UINT64 mcus = ((picture.Width + mcuSide - 1) / mcuSide) * ((picture.Height + mcuSide - 1) / mcuSide);
+  return mcus * (lumaBlocks + kChromaBlocksPerMcu) * kLeastBitsPerBlock <= UINT64{picture.EntropyData.size()} * 8;
+}
+
 // A wrapping 16-bit sum, as the coefficient arithmetic is 16 bits wide.
 INT16 Add16(INT32 a, INT32 b) { return static_cast<INT16>(static_cast<UINT16>(a + b)); }
 
@@ -158,7 +172,8 @@ EFI_STATUS ConvertJpegToBltBuffer(const void *image, UINTN imageSize, EFI_GRAPHI
   if (!decoder) return EFI_OUT_OF_RESOURCES;
   new (decoder.get()) JpegDecoder();
   JpegPicture &picture = decoder->Picture;
-  if (!ParseJpegMarkers({static_cast<const UINT8 *>(image), imageSize}, &picture) || !Decodable(picture))
+  if (!ParseJpegMarkers({static_cast<const UINT8 *>(image), imageSize}, &picture) || !Decodable(picture) ||
+      !EntropyDataCanHold(picture))
     return EFI_UNSUPPORTED;
 
   const UINTN rowLength = RoundUp(picture.Width, kGridSide);

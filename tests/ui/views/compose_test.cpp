@@ -241,4 +241,32 @@ TEST(Compose, KeepingCacheContentsDrawsOverThePreviousPicture) {
   }
 }
 
+// Draws nothing: a panel without border, fill or shadow.
+class EmptyPanel : public CController {};
+
+// An opaque page over the whole dirty area hides the layers beneath it,
+// while what lies above it still blends over it; an empty panel adds
+// nothing, and a page that leaves part of the area free lets the layer
+// beneath show there. Expected pixels are worked out by hand.
+TEST(Compose, AnOpaquePageHidesWhatLiesBelowItAndNotWhatLiesAbove) {
+  for (const bool pageCoversAll : {true, false}) {
+    TestScreen screen(kWidth, kHeight);
+    Box(screen.Root(), 0, 0, kWidth, kHeight, 0xFFFF0000);
+    CView *page = Box(screen.Root(), 0, 0, pageCoversAll ? kWidth : kWidth / 2, kHeight, 0xFF0000FF);
+    CView *empty = Box(page, 0, 0, kWidth, kHeight, 0);
+    auto *nothing = new EmptyPanel();
+    empty->SetController(nothing);
+    nothing->Release();
+    empty->SetRenderRequest(true);
+    Box(page, 10, 10, 20, 20, 0x80FFFFFF);
+    screen.Frame();
+    SCOPED_TRACE(testing::Message() << "page covers all " << pageCoversAll);
+    EXPECT_EQ(screen.GlassAt(5, 5), 0xFF0000FFu);
+    // Half white over blue.
+    ExpectPixelNear(screen.GlassAt(15, 15), 0xFF8080FF);
+    EXPECT_EQ(screen.GlassAt(kWidth - 5, 5), pageCoversAll ? 0xFF0000FFu : 0xFFFF0000u);
+    EXPECT_EQ(screen.Glass(), screen.FullRepaint());
+  }
+}
+
 }  // namespace

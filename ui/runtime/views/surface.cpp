@@ -44,6 +44,14 @@ void CSurface::Erase(UINT32 argb) {
   if (pixels_ != nullptr) bitmap_->eraseColor(argb);
 }
 
+bool CSurface::IsBlank() const {
+  const UINTN count = static_cast<UINTN>(width_) * static_cast<UINTN>(height_);
+  for (UINTN i = 0; pixels_ != nullptr && i < count; ++i) {
+    if (pixels_[i] != 0) return false;
+  }
+  return true;
+}
+
 void CSurface::SetOpaque(bool opaque) {
   if (pixels_ != nullptr) bitmap_->setAlphaType(opaque ? kOpaque_SkAlphaType : kPremul_SkAlphaType);
 }

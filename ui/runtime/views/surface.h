@@ -30,6 +30,8 @@ class CSurface {
 
   // Fills the whole surface with one ARGB value (0: transparent black).
   void Erase(UINT32 argb);
+  // Every pixel is transparent black (true without pixels).
+  bool IsBlank() const;
   void SetOpaque(bool opaque);
 
  private:

@@ -247,6 +247,7 @@ void CView::NotifyListeners(UINT64 mask) {
 void CView::FreeCacheSurface() {
   delete cacheSurface_;
   cacheSurface_ = nullptr;
+  cacheBlank_ = false;
 }
 
 void CView::DropCacheSurface() {
@@ -276,6 +277,8 @@ ViewRect CView::GetBounds() const {
 
 UINT32 *CView::GetCachePixels() {
   hasContent_ = true;
+  // The caller writes the pixels itself.
+  cacheBlank_ = false;
   if (cacheSurface_ == nullptr) cacheSurface_ = new CSurface(width_, height_);
   return cacheSurface_->Pixels();
 }
@@ -554,6 +557,34 @@ void CView::SetY(INT32 y) {
   NotifyListeners(ViewChange::Y);
   if (controller_ != nullptr) controller_->OnYChanged();
   if (changed && parent_ != nullptr) parent_->OnChildChanged(!skipLayout_);
+}
+
+bool CView::PlaceX(INT32 x) {
+  const INT32 absX = origin_ != nullptr ? origin_->GetAbsoluteX() + x : x;
+  if (x == x_ && absX == absX_) return false;
+  Invalidate();
+  x_ = x;
+  absX_ = absX;
+  Invalidate();
+  UpdateAbsoluteX();
+  if (parent_ != nullptr) parent_->InvalidateCachedAncestors();
+  NotifyListeners(ViewChange::X);
+  if (controller_ != nullptr) controller_->OnXChanged();
+  return true;
+}
+
+bool CView::PlaceY(INT32 y) {
+  const INT32 absY = origin_ != nullptr ? origin_->GetAbsoluteY() + y : y;
+  if (y == y_ && absY == absY_) return false;
+  Invalidate();
+  y_ = y;
+  absY_ = absY;
+  Invalidate();
+  UpdateAbsoluteY();
+  if (parent_ != nullptr) parent_->InvalidateCachedAncestors();
+  NotifyListeners(ViewChange::Y);
+  if (controller_ != nullptr) controller_->OnYChanged();
+  return true;
 }
 
 // Descendants move with the view: each one's old and new screen areas are

@@ -258,6 +258,12 @@ class CView {
   void SetX(INT32 x);
   INT32 GetY() const { return y_; }
   void SetY(INT32 y);
+  // A layout's move: as SetX / SetY, but nothing at all when the view
+  // already stands there, and without telling the parent, which the
+  // layout tells once it has placed all of its children. True when the
+  // view moved.
+  bool PlaceX(INT32 x);
+  bool PlaceY(INT32 y);
   INT32 GetWidth() const { return width_; }
   void SetWidth(INT32 width);
   INT32 GetHeight() const { return height_; }
@@ -392,6 +398,9 @@ class CView {
   bool dirty_ = false;
   CController *controller_ = nullptr;
   CSurface *cacheSurface_ = nullptr;
+  // The last render left every pixel of the cache transparent (a panel
+  // with nothing to draw): the compose passes it over.
+  bool cacheBlank_ = false;
   bool flattenedValid_ = false;
   SkBitmap *flattenedBitmap_ = nullptr;
   INT32 absX_ = 0;

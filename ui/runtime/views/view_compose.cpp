@@ -8,6 +8,11 @@
 // however many rectangles cover it. Alpha accumulates from the top of the
 // pass down, so a cached view's children carry only their own alpha inside
 // its flattened bitmap and get the view's alpha once, when it is drawn.
+//
+// What lies under the last view in drawing order whose opaque surface
+// covers the whole dirty area cannot show, so drawing starts at that view;
+// a page's backdrop and the layers beneath it are not drawn again for
+// every change over them.
 #include "SkBitmap.h"
 #include "SkCanvas.h"
 #include "SkColorFilter.h"
@@ -23,6 +28,17 @@ class CViewComposer {
   CViewComposer(SkCanvas *canvas, INT32 offsetX, INT32 offsetY, bool onScreen)
       : canvas_(canvas), offsetX_(offsetX), offsetY_(offsetY), onScreen_(onScreen) {}
 
+  // Numbers the surfaces Draw would draw, in its order, and keeps the
+  // number of the last one that alone hides all of area (absolute
+  // coordinates); Draw then starts there. False when none does.
+  bool FindCover(CView *view, const ViewRect &clip, UINT32 inheritedAlpha, const ViewRect &area) {
+    cover_ = kNoCover;
+    next_ = 0;
+    Number(view, clip, inheritedAlpha, area, clip, true);
+    next_ = 0;
+    return cover_ != kNoCover;
+  }
+
   static bool WantsFrostedBackground(const CView *view) {
     if (!view->visible_) return false;
     if (view->blurBackground_) return true;
@@ -34,11 +50,15 @@ class CViewComposer {
 
   void Draw(CView *view, const ViewRect &clip, UINT32 inheritedAlpha) {
     if (!view->visible_) return;
-    if (view->blurBackground_ && onScreen_) BlurScreen();
     const ViewRect bounds = view->GetBounds();
     // A rotated view reaches outside its upright bounds.
     if (view->rotation_ == 0 && !bounds.Overlaps(clip)) return;
     const UINT32 alpha = inheritedAlpha * view->alpha_ / 255;
+    // Under the cover nothing shows, not even a blur of what lies beneath;
+    // the view's clip and turn still hold for its children.
+    const bool hidden = cover_ != kNoCover && next_ < cover_;
+    ++next_;
+    if (view->blurBackground_ && onScreen_ && !hidden) BlurScreen();
 
     canvas_->save();
     if (view->clipChildren_) canvas_->clipRect(Device(bounds));
@@ -50,10 +70,10 @@ class CViewComposer {
       canvas_->translate(-pivotX, -pivotY);
     }
     if (view->cached_) {
-      if (!view->flattenedValid_) Flatten(view);
-      if (view->flattenedBitmap_ != nullptr) DrawBitmap(view, *view->flattenedBitmap_, alpha, false);
+      if (!view->flattenedValid_ && !hidden) Flatten(view);
+      if (view->flattenedBitmap_ != nullptr && !hidden) DrawBitmap(view, *view->flattenedBitmap_, alpha, false);
     } else {
-      if (view->cacheSurface_ != nullptr && view->cacheSurface_->HasPixels())
+      if (view->cacheSurface_ != nullptr && view->cacheSurface_->HasPixels() && !view->cacheBlank_ && !hidden)
         DrawBitmap(view, view->cacheSurface_->Bitmap(), alpha, view->colorMatrixEnabled_);
       for (CView *child = view->firstChild_; child != nullptr; child = child->nextSibling_) Draw(child, clip, alpha);
     }
@@ -61,6 +81,36 @@ class CViewComposer {
   }
 
  private:
+  static constexpr UINT32 kNoCover = ~UINT32{0};
+  static constexpr UINT32 kOpaque = 255;
+
+  // Mirrors Draw's walk. visible is the part of the screen the view's
+  // ancestors let it draw on; a turned view and what it holds are drawn
+  // through the turn, and cover nothing.
+  void Number(CView *view, const ViewRect &clip, UINT32 inheritedAlpha, const ViewRect &area, ViewRect visible,
+              bool upright) {
+    if (!view->visible_) return;
+    const ViewRect bounds = view->GetBounds();
+    if (view->rotation_ == 0 && !bounds.Overlaps(clip)) return;
+    const UINT32 alpha = inheritedAlpha * view->alpha_ / 255;
+    const UINT32 number = next_++;
+    upright = upright && view->rotation_ == 0;
+    if (view->clipChildren_) visible = visible.Intersect(bounds);
+    if (view->cached_) return;
+    const CSurface *surface = view->cacheSurface_;
+    if (upright && alpha == kOpaque && !view->colorMatrixEnabled_ && surface != nullptr && surface->HasPixels() &&
+        !view->cacheBlank_ && surface->Bitmap().isOpaque() && surface->Width() == view->width_ &&
+        surface->Height() == view->height_ && Covers(bounds.Intersect(visible), area))
+      cover_ = number;
+    for (CView *child = view->firstChild_; child != nullptr; child = child->nextSibling_)
+      Number(child, clip, alpha, area, visible, upright);
+  }
+
+  static bool Covers(const ViewRect &r, const ViewRect &area) {
+    return !r.IsEmpty() && r.Left <= area.Left && r.Top <= area.Top && r.Right >= area.Right &&
+           r.Bottom >= area.Bottom;
+  }
+
   SkRect Device(const ViewRect &r) const {
     return SkRect::MakeLTRB(r.Left - offsetX_, r.Top - offsetY_, r.Right - offsetX_, r.Bottom - offsetY_);
   }
@@ -113,6 +163,8 @@ class CViewComposer {
   INT32 offsetX_ = 0;
   INT32 offsetY_ = 0;
   bool onScreen_ = false;
+  UINT32 cover_ = kNoCover;
+  UINT32 next_ = 0;
 };
 
 void CView::FreeFlattenedBitmap() {
@@ -144,9 +196,13 @@ void CView::Compose(SkCanvas *canvas, INT32 count, ViewRect *rects, const ViewRe
   if (area.isEmpty()) return;
   canvas->save();
   canvas->clipRegion(area, SkRegion::kIntersect_Op);
-  canvas->clear(0);
   const UINT32 inheritedAlpha = parent_ != nullptr ? parent_->GetEffectiveAlpha() : 255;
   CViewComposer composer(canvas, offsetX, offsetY, true);
+  const SkIRect &box = area.getBounds();
+  const ViewRect absolute{static_cast<float>(box.fLeft + offsetX), static_cast<float>(box.fTop + offsetY),
+                          static_cast<float>(box.fRight + offsetX), static_cast<float>(box.fBottom + offsetY)};
+  // An opaque cover leaves nothing of the old pixels to clear.
+  if (!composer.FindCover(this, clip, inheritedAlpha, absolute)) canvas->clear(0);
   composer.Draw(this, clip, inheritedAlpha);
   canvas->restore();
 }

@@ -10,6 +10,9 @@
 
 namespace {
 
+constexpr UINT32 kAlphaShift = 24;
+constexpr UINT32 kOpaqueAlpha = 0xFF;
+
 // A square picture is a line icon: in a view that the screen's two scales
 // made oblong it keeps its shape, centred. Other pictures fill the view.
 SkRect ImageBounds(INT32 imageWidth, INT32 imageHeight, INT32 width, INT32 height) {
@@ -25,11 +28,13 @@ SkRect ImageBounds(INT32 imageWidth, INT32 imageHeight, INT32 width, INT32 heigh
 void CView::RenderCache() {
   if (IsOffScreen()) return;
   if (dirty_ && hasContent_) {
-    if (cacheSurface_ == nullptr) {
-      cacheSurface_ = new CSurface(width_, height_);
-      cacheSurface_->SetOpaque(opaque_);
-    }
-    if (!keepCacheContents_) cacheSurface_->Erase(0);
+    if (cacheSurface_ == nullptr) cacheSurface_ = new CSurface(width_, height_);
+    // A solid background fills every pixel and the drawing over it only
+    // blends, so the surface stays opaque: the compose then copies it
+    // instead of blending it pixel by pixel, and nothing needs erasing.
+    const bool solid = (backgroundColor_ >> kAlphaShift) == kOpaqueAlpha;
+    cacheSurface_->SetOpaque(opaque_ || solid);
+    if (!keepCacheContents_ && !solid) cacheSurface_->Erase(0);
     SkCanvas *canvas = cacheSurface_->Canvas();
     canvas->save();
     if (scale_ != 1.0f) canvas->scale(scale_, scale_);
@@ -44,6 +49,7 @@ void CView::RenderCache() {
     }
     if (controller_ != nullptr) controller_->Draw(cacheSurface_);
     canvas->restore();
+    cacheBlank_ = !solid && cacheSurface_->IsBlank();
     Invalidate();
     dirty_ = false;
     InvalidateCachedAncestors();

@@ -2,6 +2,12 @@
 // (setting x): from a start position, each visible child that layouts may
 // move followed by the spacing. It also keeps the children in an order of
 // its own, which Link restores to the view's child chain.
+//
+// The children are placed without a word to the view each, which is told
+// once a pass has moved any; it asks for its arrangement again, and a
+// request made while the view is being arranged is served by one more
+// pass once this one ends. A column of n rows is placed in a few passes
+// of n and not in n passes of n, each fitting the view again.
 #pragma once
 
 #include "ui/runtime/views/view.h"
@@ -37,10 +43,14 @@ class CLinearLayout : public CLayout {
 
  private:
   virtual ~CLinearLayout() = default;
+  void Place(CView *view);
 
   LinearOrientation orientation_ = LinearOrientation::Vertical;
   INT32 start_ = 0;
   INT32 spacing_ = 0;
   LayoutItems items_;
   UINT32 refCount_ = 1;
+  // The view being arranged, and whether it asked again meanwhile.
+  CView *arranging_ = nullptr;
+  bool again_ = false;
 };

@@ -16,6 +16,7 @@
 #include "platform/services.h"
 #include "platform/uefi/protocols/graphics.h"
 #include "reference_board/setup_forms/setup_forms.h"
+#include "tests/bench/heap_meter.h"
 #include "ui/runtime/loop/event_loop.h"
 
 namespace {
@@ -50,6 +51,8 @@ EFI_STATUS EFIAPI CountingBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL *self, EFI_GRAPHICS_O
   return gScreenBlt(self, buffer, operation, sourceX, sourceY, destinationX, destinationY, width, height, delta);
 }
 
+}  // namespace
+
 // The event loop polls the pointer last in every turn: a turn the script
 // asked for ends here, and the first turn of the setup runs the script.
 EFI_STATUS EFIAPI ScriptedPoll(CORE_POINTER_PROTOCOL *self) {
@@ -58,13 +61,12 @@ EFI_STATUS EFIAPI ScriptedPoll(CORE_POINTER_PROTOCOL *self) {
     GetEventLoop()->Quit = true;
   } else if (!gScriptRan && gScript != nullptr) {
     gScriptRan = true;
+    gSetup->lastChange_ = BenchSetup::Clock::now();
     (*gScript)(*gSetup);
     GetEventLoop()->Quit = true;
   }
   return status;
 }
-
-}  // namespace
 
 BenchSetup::BenchSetup(UINT32 width, UINT32 height) : width_(width), height_(height) {
   RecordImageServices(nullptr, machine_.SystemTable());
@@ -91,23 +93,30 @@ BenchSetup::BenchSetup(UINT32 width, UINT32 height) : width_(width), height_(hei
     error_ = "no driver volume";
     return;
   }
-  const EFI_HANDLE image = machine_.CreateImageHandle(volumeHandle, kDriverFile, ReadFile(FOYER_ENGINE_HPK));
+  const std::vector<UINT8> strings = ReadFile(FOYER_ENGINE_HPK);
+  heapBeforeDriver_ = heap_meter::LiveBytes();
+  const EFI_HANDLE image = machine_.CreateImageHandle(volumeHandle, kDriverFile, strings);
   if (machine_.StartImage(image, SetupEngineEntry) != EFI_SUCCESS) error_ = "the driver did not start";
 }
 
 bool BenchSetup::Run(const std::function<void(BenchSetup &)> &script, bool easyMode) {
   if (!error_.empty()) return false;
+  gPostState = PostState::SetupEntered;
   const sim::StoredVariable *setup = machine_.GetStore()->Find(u"Setup", kSetupVariableGuid);
   if (setup != nullptr && setup->Data.size() > kEasyModeOffset) {
     std::vector<UINT8> data = setup->Data;
     data[kEasyModeOffset] = easyMode ? 1 : 0;
     machine_.GetStore()->Set(u"Setup", kSetupVariableGuid, setup->Attributes, std::move(data));
   }
+  return RunFrom(LaunchGraphicalSetup, script);
+}
+
+bool BenchSetup::RunFrom(const std::function<EFI_STATUS()> &launch, const std::function<void(BenchSetup &)> &script) {
+  if (!error_.empty()) return false;
   gSetup = this;
   gScript = &script;
   gScriptRan = false;
-  gPostState = PostState::SetupEntered;
-  const EFI_STATUS status = LaunchGraphicalSetup();
+  const EFI_STATUS status = launch();
   gScript = nullptr;
   if (status != EFI_SUCCESS && error_.empty()) error_ = "the setup did not run";
   if (!gScriptRan && error_.empty()) error_ = "the setup's loop never turned";
@@ -126,6 +135,7 @@ bool BenchSetup::Settle(int limit) {
     const UINT64 before = gPixels;
     Turn();
     quiet = gPixels == before ? quiet + 1 : 0;
+    if (quiet == 0) lastChange_ = Clock::now();
     if (quiet == kSettledTurns) return true;
   }
   return false;

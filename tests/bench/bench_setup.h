@@ -27,12 +27,16 @@ class BenchSetup {
   // the setup. False when the setup could not be entered or the script
   // never ran.
   bool Run(const std::function<void(BenchSetup &)> &script, bool easyMode = false);
+  // The same, with the setup entered by launch (a browser call) instead.
+  bool RunFrom(const std::function<EFI_STATUS()> &launch, const std::function<void(BenchSetup &)> &script);
 
   // One turn of the setup's event loop, from the script.
   void Turn();
   // Turns until three in a row send nothing to the screen, at most limit;
   // false when the screen never settled.
   bool Settle(int limit = 400);
+  // When the last turn that sent pixels ended (or the script began).
+  Clock::time_point LastChange() const { return lastChange_; }
   // Runs action, then turns until the screen settles: the time from the
   // action to the end of the last turn that sent pixels, in microseconds,
   // and the pixels sent. False when it never settled.
@@ -50,6 +54,8 @@ class BenchSetup {
   UINT64 ScreenPixels() const { return static_cast<UINT64>(width_) * height_; }
   bool Traced(const std::string &text) const;
 
+  // The heap in use just before the driver started: the machine's own.
+  size_t HeapBeforeDriver() const { return heapBeforeDriver_; }
   sim::Machine &Machine() { return machine_; }
   const std::string &Error() const { return error_; }
 
@@ -58,6 +64,10 @@ class BenchSetup {
   UINT32 width_ = 0;
   UINT32 height_ = 0;
   std::string error_;
+  Clock::time_point lastChange_{};
+  size_t heapBeforeDriver_ = 0;
+
+  friend EFI_STATUS EFIAPI ScriptedPoll(CORE_POINTER_PROTOCOL *self);
 };
 
 // The option that makes this program run one measurement and print it.

@@ -29,25 +29,28 @@ double Median(std::vector<double> values) {
 
 // The unit of the times: one memcpy of a whole frame, timed beside each
 // measurement so that both see the same load of the machine. The copy is
-// timed warm (right after one untimed copy), as a loop of copies runs it:
-// a single cold copy takes several times as long and would flatter the
+// timed warm, the fastest of a few back to back, as a loop of copies runs
+// it: a single cold copy takes several times as long and would flatter the
 // measurements.
 class FrameCopies {
  public:
   explicit FrameCopies(UINT64 pixels) : from_(pixels, kPixel), to_(pixels, 0) {}
   void Time() {
-    std::memcpy(to_.data(), from_.data(), from_.size() * sizeof(UINT32));
-    benchmark::DoNotOptimize(to_.data());
-    const BenchSetup::Clock::time_point start = BenchSetup::Clock::now();
-    std::memcpy(to_.data(), from_.data(), from_.size() * sizeof(UINT32));
-    const BenchSetup::Clock::time_point end = BenchSetup::Clock::now();
-    benchmark::DoNotOptimize(to_.data());
-    times_.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    double fastest = 0;
+    for (int i = 0; i < kTries; ++i) {
+      const BenchSetup::Clock::time_point start = BenchSetup::Clock::now();
+      std::memcpy(to_.data(), from_.data(), from_.size() * sizeof(UINT32));
+      benchmark::ClobberMemory();
+      const double took = std::chrono::duration<double, std::micro>(BenchSetup::Clock::now() - start).count();
+      if (i == 0 || took < fastest) fastest = took;
+    }
+    times_.push_back(fastest);
   }
   double Microseconds() const { return Median(times_); }
 
  private:
   static constexpr UINT32 kPixel = 0x00203040;
+  static constexpr int kTries = 5;
   std::vector<UINT32> from_;
   std::vector<UINT32> to_;
   std::vector<double> times_;

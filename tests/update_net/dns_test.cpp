@@ -179,6 +179,10 @@ TEST_F(DnsClient, ReplyChecks) {
       {"two questions", {.Questions = 2, .Answers = 0}, EFI_PROTOCOL_ERROR, none},
       {"question missing", {.Answers = 0, .CopyQuestion = false}, EFI_PROTOCOL_ERROR, none},
       {"answer cut short", {.Answers = 1, .Records = cut}, EFI_PROTOCOL_ERROR, none},
+      {"owner of a reserved label kind",
+       {.Answers = 1, .Records = ARecord({0x40, 'x', 0}, {10, 0, 0, 8})},
+       EFI_PROTOCOL_ERROR,
+       none},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);

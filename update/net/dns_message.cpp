@@ -116,7 +116,10 @@ EFI_STATUS ParseDnsReply(std::span<const UINT8> reply, std::span<const UINT8> qu
     return EFI_PROTOCOL_ERROR;
   }
   for (UINT16 i = 0; i < answers; ++i) {
-    if (!SkipName(in)) break;
+    if (!SkipName(in)) {
+      DebugTrace(kNetTraceLevel, "DNS answer name malformed!\n");
+      return EFI_PROTOCOL_ERROR;
+    }
     const UINT16 type = in.U16BigEndian();
     const UINT16 recordClass = in.U16BigEndian();
     in.Skip(4);  // TTL

@@ -7,6 +7,18 @@ bool Held(UINT8 buttons, ReportButton button) { return (buttons & static_cast<UI
 
 UINT32 Code(CorePointerButton button) { return static_cast<UINT32>(button); }
 
+struct ButtonCode {
+  ReportButton Report;
+  CorePointerButton Code;
+};
+
+// In the order a read reports them when several are down.
+constexpr ButtonCode kButtonCodes[] = {
+    {ReportButton::Left, CorePointerButton::Left},
+    {ReportButton::Right, CorePointerButton::Right},
+    {ReportButton::Middle, CorePointerButton::Middle},
+};
+
 INT32 Scale(UINT32 raw, INT32 first, INT32 end) {
   if (raw > kAbsoluteAxisMaximum) raw = kAbsoluteAxisMaximum;
   const INT64 span = end - first - 1;
@@ -56,13 +68,19 @@ UINT32 PointerState::TakeButtonCode() {
     ++wheelNotches_;
     return Code(CorePointerButton::WheelDown);
   }
-  if (Held(buttons_, ReportButton::Left)) return Code(CorePointerButton::Left);
-  if (Held(buttons_, ReportButton::Right)) return Code(CorePointerButton::Right);
-  if (Held(buttons_, ReportButton::Middle)) return Code(CorePointerButton::Middle);
+  // A button held now, or else one pressed and let go since the last read:
+  // a click shorter than the reader's turn is still seen once.
+  const UINT8 shown = buttons_ != 0 ? buttons_ : unreadPresses_;
+  for (const ButtonCode &entry : kButtonCodes) {
+    if (!Held(shown, entry.Report)) continue;
+    unreadPresses_ = 0;
+    return Code(entry.Code);
+  }
   return kNoButtonCode;
 }
 
 void PointerState::Buttons(UINT8 buttons, INT8 wheel) {
+  unreadPresses_ |= static_cast<UINT8>(buttons & ~buttons_);
   buttons_ = buttons;
   wheelNotches_ += wheel;
 }

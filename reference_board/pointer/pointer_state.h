@@ -35,7 +35,8 @@ class PointerState {
   INT32 Y() const { return y_; }
   // The button code for one read: a wheel notch not yet read comes first,
   // one code per notch with a read of no button between two notches; then
-  // the button held, for as long as it is held.
+  // the button held, for as long as it is held, or once a button pressed
+  // and let go since the last read.
   UINT32 TakeButtonCode();
 
  private:
@@ -46,7 +47,8 @@ class PointerState {
   INT32 x_ = 0;
   INT32 y_ = 0;
   UINT8 buttons_ = 0;
-  INT32 wheelNotches_ = 0;  // positive: away from the user
+  UINT8 unreadPresses_ = 0;  // pressed since the last read of a button
+  INT32 wheelNotches_ = 0;   // positive: away from the user
   bool betweenNotches_ = false;
 };
 

@@ -28,6 +28,22 @@ TEST(PointerState, ButtonIsReportedForAsLongAsItIsHeld) {
   EXPECT_EQ(Reads(state, 2), (std::vector<UINT32>{0, 0}));
 }
 
+TEST(PointerState, AClickBetweenTwoReadsIsReadOnce) {
+  PointerState state;
+  state.Absolute(kLeft, 100, 100, 0);
+  state.Absolute(0, 100, 100, 0);
+  EXPECT_EQ(Reads(state, 2), (std::vector<UINT32>{6, 0}));
+  // A press already read is not read again once let go.
+  state.Absolute(kRight, 100, 100, 0);
+  EXPECT_EQ(state.TakeButtonCode(), 1u);
+  state.Absolute(0, 100, 100, 0);
+  EXPECT_EQ(state.TakeButtonCode(), 0u);
+  // The wheel still comes first.
+  state.Absolute(kMiddle, 100, 100, 1);
+  state.Absolute(0, 100, 100, 0);
+  EXPECT_EQ(Reads(state, 3), (std::vector<UINT32>{7, 4, 0}));
+}
+
 TEST(PointerState, EachButtonHasItsCode) {
   const struct {
     UINT8 Buttons;

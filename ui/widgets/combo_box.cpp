@@ -21,8 +21,8 @@
 namespace {
 constexpr float kLabelTextSize = 20.0f;
 constexpr INT32 kLabelWidth = 300;
-constexpr UINT32 kLabelColour = 0xFF404040;
-constexpr UINT32 kBorderColour = 0xFFFFFFFF;
+constexpr UINT32 kLabelColour = theme::Text;
+constexpr UINT32 kBorderColour = theme::Divider;
 constexpr UINT32 kOneOfFormat = 106;
 constexpr UINT32 kTextFormat = 105;
 constexpr CHAR16 kDropArrow[] = u"\u25BC";

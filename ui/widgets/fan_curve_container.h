@@ -12,13 +12,16 @@
 // A release over the chart sets `changed` and sends the owner event 9.
 #pragma once
 
+#include "resources/theme/theme.h"
 #include "ui/widgets/fan_control_record.h"
 #include "ui/widgets/fan_curve_layout.h"
 #include "ui/widgets/widget.h"
 
-inline constexpr UINT32 kFanPresetColour = 0xFF1CECFE;
-inline constexpr UINT32 kFanSavedCurveColour = 0xFFCCCCCC;
-inline constexpr UINT32 kFanLiveCurveColour = 0xFFFF0000;
+// The preset curve in the accent, the saved one in the secondary text
+// colour, the one being dragged in the danger colour.
+inline constexpr UINT32 kFanPresetColour = theme::Accent;
+inline constexpr UINT32 kFanSavedCurveColour = theme::SecondaryText;
+inline constexpr UINT32 kFanLiveCurveColour = theme::Danger;
 // GetPoints: the x of each handle, then the y of each.
 inline constexpr UINT32 kFanChartPointValues = 2 * kFanCurvePoints;
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/pool.h"
+#include "resources/theme/theme.h"
 #include "ui/widgets/fan_control_record.h"
 #include "ui/widgets/widget.h"
 
@@ -27,7 +28,7 @@ static_assert(sizeof(LineGraphOptions) == 16);
 
 inline constexpr UINT32 kLineGraphFillImage = 1838;
 inline constexpr UINT32 kLineGraphHistoryColour = 0x77FFFFFF;
-inline constexpr UINT32 kLineGraphCurveColour = 0xFF1CECFE;
+inline constexpr UINT32 kLineGraphCurveColour = theme::Accent;
 
 class CLineGraph : public CWidget {
  public:

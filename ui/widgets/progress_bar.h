@@ -4,6 +4,7 @@
 // are not clamped. It takes no input of its own.
 #pragma once
 
+#include "resources/theme/theme.h"
 #include "ui/widgets/widget.h"
 
 class CProgressBar : public CWidget {
@@ -31,6 +32,6 @@ class CProgressBar : public CWidget {
   CView *bar_ = nullptr;
 };
 
-inline constexpr UINT32 kProgressBarColour = 0xFFF08040;
-inline constexpr UINT32 kProgressTrackColour = 0xFFFFFFFF;
+inline constexpr UINT32 kProgressBarColour = theme::Accent;
+inline constexpr UINT32 kProgressTrackColour = theme::Field;
 inline constexpr UINT32 kDefaultProgressMaximum = 100;

@@ -82,12 +82,19 @@ fuzz: setup
 		--work build/fuzz/runs --summary out/fuzz.json
 
 # A hundred thousand seeded random keys, clicks, drags and clock jumps over
-# every page of the setup, under the sanitizers (ROBUST_EVENTS and
-# ROBUST_SEED change the count and the seed).
+# every page of the setup, under the sanitizers: ROBUST_LANES runs side by
+# side, each with its own seed (ROBUST_SEED, the next, ...) and its share of
+# ROBUST_EVENTS; their reports are out/robust_<lane>.txt.
 ROBUST_EVENTS ?= 100000
 ROBUST_SEED ?= 1
+ROBUST_LANES ?= 4
 robust: setup
 	cmake --preset host
 	cmake --build --preset host --target robust_tests
-	FOYER_ROBUST_EVENTS=$(ROBUST_EVENTS) FOYER_ROBUST_SEED=$(ROBUST_SEED) \
-	  build/host/tests/robust/robust_tests --gtest_filter=RandomInput.LongRun
+	mkdir -p out
+	pids=; for lane in $$(seq 1 $(ROBUST_LANES)); do \
+	  FOYER_ROBUST_EVENTS=$$(( $(ROBUST_EVENTS) / $(ROBUST_LANES) )) FOYER_ROBUST_SEED=$$(( $(ROBUST_SEED) + lane - 1 )) \
+	    build/host/tests/robust/robust_tests --gtest_filter=RandomInput.LongRun > out/robust_$$lane.txt 2>&1 & \
+	  pids="$$pids $$!"; \
+	done; status=0; for pid in $$pids; do wait $$pid || status=1; done; \
+	grep -h -A200 "events in" out/robust_*.txt; exit $$status

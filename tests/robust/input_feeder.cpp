@@ -19,7 +19,7 @@ constexpr UINT64 kTicksPerMillisecond = 10'000;
 // A turn of the loop takes this long on the machine's clock.
 constexpr UINT64 kTurnTicks = 10 * kTicksPerMillisecond;
 // Turns between one event being read and the next.
-constexpr std::uint64_t kSettleTurns = 3;
+constexpr std::uint64_t kSettleTurns = 1;
 // Machine time spent in stalls without a turn that counts as a hang.
 constexpr UINT64 kStallBound = 10ull * 60 * 1000 * kTicksPerMillisecond;
 // Steps of a drag between its ends.

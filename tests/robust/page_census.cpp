@@ -21,6 +21,7 @@
 #include "ui/runtime/dialogs/message_popup.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup_main/setup_pages_entry.h"
+#include "update/flash/flash_state.h"
 #include "update/internet/internet_state.h"
 
 namespace robust {
@@ -65,6 +66,8 @@ std::string ShownPage() {
       {gInfoPopupNode, "info pop-up"},
       {gMessagePopupNode, "message pop-up"},
       {OcProfilePageNode(), "profiles"},
+      {gFlashTool.FlashPage, "flash tool"},
+      {gFlashTool.MethodPage, "flash update method"},
   };
   for (const auto &[node, name] : named) {
     if (node != nullptr && node == gLastShownPageNode) return name;

@@ -12,10 +12,12 @@
 #include <memory>
 #include <thread>
 
+#include "engine/core/hook_defaults/platform_variables.h"
 #include "platform/uefi/protocols/console.h"
 #include "tests/robust/input_feeder.h"
 #include "tests/robust/powered_board.h"
 #include "tests/robust/run_record.h"
+#include "update/internet/network_stack_switch.h"
 
 namespace robust {
 namespace {
@@ -27,6 +29,14 @@ constexpr auto kWaitStep = std::chrono::milliseconds(20);
 // Power-ons in a row that feed no event end the run.
 constexpr int kMostIdlePowerOns = 3;
 constexpr size_t kMostStderrLines = 60;
+constexpr UINT32 kStoredAttributes =
+    EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
+// The updater's request, as the setup's own Internet path writes it.
+constexpr UINT8 kUpdateRequested = 1;
+// The byte of "Setup" that opens the easy mode first (1) or the advanced mode (0).
+constexpr size_t kEasyModeAtEntry = 606;
+
+StagedByte OpensIn(UINT8 easy) { return {u"Setup", kSetupVariableGuid, kEasyModeAtEntry, easy}; }
 
 InputEvent Key(UINT16 scan, CHAR16 character = 0, UINT32 shift = 0) {
   InputEvent event;
@@ -41,6 +51,15 @@ InputEvent Key(UINT16 scan, CHAR16 character = 0, UINT32 shift = 0) {
 void PowerOnChild(RunRecord &record, std::uint64_t seed, std::uint64_t lastEvent, const Staging &staging) {
   auto store = std::make_shared<sim::Store>();
   LoadStore(std::vector<UINT8>(record.Store, record.Store + record.StoreSize), *store);
+  for (const StagedVariable &variable : staging.Variables)
+    store->Set(variable.Name, variable.Guid, kStoredAttributes, variable.Data);
+  for (const StagedByte &byte : staging.Bytes) {
+    const sim::StoredVariable *stored = store->Find(byte.Name, byte.Guid);
+    if (stored == nullptr || stored->Data.size() <= byte.Offset) continue;
+    std::vector<UINT8> data = stored->Data;
+    data[byte.Offset] = byte.Value;
+    store->Set(byte.Name, byte.Guid, stored->Attributes, std::move(data));
+  }
   PoweredBoard board(store);
   const std::vector<std::string> failed = board.PowerOn();
   for (const std::string &module : failed) std::fprintf(stderr, "module did not start: %s\n", module.c_str());
@@ -48,6 +67,24 @@ void PowerOnChild(RunRecord &record, std::uint64_t seed, std::uint64_t lastEvent
   feeder.Install();
   const bool reset = board.Handshake();
   feeder.Finish(reset ? PowerOnEnd::Reset : feeder.SetupSeen() ? PowerOnEnd::Returned : PowerOnEnd::NoSetup);
+}
+
+const char *EndName(PowerOnEnd end) {
+  switch (end) {
+    case PowerOnEnd::EventsDone:
+      return "its events fed";
+    case PowerOnEnd::Reset:
+      return "reset";
+    case PowerOnEnd::Returned:
+      return "handed back";
+    case PowerOnEnd::Fault:
+      return "fault";
+    case PowerOnEnd::NoSetup:
+      return "no setup";
+    case PowerOnEnd::Running:
+      break;
+  }
+  return "ended without a word";
 }
 
 std::string ReadAll(int fd) {
@@ -147,6 +184,10 @@ RunResult RunRandomInput(const RunOptions &options) {
     result.Resets += record.End == PowerOnEnd::Reset;
     result.Returns += record.End == PowerOnEnd::Returned;
     idle = record.Events == first ? idle + 1 : 0;
+    std::printf("power-on %llu (%s): events %llu to %llu, %s\n", static_cast<unsigned long long>(result.PowerOns),
+                staging.Name.c_str(), static_cast<unsigned long long>(first),
+                static_cast<unsigned long long>(record.Events), EndName(record.End));
+    std::fflush(stdout);
     // A power-on that crashed left no store: the next starts from the last good one.
   }
   result.Events = record.Events;
@@ -158,19 +199,27 @@ RunResult RunRandomInput(const RunOptions &options) {
 }
 
 std::vector<Staging> BoardStagings() {
+  const StagedByte easy = OpensIn(1);
+  const StagedByte advanced = OpensIn(0);
+  const InputEvent right = Key(SCAN_RIGHT);
   return {
-      {"easy mode", {}},
-      {"advanced mode", {Key(SCAN_F7)}},
-      {"favourites", {Key(SCAN_F7), Key(SCAN_F3)}},
-      {"fan control", {Key(SCAN_F6)}},
-      {"tuning wizard", {Key(SCAN_F11)}},
-      {"save summary", {Key(SCAN_F10)}},
-      {"boot menu", {Key(SCAN_F8)}},
-      {"advanced tabs", {Key(SCAN_F7), Key(SCAN_RIGHT), Key(SCAN_RIGHT)}},
+      {"easy mode", {}, {}, {easy}},
+      {"advanced mode", {}, {}, {advanced}},
+      {"favourites", {Key(SCAN_F3)}, {}, {advanced}},
+      {"fan control", {Key(SCAN_F6)}, {}, {easy}},
+      {"tuning wizard", {Key(SCAN_F11)}, {}, {advanced}},
+      {"save summary", {Key(SCAN_F10)}, {}, {advanced}},
+      {"boot menu", {Key(SCAN_F8)}, {}, {easy}},
+      {"tool tab", {right, right, right}, {}, {advanced}},
+      {"security tab", {right, right, right, right, right}, {}, {advanced}},
+      {"flash tool", {}, {{u"EnterLumoUpdate", gEnterLumoUpdateGuid, {kUpdateRequested}}}, {}},
   };
 }
 
-std::vector<std::string> PagesToReach() { return {"easy mode", "favourites", "fan control", "save summary"}; }
+std::vector<std::string> PagesToReach() {
+  return {"easy mode",     "favourites", "fan control", "save summary", "tuning wizard",
+          "date and time", "flash tool", "dialog",      "form 10003 Main"};
+}
 
 std::string Report(const RunResult &result) {
   char line[256];

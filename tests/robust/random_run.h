@@ -11,14 +11,34 @@
 #include <string>
 #include <vector>
 
+#include "platform/uefi/types.h"
 #include "tests/robust/input_stream.h"
 
 namespace robust {
 
-// Where a power-on starts: the events that lead there from the setup's first page.
+// A variable written before a power-on: a request the board's start reads.
+struct StagedVariable {
+  std::u16string Name;
+  EFI_GUID Guid{};
+  std::vector<UINT8> Data;
+};
+
+// A byte of a stored variable set before a power-on (nothing when the
+// variable is not stored yet or is shorter).
+struct StagedByte {
+  std::u16string Name;
+  EFI_GUID Guid{};
+  size_t Offset = 0;
+  UINT8 Value = 0;
+};
+
+// Where a power-on starts: the variables that ask for it, and the events
+// that lead there from the setup's first page.
 struct Staging {
   std::string Name;
   std::vector<InputEvent> Opening;
+  std::vector<StagedVariable> Variables;
+  std::vector<StagedByte> Bytes;
 };
 
 struct RunOptions {

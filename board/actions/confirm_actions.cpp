@@ -12,6 +12,7 @@
 #include "engine/core/reset_request.h"
 #include "engine/core/save/previous_values.h"
 #include "engine/core/save/save_changes.h"
+#include "engine/core/save/save_prompts.h"
 #include "engine/core/util/debug.h"
 #include "engine/core/variable_cache.h"
 #include "platform/hardware.h"
@@ -102,18 +103,28 @@ bool SaveBoardSettings() {
   return true;
 }
 
+bool SaveBoardSettingsAndRecords() {
+  if (!SaveBoardSettings()) return false;
+  const EFI_STATUS favourites = SavePinlist();
+  const EFI_STATUS frontPage = WriteFrontPageOrder();
+  // No working list means the favourites were never opened: nothing to write.
+  if ((EFI_ERROR(favourites) && favourites != EFI_NOT_READY) || EFI_ERROR(frontPage)) {
+    ReportSettingsNotSaved();
+    return false;
+  }
+  return true;
+}
+
 EFI_STATUS ConfirmationOk(UINT32 actionCode) {
   DebugTrace(0, "Foyer: action %d confirmed\n", actionCode);
   switch (static_cast<BoardAction>(actionCode)) {
     case BoardAction::SaveAndExit:
     case BoardAction::SaveAndReset:
       // A refused save stays in setup, with the pop-up closed.
-      if (!SaveBoardSettings()) {
+      if (!SaveBoardSettingsAndRecords()) {
         ShowCurrentPageAgain();
         break;
       }
-      SavePinlist();
-      WriteFrontPageOrder();
       if (static_cast<BoardAction>(actionCode) == BoardAction::SaveAndReset) gResetRequested = 1;
       EndSetup();
       break;

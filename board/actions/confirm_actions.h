@@ -14,3 +14,7 @@ void ConfirmationCancel(UINT32 actionCode);
 // was refused (a no-submit-if holds) or a value could not be written;
 // the caller then stays in setup and records nothing.
 bool SaveBoardSettings();
+// The save of Save & Exit and Save & Reset: the settings, then the
+// favourites and the front page's order. False, with the user told, when
+// any of them could not be written.
+bool SaveBoardSettingsAndRecords();

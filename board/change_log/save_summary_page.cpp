@@ -5,8 +5,6 @@
 #include "board/change_log/change_popup.h"
 #include "board/change_log/changed_settings.h"
 #include "board/change_log/entry_text.h"
-#include "board/favourites/pinlist_store.h"
-#include "board/front_page/front_pages.h"
 #include "engine/core/reset_request.h"
 #include "engine/core/util/debug.h"
 #include "platform/services.h"
@@ -58,13 +56,11 @@ INT32 SaveSummaryListCallback(SetupNodeItem *, INT32 *choice) {
 }
 
 void SaveSummaryOkButton(SetupNodeItem *, void *, UINT32, void *) {
-  if (!SaveBoardSettings()) {
+  if (!SaveBoardSettingsAndRecords()) {
     DebugTrace(0, "Foyer: save summary kept, the save was refused\n");
     ShowPageNode(gCurrentFormPageNode, gFocusItem);
     return;
   }
-  SavePinlist();
-  WriteFrontPageOrder();
   if (gChangeLogHasChanges) DebugTrace(0, "Foyer: change log written: %r\n", WriteBiosEventLog(gChangeLog));
   gChangeLog = ChangeLogText{};
   gChangeLogHasChanges = false;

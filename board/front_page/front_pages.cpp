@@ -256,13 +256,15 @@ void BuildFrontPageLayout() {
   if (gFrontPageNode != nullptr) gFrontPageNode->HasCallback = true;
 }
 
-void WriteFrontPageOrder() {
-  if (!gFrontPageOrder.Held) return;
+EFI_STATUS WriteFrontPageOrder() {
+  if (!gFrontPageOrder.Held) return EFI_SUCCESS;
   UINT8 bytes[kFrontPageButtons * sizeof(UINT16)] = {};
   CopyMem(bytes, gFrontPageOrder.Rows.data(), sizeof(bytes));
-  gRT->SetVariable(const_cast<CHAR16 *>(kFrontPageOrderName), const_cast<EFI_GUID *>(&kFrontPageOrderGuid),
-                   kFrontPageOrderAttributes, sizeof(bytes), bytes);
-  gFrontPageOrder = PendingFrontPageOrder{};
+  const EFI_STATUS status =
+      gRT->SetVariable(const_cast<CHAR16 *>(kFrontPageOrderName), const_cast<EFI_GUID *>(&kFrontPageOrderGuid),
+                       kFrontPageOrderAttributes, sizeof(bytes), bytes);
+  if (!EFI_ERROR(status)) gFrontPageOrder = PendingFrontPageOrder{};
+  return status;
 }
 
 void BuildBootPriorityPage() {

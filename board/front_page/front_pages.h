@@ -16,9 +16,10 @@ struct PendingFrontPageOrder {
 extern PendingFrontPageOrder gFrontPageOrder;
 
 void BuildFrontPageLayout();
-// Stores the order held in "FPLayoutOrder" and forgets it; nothing when
-// none is held. A first start holds the table's order.
-void WriteFrontPageOrder();
+// Stores the order held in "FPLayoutOrder" and forgets it; nothing (and
+// EFI_SUCCESS) when none is held. A first start holds the table's order.
+// A refused write keeps the order held for the next save.
+EFI_STATUS WriteFrontPageOrder();
 
 void BuildBootPriorityPage();
 // EFI_NOT_FOUND when the cache has no boot order.

@@ -200,6 +200,8 @@ void Machine::WriteProtectVariable(std::u16string_view name, const EFI_GUID &gui
   impl_->writeProtected_.emplace_back(std::u16string(name), guid);
 }
 
+void Machine::WatchVariableWrites(VariableWriteWatch watch) { impl_->variableWriteWatch_ = std::move(watch); }
+
 void Machine::AdvanceTime(UINT64 hundredNanoseconds) { impl_->Advance(hundredNanoseconds); }
 UINT64 Machine::Now() const { return impl_->now_; }
 void Machine::SetIdleHandler(std::function<void()> handler) { impl_->idleHandler_ = std::move(handler); }

@@ -157,6 +157,11 @@ class Machine {
   // --- Variables ------------------------------------------------------
   // SetVariable of this name fails with EFI_WRITE_PROTECTED.
   void WriteProtectVariable(std::u16string_view name, const EFI_GUID &guid);
+  // Called after every SetVariable call with the name and what the call
+  // answered, the store already changed: a test counts the writes of a
+  // save, or copies the store as power lost at that moment would leave it.
+  using VariableWriteWatch = std::function<void(std::u16string_view name, EFI_STATUS status)>;
+  void WatchVariableWrites(VariableWriteWatch watch);
 
   // --- Time -----------------------------------------------------------
   // Advances the virtual clock, firing due timers at their TPL.

@@ -223,6 +223,7 @@ class Machine::Impl {
 
   // Runtime
   std::vector<std::pair<std::u16string, EFI_GUID>> writeProtected_;
+  Machine::VariableWriteWatch variableWriteWatch_;
   EFI_TIME timeBase_{2024, 1, 1, 0, 0, 0, 0, 0, 2047, 0, 0};  // wall time at now_ == timeBaseAt_
   UINT64 timeBaseAt_ = 0;
   bool wakeupEnabled_ = false;

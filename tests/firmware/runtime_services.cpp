@@ -83,9 +83,8 @@ EFI_STATUS EFIAPI GetNextVariableName(UINTN *nameSize, CHAR16 *name, EFI_GUID *g
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI SetVariable(const CHAR16 *name, const EFI_GUID *guid, UINT32 attributes, UINTN dataSize,
-                              const void *data) {
-  Machine::Impl &m = Current();
+EFI_STATUS WriteVariable(Machine::Impl &m, const CHAR16 *name, const EFI_GUID *guid, UINT32 attributes,
+                         UINTN dataSize, const void *data) {
   if (auto fault = m.EnterRuntime("SetVariable", TPL_CALLBACK, guid)) return *fault;
   if (name == nullptr || name[0] == 0 || guid == nullptr) return EFI_INVALID_PARAMETER;
   if (dataSize != 0 && data == nullptr) return EFI_INVALID_PARAMETER;
@@ -122,6 +121,14 @@ EFI_STATUS EFIAPI SetVariable(const CHAR16 *name, const EFI_GUID *guid, UINT32 a
   if (StorageUsed(*m.store_) - freed + nameBytes + value.size() > kVariableStorage) return EFI_OUT_OF_RESOURCES;
   m.store_->Set(key, *guid, stored, std::move(value));
   return EFI_SUCCESS;
+}
+
+EFI_STATUS EFIAPI SetVariable(const CHAR16 *name, const EFI_GUID *guid, UINT32 attributes, UINTN dataSize,
+                              const void *data) {
+  Machine::Impl &m = Current();
+  const EFI_STATUS status = WriteVariable(m, name, guid, attributes, dataSize, data);
+  if (m.variableWriteWatch_) m.variableWriteWatch_(name != nullptr ? NameOf(name) : std::u16string_view(), status);
+  return status;
 }
 
 EFI_STATUS EFIAPI QueryVariableInfo(UINT32 attributes, UINT64 *maximumStorage, UINT64 *remainingStorage,

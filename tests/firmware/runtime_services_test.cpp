@@ -109,6 +109,25 @@ TEST_F(Variables, GetNextVariableNameWalksEveryVariableWithTheSizeProtocol) {
   EXPECT_EQ(RT()->GetNextVariableName(&size, other, &guid), EFI_INVALID_PARAMETER);  // no NUL within size
 }
 
+// The watch sees every write with its answer, refused ones too, after the
+// store took it: what a test copies there is what a power cut would leave.
+TEST_F(Variables, TheWriteWatchSeesEachCallAfterTheStoreChanged) {
+  std::vector<std::pair<std::u16string, EFI_STATUS>> seen;
+  std::vector<std::string> storedThen;
+  Machine().WatchVariableWrites([&](std::u16string_view name, EFI_STATUS status) {
+    seen.emplace_back(name, status);
+    storedThen.push_back(Get(u"A"));
+  });
+  Machine().Inject({"SetVariable", 2, EFI_DEVICE_ERROR});
+  EXPECT_EQ(Set(u"A", kNvBs, "one"), EFI_SUCCESS);
+  EXPECT_EQ(Set(u"A", kNvBs, "two"), EFI_DEVICE_ERROR);
+  EXPECT_EQ(Set(u"A", kNvBs, "three"), EFI_SUCCESS);
+  EXPECT_EQ(Set(u"B", kNvBs | EFI_VARIABLE_RUNTIME_ACCESS, ""), EFI_NOT_FOUND);
+  EXPECT_THAT(seen, ElementsAre(Pair(u"A", EFI_SUCCESS), Pair(u"A", EFI_DEVICE_ERROR), Pair(u"A", EFI_SUCCESS),
+                                Pair(u"B", EFI_NOT_FOUND)));
+  EXPECT_THAT(storedThen, ElementsAre("one", "one", "three", "three"));
+}
+
 TEST(VariableStore, NonVolatileVariablesSurviveAPowerCycle) {
   auto store = std::make_shared<sim::Store>();
   {

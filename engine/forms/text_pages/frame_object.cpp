@@ -96,7 +96,9 @@ EFI_STATUS FrameObject::AddMemo(const ControlInfo &info, bool scrolling) {
   if (EFI_ERROR(status)) return status;
   memo_->SetFrameKind(scrolling ? kScrollingTextFrame : layout_.Type);
   memo_->SetPosition(layout_.Left, layout_.Top);
-  const UINT16 narrower = Type() == FrameType::ItemHelp ? 1 : 0;
+  // The help frames keep their right column free (the item help's scroll
+  // bar): both end one column short of the screen's edge.
+  const UINT16 narrower = Type() == FrameType::ItemHelp || Type() == FrameType::KeyHelp ? 1 : 0;
   status = memo_->SetDimensions(static_cast<UINT16>(layout_.Width - narrower), layout_.Height);
   memo_->SetAttributes(layout_.Foreground, layout_.Background);
   if (scrolling) memo_->SetMode(static_cast<UINT8>(TextAlignment::Left));

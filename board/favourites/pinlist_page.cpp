@@ -30,6 +30,7 @@
 #include "ui/runtime/setup/page_lookup.h"
 #include "ui/runtime/setup/question_rows.h"
 #include "ui/runtime/text/label_box.h"
+#include "ui/runtime/timing/deferred_call.h"
 #include "ui/runtime/views/control.h"
 #include "ui/runtime/views/root_controller.h"
 #include "ui/runtime/views/view.h"
@@ -233,6 +234,12 @@ SetupNode *AddFavouriteNode(const PinlistRecord &record) {
 void RemoveFavouriteNode(SetupNode *node) {
   if (node == nullptr || node->Parent == nullptr) return;
   SetupNode *list = node->Parent;
+  // The button may outlive its row, held by the click that removes it or
+  // by the focus: what it reports later must not reach the freed row.
+  if (node->Widget != nullptr) {
+    node->Widget->SetCallback(nullptr);
+    node->Widget->SetContext(nullptr);
+  }
   ReleaseNodeWidgets(node);
   RemoveChildNode(list, node);
   FreeNodeTree(node);
@@ -479,6 +486,44 @@ void FormTreeItemCallback(SetupNodeItem *item, void *, UINT32, void *event) {
              data.Record.QuestionKey, gPinlistCount);
 }
 
+namespace {
+
+// Takes the row of a removed favourite off the page, at the end of the turn
+// in which it was chosen.
+class CFavouriteRemoval final : public CDeferredCall {
+ public:
+  void Ask(const PinlistRecord &record) {
+    record_ = record;
+    Post();
+  }
+  void Run() override {
+    SetupNode *list = Find(Look::Favourites);
+    SetupNode *node = list != nullptr ? list->FirstChild : nullptr;
+    while (node != nullptr && (node->Item == nullptr || !SameRecord(ReadPinlistEntry(*node->Item).Record)))
+      node = node->Next;
+    if (node == nullptr) return;
+    // The focus stays in the list: the next favourite, else the one before;
+    // it moves before the row goes, so that the row hears its own blur.
+    SetupNode *next = node->Next != nullptr ? node->Next : node->Prev;
+    if (next != nullptr && next->Widget != nullptr) Focus(next->Widget->GetView());
+    RemoveFavouriteNode(node);
+    if (SetupNode *help = Find(Look::Help); help != nullptr && NodeView(*help) != nullptr) NodeView(*help)->MarkDirty();
+    DebugTrace(0, "Foyer: favourite removed, %d favourites\n", gPinlistCount);
+  }
+
+ private:
+  bool SameRecord(const PinlistRecord &other) const {
+    return other.ControlNumber == record_.ControlNumber && other.QuestionKey == record_.QuestionKey &&
+           other.FormId == record_.FormId;
+  }
+
+  PinlistRecord record_{};
+};
+
+CFavouriteRemoval *gFavouriteRemoval = nullptr;
+
+}  // namespace
+
 void PinlistListItemCallback(SetupNodeItem *item, void *payload, UINT32, void *) {
   if (item == nullptr || gPinlistPage == nullptr) return;
   const PinlistEntryData data = ReadPinlistEntry(*item);
@@ -487,14 +532,10 @@ void PinlistListItemCallback(SetupNodeItem *item, void *payload, UINT32, void *)
     return;
   }
   if (!RemovePinlistRecord(data.Record)) return;
-  SetupNode *node = FindNodeByControl(item, gPinlistPage);
-  if (node == nullptr) return;
-  // The focus stays in the list: the next favourite, else the one before.
-  SetupNode *next = node->Next != nullptr ? node->Next : node->Prev;
-  RemoveFavouriteNode(node);
-  if (next != nullptr && next->Widget != nullptr) Focus(next->Widget->GetView());
-  if (SetupNode *help = Find(Look::Help); help != nullptr && NodeView(*help) != nullptr) NodeView(*help)->MarkDirty();
-  DebugTrace(0, "Foyer: favourite removed, %d favourites\n", gPinlistCount);
+  // The click that chose the row still reads it after this handler: the
+  // row goes at the end of the turn.
+  if (gFavouriteRemoval == nullptr) gFavouriteRemoval = new CFavouriteRemoval();
+  gFavouriteRemoval->Ask(data.Record);
 }
 
 void DeleteAllPinlistItems(SetupNodeItem *, void *, UINT32, void *) {

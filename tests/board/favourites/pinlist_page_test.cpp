@@ -24,6 +24,7 @@
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/node_widgets.h"
 #include "ui/runtime/setup/question_rows.h"
+#include "ui/runtime/timing/deferred_queue.h"
 #include "ui/runtime/views/control.h"
 #include "ui/runtime/views/root_controller.h"
 #include "ui/runtime/views/view.h"
@@ -161,6 +162,8 @@ TEST_F(PinlistPageTest, TheTreeAddsEachSettingOnceAndDeleteRemovesOneKeepingTheO
   EXPECT_EQ(gPinlistRecords[1].FormId, kSub);
 
   Send(FavouriteNodes()[1], kRemove);
+  // The row goes at the end of the turn, after the click that chose it.
+  GetDeferredQueue()->Run();
   EXPECT_EQ(Favourites(), (std::vector<std::u16string>{u"One", u"Four"}));
   ASSERT_EQ(gPinlistCount, 2u);
   EXPECT_EQ(gPinlistRecords[0].FormId, advanced_form::kMain);

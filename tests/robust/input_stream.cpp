@@ -42,17 +42,15 @@ constexpr UINT32 kAlt = EFI_SHIFT_STATE_VALID | EFI_LEFT_ALT_PRESSED;
 // Navigation keys most; each function key a little; a character key is
 // drawn from its own range below (Character 0 with Scan SCAN_NULL).
 constexpr std::array<KeyChoice, 33> kKeys = {{
-    {SCAN_UP, 0, 0, 60},        {SCAN_DOWN, 0, 0, 70},       {SCAN_LEFT, 0, 0, 40},
-    {SCAN_RIGHT, 0, 0, 40},     {SCAN_NULL, u'\r', 0, 70},   {SCAN_ESC, 0, 0, 30},
-    {SCAN_NULL, u'\t', 0, 25},  {SCAN_NULL, u'\t', kShift, 10}, {SCAN_PAGE_UP, 0, 0, 10},
-    {SCAN_PAGE_DOWN, 0, 0, 10}, {SCAN_HOME, 0, 0, 8},        {SCAN_END, 0, 0, 8},
-    {SCAN_F1, 0, 0, 6},         {SCAN_F2, 0, 0, 5},          {SCAN_F2, 0, kControl, 2},
-    {SCAN_F3, 0, 0, 8},         {SCAN_F4, 0, 0, 4},          {SCAN_F5, 0, 0, 4},
-    {SCAN_F6, 0, 0, 8},         {SCAN_F7, 0, 0, 8},          {SCAN_F8, 0, 0, 6},
-    {SCAN_F9, 0, 0, 3},         {SCAN_F10, 0, 0, 5},         {SCAN_F11, 0, 0, 6},
-    {SCAN_F12, 0, 0, 3},        {SCAN_NULL, u'+', 0, 15},    {SCAN_NULL, u'-', 0, 15},
-    {SCAN_NULL, u' ', 0, 8},    {SCAN_NULL, u'\b', 0, 8},    {SCAN_DELETE, 0, 0, 4},
-    {SCAN_INSERT, 0, 0, 2},     {SCAN_NULL, 0, 0, 50},       {SCAN_NULL, 0, kAlt, 2},
+    {SCAN_UP, 0, 0, 60},       {SCAN_DOWN, 0, 0, 70},      {SCAN_LEFT, 0, 0, 40},     {SCAN_RIGHT, 0, 0, 40},
+    {SCAN_NULL, u'\r', 0, 70}, {SCAN_ESC, 0, 0, 30},       {SCAN_NULL, u'\t', 0, 25}, {SCAN_NULL, u'\t', kShift, 10},
+    {SCAN_PAGE_UP, 0, 0, 10},  {SCAN_PAGE_DOWN, 0, 0, 10}, {SCAN_HOME, 0, 0, 8},      {SCAN_END, 0, 0, 8},
+    {SCAN_F1, 0, 0, 6},        {SCAN_F2, 0, 0, 5},         {SCAN_F2, 0, kControl, 2}, {SCAN_F3, 0, 0, 8},
+    {SCAN_F4, 0, 0, 4},        {SCAN_F5, 0, 0, 4},         {SCAN_F6, 0, 0, 8},        {SCAN_F7, 0, 0, 8},
+    {SCAN_F8, 0, 0, 6},        {SCAN_F9, 0, 0, 3},         {SCAN_F10, 0, 0, 5},       {SCAN_F11, 0, 0, 6},
+    {SCAN_F12, 0, 0, 3},       {SCAN_NULL, u'+', 0, 15},   {SCAN_NULL, u'-', 0, 15},  {SCAN_NULL, u' ', 0, 8},
+    {SCAN_NULL, u'\b', 0, 8},  {SCAN_DELETE, 0, 0, 4},     {SCAN_INSERT, 0, 0, 2},    {SCAN_NULL, 0, 0, 50},
+    {SCAN_NULL, 0, kAlt, 2},
 }};
 constexpr char16_t kCharacters[] = u"0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.:/_*";
 

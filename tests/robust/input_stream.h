@@ -17,13 +17,13 @@ namespace robust {
 enum class InputKind : UINT8 {
   Key,
   Move,
-  Click,       // a left click at a place anywhere on the screen
-  TargetClick, // a left click on one of the widgets that take the pointer
+  Click,        // a left click at a place anywhere on the screen
+  TargetClick,  // a left click on one of the widgets that take the pointer
   RightClick,
   Drag,
   Wheel,
-  TimerJump,   // the timer and the clock move forward together
-  DateMove,    // the real-time clock alone is set to another date
+  TimerJump,  // the timer and the clock move forward together
+  DateMove,   // the real-time clock alone is set to another date
 };
 
 struct InputEvent {

@@ -6,6 +6,7 @@
 // FOYER_ROBUST_SEED; without them the test is skipped.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,8 @@ namespace {
 
 using robust::RunOptions;
 using robust::RunResult;
+
+constexpr std::uint64_t kLongRunEventsPerPowerOn = 1000;
 
 void ExpectSound(const RunResult &result, const RunOptions &options) {
   std::printf("%s", robust::Report(result).c_str());
@@ -35,6 +38,28 @@ TEST(RandomInput, ShortRunOverEveryStagingFindsNoFault) {
     EXPECT_TRUE(result.Pages.count(page) != 0) << page << " was never shown";
 }
 
+// Runs that once found a fault, replayed to the event that showed it: the
+// long run's options with the seed and the number of events.
+TEST(RandomInput, RunsThatFoundFaultsStaySound) {
+  struct Case {
+    const char *Fault;
+    std::uint64_t Seed;
+    std::uint64_t Events;
+  };
+  const Case cases[] = {
+      {"a favourite removed by a click kept the focus, and its freed row heard the blur", 4, 386},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Fault);
+    RunOptions options;
+    options.Seed = c.Seed;
+    options.Events = c.Events;
+    options.EventsPerPowerOn = kLongRunEventsPerPowerOn;
+    options.Stagings = robust::BoardStagings();
+    ExpectSound(robust::RunRandomInput(options), options);
+  }
+}
+
 TEST(RandomInput, LongRun) {
   const char *events = std::getenv("FOYER_ROBUST_EVENTS");
   if (events == nullptr) GTEST_SKIP() << "FOYER_ROBUST_EVENTS is not set";
@@ -42,7 +67,7 @@ TEST(RandomInput, LongRun) {
   RunOptions options;
   options.Seed = seed != nullptr ? std::strtoull(seed, nullptr, 0) : 1;
   options.Events = std::strtoull(events, nullptr, 0);
-  options.EventsPerPowerOn = 1000;
+  options.EventsPerPowerOn = kLongRunEventsPerPowerOn;
   options.Stagings = robust::BoardStagings();
   const RunResult result = robust::RunRandomInput(options);
   ExpectSound(result, options);

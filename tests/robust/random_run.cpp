@@ -84,7 +84,7 @@ const char *EndName(PowerOnEnd end) {
     case PowerOnEnd::Running:
       break;
   }
-  return "ended without a word";
+  return "crashed";
 }
 
 std::string ReadAll(int fd) {
@@ -128,7 +128,8 @@ RunResult RunRandomInput(const RunOptions &options) {
   }
   auto &record = *static_cast<RunRecord *>(shared);
   std::memset(&record, 0, sizeof record);
-  const std::vector<Staging> stagings = options.Stagings.empty() ? std::vector<Staging>{{"first page", {}}} : options.Stagings;
+  const std::vector<Staging> stagings =
+      options.Stagings.empty() ? std::vector<Staging>{{"first page", {}}} : options.Stagings;
   int idle = 0;
   while (record.Events < options.Events && idle < kMostIdlePowerOns) {
     const Staging &staging = stagings[result.PowerOns % stagings.size()];
@@ -164,9 +165,8 @@ RunResult RunRandomInput(const RunOptions &options) {
     }
     const std::string text = output >= 0 ? ReadAll(output) : std::string();
     if (output >= 0) close(output);
-    const std::string where = "seed " + std::to_string(options.Seed) + ", power-on " +
-                              std::to_string(result.PowerOns) + " (" + staging.Name + "), after " +
-                              std::string(record.LastEvent);
+    const std::string where = "seed " + std::to_string(options.Seed) + ", power-on " + std::to_string(result.PowerOns) +
+                              " (" + staging.Name + "), after " + std::string(record.LastEvent);
     const std::string sanitizer = SanitizerReport(text);
     if (killed)
       result.Faults.push_back("hang: no turn of the event loop for two minutes; " + where);
@@ -217,7 +217,7 @@ std::vector<Staging> BoardStagings() {
 }
 
 std::vector<std::string> PagesToReach() {
-  return {"easy mode",     "favourites", "fan control", "save summary", "tuning wizard",
+  return {"easy mode",     "favourites", "fan control", "save summary",   "tuning wizard",
           "date and time", "flash tool", "dialog",      "form 10003 Main"};
 }
 

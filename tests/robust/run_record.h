@@ -27,8 +27,8 @@ struct PageTally {
 };
 
 struct RunRecord {
-  std::uint64_t Events;  // fed so far, over every power-on
-  std::uint64_t Turns;   // turns of the event loops
+  std::uint64_t Events;    // fed so far, over every power-on
+  std::uint64_t Turns;     // turns of the event loops
   std::uint64_t Progress;  // moves on every turn; a still value for long is a hang
   PowerOnEnd End;
   char LastEvent[kTextSize];

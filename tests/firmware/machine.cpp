@@ -226,6 +226,7 @@ void Machine::ResetCalls() { impl_->calls_.clear(); }
 const std::vector<std::string> &Machine::Violations() const { return impl_->violations_; }
 void Machine::ClearViolations() { impl_->violations_.clear(); }
 const std::vector<DebugMessage> &Machine::DebugMessages() const { return impl_->debugMessages_; }
+void Machine::ClearDebugMessages() { impl_->debugMessages_.clear(); }
 size_t Machine::LivePoolBlocks() const { return impl_->pool_.size(); }
 size_t Machine::LivePages() const { return impl_->pages_.size(); }
 size_t Machine::OpenEvents() const {

@@ -187,6 +187,8 @@ class Machine {
   const std::vector<std::string> &Violations() const;
   void ClearViolations();
   const std::vector<DebugMessage> &DebugMessages() const;
+  // Forgets the messages so far (a run of millions of inputs keeps none).
+  void ClearDebugMessages();
 
   size_t LivePoolBlocks() const;
   size_t LivePages() const;

@@ -1,6 +1,7 @@
 // What every fuzz entry shares: the simulated machine the readers run on,
-// made once and put behind the firmware globals, and the check that stops
-// a run when a reader breaks one of its promises.
+// made once and put behind the firmware globals (its trace emptied for
+// each input), and the check that stops a run when a reader breaks one of
+// its promises.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@ inline sim::Machine &Machine() {
   gST = machine.SystemTable();
   gBS = machine.BootServices();
   gRT = machine.RuntimeServices();
+  machine.ClearDebugMessages();
   return machine;
 }
 

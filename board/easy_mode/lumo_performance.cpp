@@ -12,6 +12,7 @@
 #include "board/easy_mode/node_look.h"
 #include "board/easy_mode/performance_selector.h"
 #include "board/easy_mode/widget_calls.h"
+#include "board/performance/performance_mode.h"
 #include "board/system_info/board_info_callbacks.h"
 #include "resources/engine_strings.h"
 #include "resources/theme/theme.h"
@@ -68,6 +69,9 @@ INT32 ScaledY(INT32 design) { return static_cast<INT32>(static_cast<float>(desig
 }  // namespace
 
 void LoadLumoPerformanceMode() {
+  // Overclocking settings edited by hand on the advanced pages make the
+  // stored mode Customized before it is read.
+  CheckOcmrOverride();
   UINT8 mode = 0;
   UINT8 count = 0;
   if (gBoardInfoCallbacks.GetPerformanceMode == nullptr ||

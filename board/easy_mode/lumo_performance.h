@@ -4,7 +4,8 @@
 
 #include "ui/runtime/setup/setup_node.h"
 
-// The mode stored and the number of modes, the mode kept to the last.
+// The mode stored (Customized after a hand edit of its overclocking
+// settings) and the number of modes, the mode kept to the last.
 void LoadLumoPerformanceMode();
 // The card shows the page's mode: its name in its colour and its pictures.
 void ShowLumoPerformanceMode();

@@ -1,7 +1,10 @@
 // The performance mode and the two overclocking settings that carry it
-// out, over cached variables served by a stand-in setup interface.
+// out, over cached variables served by a stand-in setup interface, and the
+// mode the easy mode reads from them.
 #include "board/performance/performance_mode.h"
 
+#include "board/easy_mode/easy_mode_state.h"
+#include "board/easy_mode/lumo_performance.h"
 #include "board/performance/cached_setup_variables.h"
 #include "engine/core/reset_request.h"
 #include "tests/engine_util/util_machine_test.h"
@@ -99,6 +102,19 @@ TEST_F(PerformanceModeTest, AHandEditAfterTheModeSetItShowsAsCustomized) {
   EXPECT_EQ(Mode(), 2) << "the settings are as the mode set them";
   cached_.Overclock[kByte54] = 0;  // by hand, on the advanced pages
   CheckOcmrOverride();
+  EXPECT_EQ(Mode(), 3);
+}
+
+TEST_F(PerformanceModeTest, TheEasyModeReadsAHandEditAsCustomized) {
+  Install();
+  cached_.Setup[kMode] = 1;
+  SetPerformanceMode(2);
+  LoadLumoPerformanceMode();
+  EXPECT_EQ(gEasyMode.Mode, 2);
+  EXPECT_EQ(gEasyMode.ModeCount, 4);
+  cached_.Overclock[kByte54] = 0;  // by hand, on the advanced pages
+  LoadLumoPerformanceMode();
+  EXPECT_EQ(gEasyMode.Mode, 3) << "Customized, which its arrows never reach";
   EXPECT_EQ(Mode(), 3);
 }
 

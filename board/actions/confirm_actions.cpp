@@ -2,6 +2,7 @@
 
 #include "board/actions/boot_priority_order.h"
 #include "board/actions/confirmations.h"
+#include "board/easy_mode/easy_mode.h"
 #include "board/favourites/pinlist_store.h"
 #include "board/front_page/front_pages.h"
 #include "board/performance/performance_mode.h"
@@ -150,6 +151,9 @@ EFI_STATUS ConfirmationOk(UINT32 actionCode) {
     case BoardAction::LoadOptimizedDefaults:
       HookLoadDefaults(&gStdDefaultsCache, nullptr);
       SnapshotOcmrSettings();
+      // The easy mode keeps its mode and boot list apart from the values:
+      // it reads them again, or its next store would undo the defaults.
+      if (gLumoModePageNode != nullptr && gCurrentFormPageNode == gLumoModePageNode) ReloadLumoModePage();
       RefreshCurrentPage();
       break;
     case BoardAction::SaveUserDefaults:
@@ -159,6 +163,8 @@ EFI_STATUS ConfirmationOk(UINT32 actionCode) {
       break;
     case BoardAction::RestoreUserDefaults:
       RestoreUserDefaults();
+      // Overclocking settings restored with their mode are no hand edit.
+      SnapshotOcmrSettings();
       RefreshCurrentPage();
       break;
     case BoardAction::LeaveToFrontPage:

@@ -13,6 +13,9 @@ extern SetupNode *gLumoModePageNode;
 void FillLumoModeSystemInfo();
 // Shows the page with its boot list made afresh; returns 0.
 UINTN RefreshLumoModePage(void *ignored);
+// Values loaded behind the shown page (the optimized defaults): its boot
+// list made again from the cached order and its mode read again.
+void ReloadLumoModePage();
 // Back to the advanced mode's frame, the mode chosen stored; returns 0.
 UINTN ReturnToAdvancedMode(void *ignored);
 // The page is the one shown.

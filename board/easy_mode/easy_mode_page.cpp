@@ -374,6 +374,17 @@ UINTN RefreshLumoModePage(void *) {
   return 0;
 }
 
+void ReloadLumoModePage() {
+  if (gLumoModePageNode == nullptr) return;
+  if (SetupNode *list = Find(EasyNode::BootList)) {
+    DestroyLumoBootList(list);
+    BuildLumoBootList(list);
+  }
+  LoadLumoPerformanceMode();
+  ShowLumoPerformanceMode();
+  RaiseUpdateLevel(gLumoModePageNode, UpdateLevel::Content);
+}
+
 UINTN ReturnToAdvancedMode(void *) {
   if (gLumoModePageNode != nullptr) UpdateLumoFanIcons(gLumoModePageNode, gEasyMode, false);
   StoreLumoPerformanceMode();

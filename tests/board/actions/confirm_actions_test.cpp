@@ -1,6 +1,7 @@
 // The board's confirmations: which question each menu action and hot key
-// asks (and on which pages), what "Ok" does for each action code, and that
-// a refused save neither leaves the setup nor counts as saved.
+// asks (and on which pages), what "Ok" does for each action code, that
+// a refused save neither leaves the setup nor counts as saved, and that the
+// easy mode in front shows the defaults' performance mode.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +11,11 @@
 #include "board/actions/confirmations.h"
 #include "board/change_log/change_popup.h"
 #include "board/change_log/save_summary_page.h"
+#include "board/easy_mode/easy_mode.h"
+#include "board/easy_mode/easy_mode_state.h"
+#include "board/easy_mode/lumo_performance.h"
+#include "board/performance/cached_setup_variables.h"
+#include "engine/core/setup_interface_protocol.h"
 #include "engine/core/post_manager_protocol.h"
 #include "engine/core/reset_request.h"
 #include "engine/core/save/save_changes.h"
@@ -239,6 +245,72 @@ TEST_F(ConfirmActionsTest, CancelReturnsToThePageAndChangesNothing) {
   EXPECT_EQ(gResetRequested, 0);
   EXPECT_EQ(Mode(), 1u);
   EXPECT_EQ(Stored(), std::vector<UINT8>(16, 0));
+}
+
+// The easy mode in front of the setup; its performance mode is byte 607 of
+// the platform's "Setup", whose standard default is Normal (1).
+class EasyModeDefaultsTest : public FormEngineTest {
+ protected:
+  static constexpr UINT16 kPerformance = 0x710;
+  static constexpr UINT16 kSetupSize = 621;
+  static constexpr UINT16 kModeOffset = 607;
+
+  void SetUp() override {
+    FormEngineTest::SetUp();
+    RegisterBoardActions();
+    forms::FormSet formSet = NewFormSet(kBoardSetupFormSetGuid, 16);
+    formSet.VarStoreEfi(2, kPlatformSetupGuid, "Setup", kStoreAttributes, kSetupSize);
+    forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
+    form.OneOf({.Prompt = strings_.Add(u"Performance"), .Id = kPerformance, .VarStore = 2, .VarOffset = kModeOffset},
+               NumericSize::U8,
+               {{strings_.Add(u"Power Saving"), 0},
+                {strings_.Add(u"Normal"), 1},
+                {strings_.Add(u"Optimal"), 2},
+                {strings_.Add(u"Customized"), 3}},
+               {.StandardDefault = 1});
+    Store(std::vector<UINT8>(16, 0));
+    std::vector<UINT8> setup(kSetupSize, 0);
+    setup[kModeOffset] = 2;
+    Machine().GetStore()->Set(u"Setup", kPlatformSetupGuid, kStoreAttributes, setup);
+    Load(formSet);
+    ASSERT_EQ(TakeEntryValueSnapshot(), EFI_SUCCESS);
+    gSetupInterface = nullptr;
+    ASSERT_EQ(BS()->InstallProtocolInterface(&interface_, const_cast<EFI_GUID *>(&gSetupInterfaceProtocolGuid),
+                                             EFI_NATIVE_INTERFACE, &gSetupInterfaceProtocol),
+              EFI_SUCCESS);
+    gEasyMode = EasyModeState{};
+    gLumoModePageNode = &easyPage_;
+    gCurrentFormPageNode = &easyPage_;
+    gRefreshPageNode = &frame_;
+    gResetRequested = 0;
+  }
+  void TearDown() override {
+    FreeEntryValueSnapshot();
+    FreeMessagePopup();
+    gLumoModePageNode = nullptr;
+    gCurrentFormPageNode = nullptr;
+    gRefreshPageNode = nullptr;
+    gLastShownPageNode = nullptr;
+    gSetupInterface = nullptr;
+    FormEngineTest::TearDown();
+  }
+  UINT64 CachedMode() { return Current(*Control(kPerformance), kModeOffset, 1); }
+
+  EFI_HANDLE interface_ = nullptr;
+  SetupNode frame_;
+  SetupNode easyPage_;
+};
+
+TEST_F(EasyModeDefaultsTest, OkOnTheEasyPageShowsTheDefaultModeAndItsNextStoreKeepsIt) {
+  LoadLumoPerformanceMode();
+  ASSERT_EQ(gEasyMode.Mode, 2);
+  EXPECT_EQ(ConfirmationOk(ActionCode(BoardAction::LoadOptimizedDefaults)), EFI_SUCCESS);
+  EXPECT_EQ(CachedMode(), 1u);
+  EXPECT_EQ(gEasyMode.Mode, 1) << "the page still shows the mode from before the defaults";
+  EXPECT_EQ(gLastShownPageNode, &easyPage_);
+  // F10 and F7 store the page's mode into the settings.
+  StoreLumoPerformanceMode();
+  EXPECT_EQ(CachedMode(), 1u);
 }
 
 }  // namespace

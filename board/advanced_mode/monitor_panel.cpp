@@ -14,6 +14,7 @@
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
+#include "ui/runtime/setup_main/graphical_setup_run.h"
 
 namespace {
 
@@ -163,6 +164,9 @@ void AppendMonitorGroups(SetupNode *list, std::span<const MonitorGroup> groups) 
 void BuildHardwareMonitorList() { AppendMonitorGroups(FindNodeById(gRefreshPageNode, node::kMonitorList), kGroups); }
 
 UINTN RefreshHardwareMonitorPanel() {
+  // While the core's pointer service is busy the readings wait a tick.
+  if (gPointerProtocol != nullptr && gPointerProtocol->IsBusy != nullptr && gPointerProtocol->IsBusy(gPointerProtocol))
+    return 0;
   if (gRefreshRow >= kRefreshRowCount) {
     gRefreshRow = 0;
     if (SetupNode *panel = FindNodeById(gRefreshPageNode, node::kMonitorPanel)) {

@@ -42,7 +42,8 @@ void BuildHardwareMonitorList();
 using MonitorTextSource = EFI_STATUS (*)(UINT32 item, CHAR16 **text);
 extern MonitorTextSource gMonitorTextSource;
 
-// One tick of the panel; returns 0.
+// One tick of the panel (nothing while the core pointer reports itself
+// busy); returns 0.
 UINTN RefreshHardwareMonitorPanel();
 // Where the refresh stands (the row of the next tick).
 UINT32 MonitorRefreshRow();

@@ -1,6 +1,7 @@
 // The monitor list: groups pair their cells two to a line, a cell marked
 // wide and an odd one left at the end span a line, and an empty group
-// leaves neither header nor divider.
+// leaves neither header nor divider; its ticks read one row each, and
+// none while the core pointer is busy.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "board/advanced_mode/monitor_panel.h"
 #include "tests/engine_util/util_machine_test.h"
 #include "ui/runtime/setup/question_rows.h"
+#include "ui/runtime/setup_main/graphical_setup_run.h"
 
 namespace {
 
@@ -77,6 +79,35 @@ TEST_F(MonitorList, OneRowChangesPerTickAndTheCountWrapsAfterTwelve) {
   // The refresh table's order, row 212/214 included, then round again.
   EXPECT_EQ(asked, (std::vector<UINT32>{6, 3, 5, 4, 2, 9, 10, 11, 12, 15, 14, 13, 6}));
   EXPECT_EQ(MonitorRefreshRow(), 1u);
+}
+
+BOOLEAN gPointerBusy = TRUE;
+BOOLEAN EFIAPI PointerBusy(CORE_POINTER_PROTOCOL *) { return gPointerBusy; }
+
+TEST_F(MonitorList, ABusyPointerHoldsTheTickBack) {
+  ResetMonitorRefresh();
+  static UINT32 reads = 0;
+  reads = 0;
+  const MonitorTextSource saved = gMonitorTextSource;
+  gMonitorTextSource = [](UINT32, CHAR16 **) {
+    ++reads;
+    return EFI_SUCCESS;
+  };
+  CORE_POINTER_PROTOCOL pointer{};
+  pointer.IsBusy = PointerBusy;
+  CORE_POINTER_PROTOCOL *const savedPointer = gPointerProtocol;
+  gPointerProtocol = &pointer;
+  gPointerBusy = TRUE;
+  RefreshHardwareMonitorPanel();
+  RefreshHardwareMonitorPanel();
+  EXPECT_EQ(reads, 0u);
+  EXPECT_EQ(MonitorRefreshRow(), 0u);
+  gPointerBusy = FALSE;
+  RefreshHardwareMonitorPanel();
+  EXPECT_EQ(reads, 1u);
+  EXPECT_EQ(MonitorRefreshRow(), 1u);
+  gPointerProtocol = savedPointer;
+  gMonitorTextSource = saved;
 }
 
 }  // namespace

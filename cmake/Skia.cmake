@@ -61,6 +61,11 @@ if(FOYER_HOST)
   # the undefined-behaviour checker reports; addresses stay checked.
   target_compile_options(foyer_skia PRIVATE -fno-sanitize=undefined)
 endif()
+if(FOYER_UEFI)
+  # The driver's image must stay within its size: the drawing library,
+  # half of its code, is built for size.
+  target_compile_options(foyer_skia PRIVATE -Os)
+endif()
 if(FOYER_FUZZ)
   # Drawing reads no outside bytes: uncovered and unchecked, it builds in a
   # fraction of the time.

@@ -247,7 +247,6 @@ void CView::NotifyListeners(UINT64 mask) {
 void CView::FreeCacheSurface() {
   delete cacheSurface_;
   cacheSurface_ = nullptr;
-  cacheBlank_ = false;
 }
 
 void CView::DropCacheSurface() {
@@ -277,8 +276,6 @@ ViewRect CView::GetBounds() const {
 
 UINT32 *CView::GetCachePixels() {
   hasContent_ = true;
-  // The caller writes the pixels itself.
-  cacheBlank_ = false;
   if (cacheSurface_ == nullptr) cacheSurface_ = new CSurface(width_, height_);
   return cacheSurface_->Pixels();
 }

@@ -398,9 +398,6 @@ class CView {
   bool dirty_ = false;
   CController *controller_ = nullptr;
   CSurface *cacheSurface_ = nullptr;
-  // The last render left every pixel of the cache transparent (a panel
-  // with nothing to draw): the compose passes it over.
-  bool cacheBlank_ = false;
   bool flattenedValid_ = false;
   SkBitmap *flattenedBitmap_ = nullptr;
   INT32 absX_ = 0;

@@ -73,7 +73,7 @@ class CViewComposer {
       if (!view->flattenedValid_ && !hidden) Flatten(view);
       if (view->flattenedBitmap_ != nullptr && !hidden) DrawBitmap(view, *view->flattenedBitmap_, alpha, false);
     } else {
-      if (view->cacheSurface_ != nullptr && view->cacheSurface_->HasPixels() && !view->cacheBlank_ && !hidden)
+      if (view->cacheSurface_ != nullptr && view->cacheSurface_->HasPixels() && !hidden)
         DrawBitmap(view, view->cacheSurface_->Bitmap(), alpha, view->colorMatrixEnabled_);
       for (CView *child = view->firstChild_; child != nullptr; child = child->nextSibling_) Draw(child, clip, alpha);
     }
@@ -99,7 +99,7 @@ class CViewComposer {
     if (view->cached_) return;
     const CSurface *surface = view->cacheSurface_;
     if (upright && alpha == kOpaque && !view->colorMatrixEnabled_ && surface != nullptr && surface->HasPixels() &&
-        !view->cacheBlank_ && surface->Bitmap().isOpaque() && surface->Width() == view->width_ &&
+        surface->Bitmap().isOpaque() && surface->Width() == view->width_ &&
         surface->Height() == view->height_ && Covers(bounds.Intersect(visible), area))
       cover_ = number;
     for (CView *child = view->firstChild_; child != nullptr; child = child->nextSibling_)

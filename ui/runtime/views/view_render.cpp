@@ -49,7 +49,10 @@ void CView::RenderCache() {
     }
     if (controller_ != nullptr) controller_->Draw(cacheSurface_);
     canvas->restore();
-    cacheBlank_ = !solid && cacheSurface_->IsBlank();
+    // A surface left with nothing on it (a panel without border or fill,
+    // as most containers are) is given back: the compose would draw
+    // nothing of it, and a page's containers are nearly its whole size.
+    if (!solid && !keepCacheContents_ && cacheSurface_->IsBlank()) FreeCacheSurface();
     Invalidate();
     dirty_ = false;
     InvalidateCachedAncestors();

@@ -212,7 +212,8 @@ SlotEntry ScanSlotForDisplay(UINT8 bus, UINT8 device, UINT8 function) {
 
 bool IsDisplayCardBehindPort(UINT8 slot) {
   if (slot >= kGraphicsSlotCount) return false;
-  const SlotPort &port = gCollected.Done ? gCollected.Ports[slot] : GraphicsSlotTable()[slot];
+  // A copy: the table is a value that ends with this statement.
+  const SlotPort port = gCollected.Done ? gCollected.Ports[slot] : GraphicsSlotTable()[slot];
   return port.Exists() && (gCollected.Done || !port.DynamicBus) && IsCardBehind(port);
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr EFI_GUID kImageMark = {0x6B1E4F0A, 0x55C1, 0x4E0B, {0x9A, 0x31, 0x0D, 0x4E, 0x7A, 0x21, 0x90, 0x3C}};
 
-std::vector<uint8_t> RecordSession(line::ConcentratorScript script) {
+std::vector<uint8_t> RecordSession(const line::ConcentratorScript &script) {
   sim::Machine machine;
   gST = machine.SystemTable();
   gBS = machine.BootServices();

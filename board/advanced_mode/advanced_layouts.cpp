@@ -74,9 +74,11 @@ constexpr auto kFrameLayout = Layout(
     Group(node::kSeparatorLeft, Rect(272, 20, 1, 32), Fill(theme::Divider)),
     Group(node::kSeparatorRight, Rect(1000, 20, 1, 32), Fill(theme::Divider)),
     Group(node::kTopButtons, Rect(296, 23, 696, 26), Props(With(Extra::SpacingA, theme::Gap))),
-    Group(node::kLanguageButton, Rect(0, 0, 96, 26), BarButton),
-    Group(node::kPinlistButton, Rect(0, 0, 112, 26), BarButton),
-    Group(node::kFanButton, Rect(0, 0, 144, 26), BarButton), Group(node::kWizardButton, Rect(0, 0, 192, 26), BarButton),
+    // The buttons with a tooltip hear the pointer come and go.
+    Group(node::kLanguageButton, Rect(0, 0, 96, 26), BarButton, Props(With(Extra::HoverEvents, 1))),
+    Group(node::kPinlistButton, Rect(0, 0, 112, 26), BarButton, Props(With(Extra::HoverEvents, 1))),
+    Group(node::kFanButton, Rect(0, 0, 144, 26), BarButton, Props(With(Extra::HoverEvents, 1))),
+    Group(node::kWizardButton, Rect(0, 0, 192, 26), BarButton, Props(With(Extra::HoverEvents, 1))),
     Group(node::kHotKeysButton, Rect(0, 0, 112, 26), BarButton, Props(With(Extra::HoverEvents, 1))),
 
     Group(node::kSetupPages, Rect(0, kSetupPagesY, theme::ScreenWidth, kSetupPagesHeight)),

@@ -1,7 +1,8 @@
 // The advanced mode over a small board formset: which forms get tabs, the
 // rows a form page is made of, the parent link and its path, the page
 // stack's openings (the slot page made anew each time, the favourites
-// count) and the refresh counts of the values.
+// count), the refresh counts of the values, and the top-bar buttons that
+// hear the pointer.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -27,6 +28,7 @@
 #include "ui/runtime/setup/node_items.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
+#include "ui/runtime/views/property_record.h"
 #include "ui/runtime/setup/question_rows.h"
 #include "ui/widgets/widget_property.h"
 
@@ -314,6 +316,24 @@ TEST_F(AdvancedPagesTest, ATabReopensThePageLastShownUnderIt) {
   tab->Handler(tab, nullptr, tab->Kind, nullptr);
   EXPECT_EQ(gCurrentFormId, kSubSub);
   EXPECT_EQ(gFocusItem, tab);
+}
+
+TEST_F(AdvancedPagesTest, EveryButtonWhoseHandlerHearsThePointerGetsItsEvents) {
+  // Their tooltips and the FAQ pop-up follow the pointer: a widget without
+  // hover events never tells their handlers.
+  std::vector<INT32> hearing;
+  std::vector<INT32> deaf;
+  ForEachNode(gRefreshPageNode, [&](SetupNode *n) {
+    if (n->Item == nullptr || n->Item->Kind != item_kind::kBoardHoverLabel) return;
+    hearing.push_back(n->NodeId);
+    bool on = false;
+    for (const PropertyRecord *p = n->Properties; p != nullptr; p = p->Next)
+      if (p->Id == static_cast<UINT32>(WidgetProperty::HoverEvents) && p->Length != 0) on = p->Value()[0] != 0;
+    if (!on) deaf.push_back(n->NodeId);
+  });
+  EXPECT_EQ(hearing, (std::vector<INT32>{node::kLanguageButton, node::kPinlistButton, node::kFanButton,
+                                         node::kWizardButton, node::kHotKeysButton, node::kFaqButton}));
+  EXPECT_EQ(deaf, std::vector<INT32>{});
 }
 
 class DefaultPinlistTest : public AdvancedPagesTest {

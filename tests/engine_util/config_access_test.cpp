@@ -145,6 +145,16 @@ TEST_F(ConfigAccess, RetriesOnlyWhileALargerSizeIsReported) {
   EXPECT_EQ(Machine().LivePoolBlocks(), 0u);
 }
 
+TEST_F(ConfigAccess, ABlockLargerThanAnyVariableIsRefusedBeforeItIsAllocated) {
+  StoreSetup({1, 2, 3, 4});
+  constexpr UINTN kGigabyte = 1u << 30;
+  router_.ToBlock = NeedsThenWrites(kGigabyte, EFI_BUFFER_TOO_SMALL);
+  EXPECT_EQ(Route(kConfiguration), EFI_OUT_OF_RESOURCES);
+  EXPECT_EQ(router_.ToBlockSizes.size(), 1u);
+  EXPECT_EQ(Stored(u"Setup", kVendor), (std::vector<UINT8>{1, 2, 3, 4}));
+  EXPECT_EQ(Machine().LivePoolBlocks(), 0u);
+}
+
 TEST_F(ConfigAccess, FailedWriteIsReported) {
   StoreSetup({1, 2, 3, 4, 5, 6, 7, 8});
   router_.ToBlock = NeedsThenWrites(8, EFI_DEVICE_ERROR);

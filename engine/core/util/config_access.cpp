@@ -16,6 +16,10 @@ constexpr CHAR16 kOffsetElement[] = u"&OFFSET=";
 constexpr CHAR16 kWholeBlockFormat[] = u"&OFFSET=0&WIDTH=%x";
 constexpr UINTN kWholeBlockRoom = 32;  // characters for kWholeBlockFormat with any width
 constexpr UINT32 kNewVariableAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
+// A configuration's WIDTH may ask for any size; no variable storage holds
+// more than this in one variable, so a larger block is refused before it
+// is allocated.
+constexpr UINTN kLargestVariableBlock = 64 * 1024;
 
 bool StartsWith(const CHAR16 *text, const CHAR16 *prefix) { return StrnCmp(text, prefix, StrLen(prefix)) == 0; }
 
@@ -68,6 +72,7 @@ EFI_STATUS ApplyConfiguration(const EFI_HII_CONFIG_ROUTING_PROTOCOL *routing, co
     UINTN size = block->Size;
     const EFI_STATUS status = routing->ConfigToBlock(routing, configuration, block->Data.get(), &size, progress);
     if (!AsksForMore(status, *block) || size <= block->Size) return status;
+    if (size > kLargestVariableBlock) return EFI_OUT_OF_RESOURCES;
     void *grown = ReallocatePoolCopy(block->Data.get(), block->Size, size);
     if (grown == nullptr) return EFI_OUT_OF_RESOURCES;
     block->Data.release();

@@ -5,6 +5,7 @@
 #include "board/advanced_mode/advanced_ids.h"
 #include "board/advanced_mode/advanced_mode.h"
 #include "board/advanced_mode/form_page_stack.h"
+#include "board/advanced_mode/language_popup.h"
 #include "board/advanced_mode/top_menu.h"
 #include "board/fan_control/fan_page.h"
 #include "board/favourites/pinlist_page.h"
@@ -74,6 +75,15 @@ struct AdvancedShots {
       ScreenShots().push_back(
           {"advanced_mode", tab.Name, [tab](ScreenStage &stage) { ShowTab(stage, tab.FormId); }, 0, 0, ReleaseShot});
     }
+    ScreenShots().push_back({"advanced_mode", "language_popup",
+                             [](ScreenStage &stage) {
+                               ShowTab(stage, advanced_form::kMain);
+                               SetupNode *button = gRefreshPageNode != nullptr
+                                                       ? FindNodeById(gRefreshPageNode, advanced_node::kLanguageButton)
+                                                       : nullptr;
+                               if (button != nullptr) ShowLanguagePopup(button->Item);
+                             },
+                             0, 0, ReleaseShot});
     ScreenShots().push_back({"advanced_mode", "fan_control",
                              [](ScreenStage &stage) {
                                ShowTab(stage, advanced_form::kMain);

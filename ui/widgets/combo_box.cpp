@@ -186,7 +186,7 @@ void CComboBox::InheritListColours() {
   auto pick = [&](UINT32 colour, UINT32 fallback) { return opaque(colour) ? colour : fallback; };
   const UINT32 fill = pick(fillColors[static_cast<int>(VisualState::Normal)], theme::Card);
   list_->backgroundColor = fill;
-  list_->fillColors[static_cast<int>(VisualState::Normal)] = fill;
+  list_->FillInEveryState(fill);
   list_->SetFillColor(fill);
   list_->focusBackgroundColor = pick(fillColors[static_cast<int>(VisualState::Focus)], theme::FocusedRow);
   if (list_->focusBackgroundColor == fill) list_->focusBackgroundColor = theme::FocusedRow;

@@ -58,7 +58,14 @@ COptionList::COptionList(CView *parentView) : CWidget(parentView) {
   SetBorderColor(kListBorderColour);
   SetFillColor(kListFillColour);
   borderColors[static_cast<int>(VisualState::Normal)] = kListBorderColour;
-  fillColors[static_cast<int>(VisualState::Normal)] = kListFillColour;
+  FillInEveryState(kListFillColour);
+}
+
+// The panel keeps one fill whatever its state: the focus shows in its
+// frame and in the highlighted row, never as another shade round the rows.
+void COptionList::FillInEveryState(UINT32 colour) {
+  for (VisualState state : {VisualState::Normal, VisualState::Focus, VisualState::Hover, VisualState::HoverFocus})
+    fillColors[static_cast<int>(state)] = colour;
 }
 
 COptionList::~COptionList() { FreePoolAndNull(rows_); }
@@ -105,7 +112,7 @@ void COptionList::ApplyListColours(const PropertyRecord *list) {
   if (auto greyed = FindPropertyU32(list, WidgetProperty::GreyedTextColor)) greyedTextColor = *greyed;
   // The rows' background is the list's; the frame around them matches.
   if (auto background = FindPropertyU32(list, WidgetProperty::ListBackgroundColor)) {
-    fillColors[static_cast<int>(VisualState::Normal)] = *background;
+    FillInEveryState(*background);
     SetFillColor(*background);
   }
 }

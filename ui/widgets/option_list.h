@@ -67,6 +67,8 @@ class COptionList : public CWidget, public CActionTarget {
   // The list colours (1010-1015), the row colours (1016-1023) and the
   // greyed text colour of a property list; a combo box hands its own on.
   void ApplyListColours(const PropertyRecord *list);
+  // The panel's one fill in every state.
+  void FillInEveryState(UINT32 colour);
 
   // Colours the combo box hands on (properties 1010-1023 and 315).
   UINT32 rowColours[kRowColourCount] = {};

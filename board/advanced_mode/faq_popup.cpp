@@ -73,6 +73,7 @@ void RaiseFaqPopup(bool raise) {
 void ShowFaqPopup(SetupNodeItem *button) {
   if (gFaqPopupNode == nullptr) return;
   ShowPageNode(gFaqPopupNode, nullptr);
-  ShowPageNode(gRefreshPageNode, button);
+  // The page it was asked from, the easy mode's as well as the frame.
+  ShowPageNode(gCurrentFormPageNode != nullptr ? gCurrentFormPageNode : gRefreshPageNode, button);
   RaiseFaqPopup(true);
 }

@@ -25,6 +25,7 @@ enum class Extra : UINT32 {
   IconId = 382,
   CurveOffsetX = 364,
   CurveOffsetY = 365,
+  HoverEvents = 401,
 };
 constexpr layout::Property With(Extra id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 
@@ -49,6 +50,8 @@ constexpr auto Secondary = Text(theme::SecondaryText, theme::HelpText) + Align(k
 constexpr auto ValueRight = Text(theme::Text, theme::HelpText) + Align(kRight);
 constexpr auto BarButton = style::Row + Align(kCentre) + Props(Set(Id::TextSize, theme::MonitorText)) +
                            Props(Set(Id::TextColor, theme::SecondaryText));
+// The buttons with a tooltip or a pop-up hear the pointer come and go.
+constexpr auto Hover = Props(With(Extra::HoverEvents, 1));
 constexpr auto Button = style::Button + Align(kCentre);
 constexpr auto IconButton(UINT16 image) {
   return style::Row + Align(kCentre) +
@@ -100,9 +103,9 @@ constexpr auto kLayout = layout::Layout(
     Group(EasyNode::TopBar, Rect(0, 0, theme::ScreenWidth, kTopBarHeight), Fill(theme::Bar)),
     Group(EasyNode::TopDivider, Rect(0, kTopBarHeight, theme::ScreenWidth, theme::DividerHeight), Fill(theme::Divider)),
     Group(EasyNode::Calendar, Rect(24, 6, 232, 44), style::Row),
-    Group(EasyNode::Language, Rect(BarX(2), kBarButtonY, kBarButtonWidth, kBarButtonHeight), BarButton),
-    Group(EasyNode::Wizard, Rect(BarX(1), kBarButtonY, kBarButtonWidth, kBarButtonHeight), BarButton),
-    Group(EasyNode::FanPage, Rect(BarX(0), kBarButtonY, kBarButtonWidth, kBarButtonHeight), BarButton),
+    Group(EasyNode::Language, Rect(BarX(2), kBarButtonY, kBarButtonWidth, kBarButtonHeight), BarButton, Hover),
+    Group(EasyNode::Wizard, Rect(BarX(1), kBarButtonY, kBarButtonWidth, kBarButtonHeight), BarButton, Hover),
+    Group(EasyNode::FanPage, Rect(BarX(0), kBarButtonY, kBarButtonWidth, kBarButtonHeight), BarButton, Hover),
 
     // The first column: what the system is, how warm it runs, its memory.
     Group(EasyNode::Information, Rect(kColumn1, kTop, kCardWidth, 152), style::Card),
@@ -169,7 +172,7 @@ constexpr auto kLayout = layout::Layout(
 
     Group(EasyNode::BottomBar, Rect(0, kBottomBarY, theme::ScreenWidth, theme::ScreenHeight - kBottomBarY),
           Fill(theme::Bar)),
-    Group(EasyNode::Faq, Rect(24, kBarButtonY, kBarButtonWidth, kBarButtonHeight), BarButton),
+    Group(EasyNode::Faq, Rect(24, kBarButtonY, kBarButtonWidth, kBarButtonHeight), BarButton, Hover),
     Group(EasyNode::BootMenu, Rect(BarX(3), kBarButtonY, kBarButtonWidth, kBarButtonHeight), BarButton),
     Group(EasyNode::Default, Rect(BarX(2), kBarButtonY, kBarButtonWidth, kBarButtonHeight), BarButton),
     Group(EasyNode::SaveExit, Rect(BarX(1), kBarButtonY, kBarButtonWidth, kBarButtonHeight), BarButton),

@@ -13,6 +13,7 @@
 #include "board/easy_mode/lumo_performance.h"
 #include "board/easy_mode/lumo_readings.h"
 #include "board/easy_mode/widget_calls.h"
+#include "board/fan_control/fan_page.h"
 #include "board/system_info/board_info_callbacks.h"
 #include "engine/core/setup_engine_entry.h"
 #include "engine/core/util/debug.h"
@@ -68,15 +69,19 @@ void BootMenuButton(SetupNodeItem *, void *, UINT32, void *event) {
       event);
 }
 void WizardButton(SetupNodeItem *item, void *payload, UINT32, void *event) {
-  if (EventCodeOf(event) == WidgetEvent::Activate && gBoardPages.TuningWizardButtonHandler != nullptr)
-    gBoardPages.TuningWizardButtonHandler(item, static_cast<UINT16 *>(payload));
-}
-void FanPageButton(SetupNodeItem *, void *, UINT32, void *event) {
-  Activated(
-      [] {
-        if (HotKeyHandler fans = HotKeyRow(HotKeyAction::FanControl).Handler) fans(nullptr, nullptr, nullptr);
-      },
-      event);
+  if (gBoardPages.TuningWizardButtonHandler == nullptr) return;
+  switch (EventCodeOf(event)) {
+    case WidgetEvent::Activate:
+      gBoardPages.TuningWizardButtonHandler(item, nullptr);
+      break;
+    // The button's value is the handler's own code: 0 entered, 1 left.
+    case WidgetEvent::PointerEntered:
+    case WidgetEvent::PointerLeft:
+      if (payload != nullptr) gBoardPages.TuningWizardButtonHandler(item, static_cast<UINT16 *>(payload));
+      break;
+    default:
+      break;
+  }
 }
 
 // Own id, parent, type, layout group, text and handler of each row.
@@ -89,7 +94,7 @@ constexpr PageTableRow kRows[] = {
      Look(EasyNode::Language)},
     {WizardButton, Text(EngineString::TuningWizardButton), F::Text, T::TextButton, row::kRoot, row::kWizard,
      Look(EasyNode::Wizard)},
-    {FanPageButton, Text(EngineString::ZephyButton), F::Text, T::TextButton, row::kRoot, row::kFanPage,
+    {OpenFanControlPage, Text(EngineString::ZephyButton), F::Text, T::TextButton, row::kRoot, row::kFanPage,
      Look(EasyNode::FanPage)},
 
     {nullptr, 0, F::None, T::PageContainer, row::kRoot, row::kInformation, Look(EasyNode::Information)},
@@ -179,6 +184,10 @@ UINT32 RowKind(const PageTableRow &r) {
       return item_kind::kMonitorPanel;  // hears the page's timer
     case row::kBootList:
       return item_kind::kBoardStatic;
+    // The buttons with a tooltip or a pop-up that follows the pointer.
+    case row::kLanguage:
+    case row::kWizard:
+    case row::kFanPage:
     case 45179:
       return item_kind::kBoardHoverLabel;
     default:

@@ -13,10 +13,14 @@
 #include "board/advanced_mode/advanced_mode.h"
 #include "board/advanced_mode/advanced_state.h"
 #include "board/advanced_mode/default_pinlist.h"
+#include "board/advanced_mode/frame_buttons.h"
 #include "board/advanced_mode/form_item_list.h"
 #include "board/advanced_mode/form_page_stack.h"
 #include "board/advanced_mode/language_popup.h"
 #include "board/advanced_mode/top_menu.h"
+#include "board/easy_mode/easy_mode.h"
+#include "board/easy_mode/easy_mode_ids.h"
+#include "board/easy_mode/easy_mode_state.h"
 #include "board/favourites/pinlist_store.h"
 #include "board/system_info/board_info_callbacks.h"
 #include "platform/memory.h"
@@ -318,12 +322,12 @@ TEST_F(AdvancedPagesTest, ATabReopensThePageLastShownUnderIt) {
   EXPECT_EQ(gFocusItem, tab);
 }
 
-TEST_F(AdvancedPagesTest, EveryButtonWhoseHandlerHearsThePointerGetsItsEvents) {
-  // Their tooltips and the FAQ pop-up follow the pointer: a widget without
-  // hover events never tells their handlers.
+// The nodes of a page whose handler hears the pointer, and those of them
+// whose widget would not report it.
+std::pair<std::vector<INT32>, std::vector<INT32>> PointerButtons(SetupNode *page) {
   std::vector<INT32> hearing;
   std::vector<INT32> deaf;
-  ForEachNode(gRefreshPageNode, [&](SetupNode *n) {
+  ForEachNode(page, [&](SetupNode *n) {
     if (n->Item == nullptr || n->Item->Kind != item_kind::kBoardHoverLabel) return;
     hearing.push_back(n->NodeId);
     bool on = false;
@@ -331,9 +335,37 @@ TEST_F(AdvancedPagesTest, EveryButtonWhoseHandlerHearsThePointerGetsItsEvents) {
       if (p->Id == static_cast<UINT32>(WidgetProperty::HoverEvents) && p->Length != 0) on = p->Value()[0] != 0;
     if (!on) deaf.push_back(n->NodeId);
   });
+  return {hearing, deaf};
+}
+
+TEST_F(AdvancedPagesTest, EveryButtonWhoseHandlerHearsThePointerGetsItsEvents) {
+  // Their tooltips and the FAQ pop-up follow the pointer: a widget without
+  // hover events never tells their handlers.
+  const auto [hearing, deaf] = PointerButtons(gRefreshPageNode);
   EXPECT_EQ(hearing, (std::vector<INT32>{node::kLanguageButton, node::kPinlistButton, node::kFanButton,
                                          node::kWizardButton, node::kHotKeysButton, node::kFaqButton}));
   EXPECT_EQ(deaf, std::vector<INT32>{});
+}
+
+TEST_F(AdvancedPagesTest, TheEasyPagesTooltipButtonsHearThePointerAndItsFaqStaysOnIt) {
+  FillLumoModeSystemInfo();
+  ASSERT_NE(gLumoModePageNode, nullptr);
+  const auto [hearing, deaf] = PointerButtons(gLumoModePageNode);
+  const auto look = [](EasyNode n) { return static_cast<INT32>(n); };
+  EXPECT_EQ(hearing, (std::vector<INT32>{look(EasyNode::Language), look(EasyNode::Wizard), look(EasyNode::FanPage),
+                                         look(EasyNode::Faq)}));
+  EXPECT_EQ(deaf, std::vector<INT32>{});
+
+  // Its FAQ button shows the pop-up over the easy page, not the frame.
+  gCurrentFormPageNode = gLumoModePageNode;
+  SetupNode *faq = FindNodeById(gLumoModePageNode, look(EasyNode::Faq));
+  ASSERT_NE(faq, nullptr);
+  FaqButtonCallback(faq->Item, nullptr, faq->Item->Kind, nullptr);
+  EXPECT_EQ(gLastShownPageNode, gLumoModePageNode);
+  gCurrentFormPageNode = nullptr;
+  FreeNodeTree(gLumoModePageNode);
+  gLumoModePageNode = nullptr;
+  gEasyMode = EasyModeState{};
 }
 
 class DefaultPinlistTest : public AdvancedPagesTest {

@@ -2,6 +2,7 @@
 
 #include "engine/core/hook_defaults/key_actions.h"
 #include "platform/pool.h"
+#include "resources/theme/theme.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/text/text_label.h"
@@ -18,9 +19,11 @@
 
 namespace {
 
-constexpr UINT32 kTitleColour = 0xFFFFFFFF;
-constexpr UINT32 kFocusHighlight = 0x55FFFFFF;
-constexpr UINT32 kHoverHighlight = 0x33FFFFFF;
+constexpr UINT32 kTitleColour = theme::Text;
+constexpr UINT32 kFocusTitleColour = theme::Accent;
+// A focused row as every focused row, a hovered one as every hovered one.
+constexpr UINT32 kFocusHighlight = theme::FocusedRow;
+constexpr UINT32 kHoverHighlight = theme::HoverFill;
 constexpr float kTitleTextSize = 20.0f;
 // The marker at the row's right end: its reach and its place.
 constexpr INT32 kActivateReach = 23;
@@ -482,6 +485,14 @@ void CTreeNodeContainer::OnLeave(INT32 x, INT32 y, UINT32 state, CView *target) 
 void CTreeNodeContainer::ShowLook() {
   if (highlight_ == nullptr) return;
   highlight_->SetBackgroundColor(focus_ ? kFocusHighlight : hover_ ? kHoverHighlight : 0);
+  if (title_ != nullptr) {
+    CView *titleView = title_->GetView();
+    const UINT32 colour = focus_ ? kFocusTitleColour : kTitleColour;
+    if (titleView->GetForegroundColor() != colour) {
+      titleView->SetForegroundColor(colour);
+      titleView->MarkDirty();
+    }
+  }
   const UINT16 iconId = expanded_ ? expandedIcon_ : collapsedIcon_;
   const bool showIcon = expandable_ && iconId != 0;
   if (showIcon) {

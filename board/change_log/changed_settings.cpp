@@ -39,8 +39,8 @@ bool ListsSettings(const PageInfo &page) {
 }
 
 bool IsListedType(UINT16 type) {
-  return type == control_type::kOneOf || type == control_type::kCheckBox || type == control_type::kNumeric ||
-         type == control_type::kString;
+  return type == control_type::kOneOf || type == control_type::kCheckBox || type == control_type::kSwitch ||
+         type == control_type::kNumeric || type == control_type::kString;
 }
 
 bool IsShown(const ControlInfo &control) {
@@ -133,6 +133,7 @@ ValueTexts TextsOf(const ControlInfo &control, const ValuePlace &place) {
   switch (control.Type()) {
     case control_type::kOneOf:
     case control_type::kCheckBox:
+    case control_type::kSwitch:
       return place.Width <= kMaxNumberWidth ? OptionTexts(control, place) : ValueTexts{};
     case control_type::kNumeric:
       return place.Width <= kMaxNumberWidth ? NumberTexts(control, place) : ValueTexts{};

@@ -17,6 +17,7 @@
 #include "engine/core/reset_request.h"
 #include "engine/core/save/save_changes.h"
 #include "engine/forms/callbacks/form_callbacks.h"
+#include "engine/forms/ifr/ifr_opcodes.h"
 #include "tests/forms/questions/form_engine_test.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/node_items.h"
@@ -38,6 +39,7 @@ constexpr UINT16 kOwner = 0x505;     // string of up to 4 characters at bytes 12
 constexpr UINT16 kDelay = 0x506;     // one-of at byte 20, hidden while Wake is set
 constexpr UINT16 kToolRow = 0x507;   // one-of at byte 24 on a form of the frame's tools
 constexpr UINT16 kLevel = 0x508;     // u8 at byte 28 that no save accepts above 5
+constexpr UINT16 kStack = 0x509;     // checkbox shown as a switch at byte 29
 constexpr UINT16 kToolForm = 10004;
 
 // The post manager's message box, answering every box at once.
@@ -82,6 +84,10 @@ class SaveSummaryTest : public FormEngineTest {
     main.OneOf({.Prompt = strings_.Add(u"  Fast Boot "), .Id = kFastBoot, .VarStore = 1, .VarOffset = 0},
                NumericSize::U8, {{disabled, 0}, {enabled, 1}});
     main.CheckBox({.Prompt = strings_.Add(u"Wake on LAN"), .Id = kWake, .VarStore = 1, .VarOffset = 1});
+    forms::Bytes switchMark;
+    forms::PutGuid(switchMark, kCheckboxSwitchGuid);
+    main.CheckBox({.Prompt = strings_.Add(u"Network Stack"), .Id = kStack, .VarStore = 1, .VarOffset = 29}, 0,
+                  {.Opcodes = {forms::Opcode(forms::Op::Guid, switchMark)}});
     main.Numeric({.Prompt = strings_.Add(u"IO Base"), .Id = kIoBase, .VarStore = 1, .VarOffset = 2}, NumericSize::U16,
                  0, 0xFFFF, 1, forms::numeric_flags::kDisplayHex);
     main.Numeric({.Prompt = strings_.Add(u"Offset"), .Id = kOffset, .VarStore = 1, .VarOffset = 4}, NumericSize::U8, 0,
@@ -180,6 +186,7 @@ TEST_F(SaveSummaryTest, ListsEachShownChangedSettingAsTheUserSeesIt) {
   BuildBoardForms();
   Set(kFastBoot, 0, 1, 1);
   Set(kWake, 1, 1, 1);
+  Set(kStack, 29, 1, 1);
   Set(kIoBase, 2, 2, 0x3F8);
   Set(kOffset, 4, 1, 0xFF);
   Set(kLimit, 8, 4, 4000000000u);
@@ -190,6 +197,7 @@ TEST_F(SaveSummaryTest, ListsEachShownChangedSettingAsTheUserSeesIt) {
   EXPECT_EQ(Collected(), (std::vector<std::u16string>{
                              u"Fast Boot [Disabled]->[Enabled]",
                              u"Wake on LAN [Disabled]->[Enabled]",
+                             u"Network Stack [Disabled]->[Enabled]",
                              u"IO Base [0]->[3f8]",
                              u"Offset [0]->[-1]",
                              u"Limit [0]->[4000000000]",
@@ -199,6 +207,7 @@ TEST_F(SaveSummaryTest, ListsEachShownChangedSettingAsTheUserSeesIt) {
   // Changed and changed back is no change.
   Set(kFastBoot, 0, 1, 0);
   Set(kWake, 1, 1, 0);
+  Set(kStack, 29, 1, 0);
   Set(kIoBase, 2, 2, 0);
   Set(kOffset, 4, 1, 0);
   Set(kLimit, 8, 4, 0);

@@ -33,6 +33,7 @@
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
+#include "ui/runtime/setup/question_rows.h"
 #include "ui/runtime/setup/timed_refresh.h"
 #include "ui/runtime/views/control.h"
 #include "ui/runtime/views/view.h"
@@ -322,7 +323,13 @@ void ActivateBoardItem(SetupNodeItem *item, void *payload, void *event) {
     return;
   }
   // A board item's own handler, when it has one.
-  if (item->Handler != nullptr) item->Handler(item, payload, item->Kind, event);
+  if (item->Handler != nullptr) {
+    const UINT32 freedBefore = gFreedNodeItems;
+    item->Handler(item, payload, item->Kind, event);
+    // The handler may have built its page anew (the fan page's chassis
+    // group does on OK): then the item may be gone with the old page.
+    if (gFreedNodeItems != freedBefore) return;
+  }
   // A board page's list hears the row chosen.
   if (BoardListRecord *list = BoardListOf(item); list != nullptr && list->Callback != nullptr && payload != nullptr) {
     INT32 choice = 0;
@@ -375,8 +382,10 @@ void OnNodeWidgetEvent(void *context, void *event, void *payload) {
   auto *item = static_cast<SetupNodeItem *>(context);
   switch (record.Code) {
     case WidgetEvent::Activate:
-      if (item->Tag == ItemTag::Engine) ActivateEngineItem(item, payload);
-      if (item->Tag == ItemTag::Board) ActivateBoardItem(item, payload, event);
+      if (item->Tag == ItemTag::Engine)
+        ActivateEngineItem(item, payload);
+      else if (item->Tag == ItemTag::Board)
+        ActivateBoardItem(item, payload, event);
       break;
     case WidgetEvent::Cancel:
       if (BoardListRecord *list = BoardListOf(item);

@@ -15,6 +15,8 @@
 
 ItemHandler gQuestionRowHelpHandler = nullptr;
 
+UINT32 gFreedNodeItems = 0;
+
 namespace {
 
 // NUMERIC flags: the display in bits 4-5, signed decimal being 0.
@@ -119,6 +121,7 @@ SetupNode *NewNode(UINT32 kind, ControlInfo *control) {
 }
 
 void FreeItem(SetupNodeItem *item) {
+  ++gFreedNodeItems;
   FreeItemOptionList(item);
   FreePoolAndNull(item->DisplayData);
   delete item;

@@ -21,6 +21,10 @@ SetupNode *BuildQuestionRow(SetupNode *page, ControlInfo *control);
 // nodes own and form-page items. Widgets must have been released.
 void FreeNodeTree(SetupNode *node);
 
+// Items FreeNodeTree has freed so far: a handler's caller that finds it
+// changed knows the handler may have freed the handler's own item.
+extern UINT32 gFreedNodeItems;
+
 // Called with a question row's item when the row asks for its help; set
 // by the board's pages, none by default.
 extern ItemHandler gQuestionRowHelpHandler;

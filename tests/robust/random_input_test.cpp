@@ -48,6 +48,7 @@ TEST(RandomInput, RunsThatFoundFaultsStaySound) {
   };
   const Case cases[] = {
       {"a favourite removed by a click kept the focus, and its freed row heard the blur", 4, 386},
+      {"OK on the fan page's chassis group built the page anew under the button's own press", 2, 1601},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Fault);

@@ -8,6 +8,7 @@
 #include "engine/core/util/named_event.h"
 #include "engine/forms/companion_context.h"
 #include "engine/forms/hii_strings.h"
+#include "engine/forms/key_input.h"
 #include "engine/forms/text/screen_flush.h"
 #include "engine/forms/text/text_screen_buffer.h"
 #include "engine/forms/text_measure.h"
@@ -34,6 +35,7 @@ constexpr EFI_STATUS_CODE_VALUE kPromptStartValue = 0x03051006;
 constexpr EFI_STATUS_CODE_VALUE kPasswordRefusedValue = 0x03051001;
 
 constexpr UINTN kTries = 3;
+constexpr UINTN kKeyboardPollMicroseconds = 100000;
 constexpr UINT32 kBootServiceAccess = EFI_VARIABLE_BOOTSERVICE_ACCESS;
 
 bool AllZero(const CHAR16 (&field)[kPasswordCharacters]) {
@@ -76,9 +78,19 @@ UINT32 MatchPassword(const CHAR16 (&typed)[kPasswordCharacters + 1]) {
   }
 }
 
+// A prompt due before any keyboard is there waits for one: asked with no
+// key to read, it would spend every try at once and stop a machine whose
+// keyboard was only late.
+void AwaitKeyboard() {
+  while (ConsoleKeyCode() == nullptr) gBS->Stall(kKeyboardPollMicroseconds);
+}
+
 AccessLevel Prompt(PromptKind kind) {
   if (!EFI_ERROR(ShareEngineContext()))
     return static_cast<AccessLevel>(gCompanionInterface->PasswordPrompt(static_cast<UINTN>(kind), kTries, 0));
+  AwaitKeyboard();
+  // The keyboard's arrival completes the console, which asks at POST itself.
+  if (CurrentAccessLevel() != AccessLevel::None) return CurrentAccessLevel();
   UINTN tries = kTries;
   return CheckPasswordAtBoot(0, &tries);
 }

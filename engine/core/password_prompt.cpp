@@ -5,6 +5,7 @@
 #include "engine/core/setup_engine_entry.h"
 #include "engine/core/text_mode.h"
 #include "engine/forms/hii_strings.h"
+#include "engine/forms/key_input.h"
 #include "engine/forms/text/screen_flush.h"
 #include "engine/forms/text/text_drawing.h"
 #include "engine/forms/text/text_screen_buffer.h"
@@ -29,15 +30,6 @@ constexpr CHAR16 kBackspace = 8;
 constexpr CHAR16 kFirstPrintable = 0x20;
 constexpr CHAR16 kLastPrintable = 0x7E;
 constexpr CHAR16 kMask = u'*';
-
-CORE_KEY_CODE_PROTOCOL *ConsoleKeyCode() {
-  if (gST->ConsoleInHandle == nullptr) return nullptr;
-  CORE_KEY_CODE_PROTOCOL *keyCode = nullptr;
-  if (EFI_ERROR(
-          gBS->HandleProtocol(gST->ConsoleInHandle, &gCoreKeyCodeProtocolGuid, reinterpret_cast<void **>(&keyCode))))
-    return nullptr;
-  return keyCode;
-}
 
 void SetCursor(UINTN column, UINTN row, bool visible) {
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *out = gST->ConOut;

@@ -18,6 +18,8 @@ constexpr UINTN kMaxDroppedKeys = 64;
 
 enum class WaitIndex : UINTN { Key = 0, Timer = 1 };
 
+}  // namespace
+
 CORE_KEY_CODE_PROTOCOL *ConsoleKeyCode() {
   if (gST == nullptr || gST->ConsoleInHandle == nullptr) return nullptr;
   CORE_KEY_CODE_PROTOCOL *keyCode = nullptr;
@@ -26,8 +28,6 @@ CORE_KEY_CODE_PROTOCOL *ConsoleKeyCode() {
     return nullptr;
   return keyCode;
 }
-
-}  // namespace
 
 EFI_STATUS ReadKeyWithTimeout(KeyRecord *key, UINT64 timeout) {
   if (key == nullptr) return EFI_INVALID_PARAMETER;

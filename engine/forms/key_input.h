@@ -4,6 +4,9 @@
 
 #include "platform/uefi/protocols/console.h"
 
+// The console input's key service; NULL while no keyboard is connected.
+CORE_KEY_CODE_PROTOCOL *ConsoleKeyCode();
+
 // Waits at most timeout (100 ns units) for a key on the console input.
 // EFI_NOT_READY when none came in time or the press was a bare shift or
 // toggle change. Keys pending behind the first are dropped.

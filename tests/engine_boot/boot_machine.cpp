@@ -170,11 +170,11 @@ void BootBoard::AddBootOption(UINT16 number, UINT32 attributes) {
   SetVariable(text, gEfiGlobalVariableGuid, LoadOption(attributes, u"Test image", FilePath(number)));
 }
 
-EFI_STATUS BootBoard::Start() {
+EFI_STATUS BootBoard::Start(bool withKeyboard) {
   const EFI_STATUS status = machine_.StartImage(image_, SetupEngineEntry);
   machine_.AttachGraphicsOutput();
   machine_.AttachTextOutput();
-  machine_.AttachTextInput();
+  if (withKeyboard) machine_.AttachTextInput();
   return status;
 }
 

@@ -40,8 +40,9 @@ class BootBoard {
   void SetVariable(const std::u16string &name, const EFI_GUID &guid, std::vector<UINT8> data, UINT32 attributes = 7);
   const sim::StoredVariable *Variable(const std::u16string &name, const EFI_GUID &guid) const;
   void AddBootOption(UINT16 number, UINT32 attributes = 1);
-  // Starts the driver and attaches the console.
-  EFI_STATUS Start();
+  // Starts the driver and attaches the console; without the keyboard when
+  // a test attaches it later.
+  EFI_STATUS Start(bool withKeyboard = true);
   void InstallLegacyBios(std::vector<UINT16> deviceTypes);
   EFI_STATUS Handshake();
 

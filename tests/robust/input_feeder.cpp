@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/graphical_setup.h"
 #include "platform/services.h"
@@ -50,12 +51,13 @@ void CollectTargets(CView *view, std::vector<Target> &out) {
 }  // namespace
 
 InputFeeder::InputFeeder(sim::Machine &machine, RunRecord &record, std::uint64_t seed, std::uint64_t lastEvent,
-                         std::vector<InputEvent> opening)
+                         std::vector<InputEvent> opening, std::function<void(sim::Machine &)> whenSetupOpens)
     : machine_(machine),
       record_(record),
       stream_(seed, static_cast<INT32>(kScreenWidth), static_cast<INT32>(kScreenHeight)),
       lastEvent_(lastEvent),
-      opening_(opening.begin(), opening.end()) {}
+      opening_(opening.begin(), opening.end()),
+      whenSetupOpens_(std::move(whenSetupOpens)) {}
 
 InputFeeder::~InputFeeder() {
   if (gFeeder == this) gFeeder = nullptr;
@@ -102,6 +104,7 @@ void InputFeeder::OnTurn() {
   if (machine_.CurrentTpl() == TPL_APPLICATION) machine_.AdvanceTime(kTurnTicks);
   lastTurnTime_ = machine_.Now();
   if (gInGraphicalSetup == 0) return;
+  if (!setupSeen_ && whenSetupOpens_) whenSetupOpens_(machine_);
   setupSeen_ = true;
   if (!gesture_.empty()) {
     const PointerStep step = gesture_.front();

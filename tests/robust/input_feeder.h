@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,8 +27,9 @@ class InputFeeder {
  public:
   // Feeds events until record.Events reaches lastEvent; opening lists the
   // events that bring the setup to the page this power-on starts on.
+  // whenSetupOpens, when given, runs once the setup first shows.
   InputFeeder(sim::Machine &machine, RunRecord &record, std::uint64_t seed, std::uint64_t lastEvent,
-              std::vector<InputEvent> opening);
+              std::vector<InputEvent> opening, std::function<void(sim::Machine &)> whenSetupOpens = {});
   ~InputFeeder();
   InputFeeder(const InputFeeder &) = delete;
   InputFeeder &operator=(const InputFeeder &) = delete;
@@ -66,6 +68,7 @@ class InputFeeder {
   std::uint64_t lastTurnTime_ = 0;
   size_t violationsSeen_ = 0;
   bool setupSeen_ = false;
+  std::function<void(sim::Machine &)> whenSetupOpens_;
   bool inTurn_ = false;
   CORE_POINTER_PROTOCOL *pointer_ = nullptr;
   EFI_STATUS(EFIAPI *realGetPosition_)(CORE_POINTER_PROTOCOL *, INT32 *, INT32 *, INT32 *) = nullptr;

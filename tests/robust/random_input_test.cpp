@@ -38,6 +38,22 @@ TEST(RandomInput, ShortRunOverEveryStagingFindsNoFault) {
     EXPECT_TRUE(result.Pages.count(page) != 0) << page << " was never shown";
 }
 
+// A keyboard that stops answering once the setup shows: the loop turns but
+// never reads the key it was given, which the run must call a hang.
+TEST(RandomInput, AKeyTheLoopNeverReadsIsAHang) {
+  RunOptions options;
+  options.Seed = 1;
+  options.Events = 6;
+  options.EventsPerPowerOn = options.Events;
+  options.WhenSetupOpens = [](sim::Machine &machine) {
+    machine.Inject({.Service = "ReadKeyStrokeEx", .Occurrence = 0, .Status = EFI_DEVICE_ERROR});
+  };
+  const RunResult result = robust::RunRandomInput(options);
+  ASSERT_FALSE(result.Faults.empty());
+  for (const std::string &fault : result.Faults)
+    EXPECT_NE(fault.find("hang: a key was not read within the bound of turns"), std::string::npos) << fault;
+}
+
 // Runs that once found a fault, replayed to the event that showed it: the
 // long run's options with the seed and the number of events.
 TEST(RandomInput, RunsThatFoundFaultsStaySound) {

@@ -48,7 +48,8 @@ InputEvent Key(UINT16 scan, CHAR16 character = 0, UINT32 shift = 0) {
 }
 
 // Runs one power-on in a child; the record tells how it ended.
-void PowerOnChild(RunRecord &record, std::uint64_t seed, std::uint64_t lastEvent, const Staging &staging) {
+void PowerOnChild(RunRecord &record, std::uint64_t seed, std::uint64_t lastEvent, const Staging &staging,
+                  const std::function<void(sim::Machine &)> &whenSetupOpens) {
   auto store = std::make_shared<sim::Store>();
   LoadStore(std::vector<UINT8>(record.Store, record.Store + record.StoreSize), *store);
   for (const StagedVariable &variable : staging.Variables)
@@ -63,7 +64,7 @@ void PowerOnChild(RunRecord &record, std::uint64_t seed, std::uint64_t lastEvent
   PoweredBoard board(store);
   const std::vector<std::string> failed = board.PowerOn();
   for (const std::string &module : failed) std::fprintf(stderr, "module did not start: %s\n", module.c_str());
-  InputFeeder feeder(board.Machine(), record, seed, lastEvent, staging.Opening);
+  InputFeeder feeder(board.Machine(), record, seed, lastEvent, staging.Opening, whenSetupOpens);
   feeder.Install();
   const bool reset = board.Handshake();
   feeder.Finish(reset ? PowerOnEnd::Reset : feeder.SetupSeen() ? PowerOnEnd::Returned : PowerOnEnd::NoSetup);
@@ -145,7 +146,7 @@ RunResult RunRandomInput(const RunOptions &options) {
     const pid_t child = fork();
     if (child == 0) {
       if (output >= 0) dup2(output, STDERR_FILENO);
-      PowerOnChild(record, seed, last, staging);
+      PowerOnChild(record, seed, last, staging, options.WhenSetupOpens);
       _exit(0);
     }
     // Waits for the child; its turns must keep moving.

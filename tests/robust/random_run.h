@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/uefi/types.h"
+#include "tests/firmware/machine.h"
 #include "tests/robust/input_stream.h"
 
 namespace robust {
@@ -46,6 +48,9 @@ struct RunOptions {
   std::uint64_t Events = 1000;
   std::uint64_t EventsPerPowerOn = 500;
   std::vector<Staging> Stagings;
+  // Called in each power-on once the setup shows: a fault the machine is to
+  // have from then on.
+  std::function<void(sim::Machine &)> WhenSetupOpens;
 };
 
 struct RunResult {

@@ -24,10 +24,6 @@ extern UINT8 gFavouritesDepth;
 extern FavouritesDirection gFavouritesDirection;
 // Set while FocusTopMenuEntry runs: the tab's callback slides no pages.
 extern bool gInTopMenuFocus;
-// The form pages a later opening made anew; never found again.
-inline constexpr UINTN kMaxRemovedFormPages = 32;
-extern SetupNode *gRemovedFormPageNodes[kMaxRemovedFormPages];
-extern UINTN gRemovedFormPageCount;
 extern SetupNode *gFaqPopupNode;
 extern SetupNode *gLanguagePopupNode;
 // The item focused when the frame is shown again after a page refresh:

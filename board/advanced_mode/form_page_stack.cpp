@@ -20,27 +20,31 @@
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/node_widgets.h"
 #include "ui/runtime/setup/page_lookup.h"
+#include "ui/runtime/setup/question_rows.h"
 #include "ui/runtime/timing/deferred_queue.h"
 #include "ui/runtime/views/control.h"
 #include "ui/runtime/views/view.h"
 
 namespace {
 
-bool IsRemoved(const SetupNode *node) {
-  for (UINTN i = 0; i < gRemovedFormPageCount; ++i) {
-    if (gRemovedFormPageNodes[i] == node) return true;
-  }
-  return false;
-}
-
 bool IsFormPage(const SetupNode &node) { return node.NodeId == advanced_node::kFormPage && node.Item != nullptr; }
 
-// The slot page is made anew on every opening: its old node is set aside
-// for good (only a slot page of the same formset is).
-void ForgetGraphicsCardPage(SetupNode *formPage, const PageInfo &page) {
-  const auto *shown = static_cast<const PageInfo *>(formPage->Item->Data);
-  if (shown == nullptr || shown->FormId != advanced_form::kSlots || shown->HiiHandle != page.HiiHandle) return;
-  if (gRemovedFormPageCount < kMaxRemovedFormPages) gRemovedFormPageNodes[gRemovedFormPageCount++] = formPage;
+// A form page made anew gives the old one back whole: its widgets leave
+// the view tree and its nodes are freed, so that nothing grows with each
+// opening and no search finds the old page again.
+void DropFormPage(SetupNode *formPage) {
+  if (gAdvancedFormPageNode == formPage) gAdvancedFormPageNode = nullptr;
+  if (gPreviousAdvancedFormPageNode == formPage) gPreviousAdvancedFormPageNode = nullptr;
+  // A view held a while longer (by the focus or a click under way) must
+  // not report to the freed nodes.
+  ForEachNode(formPage, [](SetupNode *node) {
+    if (node->Widget == nullptr) return;
+    node->Widget->SetCallback(nullptr);
+    node->Widget->SetContext(nullptr);
+  });
+  ReleaseNodeWidgets(formPage);
+  if (formPage->Parent != nullptr) RemoveChildNode(formPage->Parent, formPage);
+  FreeNodeTree(formPage);
 }
 
 // The row whose control the page remembers, and the first focusable view
@@ -112,13 +116,12 @@ void ShowFormPage(SetupNode *formPage, PageInfo &page, SetupNodeItem *focusItem,
 SetupNode *FormPageToOpen(UINT16 pageId, PageInfo *page) {
   SetupNode *formPage = FindFormPageByPageId(pageId);
   if (formPage != nullptr && page->FormId == advanced_form::kSlots) {
-    ForgetGraphicsCardPage(formPage, *page);
+    DropFormPage(formPage);
     formPage = nullptr;
   }
   // The favourites tab is built again after the list changed.
-  if (formPage != nullptr && page->FormId == advanced_form::kPinlist && gPinlistChanged &&
-      gRemovedFormPageCount < kMaxRemovedFormPages) {
-    gRemovedFormPageNodes[gRemovedFormPageCount++] = formPage;
+  if (formPage != nullptr && page->FormId == advanced_form::kPinlist && gPinlistChanged) {
+    DropFormPage(formPage);
     formPage = nullptr;
   }
   if (page->FormId == advanced_form::kPinlist) gPinlistChanged = false;
@@ -136,7 +139,7 @@ SetupNode *FormPageStackNode() { return FindNodeById(gRefreshPageNode, advanced_
 SetupNode *FindFormPageByPageId(UINT16 pageId) {
   SetupNode *stack = FormPageStackNode();
   for (SetupNode *node = stack != nullptr ? stack->FirstChild : nullptr; node != nullptr; node = node->Next) {
-    if (IsFormPage(*node) && node->Item->EnginePageIndex == pageId && !IsRemoved(node)) return node;
+    if (IsFormPage(*node) && node->Item->EnginePageIndex == pageId) return node;
   }
   return nullptr;
 }

@@ -274,15 +274,24 @@ TEST_F(AdvancedPagesTest, OnlyPagesBelowATabGetAParentLinkNamedByTheirPath) {
   EXPECT_EQ(gCurrentFormId, kSub);
 }
 
-TEST_F(AdvancedPagesTest, TheSlotPageIsMadeAnewOnEveryOpening) {
+TEST_F(AdvancedPagesTest, TheSlotPageIsMadeAnewOnEveryOpeningAndTheOldOneFreed) {
   OpenAdvancedFormPage(PageId(kSlots));
-  SetupNode *first = FindFormPageByPageId(PageId(kSlots));
-  ASSERT_NE(first, nullptr);
+  ASSERT_NE(FindFormPageByPageId(PageId(kSlots)), nullptr);
   OpenAdvancedFormPage(PageId(kSlots));
-  SetupNode *second = FindFormPageByPageId(PageId(kSlots));
-  ASSERT_NE(second, nullptr);
-  EXPECT_NE(second, first);
-  EXPECT_EQ(gAdvancedFormPageNode, second);
+  const size_t blocks = Machine().LivePoolBlocks();
+  // Far more openings than any fixed list of old pages could hold: each
+  // one finds the page just made, and the pool ends where it started.
+  for (int opening = 0; opening < 40; ++opening) {
+    OpenAdvancedFormPage(PageId(kSlots));
+    SetupNode *shown = FindFormPageByPageId(PageId(kSlots));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(gAdvancedFormPageNode, shown) << "opening " << opening;
+  }
+  EXPECT_EQ(Machine().LivePoolBlocks(), blocks);
+  int slotPages = 0;
+  for (SetupNode *page = FormPageStackNode()->FirstChild; page != nullptr; page = page->Next)
+    slotPages += page->Item != nullptr && page->Item->FormId == kSlots;
+  EXPECT_EQ(slotPages, 1);
   // An ordinary page is reused.
   OpenAdvancedFormPage(PageId(kSub));
   SetupNode *sub = gAdvancedFormPageNode;

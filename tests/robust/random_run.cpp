@@ -38,6 +38,11 @@ constexpr size_t kEasyModeAtEntry = 606;
 
 StagedByte OpensIn(UINT8 easy) { return {u"Setup", kSetupVariableGuid, kEasyModeAtEntry, easy}; }
 
+// Set by SIGINT or SIGTERM: the run stops after the power-on it is in and
+// still reports what it saw.
+volatile sig_atomic_t gStopAsked = 0;
+void AskStop(int) { gStopAsked = 1; }
+
 InputEvent Key(UINT16 scan, CHAR16 character = 0, UINT32 shift = 0) {
   InputEvent event;
   event.Kind = InputKind::Key;
@@ -132,7 +137,14 @@ RunResult RunRandomInput(const RunOptions &options) {
   const std::vector<Staging> stagings =
       options.Stagings.empty() ? std::vector<Staging>{{"first page", {}}} : options.Stagings;
   int idle = 0;
-  while (record.Events < options.Events && idle < kMostIdlePowerOns) {
+  gStopAsked = 0;
+  struct sigaction stop {};
+  stop.sa_handler = AskStop;
+  struct sigaction previousInterrupt {
+  }, previousTerminate{};
+  sigaction(SIGINT, &stop, &previousInterrupt);
+  sigaction(SIGTERM, &stop, &previousTerminate);
+  while (record.Events < options.Events && idle < kMostIdlePowerOns && gStopAsked == 0) {
     const Staging &staging = stagings[result.PowerOns % stagings.size()];
     const std::uint64_t first = record.Events;
     const std::uint64_t last = std::min(options.Events, first + options.EventsPerPowerOn);
@@ -145,6 +157,8 @@ RunResult RunRandomInput(const RunOptions &options) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
+      sigaction(SIGINT, &previousInterrupt, nullptr);
+      sigaction(SIGTERM, &previousTerminate, nullptr);
       if (output >= 0) dup2(output, STDERR_FILENO);
       PowerOnChild(record, seed, last, staging, options.WhenSetupOpens);
       _exit(0);
@@ -163,12 +177,14 @@ RunResult RunRandomInput(const RunOptions &options) {
         kill(child, SIGKILL);
         killed = true;
       }
+      if (gStopAsked != 0) kill(child, SIGKILL);
     }
     const std::string text = output >= 0 ? ReadAll(output) : std::string();
     if (output >= 0) close(output);
     const std::string where = "seed " + std::to_string(options.Seed) + ", power-on " + std::to_string(result.PowerOns) +
                               " (" + staging.Name + "), after " + std::string(record.LastEvent);
     const std::string sanitizer = SanitizerReport(text);
+    if (gStopAsked != 0) break;
     if (killed)
       result.Faults.push_back("hang: no turn of the event loop for two minutes; " + where);
     else if (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0))
@@ -191,6 +207,8 @@ RunResult RunRandomInput(const RunOptions &options) {
     std::fflush(stdout);
     // A power-on that crashed left no store: the next starts from the last good one.
   }
+  sigaction(SIGINT, &previousInterrupt, nullptr);
+  sigaction(SIGTERM, &previousTerminate, nullptr);
   result.Events = record.Events;
   result.Turns = record.Turns;
   for (std::uint32_t i = 0; i < record.PageCount; ++i) result.Pages[record.Pages[i].Name] = record.Pages[i].Times;

@@ -105,14 +105,11 @@ const Road kRoads[] = {
        board.AddBootOption(kReturningOption);
        board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({kReturningOption}));
      }},
-    // The request selects the main page for after the boot options, which
-    // boot first here: a road past the POST prompt.
     {"OsIndications asks for the firmware UI",
      [](BootBoard &board) {
        TwoOptions(board);
        board.SetVariable(u"OsIndications", gEfiGlobalVariableGuid, Bytes(&kBootToFirmwareUi, 8), kStored);
-     },
-     0, false},
+     }},
     {"the update tool asked for",
      [](BootBoard &board) {
        TwoOptions(board);

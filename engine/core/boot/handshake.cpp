@@ -14,6 +14,7 @@
 #include "engine/core/console_notify.h"
 #include "engine/core/ensure_setup_variables.h"
 #include "engine/core/graphical_setup.h"
+#include "engine/core/hook_defaults/platform_variables.h"
 #include "engine/core/hook_table.h"
 #include "engine/core/language_table.h"
 #include "engine/core/post_hot_keys.h"
@@ -460,6 +461,16 @@ EFI_STATUS DecisionLoop() {
   }
 }
 
+// The operating system asked, through "OsIndications", to stop at the
+// firmware's interface: the setup opens before anything boots, and the
+// request is used up, so that the machine boots as usual after it.
+void TakeFirmwareUiRequest() {
+  if (StoredBootFlow() != kBootFlowFirmwareUi) return;
+  gEnterSetup = 1;
+  gBootFlow = 0;
+  WriteBootFlow(0);
+}
+
 void SelectBootFlowPage(const BootFlowRecord &) {
   // The page table is built with the forms; without one no page matches.
 }
@@ -528,6 +539,7 @@ EFI_STATUS EFIAPI PostMgrHandshake() {
   SignalNamedEvent(kBeforeTimeoutCheckEvent);
   AskSetupOnErrorServices();
   ReadSecureEraseVariable();
+  TakeFirmwareUiRequest();
   EFI_STATUS request = HandleBootFlowRequest();
   if (request == EFI_UNSUPPORTED) {
     gBootFlowBlocked = 1;

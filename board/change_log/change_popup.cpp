@@ -42,6 +42,12 @@ constexpr auto kListColours = layout::Props(ListColour(WidgetProperty::ListTextC
                                             ListColour(WidgetProperty::ListHoverTextColor, theme::Text),
                                             ListColour(WidgetProperty::ListHoverBackgroundColor, theme::Field));
 
+// The buttons' words centred in them, as in every dialog.
+constexpr UINT32 kCentred = 1;
+constexpr layout::Property With(WidgetProperty id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
+constexpr auto kButton = style::Button + layout::Props(With(WidgetProperty::TextAlign, kCentred),
+                                                       With(WidgetProperty::SecondAlign, kCentred));
+
 constexpr auto kLayout = layout::Layout(
     layout::Group(Look(kRoot), layout::Centred(kCardWidth, kCardHeight), style::Card),
     layout::Group(Look(kTitle),
@@ -53,9 +59,9 @@ constexpr auto kLayout = layout::Layout(
     layout::Group(Look(kList), layout::Rect(theme::CardPadding, kListTop, kInnerWidth, kListHeight), style::Row,
                   kListColours),
     layout::Group(Look(kFirstButton), layout::Rect(kFirstLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight),
-                  style::Button),
+                  kButton),
     layout::Group(Look(kSecondButton), layout::Rect(kSecondLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight),
-                  style::Button));
+                  kButton));
 
 UINT32 KindOf(const PageTableRow &row) {
   switch (row.OwnId) {
@@ -160,6 +166,8 @@ void ReleaseChangePopup(SetupNode **root) {
   ReleaseNodeWidgets(*root);
   FreeNodeTree(*root);
   *root = nullptr;
+  // The list's "no changes" line went with its widgets.
+  gNoChanges.reset();
 }
 
 SetupNodeItem *ChangePopupFirstButton(SetupNode *root) {

@@ -1,12 +1,14 @@
 // Shots of the advanced mode for `make screenshots`: the board's own forms
 // and setup data loaded as the setup's start loads them, and the frame
 // opened on a tab as an entry opens it on the start form, its first row
-// focused. The rig's machine has no sensors, so readings show no figure.
+// focused, with the language pop-up, the save summary and the fan page
+// over it. The rig's machine has no sensors, so readings show no figure.
 #include "board/advanced_mode/advanced_ids.h"
 #include "board/advanced_mode/advanced_mode.h"
 #include "board/advanced_mode/form_page_stack.h"
 #include "board/advanced_mode/language_popup.h"
 #include "board/advanced_mode/top_menu.h"
+#include "board/change_log/save_summary_page.h"
 #include "board/fan_control/fan_page.h"
 #include "board/favourites/pinlist_page.h"
 #include "board/favourites/pinlist_store.h"
@@ -84,6 +86,16 @@ struct AdvancedShots {
                                if (button != nullptr) ShowLanguagePopup(button->Item);
                              },
                              0, 0, ReleaseShot});
+    ScreenShots().push_back({"advanced_mode", "save_summary",
+                             [](ScreenStage &stage) {
+                               ShowTab(stage, advanced_form::kMain);
+                               OpenSaveSummaryPage(nullptr);
+                             },
+                             0, 0,
+                             [] {
+                               ReleaseSaveSummaryPage();
+                               ReleaseShot();
+                             }});
     ScreenShots().push_back({"advanced_mode", "fan_control",
                              [](ScreenStage &stage) {
                                ShowTab(stage, advanced_form::kMain);

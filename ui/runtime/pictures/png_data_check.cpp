@@ -1,8 +1,13 @@
 #include "ui/runtime/pictures/png_data_check.h"
 
+#include "platform/byte_reader.h"
 #include "png.h"
 
 namespace {
+
+constexpr UINTN kSignatureSize = 8;
+constexpr UINT32 kEndChunk = 0x49454E44;  // "IEND"
+constexpr UINTN kChunkCrcSize = 4;
 
 struct Source {
   std::span<const UINT8> File;
@@ -38,6 +43,19 @@ bool ReadAllRows(png_structp png, png_infop info, png_bytep volatile *row) {
 }
 
 }  // namespace
+
+bool PngChunksLieInside(std::span<const UINT8> file) {
+  ByteReader in(file);
+  in.Skip(kSignatureSize);
+  while (in.Ok()) {
+    const UINT32 length = in.U32BigEndian();
+    const UINT32 type = in.U32BigEndian();
+    if (!in.Ok() || length > in.Remaining() || in.Remaining() - length < kChunkCrcSize) return false;
+    in.Skip(length + kChunkCrcSize);
+    if (type == kEndChunk) return true;
+  }
+  return false;
+}
 
 bool PngDataReadsWhole(std::span<const UINT8> file) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, GiveUp, Ignore);

@@ -21,7 +21,9 @@ bool HasPngSignature(std::span<const UINT8> head) {
 
 bool CPngImageDecoder::OnDecode(SkStream *stream, SkBitmap *bitmap, DecodeMode mode) {
   StreamBytes bytes;
-  if (!ReadWholeStream(stream, bytes) || !HasPngSignature({bytes.Data.get(), bytes.Size})) return false;
+  if (!ReadWholeStream(stream, bytes) || !HasPngSignature({bytes.Data.get(), bytes.Size}) ||
+      !PngChunksLieInside({bytes.Data.get(), bytes.Size}))
+    return false;
   sk_sp<SkData> data = SkData::MakeWithoutCopy(bytes.Data.get(), bytes.Size);
   std::unique_ptr<SkCodec> codec(SkCodec::NewFromData(data.get()));
   if (!codec) return false;

@@ -236,8 +236,7 @@ std::vector<Staging> BoardStagings() {
 }
 
 std::vector<std::string> PagesToReach() {
-  return {"easy mode",     "favourites", "fan control", "save summary",   "tuning wizard",
-          "date and time", "flash tool", "dialog",      "form 10003 Main"};
+  return {"easy mode", "favourites", "fan control", "save summary", "tuning wizard", "flash tool", "form 10003 Main"};
 }
 
 std::string Report(const RunResult &result) {

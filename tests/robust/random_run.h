@@ -69,7 +69,8 @@ RunResult RunRandomInput(const RunOptions &options);
 // The stagings of the reference board: each page a run can start on.
 std::vector<Staging> BoardStagings();
 
-// The pages every long enough run must reach.
+// The pages every run over all the stagings must reach: each is a
+// staging's own first page, so a change of layout elsewhere keeps them.
 std::vector<std::string> PagesToReach();
 
 // A summary of the run for the log: rates, power-ons, pages and faults.

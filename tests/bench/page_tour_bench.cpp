@@ -72,6 +72,9 @@ void ShowStartPage() {
 
 // One round over every page; false with the page that never settled.
 bool Round(BenchSetup &s, std::string &error) {
+  // The machine's record of the trace lines is the test rig's, which a
+  // board has not: it would count as the driver's growth.
+  s.Machine().ClearDebugMessages();
   const UINT32 pages = GetPageCount();
   for (UINT32 page = 0; page < pages; ++page) {
     gBoardPages.OpenAdvancedFormPage(static_cast<UINT16>(page));

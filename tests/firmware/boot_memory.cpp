@@ -1,6 +1,7 @@
 // Pool and page memory. Every block is its own host allocation, so the
 // address sanitizer still sees an overrun; the machine tracks each block
 // and catches frees of memory it never handed out or already took back.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -99,7 +100,6 @@ void *Machine::Impl::Allocate(size_t size, EFI_MEMORY_TYPE type) {
   void *buffer = std::malloc(size == 0 ? 1 : size);
   if (buffer == nullptr) return nullptr;
   pool_[buffer] = {size, type};
-  freedPool_.erase(buffer);
   ++memoryChanges_;
   return buffer;
 }
@@ -107,13 +107,17 @@ void *Machine::Impl::Allocate(size_t size, EFI_MEMORY_TYPE type) {
 EFI_STATUS Machine::Impl::Free(void *buffer) {
   auto block = pool_.find(buffer);
   if (block == pool_.end()) {
-    Violation(freedPool_.contains(buffer) ? "FreePool of a block already freed (double free)"
+    // A block in the ring is not live now (it would be in the pool), so
+    // it was freed last by the pool itself.
+    const bool freed = std::find(freedPool_.begin(), freedPool_.end(), buffer) != freedPool_.end();
+    Violation(freed ? "FreePool of a block already freed (double free)"
                                           : "FreePool of memory that AllocatePool did not return");
     return EFI_INVALID_PARAMETER;
   }
   std::free(buffer);
   pool_.erase(block);
-  freedPool_.insert(buffer);
+  freedPool_[freedPoolNext_] = buffer;
+  freedPoolNext_ = (freedPoolNext_ + 1) % kFreedPoolRecords;
   ++memoryChanges_;
   return EFI_SUCCESS;
 }

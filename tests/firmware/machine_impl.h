@@ -3,6 +3,7 @@
 // no context, so they reach the machine through Machine::Current().
 #pragma once
 
+#include <array>
 #include <deque>
 #include <list>
 #include <map>
@@ -186,7 +187,13 @@ class Machine::Impl {
 
   // Memory
   std::map<void *, PoolBlock> pool_;
-  std::set<void *> freedPool_;
+  // The blocks freed last, so that freeing one again is told apart from
+  // freeing what the pool never gave. A fixed ring: a record of every
+  // block ever freed would grow the host's heap on and on, and freeing a
+  // block long after is still caught, as memory the pool did not give.
+  static constexpr size_t kFreedPoolRecords = 4096;
+  std::array<void *, kFreedPoolRecords> freedPool_{};
+  size_t freedPoolNext_ = 0;
   std::map<EFI_PHYSICAL_ADDRESS, PageBlock> pages_;
   UINTN memoryChanges_ = 0;
 

@@ -56,14 +56,15 @@ void SetLabelString(SetupNode *node, EFI_STRING_ID id) {
   node->FormatCode = ValueFormat::Text;
 }
 
-// The template in the language shown, completed and added as a new string
-// in every language.
+// The template in the language shown, completed and put in every
+// language: the same string each time the slot page is made.
 EFI_STRING_ID FormattedString(EngineString format, UINT32 first, UINT32 second) {
-  PoolPtr<CHAR16> pattern(GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(format), nullptr));
+  const auto source = static_cast<EFI_STRING_ID>(format);
+  PoolPtr<CHAR16> pattern(GetHiiStringCopy(gEngineHiiHandle, source, nullptr));
   if (!pattern) return 0;
   CHAR16 text[kLineCharacters] = {};
   UnicodeSPrint(text, kLineCharacters, pattern.get(), first, second);
-  return AddStringInEveryLanguage(gEngineHiiHandle, text);
+  return MadeStringInEveryLanguage(gEngineHiiHandle, {.Source = source, .First = first, .Second = second}, text);
 }
 
 EFI_STRING_ID SlotNameString(UINT8 slot) {

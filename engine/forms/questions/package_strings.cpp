@@ -32,6 +32,21 @@ struct ScratchEntry {
 constexpr UINTN kScratchStrings = 64;
 ScratchEntry gScratchStrings[kScratchStrings];
 
+struct MadeEntry {
+  EFI_HII_HANDLE Handle = nullptr;
+  MadeStringKey Key;
+  EFI_STRING_ID Id = 0;
+};
+// More than the numbered rows and slot lines the setup's pages make; when
+// it is full the oldest key is forgotten (its string stays, unused).
+constexpr UINTN kMadeStrings = 256;
+MadeEntry gMadeStrings[kMadeStrings];
+UINTN gNextMadeString = 0;
+
+bool SameKey(const MadeStringKey &a, const MadeStringKey &b) {
+  return a.Source == b.Source && a.First == b.First && a.Second == b.Second;
+}
+
 bool SetInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16 *text) {
   PoolPtr<CHAR8> list(GetSupportedLanguages(handle));
   if (!list) return false;
@@ -64,6 +79,20 @@ EFI_STRING_ID HiiSetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, 
 void HiiClearStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
   if (gHiiString == nullptr || id == 0) return;
   SetInEveryLanguage(handle, id, u"");
+}
+
+EFI_STRING_ID MadeStringInEveryLanguage(EFI_HII_HANDLE handle, const MadeStringKey &key, const CHAR16 *text) {
+  if (gHiiString == nullptr || text == nullptr) return 0;
+  for (MadeEntry &entry : gMadeStrings) {
+    if (entry.Id == 0 || entry.Handle != handle || !SameKey(entry.Key, key)) continue;
+    if (SetInEveryLanguage(handle, entry.Id, text)) return entry.Id;
+    entry = MadeEntry{};  // the package is gone
+  }
+  const EFI_STRING_ID id = AddStringInEveryLanguage(handle, text);
+  if (id == 0) return 0;
+  gMadeStrings[gNextMadeString] = MadeEntry{handle, key, id};
+  gNextMadeString = (gNextMadeString + 1) % kMadeStrings;
+  return id;
 }
 
 EFI_STRING_ID ScratchString(EFI_HII_HANDLE handle, const CHAR16 *text) {

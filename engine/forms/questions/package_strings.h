@@ -22,6 +22,20 @@ inline void WipeStringInEveryLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
   HiiClearStringAllLanguages(handle, id);
 }
 
+// What a string made again with every building of a page is made from:
+// the string its text comes from and the numbers put into it. HII strings
+// cannot be removed, so such a string is added once per key and its text
+// set again on later calls.
+struct MadeStringKey {
+  EFI_STRING_ID Source = 0;
+  UINT32 First = 0;
+  UINT32 Second = 0;
+};
+// The string made from key in the package: the one a former call added,
+// its text set anew in every language, or a new one; 0 when none of the
+// languages takes it.
+EFI_STRING_ID MadeStringInEveryLanguage(EFI_HII_HANDLE handle, const MadeStringKey &key, const CHAR16 *text);
+
 // Strings that one evaluation makes and then drops (texts of string
 // questions, results of string operations): reused by the evaluations
 // that follow, so that conditions evaluated on every redraw do not grow

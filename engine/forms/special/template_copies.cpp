@@ -86,7 +86,9 @@ void NumberPrompt(ControlInfo &copy, UINT8 *question, UINT16 position) {
   PoolPtr<CHAR16> format(GetHiiStringCopy(copy.Handle(), source, nullptr));
   CHAR16 prompt[kPromptCapacity] = {};
   UnicodeSPrint(prompt, kPromptCapacity, format && format[0] != 0 ? format.get() : u" ", position);
-  const EFI_STRING_ID id = AddStringInEveryLanguage(copy.Handle(), prompt);
+  // The copy at this position of this template is made again on each
+  // opening of its page: it gets the string made the first time.
+  const EFI_STRING_ID id = MadeStringInEveryLanguage(copy.Handle(), {.Source = source, .First = position}, prompt);
   if (id == 0) return;
   PoolPtr<CHAR8> languages(GetSupportedLanguages(copy.Handle()));
   for (CHAR8 *start = languages.get(); start != nullptr && *start != 0;) {

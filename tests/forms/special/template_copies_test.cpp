@@ -74,6 +74,7 @@ TEST_F(TemplateCopies, OneCopyPerEntryComparingStoringAndNumberedByIt) {
   EXPECT_FALSE(TemplateRecord(*Control(kCount))) << "an ordinary question";
   ASSERT_EQ(TemplateEntryCount(pattern), 3);
 
+  EFI_STRING_ID prompts[3] = {};
   for (UINT16 entry = 0; entry < 3; ++entry) {
     SCOPED_TRACE(entry);
     TemplateCopy copy = CopyTemplateForEntry(pattern, *record, entry, static_cast<UINT16>(entry + 1));
@@ -86,8 +87,18 @@ TEST_F(TemplateCopies, OneCopyPerEntryComparingStoringAndNumberedByIt) {
     PoolPtr<CHAR16> french(GetHiiStringCopy(copy.Control->Handle(), copy.Control->Prompt, u"fr-FR"));
     ASSERT_TRUE(french);
     EXPECT_EQ(std::u16string(french.get()), u"Entr\u00e9e " + number);
+    prompts[entry] = copy.Control->Prompt;
     FreeTemplateCopy(copy);
   }
+  EXPECT_NE(prompts[0], prompts[1]);
+  EXPECT_NE(prompts[1], prompts[2]);
+  // A page made again copies its entries again: a position keeps its
+  // string instead of adding one to the package each time.
+  TemplateCopy again = CopyTemplateForEntry(pattern, *record, 2, 2);
+  ASSERT_NE(again.Control, nullptr);
+  EXPECT_EQ(again.Control->Prompt, prompts[1]);
+  EXPECT_EQ(TextOf(again.Control->Prompt), u"Entry 2");
+  FreeTemplateCopy(again);
   EXPECT_EQ(GetConditionCompareValue(pattern, nullptr), kTemplateCompareValue) << "the template itself is unchanged";
 
   calls_.clear();

@@ -6,6 +6,7 @@
 // write makes the save report a failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -165,20 +166,28 @@ std::string StorePath(const std::string &test, size_t write) {
   return testing::TempDir() + "robust_save_" + test + "_" + std::to_string(write) + ".bin";
 }
 
-// The save's writes, counted in a save that the power and storage let finish.
-size_t CountSaveWrites() {
-  const std::string countPath = StorePath("count", 0);
-  const Problems problems = InFreshProcess([&] {
+// The names of the save's writes in order, from a save that the power and
+// the storage let finish; empty when even that save failed.
+std::vector<std::string> SaveWrites() {
+  const Problems names = InFreshProcess([&] {
     BootBoard board;
     AddOptions(board);
     StartBoard(board);
-    size_t writes = 0;
-    const bool saved = ChangeAndSave(board, [&](std::u16string_view, EFI_STATUS) { ++writes; });
-    if (!saved) return Problems{"the undisturbed save failed"};
-    return Problems{std::to_string(writes)};
+    Problems written;
+    const bool saved = ChangeAndSave(
+        board, [&](std::u16string_view name, EFI_STATUS) { written.emplace_back(name.begin(), name.end()); });
+    return saved ? written : Problems{};
   });
-  if (problems.size() != 1) return 0;
-  return std::stoul(problems[0]);
+  return names;
+}
+
+// Every store the changes were made on is among the writes.
+void ExpectEveryStoreWritten(const std::vector<std::string> &writes) {
+  std::string listed;
+  for (const std::string &name : writes) listed += name + " ";
+  testing::Test::RecordProperty("writes", listed);
+  for (const char *name : {"Setup", "Zephy", "BootOrder", "QorQvtSetup", "Pinls", "FPLayoutOrder"})
+    EXPECT_NE(std::find(writes.begin(), writes.end(), name), writes.end()) << name << " is not written";
 }
 
 Problems Prefixed(const std::string &prefix, const Problems &problems) {
@@ -188,8 +197,9 @@ Problems Prefixed(const std::string &prefix, const Problems &problems) {
 }
 
 TEST(PowerLoss, BehindEachWriteOfASaveTheNextStartBootsAndOpensTheSetup) {
-  const size_t writes = CountSaveWrites();
-  ASSERT_GE(writes, 6u) << "a save of settings, order, password, favourites and front page";
+  const std::vector<std::string> names = SaveWrites();
+  ExpectEveryStoreWritten(names);
+  const size_t writes = names.size();
   // One save, the store copied behind each of its writes as the power cut
   // there would leave it.
   const Problems saving = InFreshProcess([&] {
@@ -204,7 +214,7 @@ TEST(PowerLoss, BehindEachWriteOfASaveTheNextStartBootsAndOpensTheSetup) {
   });
   ASSERT_EQ(saving, Problems{});
   for (size_t n = 1; n <= writes; ++n) {
-    const std::string label = "cut after write " + std::to_string(n) + ": ";
+    const std::string label = "cut after write " + std::to_string(n) + " (" + names[n - 1] + "): ";
     EXPECT_EQ(Prefixed(label, NextStartBoots(StorePath("cut", n))), Problems{});
     EXPECT_EQ(Prefixed(label, NextStartOpensSetup(StorePath("cut", n))), Problems{});
     std::remove(StorePath("cut", n).c_str());
@@ -212,12 +222,13 @@ TEST(PowerLoss, BehindEachWriteOfASaveTheNextStartBootsAndOpensTheSetup) {
 }
 
 TEST(RefusedWrite, EachWriteOfASaveRefusedFailsTheSaveAndTheNextStartBootsAndOpensTheSetup) {
-  const size_t writes = CountSaveWrites();
-  ASSERT_GE(writes, 6u);
+  const std::vector<std::string> names = SaveWrites();
+  ExpectEveryStoreWritten(names);
+  const size_t writes = names.size();
   for (const EFI_STATUS refusal : {EFI_DEVICE_ERROR, EFI_OUT_OF_RESOURCES}) {
     for (size_t n = 1; n <= writes; ++n) {
       const std::string label =
-          "write " + std::to_string(n) + " refused with " + std::to_string(refusal & 0xFF) + ": ";
+          "write " + std::to_string(n) + " (" + names[n - 1] + ") refused with " + std::to_string(refusal & 0xFF) + ": ";
       const std::string path = StorePath("refused", n);
       const Problems saving = InFreshProcess([&] {
         BootBoard board;

@@ -29,6 +29,7 @@
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/property_list.h"
+#include "ui/runtime/setup_main/setup_pages_entry.h"
 #include "ui/widgets/page_table.h"
 
 SetupNode *gLumoModePageNode = nullptr;
@@ -401,6 +402,11 @@ UINTN ReturnToAdvancedMode(void *) {
   SetupNodeItem *focus = gLumoModeReturnItem != nullptr ? gLumoModeReturnItem : gRefreshPageNode->Item;
   gFocusItem = focus;
   ShowPageNode(gRefreshPageNode, focus);
+  // A setup that opened in the easy mode has no row to go back to: the
+  // current form's tab takes the focus, as when the setup opens in the
+  // advanced mode, or the arrows would reach no tab.
+  if (gLumoModeReturnItem == nullptr && gBoardPages.FocusTopMenuEntry != nullptr)
+    gBoardPages.FocusTopMenuEntry(gCurrentFormId != 0 ? gCurrentFormId : gStartFormId);
   if (gAdvancedFormPageNode != nullptr) {
     MarkNodeForUpdate(gAdvancedFormPageNode);
     SyncNodeWidget(gAdvancedFormPageNode);

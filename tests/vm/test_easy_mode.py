@@ -1,6 +1,7 @@
 """The easy mode: the board's setup opens in it, with the processor, the
 memory and the drives listed, the CPU temperature graphed as it changes
-and the fans turning; F7 goes to the advanced mode and back. Dragging the second boot entry above
+and the fans turning; F7 goes to the advanced mode, whose tabs the arrows
+walk, and back. Dragging the second boot entry above
 the first and stepping the performance mode with its right arrow, then F10
 and Ok, restart the machine with "BootOrder" and byte 607 of "Setup"
 changed to match. Screenshots stay in out/vm/EasyMode/."""
@@ -93,6 +94,16 @@ class EasyMode(MachineTest):
             cls.left = cls.vm.wait_for_trace(LEFT, 20, after=at)
             time.sleep(2)
             cls.screen("advanced_again")
+            # The arrows walk the tabs from the one the setup came back to.
+            cls.tabs = []
+            for _ in range(2):
+                at = len(cls.vm.trace())
+                cls.vm.key("right")
+                try:
+                    cls.tabs.append(cls.vm.wait_for_trace("Foyer: form ", 10, after=at))
+                except TimeoutError:
+                    break
+                time.sleep(1.5)
             at = len(cls.vm.trace())
             cls.vm.key("F7")
             cls.vm.wait_for_trace(SHOWN, 20, after=at)
@@ -119,6 +130,10 @@ class EasyMode(MachineTest):
         self.assertEqual(setup[EASY_MODE_AT_ENTRY], 1)
         self.assertIn(SHOWN, self.shown)
         self.assertIn(LEFT, self.left)
+
+    def test_the_arrows_walk_the_advanced_modes_tabs_after_f7(self):
+        self.assertEqual([line.split(" shown ")[-1] for line in self.tabs],
+                         ["(OC Tweaker)", "(Advanced)"])
 
     def test_the_processor_memory_and_drives_are_listed(self):
         for name, box in (("processor", PROCESSOR_LINE), ("memory", MEMORY_LINE),

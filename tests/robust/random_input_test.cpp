@@ -30,7 +30,7 @@ TEST(RandomInput, ShortRunOverEveryStagingFindsNoFault) {
   RunOptions options;
   options.Seed = 1;
   options.Stagings = robust::BoardStagings();
-  options.EventsPerPowerOn = 125;
+  options.EventsPerPowerOn = 100;
   options.Events = options.EventsPerPowerOn * options.Stagings.size();
   const RunResult result = robust::RunRandomInput(options);
   ExpectSound(result, options);

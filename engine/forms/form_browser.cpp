@@ -2,6 +2,7 @@
 
 #include "engine/core/boot/boot_option_list.h"
 #include "engine/core/boot/handshake.h"
+#include "engine/core/boot_password.h"
 #include "engine/core/cached_values.h"
 #include "engine/core/graphical_setup.h"
 #include "engine/core/post_hot_keys.h"
@@ -67,6 +68,15 @@ class ApplicationLevelScope {
   EFI_TPL callerTpl_ = TPL_APPLICATION;
 };
 
+// A caller's forms hold settings as the setup's do: with an administrator's
+// password installed, whoever has not given it is asked as on setup entry,
+// and the user's password opens them no more than it opens the setup.
+bool CallerMayShowForms() {
+  if (CurrentAccessLevel() == AccessLevel::None && (PasswordState() & kAdministratorPasswordInstalled) != 0)
+    CheckPasswordOnSetupEntry();
+  return CurrentAccessLevel() != AccessLevel::User;
+}
+
 EFI_STATUS ShowCallerForms() {
   if (!gVariableCache.Exists()) {
     FreeNvramSnapshot();
@@ -108,6 +118,8 @@ EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL *, EFI_HII_HANDLE *h
     PoolPtr<EFI_HII_HANDLE> formHandles(KeepFormHandles(handles, handleCount, &kept));
     if (!formHandles) {
       status = EFI_NOT_FOUND;
+    } else if (!CallerMayShowForms()) {
+      status = EFI_ACCESS_DENIED;
     } else {
       gSendFormFormSetGuid = formSetGuid;
       gSendFormHandles = formHandles.get();

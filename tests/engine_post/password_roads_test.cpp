@@ -2,8 +2,8 @@
 // passwords: the setup and boot-menu keys, a boot option's hot key,
 // BootNext, nothing to boot, every option returning, the firmware-UI bit
 // of "OsIndications", the update tool's and the wizard's requests, the
-// secure erase's, and a keyboard that connects only after the prompt was
-// due. Each is taken with the administrator's password only (right and
+// secure erase's, an application showing the board's forms, and a
+// keyboard that connects only after the prompt was due. Each is taken with the administrator's password only (right and
 // wrong) and with both (the user's, and wrong ones at POST).
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/core/engine_setup_variable.h"
+#include "engine/forms/form_browser.h"
+#include "engine/forms/hii_strings.h"
 #include "engine/forms/password_encoding.h"
 #include "reference_board/key_code/key_code.h"
 #include "reference_board/setup_forms/setup_forms.h"
@@ -56,6 +58,7 @@ struct Road {
   UINT16 Key = 0;
   bool IntoSetup = true;
   bool LateKeyboard = false;
+  bool BySendForm = false;  // an application shows the board's forms
 };
 
 std::vector<UINT8> Bytes(const void *data, size_t size) {
@@ -126,6 +129,7 @@ const Road kRoads[] = {
        board.SetVariable(u"SecureErase", kSecureEraseGuid, {1}, kStored);
      }},
     {"a keyboard that connects after the prompt was due", TwoOptions, 0, false, true},
+    {"an application showing the board's forms", TwoOptions, 0, true, false, true},
     {"a boot option's hot key F12", HotKeyOption, kScanF12, false},
     {"BootNext",
      [](BootBoard &board) {
@@ -152,6 +156,16 @@ class EndSetupRun : public CDeferredCall {
 };
 
 void EFIAPI AttachKeyboard(EFI_EVENT, void *) { sim::Machine::Current()->AttachTextInput(); }
+
+// What an application at POST may do: hand every package list to the
+// form browser, the board's setup forms among them.
+void SendBoardForms() {
+  EFI_HII_HANDLE handles[64] = {};
+  UINTN size = sizeof(handles);
+  if (EFI_ERROR(gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, handles)))
+    return;
+  gFormBrowser2.SendForm(&gFormBrowser2, handles, size / sizeof(EFI_HII_HANDLE), nullptr, 0, nullptr, nullptr);
+}
 
 struct Outcome {
   size_t Prompts = 0;
@@ -193,12 +207,15 @@ Problems Take(const Road &road, const Case &c, const std::function<Problems(cons
       m.AttachCorePointer();
       if (road.Key != 0) m.TypeKey(road.Key, 0);
       (new EndSetupRun())->Post();
-      board.Handshake();
+      if (road.BySendForm)
+        SendBoardForms();
+      else
+        board.Handshake();
     } catch (const sim::ResetRequest &) {
     }
     Outcome outcome;
     outcome.Prompts = TraceCount(m, "Foyer: password prompt");
-    outcome.EnteredSetup = TraceCount(m, "Foyer: entering setup") != 0;
+    outcome.EnteredSetup = TraceCount(m, "Foyer: graphical setup at") != 0;
     outcome.Booted = !gStarted.empty();
     Problems problems = judge(outcome);
     for (std::string &p : problems) p = std::string(road.Name) + ", " + c.Name + ": " + p;

@@ -23,6 +23,7 @@
 #include "ui/runtime/setup/question_rows.h"
 #include "ui/runtime/timing/deferred_queue.h"
 #include "ui/runtime/views/control.h"
+#include "ui/runtime/views/layout_batch.h"
 #include "ui/runtime/views/view.h"
 
 namespace {
@@ -91,6 +92,8 @@ void ShowFormPage(SetupNode *formPage, PageInfo &page, SetupNodeItem *focusItem,
     }
   }
   if (formPage->Widget == nullptr && formPage->Parent != nullptr && formPage->Parent->Widget != nullptr) {
+    // The rows are arranged once they all have their sizes.
+    CLayoutBatch batch;
     CreateNodeWidgets(formPage);
     InitNodeWidgets(formPage, NodeInitStep::Bind);
     InitNodeWidgets(formPage, NodeInitStep::Load);

@@ -1,7 +1,13 @@
 #include "ui/widgets/linear_layout.h"
 
+#include "ui/runtime/views/layout_batch.h"
+
 void CLinearLayout::Arrange(CView *view) {
   if (view == nullptr) return;
+  if (CLayoutBatch::Active()) {
+    CLayoutBatch::Defer(view);
+    return;
+  }
   if (view == arranging_) {
     again_ = true;
     return;

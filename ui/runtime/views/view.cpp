@@ -6,6 +6,7 @@
 #include "platform/pool.h"
 #include "ui/runtime/views/controller.h"
 #include "ui/runtime/views/focused_view.h"
+#include "ui/runtime/views/layout_batch.h"
 #include "ui/runtime/views/redraw_target.h"
 #include "ui/runtime/views/surface.h"
 #include "ui/runtime/views/view_lifetime.h"
@@ -373,13 +374,26 @@ void CView::FitToChildren() {
 }
 
 void CView::OnChildChanged(bool notify) {
+  if (CLayoutBatch::Active()) {
+    CLayoutBatch::Defer(this);
+    return;
+  }
   FitToChildren();
   if (notify) NotifyChildChanged();
 }
 
 void CView::NotifyChildChanged() {
+  if (CLayoutBatch::Active()) {
+    CLayoutBatch::Defer(this);
+    return;
+  }
   if (layout_ != nullptr) layout_->Arrange(this);
   NotifyListeners(ViewChange::ChildrenChanged);
+}
+
+void CView::ArrangeHeldBack() {
+  if (layout_ != nullptr) layout_->Arrange(this);
+  OnChildChanged(true);
 }
 
 CLayout *CView::SetLayout(CLayout *layout) {
@@ -627,7 +641,7 @@ void CView::SetWidth(INT32 width) {
   if (parent_ != nullptr) parent_->NotifyChildChanged();
   FreeCacheSurface();
   InvalidateCachedAncestors();
-  ApplyAlignment();
+  AlignAfterResize();
   MarkDirty();
   NotifyListeners(ViewChange::Width);
   if (controller_ != nullptr) controller_->OnWidthChanged();
@@ -644,7 +658,7 @@ void CView::SetHeight(INT32 height) {
   if (parent_ != nullptr) parent_->NotifyChildChanged();
   FreeCacheSurface();
   InvalidateCachedAncestors();
-  ApplyAlignment();
+  AlignAfterResize();
   MarkDirty();
   NotifyListeners(ViewChange::Height);
   if (controller_ != nullptr) controller_->OnHeightChanged();
@@ -652,36 +666,46 @@ void CView::SetHeight(INT32 height) {
   if (keepInsideClip_) ScrollIntoView();
 }
 
-void CView::ApplyAlignment() {
-  if (parent_ != nullptr) {
-    switch (hAlign_) {
-      case ViewAlign::Start:
-        SetX(hMargin_);
-        break;
-      case ViewAlign::Centre:
-        SetX((parent_->width_ - width_) / 2);
-        break;
-      case ViewAlign::End:
-        SetX(parent_->width_ - hMargin_ - width_);
-        break;
-      case ViewAlign::None:
-        break;
-    }
-    switch (vAlign_) {
-      case ViewAlign::Start:
-        SetY(vMargin_);
-        break;
-      case ViewAlign::Centre:
-        SetY((parent_->height_ - height_) / 2);
-        break;
-      case ViewAlign::End:
-        SetY(parent_->height_ - vMargin_ - height_);
-        break;
-      case ViewAlign::None:
-        break;
-    }
+void CView::AlignInParent() {
+  if (parent_ == nullptr) return;
+  switch (hAlign_) {
+    case ViewAlign::Start:
+      SetX(hMargin_);
+      break;
+    case ViewAlign::Centre:
+      SetX((parent_->width_ - width_) / 2);
+      break;
+    case ViewAlign::End:
+      SetX(parent_->width_ - hMargin_ - width_);
+      break;
+    case ViewAlign::None:
+      break;
   }
+  switch (vAlign_) {
+    case ViewAlign::Start:
+      SetY(vMargin_);
+      break;
+    case ViewAlign::Centre:
+      SetY((parent_->height_ - height_) / 2);
+      break;
+    case ViewAlign::End:
+      SetY(parent_->height_ - vMargin_ - height_);
+      break;
+    case ViewAlign::None:
+      break;
+  }
+}
+
+void CView::ApplyAlignment() {
+  AlignInParent();
   for (CView *child = firstChild_; child != nullptr; child = child->nextSibling_) child->ApplyAlignment();
+}
+
+// A new size moves the view in its parent and its children in it; views
+// further down keep their places in parents whose sizes did not change.
+void CView::AlignAfterResize() {
+  AlignInParent();
+  for (CView *child = firstChild_; child != nullptr; child = child->nextSibling_) child->AlignInParent();
 }
 
 void CView::SetRotation(INT32 degrees) {

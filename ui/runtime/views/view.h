@@ -189,8 +189,14 @@ class CView {
   CView *GetClipAncestor() const;
 
   void FitToChildren();
+  // Within a layout batch (layout_batch.h) these two only note the view.
   void OnChildChanged(bool notify);
   void NotifyChildChanged();
+  // What a layout batch held back: the view arranged and fitted, and told.
+  void ArrangeHeldBack();
+  bool IsLayoutDeferred() const { return layoutDeferred_; }
+  void SetLayoutDeferred() { layoutDeferred_ = true; }
+  void ClearLayoutDeferred() { layoutDeferred_ = false; }
 
   CLayout *GetLayout() const { return layout_; }
   CLayout *SetLayout(CLayout *layout);
@@ -381,6 +387,11 @@ class CView {
  private:
   friend class CViewComposer;
 
+  // Places the view in its parent by its alignments.
+  void AlignInParent();
+  // Aligns the view and its children after its size changed.
+  void AlignAfterResize();
+
   // Invalidates this view and every descendant: children may lie outside
   // their parent, and a parent's alpha, visibility or order reaches them.
   void InvalidateSubtree();
@@ -443,6 +454,7 @@ class CView {
   bool hasContent_ = false;
   bool opaque_ = false;
   bool skipLayout_ = false;
+  bool layoutDeferred_ = false;  // noted by the layout batch running
   bool spareFlagC_ = false;
   INT32 fitPaddingLeft_ = 0;
   INT32 fitPaddingRight_ = 0;

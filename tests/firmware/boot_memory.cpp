@@ -111,7 +111,7 @@ EFI_STATUS Machine::Impl::Free(void *buffer) {
     // it was freed last by the pool itself.
     const bool freed = std::find(freedPool_.begin(), freedPool_.end(), buffer) != freedPool_.end();
     Violation(freed ? "FreePool of a block already freed (double free)"
-                                          : "FreePool of memory that AllocatePool did not return");
+                    : "FreePool of memory that AllocatePool did not return");
     return EFI_INVALID_PARAMETER;
   }
   std::free(buffer);

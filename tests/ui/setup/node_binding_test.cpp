@@ -353,4 +353,37 @@ TEST_F(NodeBindingTest, KeysReachAShownPageOnWhichNothingHasTheFocus) {
   ReleaseNodeWidgets(&notice);
 }
 
+TEST_F(NodeBindingTest, TheFrameHidesTheWholeScreenPagesBehindItUntilTheyAreShownAgain) {
+  pageLayer_->SetWidth(gScreenWidth);
+  pageLayer_->SetHeight(gScreenHeight);
+  SetupNode pages[3];
+  const INT32 widths[3] = {gScreenWidth, gScreenWidth, gScreenWidth / 2};
+  for (int i = 0; i < 3; ++i) {
+    pages[i].TypeCode = WidgetType::PageContainer;
+    pages[i].Item = Item(ItemTag::Board, item_kind::kBoardStatic);
+    CreateNodeWidgets(&pages[i], kProbes);
+    InitNodeWidgets(&pages[i], NodeInitStep::Bind);
+    NodeView(pages[i])->SetWidth(widths[i]);
+    NodeView(pages[i])->SetHeight(gScreenHeight);
+  }
+  SetupNode &board = pages[0], &frame = pages[1], &panel = pages[2];
+  ShowPageNode(&board, nullptr);
+  ShowPageNode(&panel, nullptr);
+  NodeView(board)->GetCachePixels();
+  gRefreshPageNode = &frame;
+
+  ShowPageNode(&frame, nullptr);
+  EXPECT_FALSE(NodeView(board)->IsVisible());
+  EXPECT_EQ(NodeView(board)->GetCacheSurface(), nullptr) << "its pixels are given back";
+  EXPECT_TRUE(NodeView(panel)->IsVisible()) << "a page the frame does not cover stays";
+  EXPECT_TRUE(NodeView(frame)->IsVisible());
+
+  ShowPageNode(&board, nullptr);
+  EXPECT_TRUE(NodeView(board)->IsVisible());
+  EXPECT_TRUE(NodeView(frame)->IsVisible()) << "only the frame hides what is behind it";
+
+  gRefreshPageNode = nullptr;
+  for (SetupNode &page : pages) ReleaseNodeWidgets(&page);
+}
+
 }  // namespace

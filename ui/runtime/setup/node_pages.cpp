@@ -65,6 +65,24 @@ void PointPageTimerAt(CView *view) {
   if (view != nullptr) gPageTimerIndex = timers->AddViewTimer(view, kPageTimerTicks, 0);
 }
 
+bool FillsLayer(const CView &view, const CView &layer) {
+  return view.GetX() == 0 && view.GetY() == 0 && view.GetWidth() == layer.GetWidth() &&
+         view.GetHeight() == layer.GetHeight();
+}
+
+// The frame paints the whole screen: the whole-screen pages left behind it
+// are hidden and give back their surfaces, several screens of pixels each,
+// until they are shown again.
+void HidePagesBehindFrame(CView *frameView) {
+  CView *layer = GetPageLayerView();
+  if (layer == nullptr || frameView == nullptr || !FillsLayer(*frameView, *layer)) return;
+  for (CView *child = layer->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+    if (child == frameView || !child->IsVisible() || !FillsLayer(*child, *layer)) continue;
+    child->SetVisible(false);
+    child->DropCacheSurface();
+  }
+}
+
 void MarkIfShown(SetupNode *page) {
   if (page != nullptr && page->Widget != nullptr) MarkNodeForUpdate(page);
 }
@@ -86,6 +104,11 @@ void ShowPageNode(SetupNode *page, SetupNodeItem *focusItem) {
     if (CView *view = NodeView(*page)) view->BringToFront();
     gPageNewlyShown = page->Item != gLastShownPageItem;
   }
+  CView *layer = GetPageLayerView();
+  if (CView *view = NodeView(*page);
+      view != nullptr && layer != nullptr && !view->IsVisible() && FillsLayer(*view, *layer))
+    view->SetVisible(true);
+  if (page == gRefreshPageNode) HidePagesBehindFrame(NodeView(*page));
   if (gPageNewlyShown) {
     loop->ResetPointerCapture();
     loop->BroadcastReset();

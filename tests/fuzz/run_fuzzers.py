@@ -69,11 +69,11 @@ def run_entry(name, binary, seeds, seconds, work):
         "entry": name,
         "ok": result.returncode == 0,
         "seconds": round(elapsed),
-        "executions": last_match(r"stat::number_of_executed_units: (\d+)", log),
+        "executions": last_match(r"stat::number_of_executed_units:\s+(\d+)", log),
         "coverage": last_match(r" cov: (\d+)", log),
         "features": last_match(r" ft: (\d+)", log),
         "corpus": last_match(r" corp: (\d+)", log),
-        "peak_rss_mb": last_match(r"stat::peak_rss_mb: (\d+)", log),
+        "peak_rss_mb": last_match(r"stat::peak_rss_mb:\s+(\d+)", log),
         "faults": sorted(os.listdir(artifacts)),
     }
 

@@ -23,6 +23,8 @@ constexpr UINT64 kTurnTicks = 10 * kTicksPerMillisecond;
 constexpr std::uint64_t kSettleTurns = 1;
 // Machine time spent in stalls without a turn that counts as a hang.
 constexpr UINT64 kStallBound = 10ull * 60 * 1000 * kTicksPerMillisecond;
+// A timer jump moves the clock a second at a time.
+constexpr UINT64 kJumpSlice = 1000 * kTicksPerMillisecond;
 // Steps of a drag between its ends.
 constexpr INT32 kDragSteps = 6;
 
@@ -183,7 +185,14 @@ void InputFeeder::Feed(const InputEvent &event) {
       gesture_.push_back({event.ToX, event.ToY, std::nullopt});
       break;
     case InputKind::TimerJump:
-      if (machine_.CurrentTpl() == TPL_APPLICATION) machine_.AdvanceTime(event.Ticks);
+      // In slices of a second: an hour's periodic timers fire one by one,
+      // and the run must see the machine move on meanwhile.
+      for (UINT64 left = event.Ticks; left > 0 && machine_.CurrentTpl() == TPL_APPLICATION;) {
+        const UINT64 slice = std::min(left, kJumpSlice);
+        machine_.AdvanceTime(slice);
+        left -= slice;
+        ++record_.Progress;
+      }
       lastTurnTime_ = machine_.Now();
       break;
     case InputKind::DateMove: {

@@ -31,10 +31,14 @@ else()
   set(FOYER_HOST ON)
 endif()
 
+# Paths inside the tree are hashed relative to it, so that a second clone,
+# a worktree or a CI checkout finds what another one compiled.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(FOYER_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true
+                              ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${FOYER_COMPILER_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${FOYER_COMPILER_LAUNCHER})
 endif()
 
 # Flags for code that runs in firmware: no red zone (a timer interrupt

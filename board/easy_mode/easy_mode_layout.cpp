@@ -38,7 +38,6 @@ constexpr UINT32 kColumnStrip = 0;
 constexpr UINT32 kSecondTicks = 10;
 
 constexpr auto Fill(UINT32 colour) { return Props(Set(Id::BackgroundColor, colour)); }
-constexpr auto Picture(UINT16 image) { return Props(With(Extra::ImageId, image)); }
 constexpr auto Align(UINT32 horizontal) {
   return Props(With(Extra::TextAlign, horizontal), With(Extra::SecondAlign, kCentre));
 }

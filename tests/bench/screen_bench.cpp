@@ -89,7 +89,7 @@ class Screen {
     cursor_->SetBackgroundColor(0xFFF2F5F8);
 
     GetRedrawManager()->SetCursorView(cursor_);
-    GetEventLoop()->PointerSource = new CPointerSource(pointer, kWidth, kHeight);
+    GetEventLoop()->PointerSource = new CPointerSource(pointer);
     for (int i = 0; i < 4; i++) Turn();  // the first full frame and anything it set off
   }
 

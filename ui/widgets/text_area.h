@@ -61,5 +61,4 @@ class CTextArea : public CWidget {
   NumericDisplay displayFlags_ = NumericDisplay::SignedDecimal;
   CTextLabel *label_ = nullptr;
   UINT16 caret_ = 0;
-  INT32 wrapMargin_ = 0;
 };

@@ -15,7 +15,7 @@ class Pointer : public LoopMachineTest {
     Machine().AttachCorePointer();
     void *interface = nullptr;
     ASSERT_EQ(BS()->LocateProtocol(&gCorePointerProtocolGuid, nullptr, &interface), EFI_SUCCESS);
-    source_ = std::make_unique<CPointerSource>(static_cast<CORE_POINTER_PROTOCOL *>(interface), 1024, 768);
+    source_ = std::make_unique<CPointerSource>(static_cast<CORE_POINTER_PROTOCOL *>(interface));
     loop_ = GetEventLoop();
     loop_->PointerSource = source_.get();
     loop_->AddPointerListener(&log_);

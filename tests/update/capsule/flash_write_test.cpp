@@ -89,7 +89,7 @@ class FlashWrite : public LoopMachineTest {
     Machine().AttachCorePointer();
     void *pointer = nullptr;
     ASSERT_EQ(BS()->LocateProtocol(&gCorePointerProtocolGuid, nullptr, &pointer), EFI_SUCCESS);
-    pointerSource_ = std::make_unique<CPointerSource>(static_cast<CORE_POINTER_PROTOCOL *>(pointer), 1024, 768);
+    pointerSource_ = std::make_unique<CPointerSource>(static_cast<CORE_POINTER_PROTOCOL *>(pointer));
     loop_ = GetEventLoop();
     loop_->PointerSource = pointerSource_.get();
     loop_->AddKeyListener(&keys_);

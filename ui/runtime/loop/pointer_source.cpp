@@ -32,8 +32,7 @@ void FillButtons(UINT32 code, PointerState &state) {
 
 }  // namespace
 
-CPointerSource::CPointerSource(CORE_POINTER_PROTOCOL *pointer, UINT32 screenWidth, UINT32 screenHeight)
-    : pointer_(pointer), screenWidth_(screenWidth), screenHeight_(screenHeight) {
+CPointerSource::CPointerSource(CORE_POINTER_PROTOCOL *pointer) : pointer_(pointer) {
   if (pointer_ == nullptr) return;
   pointer_->Refresh(pointer_);
   INT32 x = 0, y = 0, z = 0;

@@ -17,7 +17,7 @@ class CPointerOverlay {
 class CPointerSource {
  public:
   // Reads the current position and button into the remembered sample.
-  CPointerSource(CORE_POINTER_PROTOCOL *pointer, UINT32 screenWidth, UINT32 screenHeight);
+  explicit CPointerSource(CORE_POINTER_PROTOCOL *pointer);
 
   // EFI_SUCCESS with a new sample, EFI_NOT_READY when nothing changed,
   // EFI_DEVICE_ERROR without a pointer.
@@ -32,6 +32,4 @@ class CPointerSource {
   UINT32 lastButton_ = 0;
   UINT32 lastX_ = 0;
   UINT32 lastY_ = 0;
-  UINT32 screenWidth_ = 0;
-  UINT32 screenHeight_ = 0;
 };

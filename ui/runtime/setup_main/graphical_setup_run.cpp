@@ -65,7 +65,7 @@ bool StartPointer() {
   CEventLoop *loop = GetEventLoop();
   loop->PointerSource = nullptr;
   delete gPointerSource;
-  gPointerSource = new CPointerSource(gPointerProtocol, gScreenWidth, gScreenHeight);
+  gPointerSource = new CPointerSource(gPointerProtocol);
   gPointerSource->SetOverlay(GetInputPanelOverlay());
   loop->PointerSource = gPointerSource;
   return true;

@@ -12,9 +12,9 @@ void FanValuesToPixels(INT32 (&values)[kFanCurveValues], INT32 width, INT32 heig
   const auto w = static_cast<float>(width);
   const auto h = static_cast<float>(height);
   for (UINTN i = 0; i < kFanCurvePoints; ++i) {
-    values[i] = static_cast<INT32>(w * static_cast<float>(values[i]) / kFullScale + 0.5f);
+    values[i] = FanChartScale::Round(w * static_cast<float>(values[i]) / kFullScale);
     const auto percent = static_cast<float>(FanPercentOfDuty(values[kFanCurvePoints + i]));
-    values[kFanCurvePoints + i] = static_cast<INT32>(h - percent * h / kFullScale + 0.5f);
+    values[kFanCurvePoints + i] = FanChartScale::Round(h - percent * h / kFullScale);
   }
 }
 
@@ -22,9 +22,9 @@ void PixelsToFanValues(INT32 (&values)[kFanCurveValues], INT32 width, INT32 heig
   const auto w = static_cast<float>(width);
   const auto h = static_cast<float>(height);
   for (UINTN i = 0; i < kFanCurvePoints; ++i) {
-    values[i] = static_cast<INT32>(static_cast<float>(values[i]) * kFullScale / w + 0.5f);
+    values[i] = FanChartScale::Round(static_cast<float>(values[i]) * kFullScale / w);
     const auto y = static_cast<float>(values[kFanCurvePoints + i]);
-    const auto percent = static_cast<INT32>((h - y) * kFullScale / h + 0.5f);
+    const INT32 percent = FanChartScale::Round((h - y) * kFullScale / h);
     values[kFanCurvePoints + i] = FanDutyOfPercent(percent);
   }
 }

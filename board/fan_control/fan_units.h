@@ -3,10 +3,9 @@
 #pragma once
 
 #include "platform/uefi/types.h"
+#include "ui/widgets/fan_chart_scale.h"
 
-inline INT32 FanPercentOfDuty(INT32 duty) {
-  return static_cast<INT32>(static_cast<float>(duty) * 100.0f / 255.0f + 0.5f);
-}
+inline INT32 FanPercentOfDuty(INT32 duty) { return FanChartScale::Round(static_cast<float>(duty) * 100.0f / 255.0f); }
 inline INT32 FanDutyOfPercent(INT32 percent) {
-  return static_cast<INT32>(static_cast<float>(percent) * 255.0f / 100.0f + 0.5f);
+  return FanChartScale::Round(static_cast<float>(percent) * 255.0f / 100.0f);
 }

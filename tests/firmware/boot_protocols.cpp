@@ -99,10 +99,10 @@ EFI_STATUS EFIAPI LocateDevicePath(const EFI_GUID *protocol, EFI_DEVICE_PATH_PRO
 std::vector<std::pair<const EFI_GUID *, void *>> ReadPairs(__builtin_ms_va_list &args) {
   std::vector<std::pair<const EFI_GUID *, void *>> pairs;
   for (;;) {
-    const EFI_GUID *guid = __builtin_va_arg(args, const EFI_GUID *);
-    if (guid == nullptr) break;
     // The analyser does not follow an ms_abi list handed in by reference.
-    void *interface = __builtin_va_arg(args, void *);  // NOLINT(clang-analyzer-valist.Uninitialized)
+    const EFI_GUID *guid = __builtin_va_arg(args, const EFI_GUID *);  // NOLINT(clang-analyzer-valist.Uninitialized)
+    if (guid == nullptr) break;
+    void *interface = __builtin_va_arg(args, void *);
     pairs.emplace_back(guid, interface);
   }
   return pairs;
@@ -288,8 +288,7 @@ EFI_STATUS EFIAPI ProtocolsPerHandle(EFI_HANDLE handle, EFI_GUID ***buffer, UINT
   if (buffer == nullptr || count == nullptr) return EFI_INVALID_PARAMETER;
   Handle *h = Lookup(m, handle, "ProtocolsPerHandle");
   if (h == nullptr) return EFI_INVALID_PARAMETER;
-  // An array of pointers to the GUIDs.
-  // NOLINTNEXTLINE(bugprone-sizeof-expression)
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): an array of pointers
   auto **guids = static_cast<EFI_GUID **>(m.Allocate(h->Protocols.size() * sizeof(EFI_GUID *)));
   for (size_t i = 0; i < h->Protocols.size(); ++i) guids[i] = &h->Protocols[i]->Guid;
   *buffer = guids;

@@ -216,7 +216,8 @@ EFI_STATUS EFIAPI GetString(const EFI_HII_STRING_PROTOCOL *, const CHAR8 *langua
     *size = needed;
     return EFI_BUFFER_TOO_SMALL;
   }
-  std::memcpy(string, found->second.c_str(), needed);
+  // A null buffer came with a size of zero and is too small.
+  std::memcpy(string, found->second.c_str(), needed);  // NOLINT(clang-analyzer-core.NonNullParamChecker)
   *size = needed;
   if (font != nullptr) *font = nullptr;
   return EFI_SUCCESS;
@@ -253,7 +254,8 @@ EFI_STATUS EFIAPI GetLanguages(const EFI_HII_STRING_PROTOCOL *, EFI_HII_HANDLE h
     *size = needed;
     return EFI_BUFFER_TOO_SMALL;
   }
-  std::memcpy(languages, all.c_str(), needed);
+  // A null buffer came with a size of zero and is too small.
+  std::memcpy(languages, all.c_str(), needed);  // NOLINT(clang-analyzer-core.NonNullParamChecker)
   *size = needed;
   return EFI_SUCCESS;
 }

@@ -305,6 +305,8 @@ void CToggleSwitch::UpdateVisuals() {
     ShowPair(FocusOn, FocusOff);
     SetLabelColour(focusTextColor);
   } else {
+    // Picture files come before the source's pictures, whichever the value.
+    // NOLINTBEGIN(bugprone-branch-clone)
     if (value_ == 1 && HasFile(NormalOn)) {
       ShowImage(NormalOn);
     } else if (HasFile(NormalOff)) {
@@ -314,6 +316,7 @@ void CToggleSwitch::UpdateVisuals() {
     } else if (HasSourceImage(NormalOff)) {
       ShowImage(NormalOff);
     }
+    // NOLINTEND(bugprone-branch-clone)
     if (textColourGiven_) SetLabelColour(textColor);
   }
   // The drawn knob's accent half would swallow a label in the accent; off,

@@ -6,8 +6,10 @@
 #include "platform/pool.h"
 
 FocusEntry *CFocusList::Find(const CView *view) const {
+  // The analyser follows a path on which a dropped entry would still be the
+  // newest; Unlink never leaves it so.
   for (FocusEntry *entry = newest_; entry != nullptr; entry = entry->Older)
-    if (entry->View == view) return entry;
+    if (entry->View == view) return entry;  // NOLINT(clang-analyzer-cplusplus.NewDelete)
   return nullptr;
 }
 
@@ -92,8 +94,10 @@ bool CFocusList::Remove(const CView *anchor, std::span<CView *const> views) {
 void CFocusList::Reorder(std::span<CView *const> views) {
   const UINTN count = views.size();
   if (count < 2) return;
+  // NOLINTBEGIN(bugprone-sizeof-expression): arrays of pointers
   PoolPtr<FocusEntry *> listed = PoolPtr<FocusEntry *>::Allocate(count * sizeof(FocusEntry *));
   PoolPtr<FocusEntry *> order = PoolPtr<FocusEntry *>::Allocate(count_ * sizeof(FocusEntry *));
+  // NOLINTEND(bugprone-sizeof-expression)
   if (!listed || !order) return;
   for (UINTN i = 0; i < count; i++) {
     listed[i] = Find(views[i]);

@@ -12,7 +12,6 @@ namespace board::setup_forms {
 namespace {
 
 using forms::Expr;
-using forms::Extras;
 using forms::Form;
 using forms::NumericSize;
 using forms::Option;

@@ -40,7 +40,7 @@ struct InputKey {
   CHAR16 Character;
 };
 
-std::vector<UINT8> KeyOption(UINT32 modifiers, UINT32 crc, UINT16 option, std::vector<InputKey> keys) {
+std::vector<UINT8> KeyOption(UINT32 modifiers, UINT32 crc, UINT16 option, const std::vector<InputKey> &keys) {
   std::vector<UINT8> bytes;
   Put(bytes, modifiers | (static_cast<UINT32>(keys.size()) << 30), 4);
   Put(bytes, crc, 4);

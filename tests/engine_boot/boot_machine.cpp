@@ -178,7 +178,7 @@ EFI_STATUS BootBoard::Start(bool withKeyboard) {
   return status;
 }
 
-void BootBoard::InstallLegacyBios(std::vector<UINT16> deviceTypes) {
+void BootBoard::InstallLegacyBios(const std::vector<UINT16> &deviceTypes) {
   gLegacy = new LegacyBiosStandIn;
   for (UINT16 type : deviceTypes) {
     BBS_TABLE entry{};

@@ -43,7 +43,7 @@ class BootBoard {
   // Starts the driver and attaches the console; without the keyboard when
   // a test attaches it later.
   EFI_STATUS Start(bool withKeyboard = true);
-  void InstallLegacyBios(std::vector<UINT16> deviceTypes);
+  void InstallLegacyBios(const std::vector<UINT16> &deviceTypes);
   EFI_STATUS Handshake();
 
  private:

@@ -93,6 +93,7 @@ TEST(JpegHuffman, StuffedByteIsDataAndAMarkerEndsTheBits) {
   JpegBitReader reader;
   reader.In = ByteReader(data);
   std::vector<UINT32> bits;
+  bits.reserve(16);
   for (int i = 0; i < 16; ++i) bits.push_back(ReadJpegBit(reader));
   EXPECT_EQ(bits, (std::vector<UINT32>{1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1}));
   EXPECT_FALSE(reader.Failed);

@@ -9,7 +9,6 @@
 
 namespace {
 
-using ::testing::HasSubstr;
 using ::testing::SizeIs;
 
 class StatusCode : public FirmwareTest {
@@ -49,7 +48,7 @@ TEST_F(StatusCode, RecordWhoseSizeOverrunsItsBufferIsAViolation) {
   record->String = record->Text;
   Protocol()->ReportStatusCode(EFI_DEBUG_CODE, EFI_SOFTWARE, 0, nullptr, &record->Header);
   std::free(bytes);
-  EXPECT_THAT(TakeViolations(), testing::ElementsAre(HasSubstr("claims 2088 bytes")));
+  EXPECT_THAT(TakeViolations(), testing::ElementsAre(testing::HasSubstr("claims 2088 bytes")));
 }
 #endif
 

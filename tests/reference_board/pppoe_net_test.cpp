@@ -17,9 +17,6 @@
 #include "tests/firmware/net/simulated_snp.h"
 #include "update/net/pppoe/pppoe_protocol.h"
 
-using ::testing::HasSubstr;
-using ::testing::Not;
-
 namespace {
 
 using Bytes = std::vector<UINT8>;

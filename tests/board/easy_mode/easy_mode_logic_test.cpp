@@ -102,6 +102,7 @@ class LumoReadings : public UtilMachineTest {
 
 TEST_F(LumoReadings, EveryEventReadsAFanAndEveryThirdSamplesTheTemperature) {
   std::vector<bool> sampled;
+  sampled.reserve(9);
   for (int event = 0; event < 9; ++event) sampled.push_back(RunLumoReadingCycle(state_).TemperatureSampled);
   EXPECT_EQ(sampled, (std::vector<bool>{false, false, true, false, false, true, false, false, true}));
   EXPECT_EQ(state_.Temperature.Count, 3u);

@@ -14,8 +14,6 @@ using forms::Expr;
 using forms::Form;
 using forms::FormSet;
 using forms::NumericSize;
-using forms::Option;
-using forms::Question;
 using testing::ElementsAreArray;
 
 constexpr EFI_GUID kFormSetGuid = {0x11223344, 0x5566, 0x7788, {0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x00}};

@@ -41,7 +41,7 @@ class FilePort : public FirmwareTest {
   std::string Open(const char *path) {
     FileStream *stream = FileOpenForRead(path);
     if (stream == nullptr) return "<none>";
-    const std::string text = ReadAll(stream);
+    std::string text = ReadAll(stream);
     FileClose(stream);
     return text;
   }

@@ -41,6 +41,7 @@ class ComboBox : public WidgetTest {
     combo->GetView()->SetWidth(240);
     combo->GetView()->SetHeight(30);
     std::vector<const CHAR16 *> pointers;
+    pointers.reserve(texts.size());
     for (const auto &t : texts) pointers.push_back(reinterpret_cast<const CHAR16 *>(t.c_str()));
     combo->SetPayloadKind(PayloadKind::Owned);
     combo->SetPayload(NewOptionListPayload(pointers));
@@ -95,7 +96,9 @@ TEST_F(ComboBox, AChosenRowPastTheFirstPageIsScrolledIntoViewOnOpening) {
     const INT32 top = row->GetAbsoluteY() + shift - list->GetView()->GetAbsoluteY();
     EXPECT_GE(top, 0) << chosen;
     EXPECT_LE(top + row->GetHeight(), list->GetView()->GetHeight()) << chosen;
-    if (chosen == 2) EXPECT_EQ(shift, 0) << "a row in view needs no scrolling";
+    if (chosen == 2) {
+      EXPECT_EQ(shift, 0) << "a row in view needs no scrolling";
+    }
   }
 }
 

@@ -140,7 +140,9 @@ TEST_F(Lists, PageKeysTurnTheColumnByWhatIsVisibleAndStopAtBothEnds) {
   for (const auto &s : steps) {
     EXPECT_TRUE(list->OnKey(s.action));
     EXPECT_EQ(content->GetY(), s.y) << "after action " << s.action;
-    if (s.y != 0) EXPECT_EQ(Focused(), items[s.focused]->GetView()) << "after action " << s.action;
+    if (s.y != 0) {
+      EXPECT_EQ(Focused(), items[s.focused]->GetView()) << "after action " << s.action;
+    }
   }
 
   // A column that fits its list does not page.

@@ -66,7 +66,9 @@ TEST_F(OptionList, ShowsOneRowPerOptionAndTenRowsOfHeight) {
     EXPECT_EQ(list->GetView()->GetHeight(), firstTen + 8) << count;
     EXPECT_EQ(Shown(list->Row(count - 1)), Numbered(count).back()) << count;
     // Rows stack under each other.
-    if (count > 1) EXPECT_GT(list->Row(1)->GetView()->GetY(), list->Row(0)->GetView()->GetY());
+    if (count > 1) {
+      EXPECT_GT(list->Row(1)->GetView()->GetY(), list->Row(0)->GetView()->GetY());
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/hook_defaults/key_actions.h"
 #include "platform/services.h"
 #include "tests/firmware/firmware_test.h"
+#include "tests/ui/widgets/widget_fixture.h"
 #include "ui/runtime/focus/focus_manager.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
@@ -35,22 +36,7 @@ void Owner(void *context, void *event, void *value) {
   gNews.push_back({*static_cast<UINT32 *>(event), value != nullptr && *static_cast<UINT32 *>(value) == 3});
 }
 
-class Properties {
- public:
-  Properties &Add(UINT32 id, UINT32 value) {
-    auto &block = blocks_.emplace_back(sizeof(PropertyRecord) + sizeof(value));
-    auto *record = new (block.data()) PropertyRecord{id, sizeof(value), nullptr};
-    std::memcpy(block.data() + sizeof(PropertyRecord), &value, sizeof(value));
-    if (!records_.empty()) records_.back()->Next = record;
-    records_.push_back(record);
-    return *this;
-  }
-  const PropertyRecord *Head() const { return records_.empty() ? nullptr : records_.front(); }
-
- private:
-  std::vector<std::vector<UINT8>> blocks_;
-  std::vector<PropertyRecord *> records_;
-};
+using widget_test::PropertyList;
 
 constexpr UINT32 kFocusColour = 0xFF112233;
 constexpr UINT32 kHoverColour = 0xFF445566;
@@ -76,7 +62,7 @@ class FlowContainerTest : public FirmwareTest {
     FirmwareTest::TearDown();
   }
 
-  CFlowContainer *MakeFlow(const Properties &properties, bool autoHeight) {
+  CFlowContainer *MakeFlow(const PropertyList &properties, bool autoHeight) {
     auto *flow = new CFlowContainer(&root_);
     flow->Release();
     flow->GetView()->SetWidth(300);
@@ -110,8 +96,8 @@ class FlowContainerTest : public FirmwareTest {
 };
 
 TEST_F(FlowContainerTest, AutoHeightFollowsTheContentOnceTheTurnEnds) {
-  Properties properties;
-  properties.Add(343, 4).Add(345, 2);
+  PropertyList properties;
+  properties.AddU32(343, 4).AddU32(345, 2);
   CFlowContainer *flow = MakeFlow(properties, true);
   Item(flow, 200, 20);
   Item(flow, 200, 20);
@@ -125,15 +111,15 @@ TEST_F(FlowContainerTest, AutoHeightFollowsTheContentOnceTheTurnEnds) {
 }
 
 TEST_F(FlowContainerTest, FixedHeightTakesTheViewsHeight) {
-  CFlowContainer *flow = MakeFlow(Properties(), false);
+  CFlowContainer *flow = MakeFlow(PropertyList(), false);
   Item(flow, 100, 20);
   GetDeferredQueue()->Run();
   EXPECT_EQ(flow->GetContentView()->GetHeight(), 40);
 }
 
 TEST_F(FlowContainerTest, FocusLightsTheRowAndTellsTheOwner) {
-  Properties properties;
-  properties.Add(336, kFocusColour).Add(337, kHoverColour);
+  PropertyList properties;
+  properties.AddU32(336, kFocusColour).AddU32(337, kHoverColour);
   CFlowContainer *flow = MakeFlow(properties, false);
   Item(flow, 100, 20);
   auto *outside = new CControl(&root_);
@@ -170,8 +156,8 @@ TEST_F(FlowContainerTest, FocusLightsTheRowAndTellsTheOwner) {
 }
 
 TEST_F(FlowContainerTest, HoverWithoutItsColourTakesTheFocusColour) {
-  Properties properties;
-  properties.Add(336, kFocusColour);
+  PropertyList properties;
+  properties.AddU32(336, kFocusColour);
   CFlowContainer *flow = MakeFlow(properties, false);
   flow->OnCommand(static_cast<UINT32>(ControlCommand::Hovered));
   EXPECT_EQ(flow->Overlay()->GetBackgroundColor(), kFocusColour);
@@ -189,8 +175,8 @@ TEST_F(FlowContainerTest, ModesRouteSidewaysKeysAndTab) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.mode);
-    Properties properties;
-    properties.Add(407, c.mode);
+    PropertyList properties;
+    properties.AddU32(407, c.mode);
     CFlowContainer *flow = MakeFlow(properties, false);
     CControl *first = Item(flow, 50, 20);
     CControl *second = Item(flow, 50, 20);

@@ -9,6 +9,7 @@
 #include "engine/core/hook_defaults/key_actions.h"
 #include "platform/services.h"
 #include "tests/firmware/firmware_test.h"
+#include "tests/ui/widgets/widget_fixture.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/views/property_record.h"
@@ -24,22 +25,7 @@ void Owner(void *, void *event, void *value) {
     gValues.push_back(value != nullptr ? *static_cast<UINT32 *>(value) : 0xFFFFFFFF);
 }
 
-class Properties {
- public:
-  Properties &Add(UINT32 id, UINT32 value) {
-    auto &block = blocks_.emplace_back(sizeof(PropertyRecord) + sizeof(value));
-    auto *record = new (block.data()) PropertyRecord{id, sizeof(value), nullptr};
-    std::memcpy(block.data() + sizeof(PropertyRecord), &value, sizeof(value));
-    if (!records_.empty()) records_.back()->Next = record;
-    records_.push_back(record);
-    return *this;
-  }
-  const PropertyRecord *Head() const { return records_.empty() ? nullptr : records_.front(); }
-
- private:
-  std::vector<std::vector<UINT8>> blocks_;
-  std::vector<PropertyRecord *> records_;
-};
+using widget_test::PropertyList;
 
 constexpr UINT16 kScanF4 = 0x0E;
 constexpr UINT16 kScanDelete = 0x08;
@@ -59,8 +45,8 @@ class IconTextButtonTest : public FirmwareTest {
     button_->GetView()->SetWidth(300);
     button_->GetView()->SetHeight(40);
     button_->SetContext(&context_);
-    Properties properties;
-    properties.Add(604, 11).Add(605, 12);
+    PropertyList properties;
+    properties.AddU32(604, 11).AddU32(605, 12);
     button_->ApplyProperties(properties.Head());
     button_->SetCallback(&Owner);
     button_->SetInteractive(true);

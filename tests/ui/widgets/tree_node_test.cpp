@@ -10,6 +10,7 @@
 #include "engine/core/hook_defaults/key_actions.h"
 #include "platform/services.h"
 #include "tests/firmware/firmware_test.h"
+#include "tests/ui/widgets/widget_fixture.h"
 #include "ui/runtime/focus/focus_manager.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
@@ -29,22 +30,7 @@ std::vector<Heard> gHeard;
 
 void Owner(void *context, void *event, void *) { gHeard.push_back({context, *static_cast<UINT32 *>(event)}); }
 
-class Properties {
- public:
-  Properties &Add(UINT32 id, UINT32 value) {
-    auto &block = blocks_.emplace_back(sizeof(PropertyRecord) + sizeof(value));
-    auto *record = new (block.data()) PropertyRecord{id, sizeof(value), nullptr};
-    std::memcpy(block.data() + sizeof(PropertyRecord), &value, sizeof(value));
-    if (!records_.empty()) records_.back()->Next = record;
-    records_.push_back(record);
-    return *this;
-  }
-  const PropertyRecord *Head() const { return records_.empty() ? nullptr : records_.front(); }
-
- private:
-  std::vector<std::vector<UINT8>> blocks_;
-  std::vector<PropertyRecord *> records_;
-};
+using widget_test::PropertyList;
 
 constexpr UINT32 kExpandable = 348;
 constexpr UINT32 kCollapse = 0x900E;
@@ -76,8 +62,8 @@ class TreeNodeTest : public FirmwareTest {
     CView *view = node->GetView();
     view->SetWidth(300);
     view->SetAutoHeight(true);
-    Properties properties;
-    properties.Add(kExpandable, expandable ? 1 : 0);
+    PropertyList properties;
+    properties.AddU32(kExpandable, expandable ? 1 : 0);
     node->ApplyProperties(properties.Head());
     node->SetContext(&contexts_[next_ % 16]);
     ++next_;
@@ -119,8 +105,8 @@ TEST_F(TreeNodeTest, TheColumnIsIndentedAndMeasuredWithItsTopOnBothSides) {
   node->Release();
   node->GetView()->SetWidth(300);
   node->GetView()->SetHeight(200);
-  Properties properties;
-  properties.Add(342, 10).Add(343, 5).Add(345, 4);
+  PropertyList properties;
+  properties.AddU32(342, 10).AddU32(343, 5).AddU32(345, 4);
   node->ApplyProperties(properties.Head());
   auto *child = new CView(node->GetContentView());
   child->SetHeight(40);

@@ -15,6 +15,7 @@
 #include "platform/services.h"
 #include "platform/uefi/protocols/console.h"
 #include "resources/engine_strings.h"
+#include "tests/board/screen_machine.h"
 #include "tests/engine_util/hii_packages.h"
 #include "tests/firmware/file_volume.h"
 #include "tests/firmware/firmware_test.h"
@@ -31,8 +32,6 @@ namespace {
 using Bytes = std::vector<UINT8>;
 
 constexpr EFI_GUID kDriverFile = {0x7A31C0E2, 0x4B58, 0x4D1F, {0x9C, 0x02, 0x6E, 0x41, 0xB7, 0x35, 0xD8, 0x10}};
-constexpr UINT32 kWidth = 1024;
-constexpr UINT32 kHeight = 768;
 
 // What the user types into the edit box, and the boxes the page showed.
 struct Dialogs {
@@ -79,24 +78,14 @@ class ProfilePage : public FirmwareTest {
   void SetUp() override {
     gImageHandle = nullptr;
     RecordImageServices(Machine().CreateImageHandle(nullptr, kDriverFile), ST());
-    Machine().AttachTextInput();
-    Machine().AttachGraphicsOutput(kWidth, kHeight);
-    ASSERT_EQ(BS()->LocateProtocol(&gEfiGraphicsOutputProtocolGuid, nullptr, reinterpret_cast<void **>(&gop_)),
-              EFI_SUCCESS);
-    GetScreen()->Attach(gop_, kWidth, kHeight);
     ASSERT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
-    gEngineHiiHandle = hii_packages::Register(BS(), hii_packages::ReadFile(FOYER_ENGINE_HPK));
-    ASSERT_NE(gEngineHiiHandle, nullptr);
-    GetEventLoop()->KeyCode = nullptr;
-    GetEventLoop()->TextInputEx = &gInput;
+    ASSERT_NO_FATAL_FAILURE(screen_.Attach(Machine(), &gInput));
     gDialogs = Dialogs{};
     gExport = Export{};
-    gCurrentFormPageNode = &before_;
-    gLastShownPageNode = &before_;
   }
   void TearDown() override {
     CloseOcProfilePage();
-    GetScreen()->Attach(nullptr, 0, 0);
+    ScreenMachine::Detach();
     FirmwareTest::TearDown();
   }
 
@@ -116,8 +105,7 @@ class ProfilePage : public FirmwareTest {
     return texts;
   }
 
-  EFI_GRAPHICS_OUTPUT_PROTOCOL *gop_ = nullptr;
-  SetupNode before_{};
+  ScreenMachine screen_;
 };
 
 TEST_F(ProfilePage, ASavedProfileHoldsExactlyTheExportEvenOverALongerFile) {
@@ -201,30 +189,19 @@ class SettingsTextPage : public FormEngineTest {
     PageInfo *page = nullptr;
     ASSERT_EQ(GetPageInfo(PageOfForm(kMainForm), &page), EFI_SUCCESS);
     page->Flags &= ~page_flags::kDynamicTop;
-    Machine().AttachTextInput();
-    Machine().AttachGraphicsOutput(kWidth, kHeight);
-    ASSERT_EQ(BS()->LocateProtocol(&gEfiGraphicsOutputProtocolGuid, nullptr, reinterpret_cast<void **>(&gop_)),
-              EFI_SUCCESS);
-    GetScreen()->Attach(gop_, kWidth, kHeight);
-    gEngineHiiHandle = hii_packages::Register(BS(), hii_packages::ReadFile(FOYER_ENGINE_HPK));
-    ASSERT_NE(gEngineHiiHandle, nullptr);
-    GetEventLoop()->KeyCode = nullptr;
-    GetEventLoop()->TextInputEx = &gInput;
+    ASSERT_NO_FATAL_FAILURE(screen_.Attach(Machine(), &gInput));
     gDialogs = Dialogs{};
-    gCurrentFormPageNode = &before_;
-    gLastShownPageNode = &before_;
   }
   void TearDown() override {
     CloseOcProfilePage();
-    GetScreen()->Attach(nullptr, 0, 0);
+    ScreenMachine::Detach();
     FormEngineTest::TearDown();
   }
 
   static constexpr EFI_GUID kBoardFormSet = {
       0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
   static constexpr UINT16 kMainForm = 10003;
-  EFI_GRAPHICS_OUTPUT_PROTOCOL *gop_ = nullptr;
-  SetupNode before_{};
+  ScreenMachine screen_;
 };
 
 TEST_F(SettingsTextPage, CtrlF2WritesTheTextAndAFailedWriteIsToldWithItsFileClosed) {

@@ -18,6 +18,7 @@
 #include "engine/forms/hii_strings.h"
 #include "platform/services.h"
 #include "resources/engine_strings.h"
+#include "tests/board/screen_machine.h"
 #include "tests/engine_util/hii_packages.h"
 #include "tests/firmware/file_volume.h"
 #include "tests/firmware/firmware_test.h"
@@ -102,36 +103,26 @@ EFI_STATUS EFIAPI ReadKey(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL *, EFI_KEY_DATA *) {
 }
 EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL gInput = {nullptr, ReadKey, nullptr, nullptr, nullptr, nullptr};
 
-constexpr UINT32 kWidth = 1024;
-constexpr UINT32 kHeight = 768;
+constexpr UINT32 kWidth = ScreenMachine::kWidth;
+constexpr UINT32 kHeight = ScreenMachine::kHeight;
 
 class ScreenCapture : public FirmwareTest {
  protected:
   void SetUp() override {
     gImageHandle = nullptr;
     RecordImageServices(Machine().CreateImageHandle(nullptr, kDriverFile), ST());
-    Machine().AttachTextInput();
-    Machine().AttachGraphicsOutput(kWidth, kHeight);
-    ASSERT_EQ(BS()->LocateProtocol(&gEfiGraphicsOutputProtocolGuid, nullptr, reinterpret_cast<void **>(&gop_)),
-              EFI_SUCCESS);
-    GetScreen()->Attach(gop_, kWidth, kHeight);
     ASSERT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
-    gEngineHiiHandle = hii_packages::Register(BS(), hii_packages::ReadFile(FOYER_ENGINE_HPK));
-    ASSERT_NE(gEngineHiiHandle, nullptr);
-    GetEventLoop()->KeyCode = nullptr;
-    GetEventLoop()->TextInputEx = &gInput;
+    ASSERT_NO_FATAL_FAILURE(screen_.Attach(Machine(), &gInput));
     gBoxes = Boxes{};
-    gCurrentFormPageNode = &before_;
-    gLastShownPageNode = &before_;
     EFI_TIME time = {2018, 12, 31, 23, 59, 59, 0, 0, 0, 0, 0};
     ASSERT_EQ(RT()->SetTime(&time), EFI_SUCCESS);
     PaintScreen();
   }
   void TearDown() override {
-    ShowPageNode(&before_, nullptr);
+    ShowPageNode(&screen_.Before, nullptr);
     ReleaseScreenCapture();
     FreeFileSystemList();
-    GetScreen()->Attach(nullptr, 0, 0);
+    ScreenMachine::Detach();
     FirmwareTest::TearDown();
   }
 
@@ -141,8 +132,8 @@ class ScreenCapture : public FirmwareTest {
     frame_.resize(static_cast<size_t>(kWidth) * kHeight);
     for (UINT32 y = 0; y < kHeight; ++y)
       for (UINT32 x = 0; x < kWidth; ++x) frame_[y * kWidth + x] = (y << 12) ^ (x * 0x10101u) ^ 0x00A05000u;
-    ASSERT_EQ(gop_->Blt(gop_, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL *>(frame_.data()), EfiBltBufferToVideo, 0,
-                        0, 0, 0, kWidth, kHeight, 0),
+    ASSERT_EQ(screen_.Gop->Blt(screen_.Gop, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL *>(frame_.data()),
+                               EfiBltBufferToVideo, 0, 0, 0, 0, kWidth, kHeight, 0),
               EFI_SUCCESS);
   }
 
@@ -165,9 +156,8 @@ class ScreenCapture : public FirmwareTest {
     return text ? std::u16string(text.get()) : u"<none>";
   }
 
-  EFI_GRAPHICS_OUTPUT_PROTOCOL *gop_ = nullptr;
+  ScreenMachine screen_;
   std::vector<UINT32> frame_;
-  SetupNode before_{};
 };
 
 TEST_F(ScreenCapture, SavesTheScreenAsItWasToTheChosenUsbVolume) {
@@ -202,7 +192,7 @@ TEST_F(ScreenCapture, SavesTheScreenAsItWasToTheChosenUsbVolume) {
   ASSERT_EQ(gBoxes.Shown.size(), 1u);
   EXPECT_EQ(EngineText(gBoxes.Shown[0].Title), EngineText(Id(EngineString::CaptureSavedTitle)));
   EXPECT_EQ(EngineText(gBoxes.Shown[0].Text), u"Image saved in fs2:\\181231235959.BMP");
-  EXPECT_EQ(gLastShownPageNode, &before_);
+  EXPECT_EQ(gLastShownPageNode, &screen_.Before);
 }
 
 TEST_F(ScreenCapture, WithoutAUsbVolumeSaysSoAndShowsNoPopup) {
@@ -211,7 +201,7 @@ TEST_F(ScreenCapture, WithoutAUsbVolumeSaysSoAndShowsNoPopup) {
   ASSERT_EQ(gBoxes.Shown.size(), 1u);
   EXPECT_EQ(gBoxes.Shown[0].Title, Id(EngineString::CaptureFailedTitle));
   EXPECT_EQ(gBoxes.Shown[0].Text, Id(EngineString::CaptureNoUsb));
-  EXPECT_EQ(gLastShownPageNode, &before_);
+  EXPECT_EQ(gLastShownPageNode, &screen_.Before);
   EXPECT_TRUE(disk.Files().empty());
   EXPECT_FALSE(gScreenCapture.Busy);
 }
@@ -236,7 +226,7 @@ TEST_F(ScreenCapture, FailedCreateAndFailedWriteHaveTheirMessages) {
     ASSERT_EQ(gBoxes.Shown.size(), 1u);
     EXPECT_EQ(EngineText(gBoxes.Shown[0].Title), u"Screen Capture Failed");
     EXPECT_EQ(EngineText(gBoxes.Shown[0].Text), c.Text);
-    EXPECT_EQ(gLastShownPageNode, &before_);
+    EXPECT_EQ(gLastShownPageNode, &screen_.Before);
     EXPECT_EQ(gScreenCapture.Volumes.VolumeCount, 0u);
     // The next case's list must not find this stick's handle after its
     // volume is gone.

@@ -213,7 +213,9 @@ ImageExit Machine::Impl::RunImage(EFI_HANDLE image, ImageMain main) {
   }
   runningImages_.pop_back();
   // A driver that fails, or any application that returns, is unloaded.
-  if (FindImage(*this, image) != nullptr && (EFI_ERROR(exit.Status) || record->Loaded.ImageCodeType == EfiLoaderCode))
+  // Found again: the image may have loaded others meanwhile.
+  const ImageRecord *ran = FindImage(*this, image);
+  if (ran != nullptr && (EFI_ERROR(exit.Status) || ran->Loaded.ImageCodeType == EfiLoaderCode))
     RemoveImage(*this, image);
   return exit;
 }

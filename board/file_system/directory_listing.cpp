@@ -94,7 +94,7 @@ std::unique_ptr<DirectoryListing> ReadDirectoryEntries(const FileSystemList &lis
       continue;
     }
     if (EFI_ERROR(status) || size == 0) break;
-    info.get()->FileName[(capacity - offsetof(EFI_FILE_INFO, FileName)) / sizeof(CHAR16) - 1] = 0;
+    info->FileName[(capacity - offsetof(EFI_FILE_INFO, FileName)) / sizeof(CHAR16) - 1] = 0;
     const bool isDirectory = (info->Attribute & EFI_FILE_DIRECTORY) != 0;
     if (StrCmp(info->FileName, u".") == 0) continue;
     if (!isDirectory && !Contains(info->FileName, pattern0) && !Contains(info->FileName, pattern1)) continue;

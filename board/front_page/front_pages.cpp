@@ -147,8 +147,8 @@ FrontPageOrder StoredFrontPageOrder() {
 
 // The table row a button of the strip stands for.
 std::optional<UINT16> RowOfButton(const SetupNode &button) {
-  for (UINT16 row = kFirstButtonRow; row < std::size(kFrontRows); ++row)
-    if (kFrontRows[row].LayoutIndex == button.NodeId) return row;
+  for (UINTN row = kFirstButtonRow; row < std::size(kFrontRows); ++row)
+    if (kFrontRows[row].LayoutIndex == button.NodeId) return static_cast<UINT16>(row);
   return std::nullopt;
 }
 

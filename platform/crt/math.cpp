@@ -49,7 +49,8 @@ long double X87Exp2(long double x) {
 // Remainder of x / y with the sign of x, exactly.
 long double X87Remainder(long double x, long double y) {
   uint16_t status;
-  do {
+  // The instruction writes status, which clang-tidy cannot see.
+  do {  // NOLINT(bugprone-infinite-loop)
     __asm__("fprem; fnstsw %1" : "+t"(x), "=a"(status) : "u"(y));
   } while ((status & 0x0400) != 0);  // C2: the reduction is incomplete
   return x;

@@ -145,6 +145,7 @@ void CFlowContainer::NotifyFocusEvent(UINT32 *value) {
 }
 
 void CFlowContainer::MoveFocus(bool forward) {
+  if (flowView_ == nullptr) return;
   CView *view = GetView();
   CView *current = view->GetUserData();
   while (current != nullptr && current->GetParent() != nullptr && current->GetParent() != flowView_)

@@ -31,7 +31,6 @@ bool Collide(const Box &a, const Box &b) {
 class PlacedViews {
  public:
   explicit PlacedViews(UINT32 capacity)
-      // NOLINTNEXTLINE(bugprone-sizeof-expression): an array of pointers
       : views_(PoolPtr<CView *>::AllocateZero(static_cast<UINTN>(capacity) * sizeof(CView *))),
         capacity_(views_ ? capacity : 0) {}
 

@@ -39,13 +39,8 @@ UINTN ComposeGetRequest(const CHAR8 *host, const CHAR8 *path, std::span<CHAR8> o
   UINTN at = 0;
   if (!Append(out, at, "GET ")) return 0;
   for (CHAR8 c : pathText) {
-    if (c == ' ') {
-      if (!Append(out, at, "%20")) return 0;
-    } else if (static_cast<UINT8>(c) < ' ' || c == 0x7F) {
-      return 0;
-    } else if (!Append(out, at, std::string_view(&c, 1))) {
-      return 0;
-    }
+    if (static_cast<UINT8>(c) < ' ' || c == 0x7F) return 0;
+    if (!Append(out, at, c == ' ' ? std::string_view("%20") : std::string_view(&c, 1))) return 0;
   }
   const bool fits = Append(out, at, " HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: identity\r\nHost: ") &&
                     Append(out, at, hostText) && Append(out, at, "\r\nConnection: Keep-Alive\r\n\r\n");

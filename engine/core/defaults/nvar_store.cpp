@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr UINTN kGuidNumberSize = 1;
 constexpr UINTN kExtendedTrailerSize = 2;  // the extended header's own length
 
 // One accepted record, with every part checked to lie inside it.

@@ -26,8 +26,6 @@ constexpr UINT32 kRefreshTicksPerSecond = 5;
 constexpr UINT32 kLongestRefreshInterval = 52;
 constexpr UINT32 kSlowestRefresh = 0xFF;
 constexpr UINT32 kDateTimeRefresh = 5;
-constexpr UINT32 kSuppressedActionRefresh = 1;
-constexpr UINT16 kSuppressedActionValue = 11;
 
 struct DefaultValue {
   UINT16 DefaultId = 0;
@@ -386,9 +384,7 @@ void FormSetParser::Gather(const IfrOpcode &question, QuestionFacts &facts, bool
         }
         if (static_cast<IfrType>(type) == IfrType::Other && value->Width == 0) {
           facts.Flags |= control_flags::kDefaultFromExpression;
-        } else if (facts.QuestionWidth != 0 && kind != IfrOp::String) {
-          value->Width = facts.QuestionWidth;
-        } else if (kind == IfrOp::String && facts.QuestionWidth != 0) {
+        } else if (facts.QuestionWidth != 0) {
           value->Width = facts.QuestionWidth;
         }
         if (value->Width > kMaximumValueWidth) value->Width = kMaximumValueWidth;

@@ -53,12 +53,10 @@ void SetupPostScreen() {
   if (out->Mode == nullptr || EFI_ERROR(out->QueryMode(out, static_cast<UINTN>(out->Mode->Mode), &columns, &rows))) {
     gScreenRows = kFallbackRows;
     gScreenColumns = kFallbackColumns;
-  } else if (rows > gScreenRows && columns > gScreenColumns) {
-    SelectTextMode();
-  } else if (gGop != nullptr) {
-    // The logo may have changed the graphics mode under the console, which
-    // then still lays its cells out for the old one: a reset and the mode
-    // set anew make it take the screen back.
+  } else if ((rows > gScreenRows && columns > gScreenColumns) || gGop != nullptr) {
+    // On a graphics screen too: the logo may have changed the graphics mode
+    // under the console, which then still lays its cells out for the old
+    // one; a reset and the mode set anew make it take the screen back.
     SelectTextMode();
   }
   out->EnableCursor(out, FALSE);

@@ -94,10 +94,8 @@ bool CFocusList::Remove(const CView *anchor, std::span<CView *const> views) {
 void CFocusList::Reorder(std::span<CView *const> views) {
   const UINTN count = views.size();
   if (count < 2) return;
-  // NOLINTBEGIN(bugprone-sizeof-expression): arrays of pointers
   PoolPtr<FocusEntry *> listed = PoolPtr<FocusEntry *>::Allocate(count * sizeof(FocusEntry *));
   PoolPtr<FocusEntry *> order = PoolPtr<FocusEntry *>::Allocate(count_ * sizeof(FocusEntry *));
-  // NOLINTEND(bugprone-sizeof-expression)
   if (!listed || !order) return;
   for (UINTN i = 0; i < count; i++) {
     listed[i] = Find(views[i]);

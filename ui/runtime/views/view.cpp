@@ -25,10 +25,10 @@ CView *RedrawRoot() {
 CView::CView(CView *parent) {
   if (parent == nullptr) return;
   parent->AddChild(this);
-  // The parent holds the only reference.
-  Release();
   backgroundColor_ = 0;
   foregroundColor_ = parent->foregroundColor_;
+  // The parent holds the only reference.
+  Release();
 }
 
 CView::~CView() {

@@ -9,7 +9,6 @@
 #include "update/net/pppoe/pppoe_client.h"
 
 using namespace ppp;
-using pppoe::ReadBigEndian16;
 using pppoe::WriteBigEndian16;
 
 UINT8 gPppIdentifier = 0;

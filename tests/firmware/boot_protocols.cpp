@@ -288,7 +288,6 @@ EFI_STATUS EFIAPI ProtocolsPerHandle(EFI_HANDLE handle, EFI_GUID ***buffer, UINT
   if (buffer == nullptr || count == nullptr) return EFI_INVALID_PARAMETER;
   Handle *h = Lookup(m, handle, "ProtocolsPerHandle");
   if (h == nullptr) return EFI_INVALID_PARAMETER;
-  // NOLINTNEXTLINE(bugprone-sizeof-expression): an array of pointers
   auto **guids = static_cast<EFI_GUID **>(m.Allocate(h->Protocols.size() * sizeof(EFI_GUID *)));
   for (size_t i = 0; i < h->Protocols.size(); ++i) guids[i] = &h->Protocols[i]->Guid;
   *buffer = guids;

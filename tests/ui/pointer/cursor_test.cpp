@@ -18,7 +18,7 @@ class CursorTest : public FirmwareTest {
 
 TEST_F(CursorTest, WithoutItsPictureTheCursorDrawsAnArrowAtItsTopLeft) {
   CView root(nullptr);
-  CView *page = new CView(&root);  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the root holds it
+  CView *page = new CView(&root);
   CController *cursor = CreateCursorView(&root);
   ASSERT_NE(cursor, nullptr);
   CView *view = cursor->GetView();

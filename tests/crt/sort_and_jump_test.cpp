@@ -71,7 +71,7 @@ TEST(SetJmp, ReturnsTwiceWithTheJumpValue) {
     long a = c[0] * 11L;
     long b = c[0] * 13L;
     const int result = Crt_setjmp(gJump);
-    ++passes;
+    passes = passes + 1;
     if (result == 0) {
       Descend(20, c[0]);
       FAIL() << "longjmp returned";

@@ -9,8 +9,6 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-
 class Consoles : public FirmwareTest {};
 
 TEST_F(Consoles, TypedKeysWakeAWaitAndArriveInOrder) {

@@ -11,7 +11,6 @@ namespace sim {
 namespace {
 
 constexpr UINT32 kVolumeSignature = 0x4856465F;  // "_FVH"
-constexpr size_t kSignatureOffset = 40;
 constexpr size_t kFileHeaderSize = 24;
 constexpr size_t kLargeFileHeaderSize = 32;
 constexpr UINT8 kLargeFileAttribute = 0x01;

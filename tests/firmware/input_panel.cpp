@@ -123,8 +123,8 @@ EFI_STATUS SimulatedInputPanel::DrawAll() { return DrawRect(0, 0, Width, Height)
 EFI_STATUS SimulatedInputPanel::DrawRect(UINT32 x, UINT32 y, UINT32 width, UINT32 height) {
   if (Output == nullptr || !OutputEnabled) return EFI_NOT_READY;
   auto *pixels = reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL *>(Picture.data());
-  return Output->Blt(Output, pixels, EfiBltBufferToVideo, x, y, static_cast<UINTN>(Left + static_cast<INT32>(x)),
-                     static_cast<UINTN>(Top + static_cast<INT32>(y)), width, height, Width * sizeof(UINT32));
+  return Output->Blt(Output, pixels, EfiBltBufferToVideo, x, y, static_cast<UINTN>(Left) + x,
+                     static_cast<UINTN>(Top) + y, width, height, Width * sizeof(UINT32));
 }
 
 EFI_STATUS SimulatedInputPanel::ReadPointer(INT32 &x, INT32 &y, UINT32 &button) {

@@ -16,6 +16,7 @@ constexpr UINT8 kMiddle = 0x04;
 
 std::vector<UINT32> Reads(PointerState &state, int count) {
   std::vector<UINT32> codes;
+  codes.reserve(count);
   for (int i = 0; i < count; ++i) codes.push_back(state.TakeButtonCode());
   return codes;
 }

@@ -13,7 +13,6 @@ namespace {
 
 using sim::net::Delivery;
 
-constexpr UINT8 kMask[4] = {255, 255, 255, 0};
 constexpr UINT64 kSecond = 10'000'000;
 
 // Records in the form resolvers send them: owner names as pointers to the
@@ -83,7 +82,7 @@ class DnsClient : public NetTest {
   void AnswerWith(std::function<std::vector<Delivery>(std::span<const UINT8>)> answer) {
     Nic().Udp().Answer = std::move(answer);
   }
-  void AnswerWith(Reply reply) {
+  void AnswerWith(const Reply &reply) {
     AnswerWith([reply](std::span<const UINT8> q) { return std::vector<Delivery>{sim::net::Bytes(Encode(q, reply))}; });
   }
 };

@@ -180,7 +180,7 @@ using Problems = std::vector<std::string>;
 
 // "BootCurrent" names either the legacy group of two hard disks (Boot0004)
 // or a UEFI option (Boot0005).
-Problems AfterLegacyBoot(UINT16 current, std::vector<UINT16> deviceTypes, size_t expectedBoots) {
+Problems AfterLegacyBoot(UINT16 current, const std::vector<UINT16> &deviceTypes, size_t expectedBoots) {
   Problems problems;
   BootBoard board;
   constexpr UINT16 kHdd = 2;
@@ -189,7 +189,7 @@ Problems AfterLegacyBoot(UINT16 current, std::vector<UINT16> deviceTypes, size_t
   board.AddBootOption(5);
   std::vector<UINT8> group = {kHdd, 0, 0, 0};
   std::vector<UINT8> entries = {static_cast<UINT8>(2 + 2 * deviceTypes.size()), 0};
-  for (UINT16 i = 0; i < deviceTypes.size(); ++i) {
+  for (size_t i = 0; i < deviceTypes.size(); ++i) {
     entries.push_back(static_cast<UINT8>(i));
     entries.push_back(0);
   }

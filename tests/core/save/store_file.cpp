@@ -33,7 +33,7 @@ std::shared_ptr<sim::Store> ReadStoreFile(const std::string &path) {
   for (UINT32 nameLength = 0; Get(in, nameLength);) {
     sim::StoredVariable v;
     v.Name.resize(nameLength);
-    in.read(reinterpret_cast<char *>(v.Name.data()), static_cast<std::streamsize>(nameLength * 2));
+    in.read(reinterpret_cast<char *>(v.Name.data()), static_cast<std::streamsize>(nameLength) * 2);
     UINT32 size = 0;
     Get(in, v.Guid);
     Get(in, v.Attributes);

@@ -197,7 +197,7 @@ TEST_F(FormCallbacks, ALinkGetsNoChangedAndFormOpenWritesNothingBack) {
 TEST_F(FormCallbacks, AStringCallbackSeesTheTextAndTheReturnedTextIsStored) {
   Build();
   const std::u16string typed = u"abc";
-  for (UINT16 i = 0; i < typed.size(); ++i) SetCurrent(*Control(kName), 4 + 2 * i, 2, typed[i]);
+  for (size_t i = 0; i < typed.size(); ++i) SetCurrent(*Control(kName), static_cast<UINT16>(4 + 2 * i), 2, typed[i]);
   EFI_STRING_ID returned = 0;
   respond_ = [&](const CallbackCall &call, EFI_IFR_TYPE_VALUE *value, EFI_BROWSER_ACTION_REQUEST *) {
     if (call.Action == EFI_BROWSER_ACTION_CHANGING) {
@@ -235,9 +235,9 @@ TEST_F(FormCallbacks, ATextTheDriverAcceptsUnchangedIsStoredBeforeChanged) {
     return stored;
   };
   const std::u16string old = u"old", typed = u"abc";
-  for (UINT16 i = 0; i < old.size(); ++i) SetCurrent(*Control(kName), 4 + 2 * i, 2, old[i]);
+  for (size_t i = 0; i < old.size(); ++i) SetCurrent(*Control(kName), static_cast<UINT16>(4 + 2 * i), 2, old[i]);
   SaveControlOldValue(Control(kName));
-  for (UINT16 i = 0; i < typed.size(); ++i) SetCurrent(*Control(kName), 4 + 2 * i, 2, typed[i]);
+  for (size_t i = 0; i < typed.size(); ++i) SetCurrent(*Control(kName), static_cast<UINT16>(4 + 2 * i), 2, typed[i]);
   std::vector<std::u16string> storageDuringCall;
   respond_ = [&](const CallbackCall &, EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *) {
     storageDuringCall.push_back(text());

@@ -14,7 +14,6 @@ namespace {
 
 using forms::Expr;
 using forms::NumericSize;
-using forms::Question;
 using State = ControlConditionState;
 
 constexpr UINT16 kMode = 0x100;    // one-of at byte 0

@@ -32,7 +32,7 @@ class DeviceFiles : public FirmwareTest {
   std::string Open(const char *path, EFI_SECTION_TYPE section = EFI_SECTION_RAW) {
     DeviceFile *file = OpenDeviceFile(path, EFI_FILE_MODE_READ, section);
     if (file == nullptr) return "<none>";
-    const std::string text = ReadAll(file);
+    std::string text = ReadAll(file);
     EXPECT_EQ(CloseDeviceFile(file), EFI_SUCCESS);
     return text;
   }

@@ -14,6 +14,7 @@ bool Same(const ViewRect &a, const ViewRect &b) {
 
 std::vector<ViewRect> Entries(const CDirtyList &list) {
   std::vector<ViewRect> entries;
+  entries.reserve(list.Count());
   for (INT32 i = 0; i < list.Count(); ++i) entries.push_back(list[i]);
   return entries;
 }

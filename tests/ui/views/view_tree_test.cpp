@@ -29,7 +29,7 @@ class CountingLayout : public CLayout {
   bool removedWhileAlive = false;
 };
 
-class Listener : public CViewListener {
+class Listener final : public CViewListener {
  public:
   void AddRef() override { ++refs; }
   void Release() override { --refs; }

@@ -33,6 +33,7 @@ class OptionList : public WidgetTest {
   }
   void Load(COptionList *list, const std::vector<std::u16string> &texts) {
     std::vector<const CHAR16 *> pointers;
+    pointers.reserve(texts.size());
     for (const auto &t : texts) pointers.push_back(reinterpret_cast<const CHAR16 *>(t.c_str()));
     list->SetPayloadKind(PayloadKind::Owned);
     list->SetPayload(NewOptionListPayload(pointers));

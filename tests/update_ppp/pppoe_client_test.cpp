@@ -40,7 +40,7 @@ class PppoeClient : public FirmwareTest {
     gKelmPppoeProtocol.ImageHandle = image_;
   }
 
-  void Connect(ConcentratorScript script) {
+  void Connect(const ConcentratorScript &script) {
     line_ = std::make_unique<line::ScriptedLine>(Machine());
     peer_ = std::make_unique<Concentrator>(*line_, script);
     std::strncpy(config_.Login_Name, script.Account.c_str(), 40);

@@ -231,7 +231,7 @@ TEST(Save, DiscardingGoesBackToTheLanguageOfTheLastSave) {
               const sim::StoredVariable *language = board.Variable(u"PlatformLang", gEfiGlobalVariableGuid);
               const std::string stored =
                   language != nullptr ? std::string(language->Data.begin(), language->Data.end()) : std::string("none");
-              if (stored != std::string("fr-FR", 6)) problems.push_back("language " + stored);
+              if (stored != std::string("fr-FR\0", 6)) problems.push_back("language " + stored);
               return problems;
             }),
             Problems{});
@@ -263,12 +263,12 @@ TEST(Save, TheLanguageReadsAndWritesAsItsIndexAtEitherWidth) {
               const UINT8 german = 2;
               if (SetVariableValue(setup_index::kPlatformLanguage, 0, sizeof(german), &german) != EFI_SUCCESS)
                 problems.push_back("one-byte write refused");
-              if (stored() != std::string("de-DE", 6)) problems.push_back("stored " + stored());
+              if (stored() != std::string("de-DE\0", 6)) problems.push_back("stored " + stored());
               if (read(1) != 2 || read(2) != 2) problems.push_back("German reads " + std::to_string(read(1)));
               const UINT8 unknown = 7;
               if (SetVariableValue(setup_index::kPlatformLanguage, 0, sizeof(unknown), &unknown) == EFI_SUCCESS)
                 problems.push_back("an unknown index was taken");
-              if (stored() != std::string("de-DE", 6)) problems.push_back("after the refusal " + stored());
+              if (stored() != std::string("de-DE\0", 6)) problems.push_back("after the refusal " + stored());
               return problems;
             }),
             Problems{});

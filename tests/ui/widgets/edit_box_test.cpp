@@ -43,6 +43,7 @@ void Owner(void *context, void *event, void *value) {
 
 std::vector<UINT32> Events() {
   std::vector<UINT32> events;
+  events.reserve(gHeard.size());
   for (const Heard &heard : gHeard) events.push_back(heard.event);
   return events;
 }

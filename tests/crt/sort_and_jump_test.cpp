@@ -50,7 +50,9 @@ TEST(Qsort, MovesWholeRecords) {
     char tag[8];
     std::snprintf(tag, sizeof(tag), "k%d", records[i].Key);
     EXPECT_STREQ(records[i].Tag, tag);
-    if (i > 0) EXPECT_LE(records[i - 1].Key, records[i].Key);
+    if (i > 0) {
+      EXPECT_LE(records[i - 1].Key, records[i].Key);
+    }
   }
 }
 

@@ -83,8 +83,8 @@ EFI_STATUS EFIAPI GetNextVariableName(UINTN *nameSize, CHAR16 *name, EFI_GUID *g
   return EFI_SUCCESS;
 }
 
-EFI_STATUS WriteVariable(Machine::Impl &m, const CHAR16 *name, const EFI_GUID *guid, UINT32 attributes,
-                         UINTN dataSize, const void *data) {
+EFI_STATUS WriteVariable(Machine::Impl &m, const CHAR16 *name, const EFI_GUID *guid, UINT32 attributes, UINTN dataSize,
+                         const void *data) {
   if (auto fault = m.EnterRuntime("SetVariable", TPL_CALLBACK, guid)) return *fault;
   if (name == nullptr || name[0] == 0 || guid == nullptr) return EFI_INVALID_PARAMETER;
   if (dataSize != 0 && data == nullptr) return EFI_INVALID_PARAMETER;

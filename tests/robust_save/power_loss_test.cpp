@@ -227,8 +227,8 @@ TEST(RefusedWrite, EachWriteOfASaveRefusedFailsTheSaveAndTheNextStartBootsAndOpe
   const size_t writes = names.size();
   for (const EFI_STATUS refusal : {EFI_DEVICE_ERROR, EFI_OUT_OF_RESOURCES}) {
     for (size_t n = 1; n <= writes; ++n) {
-      const std::string label =
-          "write " + std::to_string(n) + " (" + names[n - 1] + ") refused with " + std::to_string(refusal & 0xFF) + ": ";
+      const std::string label = "write " + std::to_string(n) + " (" + names[n - 1] + ") refused with " +
+                                std::to_string(refusal & 0xFF) + ": ";
       const std::string path = StorePath("refused", n);
       const Problems saving = InFreshProcess([&] {
         BootBoard board;
@@ -241,12 +241,11 @@ TEST(RefusedWrite, EachWriteOfASaveRefusedFailsTheSaveAndTheNextStartBootsAndOpe
           if (++closed > kMostReportKeys) Reset(board.Machine());
           board.Machine().TypeKey(0, u'\r');
         });
-        const bool saved = ChangeAndSave(
-            board,
-            [&](std::u16string_view name, EFI_STATUS status) {
-              if (status == refusal) refused = name;
-            },
-            {static_cast<int>(n), refusal});
+        const bool saved = ChangeAndSave(board,
+                                         [&](std::u16string_view name, EFI_STATUS status) {
+                                           if (status == refusal) refused = name;
+                                         },
+                                         {static_cast<int>(n), refusal});
         WriteStoreFile(*board.Machine().GetStore(), path);
         const std::string name(refused.begin(), refused.end());
         if (refused == kSaveCounter) return Problems{};

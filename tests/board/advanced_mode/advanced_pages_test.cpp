@@ -13,9 +13,9 @@
 #include "board/advanced_mode/advanced_mode.h"
 #include "board/advanced_mode/advanced_state.h"
 #include "board/advanced_mode/default_pinlist.h"
-#include "board/advanced_mode/frame_buttons.h"
 #include "board/advanced_mode/form_item_list.h"
 #include "board/advanced_mode/form_page_stack.h"
+#include "board/advanced_mode/frame_buttons.h"
 #include "board/advanced_mode/language_popup.h"
 #include "board/advanced_mode/top_menu.h"
 #include "board/easy_mode/easy_mode.h"
@@ -32,8 +32,8 @@
 #include "ui/runtime/setup/node_items.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
-#include "ui/runtime/views/property_record.h"
 #include "ui/runtime/setup/question_rows.h"
+#include "ui/runtime/views/property_record.h"
 #include "ui/widgets/widget_property.h"
 
 namespace {

@@ -99,16 +99,15 @@ class CViewComposer {
     if (view->cached_) return;
     const CSurface *surface = view->cacheSurface_;
     if (upright && alpha == kOpaque && !view->colorMatrixEnabled_ && surface != nullptr && surface->HasPixels() &&
-        surface->Bitmap().isOpaque() && surface->Width() == view->width_ &&
-        surface->Height() == view->height_ && Covers(bounds.Intersect(visible), area))
+        surface->Bitmap().isOpaque() && surface->Width() == view->width_ && surface->Height() == view->height_ &&
+        Covers(bounds.Intersect(visible), area))
       cover_ = number;
     for (CView *child = view->firstChild_; child != nullptr; child = child->nextSibling_)
       Number(child, clip, alpha, area, visible, upright);
   }
 
   static bool Covers(const ViewRect &r, const ViewRect &area) {
-    return !r.IsEmpty() && r.Left <= area.Left && r.Top <= area.Top && r.Right >= area.Right &&
-           r.Bottom >= area.Bottom;
+    return !r.IsEmpty() && r.Left <= area.Left && r.Top <= area.Top && r.Right >= area.Right && r.Bottom >= area.Bottom;
   }
 
   SkRect Device(const ViewRect &r) const {

@@ -32,7 +32,6 @@ constexpr UINT32 kHoverFocusTextColour = 317;
 constexpr UINT32 kY = 302;
 constexpr UINT32 kHeight = 304;
 
-constexpr UINT8 kModeNotShown = 0xFF;
 struct ModeLook {
   EngineString Name;
   UINT32 Colour;

@@ -144,6 +144,7 @@ std::optional<std::vector<UINT16>> DraggedBootOrder(SetupNode *list) {
   if (!PermuteListedEntries(order, listed)) return std::nullopt;
 
   std::vector<UINT16> positions;
+  positions.reserve(listed.size());
   for (const ListedBootEntry &entry : listed) positions.push_back(entry.Position);
   std::sort(positions.begin(), positions.end());
   for (UINTN i = 0; i < entries.size(); ++i) {

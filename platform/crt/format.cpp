@@ -300,7 +300,8 @@ const char *ParseField(const char *format, FieldFormat &field, va_list &argument
 }
 
 intmax_t SignedArgument(const FieldFormat &field, va_list &arguments) {
-  switch (field.Length) {
+  // The cases read arguments of different types that look alike.
+  switch (field.Length) {  // NOLINT(bugprone-branch-clone)
     case 'H':
       return static_cast<signed char>(va_arg(arguments, int));
     case 'h':
@@ -321,7 +322,7 @@ intmax_t SignedArgument(const FieldFormat &field, va_list &arguments) {
 }
 
 uintmax_t UnsignedArgument(const FieldFormat &field, va_list &arguments) {
-  switch (field.Length) {
+  switch (field.Length) {  // NOLINT(bugprone-branch-clone): alike, of different types
     case 'H':
       return static_cast<unsigned char>(va_arg(arguments, unsigned));
     case 'h':

@@ -10,7 +10,6 @@ namespace {
 inline constexpr UINT8 kVersionType = 0x11;
 inline constexpr UINT8 kSessionCode = 0x00;
 inline constexpr UINT16 kPppIpv4 = 0x0021;
-inline constexpr UINTN kPppoeHeaderSize = 6;
 inline constexpr UINTN kIpv4MinHeader = 20;
 inline constexpr UINT8 kIpv4Version = 4;
 inline constexpr UINT8 kIpProtocolTcp = 6;

@@ -9,8 +9,6 @@ namespace {
 
 using forms::Form;
 using forms::NumericSize;
-using forms::Option;
-using forms::Question;
 namespace qf = forms::question_flags;
 namespace rc = raid_config;
 

@@ -62,13 +62,14 @@ constexpr UINT32 kGatewayLine = 700509;
 constexpr UINT32 kDnsLine = 700517;
 constexpr UINT32 kLineRows = 8;
 
-#define FOYER_ADDRESS_LINE(first, text)                                                       \
-  Label(first, Row::FixedPanel, text), Entry(first + 1, Row::FixedPanel, ValueFormat::Int16), \
-      Label(first + 2, Row::FixedPanel, EngineString::OctetDot),                              \
-      Entry(first + 3, Row::FixedPanel, ValueFormat::Int16),                                  \
-      Label(first + 4, Row::FixedPanel, EngineString::OctetDot),                              \
-      Entry(first + 5, Row::FixedPanel, ValueFormat::Int16),                                  \
-      Label(first + 6, Row::FixedPanel, EngineString::OctetDot), Entry(first + 7, Row::FixedPanel, ValueFormat::Int16)
+#define FOYER_ADDRESS_LINE(first, text)                                                         \
+  Label(first, Row::FixedPanel, text), Entry((first) + 1, Row::FixedPanel, ValueFormat::Int16), \
+      Label((first) + 2, Row::FixedPanel, EngineString::OctetDot),                              \
+      Entry((first) + 3, Row::FixedPanel, ValueFormat::Int16),                                  \
+      Label((first) + 4, Row::FixedPanel, EngineString::OctetDot),                              \
+      Entry((first) + 5, Row::FixedPanel, ValueFormat::Int16),                                  \
+      Label((first) + 6, Row::FixedPanel, EngineString::OctetDot),                              \
+      Entry((first) + 7, Row::FixedPanel, ValueFormat::Int16)
 
 constexpr PageTableRow kRows[] = {
     {nullptr, 0, ValueFormat::None, WidgetType::PopupPageContainer, 0, Id(Row::Root), Look(Id(Row::Root))},
@@ -262,15 +263,15 @@ constexpr auto TypeButton(INT32 n) {
   return layout::Rect(n * (kTypeButtonWidth + 2 * theme::Gap), 0, kTypeButtonWidth, kTypeButtonHeight);
 }
 
-#define FOYER_ADDRESS_LOOK(first, line)                            \
-  layout::Group(Look(first), LineLabel(line), kLineLabelStyle),    \
-      layout::Group(Look(first + 1), Octet(line, 0), kOctetStyle), \
-      layout::Group(Look(first + 2), Dot(line, 0), kDotStyle),     \
-      layout::Group(Look(first + 3), Octet(line, 1), kOctetStyle), \
-      layout::Group(Look(first + 4), Dot(line, 1), kDotStyle),     \
-      layout::Group(Look(first + 5), Octet(line, 2), kOctetStyle), \
-      layout::Group(Look(first + 6), Dot(line, 2), kDotStyle),     \
-      layout::Group(Look(first + 7), Octet(line, 3), kOctetStyle)
+#define FOYER_ADDRESS_LOOK(first, line)                              \
+  layout::Group(Look(first), LineLabel(line), kLineLabelStyle),      \
+      layout::Group(Look((first) + 1), Octet(line, 0), kOctetStyle), \
+      layout::Group(Look((first) + 2), Dot(line, 0), kDotStyle),     \
+      layout::Group(Look((first) + 3), Octet(line, 1), kOctetStyle), \
+      layout::Group(Look((first) + 4), Dot(line, 1), kDotStyle),     \
+      layout::Group(Look((first) + 5), Octet(line, 2), kOctetStyle), \
+      layout::Group(Look((first) + 6), Dot(line, 2), kDotStyle),     \
+      layout::Group(Look((first) + 7), Octet(line, 3), kOctetStyle)
 
 constexpr auto kLayout = layout::Layout(
     layout::Group(Look(Id(Row::Root)), layout::Centred(kCardWidth, kCardHeight), style::Card),

@@ -66,7 +66,7 @@ bool ParseHex(const CHAR8 *&text, UINT64 &value) {
     if (IsDigit(c))
       digit = static_cast<UINT64>(c - '0');
     else if (c >= 'a' && c <= 'f')
-      digit = static_cast<UINT64>(c - 'a' + 10);
+      digit = static_cast<UINT64>(c - 'a') + 10;
     else
       return false;
     if (digits >= 16) return false;

@@ -39,7 +39,7 @@ void Download(benchmark::State &state) {
   gBS = machine.BootServices();
   gRT = machine.RuntimeServices();
   sim::net::Adapter nic(machine);
-  const std::vector<sim::net::Delivery> response = Response(size);
+  std::vector<sim::net::Delivery> response = Response(size);
   nic.Tcp().Answer = [&response](const std::string &) { return response; };
   EFI_HANDLE image = nullptr;
   gBS->InstallProtocolInterface(&image, &gKelmDownloadProtocolGuid, EFI_NATIVE_INTERFACE, &image);
@@ -54,7 +54,7 @@ void Download(benchmark::State &state) {
     return;
   }
   gKelmDownloadProtocol.Session = session;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     const EFI_STATUS status =
         gKelmDownloadProtocol.Download_File(&gKelmDownloadProtocol, kHost, kPath, FALSE, FALSE, nullptr, nullptr);
     if (status != EFI_SUCCESS || session->ZipSize != size) {

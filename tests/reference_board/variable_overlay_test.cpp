@@ -12,8 +12,8 @@
 
 namespace {
 
-const std::string kFirmwareLanguages("en-US;fr-FR", 12);
-const std::string kBoardLanguages("en-US;fr-FR;zh-Hant;zh-Hans;ja-JP;de-DE;es-ES;ru-RU;ko-KR", 58);
+const std::string kFirmwareLanguages("en-US;fr-FR\0", 12);
+const std::string kBoardLanguages("en-US;fr-FR;zh-Hant;zh-Hans;ja-JP;de-DE;es-ES;ru-RU;ko-KR\0", 58);
 constexpr UINT32 kVolatile = EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
 constexpr UINT32 kStored = EFI_VARIABLE_NON_VOLATILE | kVolatile;
 
@@ -73,8 +73,8 @@ TEST_F(VariableOverlay, ProtectedVariablesAreWrittenToTheBoardsCopy) {
   EXPECT_EQ(Read(u"OsIndicationsSupported"), indications);
   EXPECT_EQ(Machine().GetStore()->Find(u"OsIndicationsSupported", gEfiGlobalVariableGuid), nullptr);
 
-  EXPECT_EQ(Write(u"PlatformLangCodes", Bytes(std::string("de-DE", 6))), EFI_SUCCESS);
-  EXPECT_EQ(Read(u"PlatformLangCodes"), Bytes(std::string("de-DE", 6)));
+  EXPECT_EQ(Write(u"PlatformLangCodes", Bytes(std::string("de-DE\0", 6))), EFI_SUCCESS);
+  EXPECT_EQ(Read(u"PlatformLangCodes"), Bytes(std::string("de-DE\0", 6)));
 
   // The firmware's value of what it has is the starting point.
   EXPECT_EQ(Read(u"BootOptionSupport"), (std::vector<UINT8>{0x3, 0, 0, 0}));

@@ -35,7 +35,7 @@ class HttpClient : public NetTest {
     NetTest::TearDown();
   }
   EFI_STATUS Connect() { return gKelmHttpProtocol.HTTPConnect(&gKelmHttpProtocol, Nic().Handle(), &routes_, session_); }
-  void Serve(std::vector<Delivery> deliveries) {
+  void Serve(const std::vector<Delivery> &deliveries) {
     Nic().Tcp().Answer = [deliveries](const std::string &) { return deliveries; };
   }
   // Downloads without unpacking; the body is the session's ZipBuffer.

@@ -19,7 +19,7 @@ struct PciLocation {
   UINT8 Bus = 0;
   UINT8 Device = 0;
   UINT8 Function = 0;
-  auto operator<=>(const PciLocation &) const = default;
+  auto operator<=>(const PciLocation &) const = default;  // NOLINT(modernize-use-nullptr): a false finding on <=>
 };
 
 class SimulatedChipset {

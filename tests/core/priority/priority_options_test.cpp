@@ -218,6 +218,7 @@ TEST_F(OneByteLanguageQuestion, OffersEveryLanguage) {
   std::vector<LanguageEntry> languages(3);
   const char16_t *names[] = {u"English", u"Fran\u00e7ais", u"Deutsch"};
   for (size_t i = 0; i < languages.size(); ++i)
+    // NOLINTNEXTLINE(clang-analyzer-core.uninitialized.Assign): three names for three entries
     languages[i].DisplayName = const_cast<CHAR16 *>(reinterpret_cast<const CHAR16 *>(names[i]));
   gLanguages = languages.data();
   gLanguageCount = languages.size();

@@ -246,7 +246,7 @@ class BoardFormsLoaded : public UtilMachineTest {
     gSetupDataSection = static_cast<UINT8 *>(AllocateCopyPool(section.size(), section.data()));
     gSetupDataBlob = gSetupDataSection + kSectionGuidSize;
     ASSERT_EQ(ParseSetupDataHeader(), EFI_SUCCESS);
-    for (UINT8 i = 0; i < fans_.size(); ++i) fans_[i] = static_cast<UINT8>(0x40 + i);
+    for (size_t i = 0; i < fans_.size(); ++i) fans_[i] = static_cast<UINT8>(0x40 + i);
     Machine().GetStore()->Set(board::setup_forms::kFansName, board::setup_forms::kSetupGuid, kStored, fans_);
     Machine().GetStore()->Set(board::setup_forms::kSetupName, board::setup_forms::kSetupGuid, kStored, setup_);
     ASSERT_EQ(BuildCaches(), EFI_SUCCESS);

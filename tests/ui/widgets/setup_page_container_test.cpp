@@ -17,7 +17,7 @@ namespace {
 
 using namespace widget_test;
 
-constexpr UINT32 kLeft = 0x9006, kRight = 0x9007, kUp = 0x9008, kDown = 0x9009, kTab = 0x900D, kFocused = 0x10001;
+constexpr UINT32 kLeft = 0x9006, kRight = 0x9007, kDown = 0x9009, kTab = 0x900D, kFocused = 0x10001;
 
 class SetupPage : public WidgetTest {
  protected:
@@ -67,6 +67,7 @@ TEST_F(SetupPage, LeftAndRightDriveTheTabRowWhereverTheFocusIs) {
   row->GetView()->SetWidth(600);
   row->GetView()->SetHeight(40);
   std::vector<CControl *> tabs;
+  tabs.reserve(3);
   for (int i = 0; i < 3; ++i) tabs.push_back(Item(row->GetContentView()));
   row->GetContentView()->GetLayout()->Arrange(row->GetContentView());
   CControl *below = Item(page->GetView());  // a row of the page under the tabs

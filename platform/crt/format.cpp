@@ -301,7 +301,8 @@ const char *ParseField(const char *format, FieldFormat &field, va_list &argument
 
 intmax_t SignedArgument(const FieldFormat &field, va_list &arguments) {
   // The cases read arguments of different types that look alike.
-  switch (field.Length) {  // NOLINT(bugprone-branch-clone)
+  // NOLINTBEGIN(bugprone-branch-clone)
+  switch (field.Length) {
     case 'H':
       return static_cast<signed char>(va_arg(arguments, int));
     case 'h':
@@ -322,7 +323,7 @@ intmax_t SignedArgument(const FieldFormat &field, va_list &arguments) {
 }
 
 uintmax_t UnsignedArgument(const FieldFormat &field, va_list &arguments) {
-  switch (field.Length) {  // NOLINT(bugprone-branch-clone): alike, of different types
+  switch (field.Length) {
     case 'H':
       return static_cast<unsigned char>(va_arg(arguments, unsigned));
     case 'h':
@@ -341,6 +342,7 @@ uintmax_t UnsignedArgument(const FieldFormat &field, va_list &arguments) {
       return va_arg(arguments, unsigned);
   }
 }
+// NOLINTEND(bugprone-branch-clone)
 
 }  // namespace
 

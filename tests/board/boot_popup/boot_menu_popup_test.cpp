@@ -71,7 +71,7 @@ std::string HelpShown() {
   SetupNode *help = FindNodeById(OptionListPopupNode(), kInfoPopupHelpNode);
   if (help == nullptr) return "no help line";
   DisplayBlock text = GetItemDisplayData(help->Item);
-  const std::string shown = Narrow(reinterpret_cast<const CHAR16 *>(text.Data));
+  std::string shown = Narrow(reinterpret_cast<const CHAR16 *>(text.Data));
   FreePool(text.Data);
   return shown;
 }

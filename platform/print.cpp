@@ -140,7 +140,8 @@ UINTN Format(Out *buffer, UINTN bufferSize, const Char *format, va_list argument
     if (conversion == 0) break;
     ++i;
     // %s and %S look alike but read texts of different widths.
-    switch (conversion) {  // NOLINT(bugprone-branch-clone)
+    switch (conversion) {
+      // NOLINTNEXTLINE(bugprone-branch-clone)
       case u's':
         PutText(sink, va_arg(arguments, const CHAR16 *));
         break;

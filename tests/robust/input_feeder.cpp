@@ -81,7 +81,8 @@ void InputFeeder::Install() {
 }
 
 EFI_STATUS EFIAPI InputFeeder::GetPosition(CORE_POINTER_PROTOCOL *self, INT32 *x, INT32 *y, INT32 *z) {
-  if (gFeeder != nullptr && !gFeeder->inTurn_) {
+  if (gFeeder == nullptr) return EFI_NOT_READY;
+  if (!gFeeder->inTurn_) {
     gFeeder->inTurn_ = true;
     gFeeder->OnTurn();
     gFeeder->inTurn_ = false;

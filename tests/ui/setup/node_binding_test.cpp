@@ -357,7 +357,8 @@ TEST_F(NodeBindingTest, TheFrameHidesTheWholeScreenPagesBehindItUntilTheyAreShow
   pageLayer_->SetWidth(gScreenWidth);
   pageLayer_->SetHeight(gScreenHeight);
   SetupNode pages[3];
-  const INT32 widths[3] = {gScreenWidth, gScreenWidth, gScreenWidth / 2};
+  const INT32 width = static_cast<INT32>(gScreenWidth);
+  const INT32 widths[3] = {width, width, width / 2};
   for (int i = 0; i < 3; ++i) {
     pages[i].TypeCode = WidgetType::PageContainer;
     pages[i].Item = Item(ItemTag::Board, item_kind::kBoardStatic);

@@ -31,6 +31,23 @@ TEST_F(PeriodicTimers, LateListenerCatchesUpAndKeepsTheRemainder) {
   EXPECT_EQ(ticks.Count, 4) << "the 50 ms of credit carried over";
 }
 
+// The clock jumping an hour ahead owes no 36,000 ticks in one turn: one,
+// and the next a whole interval after the jump.
+TEST_F(PeriodicTimers, AClockJumpTicksOnceAndCountsAgainFromThere) {
+  CEventLoop *loop = GetEventLoop();
+  Ticks ticks;
+  ASSERT_NE(loop->AddPeriodicTimer(&ticks, 100), CEventLoop::kNoSlot);
+  AdvanceMs(3'600'050);
+  loop->RunPeriodicTimers();
+  EXPECT_EQ(ticks.Count, 1);
+  AdvanceMs(99);
+  loop->RunPeriodicTimers();
+  EXPECT_EQ(ticks.Count, 1);
+  AdvanceMs(1);
+  loop->RunPeriodicTimers();
+  EXPECT_EQ(ticks.Count, 2);
+}
+
 // A tick that opens a dialog runs the loop again from inside the tick.
 TEST_F(PeriodicTimers, TickThatReentersTheLoopCountsOnce) {
   CEventLoop *loop = GetEventLoop();

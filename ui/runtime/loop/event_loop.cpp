@@ -13,6 +13,8 @@ UINT8 gModalLeaveRequest = 0;
 namespace {
 
 constexpr INT32 kScratchSurfaceSize = 200;
+// The most ticks a late periodic timer catches up on in one turn.
+constexpr UINT64 kMostCatchUpTicks = 10;
 
 CEventLoop *gEventLoop = nullptr;
 
@@ -253,9 +255,15 @@ void CEventLoop::RunPeriodicTimers() {
     const UINT64 last = PeriodicTimers[i].LastTickMs;
     const UINT64 elapsed = now > last ? now - last : 0;
     if (elapsed < interval) continue;
-    const UINT64 ticks = elapsed / interval;
+    UINT64 ticks = elapsed / interval;
     // Advance first: a tick may open a dialog, whose loop comes back here.
     PeriodicTimers[i].LastTickMs = last + ticks * interval;
+    // A clock that jumped by minutes or hours would owe thousands of ticks
+    // in one turn: the listener hears one, and counts again from now.
+    if (ticks > kMostCatchUpTicks) {
+      ticks = 1;
+      PeriodicTimers[i].LastTickMs = now;
+    }
     for (UINT64 n = 0; n < ticks && PeriodicTimers[i].Listener == listener; ++n) listener->OnTick();
   }
 }

@@ -38,7 +38,7 @@ WRITE_FAILED = "Foyer: flash tool write failed"
 # flash page's progress bar.
 VIA_STORAGE = (380, 382)
 BAR = (32, 636, 992, 656)
-BAR_FILL = (0xF0, 0x80, 0x40)
+BAR_FILL = (0x3D, 0xD6, 0xB5)  # the theme's accent
 PAUSE = 1.0
 
 

@@ -270,7 +270,7 @@ OCTET_LEFT, OCTET_PITCH, OCTET_TOP, LINE_PITCH = 456, 88, 320, 48
 PANEL_OK = (752, 543)
 # The download window's bar and its fill.
 PROGRESS_BAR = (276, 389, 748, 399)
-BAR_FILL = (0xF0, 0x80, 0x40)
+BAR_FILL = (0x3D, 0xD6, 0xB5)  # the theme's accent
 ACCOUNT, PASSWORD = "user@isp", "Vm-Pa55word"
 
 

@@ -45,7 +45,7 @@ ROW = {name: index for index, name in enumerate((
     "wide", "hide_and_grey", "hidden", "greyed", "after", "long_page",
     "dialogs", "basket"))}
 ROW_TOP, ROW_HEIGHT = 119, 32
-PROMPT_X, FIELD_X, SWITCH_ON_X, SWITCH_OFF_X = 60, 660, 530, 557
+PROMPT_X, FIELD_X, SWITCH_ON_X, SWITCH_OFF_X = 60, 660, 548, 604
 PAGE_AREA = (4, 112, 820, 576)
 SCROLL_BAR_X = 824
 LIST_AREA = (522, 182, 806, 432)   # a combo's list below its field
@@ -54,6 +54,7 @@ AWAY = (300, 650)                  # the pointer's place while looking
 DIALOG_AREA = (260, 180, 760, 590)
 
 FOCUSED = (0x17, 0x43, 0x3E)
+BAR_FILL = (0x3D, 0xD6, 0xB5)      # a progress bar's fill: the theme's accent
 CLOSE = 12
 KEY_PAUSE = 0.5                    # keys closer together make one burst
 CLICK_HOLD = 0.2
@@ -427,8 +428,8 @@ class QuestionsByKeysAndMouse(unittest.TestCase):
         self.vm.wait_for_trace("question app: popup at 28", 10, mark)
         time.sleep(SETTLE)
         progress = self.screen("progress").crop(DIALOG_AREA)
-        bar = sum(1 for r, g, b in progress.getdata()
-                  if r > 200 and 90 < g < 170 and b < 110)
+        bar = sum(1 for pixel in progress.getdata()
+                  if near(pixel, BAR_FILL, 24))
         self.assertGreater(bar, 1000, "no progress bar")
         self.vm.wait_for_trace("question app: popup closed EFI_SUCCESS", 15,
                                mark)

@@ -223,6 +223,19 @@ Problems Take(const Road &road, const Case &c, const std::function<Problems(cons
   });
 }
 
+// Whether a road refused the setup must still boot, or must not.
+enum class AfterRefusal { EitherWay, Boots, NoBoot };
+
+// A road that was asked for a password and kept out of the setup.
+Problems Refused(const Outcome &o, AfterRefusal after) {
+  Problems p;
+  if (o.Prompts == 0) p.push_back("never asked");
+  if (o.EnteredSetup) p.push_back("entered the setup");
+  if (after == AfterRefusal::Boots && !o.Booted) p.push_back("the road did not boot");
+  if (after == AfterRefusal::NoBoot && o.Booted) p.push_back("booted");
+  return p;
+}
+
 TEST(PasswordRoads, EveryRoadIntoTheSetupAsksForTheAdministratorsPassword) {
   const Case right{"administrator's password", Passwords::AdminOnly, {kAdmin}};
   const Case wrong{"three wrong ones", Passwords::AdminOnly, {kWrong, kWrong, kWrong}};
@@ -237,14 +250,7 @@ TEST(PasswordRoads, EveryRoadIntoTheSetupAsksForTheAdministratorsPassword) {
                      return p;
                    }),
               Problems{});
-    EXPECT_EQ(Take(road, wrong,
-                   [](const Outcome &o) {
-                     Problems p;
-                     if (o.Prompts == 0) p.push_back("never asked");
-                     if (o.EnteredSetup) p.push_back("entered the setup");
-                     return p;
-                   }),
-              Problems{});
+    EXPECT_EQ(Take(road, wrong, [](const Outcome &o) { return Refused(o, AfterRefusal::EitherWay); }), Problems{});
   }
 }
 
@@ -253,24 +259,10 @@ TEST(PasswordRoads, WithAUserPasswordNoRoadPassesThePostPromptAndTheUsersLeadsNo
   const Case wrong{"three wrong ones", Passwords::Both, {kWrong, kWrong, kWrong}};
   for (const Road &road : kRoads) {
     SCOPED_TRACE(road.Name);
-    EXPECT_EQ(Take(road, user,
-                   [&road](const Outcome &o) {
-                     Problems p;
-                     if (o.Prompts == 0) p.push_back("never asked");
-                     if (o.EnteredSetup) p.push_back("entered the setup");
-                     if (!road.IntoSetup && !o.Booted) p.push_back("the road did not boot");
-                     return p;
-                   }),
-              Problems{});
-    EXPECT_EQ(Take(road, wrong,
-                   [](const Outcome &o) {
-                     Problems p;
-                     if (o.Prompts == 0) p.push_back("never asked");
-                     if (o.EnteredSetup) p.push_back("entered the setup");
-                     if (o.Booted) p.push_back("booted");
-                     return p;
-                   }),
-              Problems{});
+    // The user's password is good for a boot, where the road leads to one.
+    const AfterRefusal afterUser = road.IntoSetup ? AfterRefusal::EitherWay : AfterRefusal::Boots;
+    EXPECT_EQ(Take(road, user, [afterUser](const Outcome &o) { return Refused(o, afterUser); }), Problems{});
+    EXPECT_EQ(Take(road, wrong, [](const Outcome &o) { return Refused(o, AfterRefusal::NoBoot); }), Problems{});
   }
 }
 

@@ -252,16 +252,7 @@ TEST_F(FormCallbacks, ATextTheDriverAcceptsUnchangedIsStoredBeforeChanged) {
 
 TEST_F(FormCallbacks, ATypedPasswordIsReadableInNoLanguageOnceTheCallbackReturns) {
   strings_.AddLanguage("fr-FR", u"Francais");
-  forms::FormSet formSet = NewFormSet();
-  forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
-  form.Password({.Prompt = strings_.Add(u"Secret"),
-                 .Id = kSecret,
-                 .VarStore = 1,
-                 .VarOffset = 4,
-                 .Flags = forms::question_flags::kCallback},
-                0, 4);
-  Store(std::vector<UINT8>(16, 0));
-  Load(formSet);
+  LoadPasswordForm(kSecret, 4, 0, 4);
   std::u16string seenInFrench;
   respond_ = [&](const CallbackCall &call, EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *) {
     UINT16 id = 0;
@@ -310,16 +301,7 @@ TEST_F(FormCallbacks, AnOrderedListIsSizedByItsQuestion) {
 }
 
 TEST_F(FormCallbacks, AnEncodedPasswordIsEncodedOnceAndRetrieveLeavesIt) {
-  forms::FormSet formSet = NewFormSet();
-  forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
-  form.Password({.Prompt = strings_.Add(u"Secret"),
-                 .Id = kSecret,
-                 .VarStore = 1,
-                 .VarOffset = 4,
-                 .Flags = forms::question_flags::kCallback},
-                0, 4);
-  Store(std::vector<UINT8>(16, 0));
-  Load(formSet);
+  LoadPasswordForm(kSecret, 4, 0, 4);
   // Kept in the engine's password variable, whose text is stored encoded.
   ControlInfo &secret = *Control(kSecret);
   secret.VariableIndex = kEnginePasswordVariable;

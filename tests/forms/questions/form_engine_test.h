@@ -103,6 +103,21 @@ class FormEngineTest : public UtilMachineTest {
     return handle;
   }
 
+  // One form holding one password question of minimum to maximum
+  // characters at the store's byte offset, with a callback; loaded.
+  EFI_HII_HANDLE LoadPasswordForm(UINT16 questionId, UINT16 offset, UINT16 minimum, UINT16 maximum) {
+    forms::FormSet formSet = NewFormSet();
+    forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
+    form.Password({.Prompt = strings_.Add(u"Secret"),
+                   .Id = questionId,
+                   .VarStore = 1,
+                   .VarOffset = offset,
+                   .Flags = forms::question_flags::kCallback},
+                  minimum, maximum);
+    Store(std::vector<UINT8>(16, 0));
+    return Load(formSet);
+  }
+
   ControlInfo *Control(UINT16 questionId) {
     for (UINT32 page = 0; page < GetPageCount(); ++page) {
       UINT32 count = 0;

@@ -16,16 +16,7 @@ class PasswordEntryTest : public FormEngineTest {
  protected:
   void SetUp() override {
     FormEngineTest::SetUp();
-    forms::FormSet formSet = NewFormSet();
-    forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
-    form.Password({.Prompt = strings_.Add(u"Secret"),
-                   .Id = kSecret,
-                   .VarStore = 1,
-                   .VarOffset = 0,
-                   .Flags = forms::question_flags::kCallback},
-                  2, 4);
-    Store(std::vector<UINT8>(16, 0));
-    Load(formSet);
+    LoadPasswordForm(kSecret, 0, 2, 4);
   }
   ControlInfo &Secret() { return *Control(kSecret); }
   void SetStored(const std::u16string &text) {

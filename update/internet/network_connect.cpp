@@ -116,13 +116,6 @@ EFI_STATUS InitFailed(EFI_STATUS status) {
   gPppoeService = nullptr;
   return LinkFailed(status);
 }
-// The second adapter's discovery failed too: its MNP instance is reset and
-// the link ended.
-EFI_STATUS DiscoveryFailed(EFI_STATUS status) {
-  gPppoeService->Mnp->Configure(gPppoeService->Mnp, nullptr);
-  return SetupFailed("PPPoE discovery", status);
-}
-
 // The settings a PPPoE service authenticates with: kept while a service
 // may use them, wiped before they are freed.
 PppoeConfig *gPppoeConfig = nullptr;
@@ -131,6 +124,21 @@ void DropPppoeConfig() {
   if (gPppoeConfig == nullptr) return;
   ZeroMem(gPppoeConfig, sizeof(*gPppoeConfig));
   FreePoolAndNull(gPppoeConfig);
+}
+
+// A PPPoE stage failed after its service was made: the attempt stops that
+// service itself, since ending the link stops the PPPoE client only when
+// PPPoE is the link in force, and a link of another kind may still be up.
+EFI_STATUS PppoeFailed(const CHAR8 *step, EFI_STATUS status) {
+  Abandon(gPppoeService);
+  DropPppoeConfig();
+  return SetupFailed(step, status);
+}
+// The second adapter's discovery failed too: its MNP instance is reset and
+// the link ended.
+EFI_STATUS DiscoveryFailed(EFI_STATUS status) {
+  gPppoeService->Mnp->Configure(gPppoeService->Mnp, nullptr);
+  return PppoeFailed("PPPoE discovery", status);
 }
 
 EFI_STATUS ConnectPppoe() {
@@ -173,7 +181,7 @@ EFI_STATUS ConnectPppoe() {
     if (EFI_ERROR(status)) return DiscoveryFailed(status);
     status = gKelmPppoe->Session(gKelmPppoe, gPppoeService, gPppoeLocalAddress.Addr, gPeerDnsAddress.Addr);
   }
-  if (EFI_ERROR(status)) return SetupFailed("PPPoE session", status);
+  if (EFI_ERROR(status)) return PppoeFailed("PPPoE session", status);
   gConnectedNic = gPppoeList.Handles[gNicIndex];
   return EFI_SUCCESS;
 }

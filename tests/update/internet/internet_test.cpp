@@ -88,7 +88,8 @@ EFI_STATUS EFIAPI PppoeInit(KelmPppoeProtocol *, EFI_HANDLE nic, PppoeService **
 EFI_STATUS EFIAPI PppoeDiscovery(KelmPppoeProtocol *, PppoeService *service) {
   return Holds(gScript.MuteConcentrators, ServiceOf(service)->Nic) ? EFI_TIMEOUT : EFI_SUCCESS;
 }
-EFI_STATUS EFIAPI PppoeSession(KelmPppoeProtocol *, PppoeService *, UINT8 *local, UINT8 *dns) {
+EFI_STATUS EFIAPI PppoeSession(KelmPppoeProtocol *, PppoeService *service, UINT8 *local, UINT8 *dns) {
+  if (Holds(gScript.RefusedLogins, ServiceOf(service)->Nic)) return EFI_ACCESS_DENIED;
   const UINT8 ours[4] = {100, 64, 0, 7};
   const UINT8 peer[4] = {100, 64, 0, 1};
   CopyMem(local, ours, 4);

@@ -63,6 +63,7 @@ struct Script {
   EFI_STATUS CableListStatus = EFI_SUCCESS;
   std::vector<EFI_HANDLE> DeadCables;         // Start fails on these
   std::vector<EFI_HANDLE> MuteConcentrators;  // PPPoE discovery fails on these
+  std::vector<EFI_HANDLE> RefusedLogins;      // the PPPoE session fails on these
   std::deque<EFI_STATUS> Lookups;             // GetIPbyName results; then success
   std::string IndexText;                      // the index GET_Idx parses
   EFI_STATUS IndexStatus = EFI_SUCCESS;

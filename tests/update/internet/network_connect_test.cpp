@@ -125,6 +125,39 @@ TEST_F(NetworkConnect, APppoeDiscoveryFailingOnBothAdaptersResetsTheLastAndEndsI
   EXPECT_TRUE(Net().Dns.empty());
 }
 
+TEST_F(NetworkConnect, AFailedPppoeAttemptStopsItsServicesWhileAnotherLinkIsUp) {
+  // Ending the link stops the client of the link in force, here the cable:
+  // the attempt must stop the services it made itself.
+  struct Case {
+    const char *What;
+    std::vector<EFI_HANDLE> Adapters;
+    std::vector<EFI_HANDLE> Mute;
+    std::vector<EFI_HANDLE> Refused;
+    std::vector<EFI_HANDLE> Stopped;
+  };
+  const Case cases[] = {
+      {"discovery fails on both adapters", {adapterA_, adapterB_}, {adapterA_, adapterB_}, {}, {adapterA_, adapterB_}},
+      {"the session fails on the only adapter", {adapterA_}, {}, {adapterA_}, {adapterA_}},
+      {"the session fails on both adapters", {adapterA_, adapterB_}, {}, {adapterA_, adapterB_}, {adapterA_, adapterB_}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.What);
+    Net().CableList = Net().DnsList = Net().HttpList = {adapterA_};
+    Net().MuteConcentrators.clear();
+    Net().RefusedLogins.clear();
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), EFI_SUCCESS);
+    Net().PppoeList = c.Adapters;
+    Net().MuteConcentrators = c.Mute;
+    Net().RefusedLogins = c.Refused;
+    Net().PppoeStops.clear();
+    Net().CableStops = 0;
+    EXPECT_TRUE(EFI_ERROR(Connect(ConnectionType::Pppoe)));
+    EXPECT_EQ(Net().PppoeStops, c.Stopped) << "no service is left running";
+    EXPECT_EQ(Net().CableStops, 1) << "the cable link is ended with the message";
+    EXPECT_FALSE(gNetworkOnline);
+  }
+}
+
 TEST_F(NetworkConnect, AFixedAddressHasOneDefaultRouteThroughItsGateway) {
   Net().DnsList = {adapterA_};
   Net().HttpList = {adapterA_};

@@ -87,6 +87,12 @@ struct BlockDevice {
   Bytes DevicePath;
 };
 
+// The option, then the image that resets the machine when it is started.
+void BootThenReset(BootBoard &board, UINT16 option) {
+  board.AddBootOption(kResettingImage);
+  board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({option, kResettingImage}));
+}
+
 void AddBlockDevice(sim::Machine &m, std::vector<BlockDevice> &devices, Bytes path, bool logical) {
   BlockDevice &device = devices.emplace_back();
   device.Media.LogicalPartition = logical;
@@ -160,8 +166,7 @@ TEST(ShortFormPath, AnOptionWithoutItsPartitionStillBootsItsPathAsItIs) {
               BootBoard board;
               board.SetVariable(u"Boot0002", gEfiGlobalVariableGuid,
                                 LoadOption(1, u"Short form", Path({HardDrive(4, 0x800, 0xA0, kGpt), FileNode(2)})));
-              board.AddBootOption(kResettingImage);
-              board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({2, kResettingImage}));
+              BootThenReset(board, 2);
               board.Start();
               board.Handshake();
               return Order() == "2 15 " ? Problems{} : Problems{"started " + Order()};
@@ -196,8 +201,15 @@ EFI_STATUS EFIAPI RecordBox(CHAR16 *title, CHAR16 *message, CHAR16 *, UINT32 sty
   return EFI_SUCCESS;
 }
 
+void StartRecordingBoxes(BootBoard &board) {
+  board.Start();
+  gPostManagerProtocol.DisplayMessageBoxEx = RecordBox;
+}
+
+// The violation boxes shown, and the boot gone on to the resetting image.
 Problems CheckBoxes(size_t expected) {
   Problems problems;
+  if (Order() != "15 ") problems.push_back("started " + Order());
   if (gBoxes.size() != expected) problems.push_back("boxes " + std::to_string(gBoxes.size()));
   for (const ShownBox &box : gBoxes) {
     if (box.Title != u"Secure Boot Violation") problems.push_back("title");
@@ -227,15 +239,11 @@ TEST(ViolationBox, ARefusedImageShowsTheBoxOnceAndTheNextOptionBoots) {
     EXPECT_EQ(InFreshProcess([&c] {
                 BootBoard board;
                 board.AddBootOption(1);
-                board.AddBootOption(kResettingImage);
-                board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1, kResettingImage}));
-                board.Start();
-                gPostManagerProtocol.DisplayMessageBoxEx = RecordBox;
+                BootThenReset(board, 1);
+                StartRecordingBoxes(board);
                 board.Machine().Inject({"LoadImage", 1, c.Refusal});
                 board.Handshake();
-                Problems problems = CheckBoxes(c.Boxes);
-                if (Order() != "15 ") problems.push_back("started " + Order());
-                return problems;
+                return CheckBoxes(c.Boxes);
               }),
               Problems{});
   }
@@ -249,10 +257,8 @@ TEST(ViolationBox, TheRemovableMediaDefaultOnTheSameVolumeIsTriedAndRefusedAgain
               sim::Machine &m = board.Machine();
               sim::FileVolume volume(m, sim::SataVolumePath());
               board.SetVariable(u"Boot0001", gEfiGlobalVariableGuid, LoadOption(1, u"Volume", sim::SataVolumePath()));
-              board.AddBootOption(kResettingImage);
-              board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1, kResettingImage}));
-              board.Start();
-              gPostManagerProtocol.DisplayMessageBoxEx = RecordBox;
+              BootThenReset(board, 1);
+              StartRecordingBoxes(board);
               m.Inject({"LoadImage", 0, EFI_SECURITY_VIOLATION});
               m.ResetCalls();
               gAfterBox = [&m] {
@@ -260,7 +266,6 @@ TEST(ViolationBox, TheRemovableMediaDefaultOnTheSameVolumeIsTriedAndRefusedAgain
               };
               board.Handshake();
               Problems problems = CheckBoxes(2);
-              if (Order() != "15 ") problems.push_back("started " + Order());
               // The option, its default, then the next option.
               if (m.Calls("LoadImage") != 3) problems.push_back("loads " + std::to_string(m.Calls("LoadImage")));
               return problems;
@@ -293,18 +298,15 @@ TEST(ViolationBox, ALegacyBootRefusedForSecurityShowsTheBoxAndTheNextOptionBoots
                 gLegacy->Protocol.LegacyBoot = RefusingLegacyBoot;
                 gLegacyAnswer = c.Answer;
                 board.SetVariable(u"Boot0004", gEfiGlobalVariableGuid, LoadOption(1, u"Hard disk", LegacyPath(kHdd)));
-                board.AddBootOption(kResettingImage);
                 std::vector<UINT8> group = {kHdd, 0, 0, 0};
                 Append(group, U16s({4, 0}));
                 board.SetVariable(u"LegacyDevOrder", gLegacyDevOrderGuid, group);
-                board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({4, kResettingImage}));
-                board.Start();
-                gPostManagerProtocol.DisplayMessageBoxEx = RecordBox;
+                BootThenReset(board, 4);
+                StartRecordingBoxes(board);
                 board.Handshake();
                 Problems problems = CheckBoxes(c.Boxes);
                 if (gLegacy->Boots.size() != 1)
                   problems.push_back("legacy boots " + std::to_string(gLegacy->Boots.size()));
-                if (Order() != "15 ") problems.push_back("started " + Order());
                 return problems;
               }),
               Problems{});
@@ -494,8 +496,7 @@ TEST(DeviceRepairOnBoot, ARefusedImageIsLoadedAgainOnlyAfterItsDeviceWasRepaired
                 controllerPath = Path({vendor});
                 board.SetVariable(u"Boot0001", gEfiGlobalVariableGuid,
                                   LoadOption(1, u"Behind a controller", Path({vendor, FileNode(1)})));
-                board.AddBootOption(kResettingImage);
-                board.SetVariable(u"BootOrder", gEfiGlobalVariableGuid, U16s({1, kResettingImage}));
+                BootThenReset(board, 1);
                 board.Start();
                 gHealth.Protocol.GetHealthStatus = HealthOf;
                 gHealth.Protocol.Repair = RepairDevice;

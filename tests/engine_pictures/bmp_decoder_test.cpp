@@ -1,7 +1,6 @@
 // BMP files of every depth the decoder reads give exactly the pixels the
 // imaging library reads from them; other and damaged files are refused
 // without a read past their end.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,12 +41,6 @@ void SetU32(Bytes &file, size_t at, UINT32 value) {
   for (int i = 0; i < 4; ++i) file[at + i] = UINT8(value >> (8 * i));
 }
 
-struct Damage {
-  const char *What;
-  const char *File;
-  std::function<void(Bytes &)> Apply;
-};
-
 constexpr size_t kPixelOffset = 10, kHeaderSize = 14, kWidth = 18, kHeight = 22, kBits = 28, kCompression = 30;
 
 const Damage kRefused[] = {
@@ -78,19 +71,7 @@ const Damage kRefused[] = {
     {"more rows than the file holds", "mono_9x6.bmp", [](Bytes &f) { SetU32(f, kHeight, 7); }},
 };
 
-TEST_F(PictureTest, OtherAndDamagedBmpFilesAreRefused) {
-  for (const Damage &damage : kRefused) {
-    SCOPED_TRACE(damage.What);
-    Bytes file = ReadFixture(damage.File);
-    damage.Apply(file);
-    const ExactCopy copy(file, file.size());
-    EFI_GRAPHICS_OUTPUT_BLT_PIXEL *blt = nullptr;
-    UINTN size = 0, height = 0, width = 0;
-    EXPECT_EQ(DecodeBmp(copy.Bytes(), &blt, &size, &height, &width), EFI_UNSUPPORTED);
-    EXPECT_EQ(blt, nullptr);
-    EXPECT_EQ(Machine().LivePoolBlocks(), 0u);
-  }
-}
+TEST_F(PictureTest, OtherAndDamagedBmpFilesAreRefused) { ExpectRefused(DecodeBmp, kRefused); }
 
 // Row padding is at most 3 bytes, so every cut of 4 bytes or more loses
 // pixels or header.

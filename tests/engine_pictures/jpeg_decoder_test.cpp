@@ -2,7 +2,6 @@
 // reads from them, within the decoder's fixed-point and chroma-sampling
 // error; every other kind of JPEG, and every damaged one, is refused.
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,12 +79,6 @@ TEST_F(PictureTest, BaselinePicturesMatchTheLibrarysDecoding) {
   }
 }
 
-struct Damage {
-  const char *What;
-  const char *File;
-  std::function<void(Bytes &)> Apply;
-};
-
 void SetU16BigEndian(Bytes &file, size_t at, UINT16 value) {
   file[at] = UINT8(value >> 8);
   file[at + 1] = UINT8(value);
@@ -154,19 +147,7 @@ const Damage kRefused[] = {
     {"not a JPEG file", "rgb_7x5.bmp", [](Bytes &) {}},
 };
 
-TEST_F(PictureTest, OtherKindsAndDamagedFilesAreRefused) {
-  for (const Damage &damage : kRefused) {
-    SCOPED_TRACE(damage.What);
-    Bytes file = ReadFixture(damage.File);
-    damage.Apply(file);
-    const ExactCopy copy(file, file.size());
-    EFI_GRAPHICS_OUTPUT_BLT_PIXEL *blt = nullptr;
-    UINTN size = 0, height = 0, width = 0;
-    EXPECT_EQ(DecodeJpeg(copy.Bytes(), &blt, &size, &height, &width), EFI_UNSUPPORTED);
-    EXPECT_EQ(blt, nullptr);
-    EXPECT_EQ(Machine().LivePoolBlocks(), 0u);
-  }
-}
+TEST_F(PictureTest, OtherKindsAndDamagedFilesAreRefused) { ExpectRefused(DecodeJpeg, kRefused); }
 
 // A frame of 16000 x 16000 over the few hundred bytes of a small picture's
 // scan: far too little data for its blocks, so it is refused before the

@@ -87,4 +87,18 @@ void PictureTest::SetUp() {
   gRT = RT();
 }
 
+void ExpectRefused(Decode decode, std::span<const Damage> damages) {
+  for (const Damage &damage : damages) {
+    SCOPED_TRACE(damage.What);
+    std::vector<UINT8> file = ReadFixture(damage.File);
+    damage.Apply(file);
+    const ExactCopy copy(file, file.size());
+    EFI_GRAPHICS_OUTPUT_BLT_PIXEL *blt = nullptr;
+    UINTN size = 0, height = 0, width = 0;
+    EXPECT_EQ(decode(copy.Bytes(), &blt, &size, &height, &width), EFI_UNSUPPORTED);
+    EXPECT_EQ(blt, nullptr);
+    EXPECT_EQ(sim::Machine::Current()->LivePoolBlocks(), 0u);
+  }
+}
+
 }  // namespace pictures

@@ -2,6 +2,7 @@
 // pixels with the pixels another decoder read from the same file.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -50,6 +51,17 @@ class ExactCopy {
   std::unique_ptr<UINT8[]> data_;
   UINTN size_ = 0;
 };
+
+// A fixture file changed so that a decoder must refuse it.
+struct Damage {
+  const char *What;
+  const char *File;
+  std::function<void(std::vector<UINT8> &)> Apply;
+};
+
+// Each damaged file is refused as unsupported, with no pixels handed out
+// and nothing left in the pool.
+void ExpectRefused(Decode decode, std::span<const Damage> damages);
 
 // A machine whose pool the decoders allocate from.
 class PictureTest : public FirmwareTest {

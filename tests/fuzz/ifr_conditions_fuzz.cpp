@@ -18,16 +18,10 @@
 #include "platform/pool.h"
 #include "platform/services.h"
 #include "tests/fuzz/fuzz_machine.h"
+#include "tests/fuzz/ifr_fuzz_load.h"
 #include "tests/fuzz/ifr_fuzz_packages.h"
 
 namespace {
-
-EFI_HII_HANDLE Publish(const std::vector<uint8_t> &list) {
-  EFI_HII_HANDLE handle = nullptr;
-  gHiiDatabase->NewPackageList(gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()),
-                               nullptr, &handle);
-  return handle;
-}
 
 void ReadEveryControl() {
   for (UINT32 page = 0; page < GetPageCount(); ++page) {
@@ -60,18 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   sim::Machine &machine = fuzz::Machine();
   fuzz::Require(LocateHiiProtocols() == EFI_SUCCESS);
   static const std::vector<uint8_t> intact = ifr_fuzz::IntactList();
-  const EFI_HII_HANDLE good = Publish(intact);
+  const EFI_HII_HANDLE good = ifr_fuzz::Publish(intact);
   fuzz::Require(good != nullptr);
   const size_t blocksBefore = machine.LivePoolBlocks();
 
-  const EFI_HII_HANDLE fuzzed = Publish(ifr_fuzz::WrapOpcodes(data, size));
+  const EFI_HII_HANDLE fuzzed = ifr_fuzz::Publish(ifr_fuzz::WrapOpcodes(data, size));
   LoadAllHiiFormSets();
   InitVariableCache(gVariableCache, nullptr);
   ReadEveryControl();
 
-  FreeHiiFormData();
-  for (VariableCache *cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache}) FreeVariableCache(*cache);
-  FreeNvramSnapshot();
+  ifr_fuzz::FreeLoadedForms();
   if (fuzzed != nullptr) gHiiDatabase->RemovePackageList(gHiiDatabase, fuzzed);
   gHiiDatabase->RemovePackageList(gHiiDatabase, good);
   fuzz::Require(machine.LivePoolBlocks() <= blocksBefore);

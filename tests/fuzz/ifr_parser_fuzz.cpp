@@ -8,35 +8,23 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/variable_cache.h"
 #include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/formsets/package_notifications.h"
-#include "engine/forms/hii_strings.h"
 #include "platform/services.h"
 #include "tests/fuzz/fuzz_machine.h"
+#include "tests/fuzz/ifr_fuzz_load.h"
 #include "tests/fuzz/ifr_fuzz_packages.h"
-
-namespace {
-
-EFI_HII_HANDLE Publish(const std::vector<uint8_t> &list) {
-  EFI_HII_HANDLE handle = nullptr;
-  gHiiDatabase->NewPackageList(gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()),
-                               nullptr, &handle);
-  return handle;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size + ifr_fuzz::kWrapperBytes > ifr_fuzz::kLargestPackage) return 0;
   sim::Machine &machine = fuzz::Machine();
   fuzz::Require(LocateHiiProtocols() == EFI_SUCCESS);
   static const std::vector<uint8_t> intact = ifr_fuzz::IntactList();
-  const EFI_HII_HANDLE good = Publish(intact);
+  const EFI_HII_HANDLE good = ifr_fuzz::Publish(intact);
   fuzz::Require(good != nullptr);
   const size_t blocksBefore = machine.LivePoolBlocks();
 
-  const EFI_HII_HANDLE fuzzed = Publish(ifr_fuzz::WrapOpcodes(data, size));
+  const EFI_HII_HANDLE fuzzed = ifr_fuzz::Publish(ifr_fuzz::WrapOpcodes(data, size));
   LoadAllHiiFormSets();
   const FormTableTotals intactTotals = CountLoadedForms(good);
   fuzz::Require(intactTotals.Pages == ifr_fuzz::kIntactPages && intactTotals.Questions == ifr_fuzz::kIntactQuestions);
@@ -45,15 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (fuzzed != nullptr) {
     gHiiDatabase->RemovePackageList(gHiiDatabase, fuzzed);
     RunPackageReplayStep();
-    const EFI_HII_HANDLE again = Publish(ifr_fuzz::WrapOpcodes(data, size));
+    const EFI_HII_HANDLE again = ifr_fuzz::Publish(ifr_fuzz::WrapOpcodes(data, size));
     RunPackageReplayStep();
     fuzz::Require(CountLoadedForms(good).Questions == ifr_fuzz::kIntactQuestions);
     if (again != nullptr) gHiiDatabase->RemovePackageList(gHiiDatabase, again);
   }
-  FreeHiiFormData();
   // The page count's refresh may have made caches; they are the load's too.
-  for (VariableCache *cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache}) FreeVariableCache(*cache);
-  FreeNvramSnapshot();
+  ifr_fuzz::FreeLoadedForms();
   gHiiDatabase->RemovePackageList(gHiiDatabase, good);
   fuzz::Require(machine.LivePoolBlocks() <= blocksBefore);
   fuzz::Require(machine.Violations().empty());

@@ -65,6 +65,10 @@ enum class EasyNode : INT32 {
   PerformanceTitle = 47191,
   PerformanceHelp = 47192,
   ModePicture = 47193,
+  // The scale under the picture, from the thriftiest mode to the fastest.
+  ScaleEnergySaving = 47194,
+  ScaleQuiet = 47195,
+  ScalePerformance = 47196,
   ModeBadge = 47197,
   ModeName = 47207,
   ModePrevious = 47208,

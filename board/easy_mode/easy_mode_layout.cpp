@@ -84,6 +84,16 @@ constexpr INT32 kCpuFanChartY = kCpuFanTitleY + kLineHeight + 4;
 constexpr INT32 kFanChartBoxWidth = 270;
 constexpr INT32 kFanChartBoxHeight = 160;
 
+// The performance card: the mode's picture, under it a scale naming what
+// the arrows trade (left thriftier, right faster), then the mode buttons.
+constexpr INT32 kModePictureSide = 72;
+constexpr INT32 kModePictureY = 80;
+constexpr INT32 kScaleY = kModePictureY + kModePictureSide;
+constexpr INT32 kScaleHeight = 16;
+// The ends hold the longer words; the middle one sits under the picture.
+constexpr INT32 kScaleEndWidth = 112;
+constexpr auto ScaleText = Text(theme::SecondaryText, theme::MonitorText);
+
 constexpr INT32 kColumn1 = 16;
 constexpr INT32 kColumn2 = 352;
 constexpr INT32 kColumn3 = 688;
@@ -154,7 +164,13 @@ constexpr auto kLayout = layout::Layout(
     Group(EasyNode::PerformanceTitle, Rect(kPad, kTitleY, 240, kTitleHeight) + Heading),
     Group(EasyNode::ModeBadge, Rect(kCardWidth - kPad - 20, kTitleY + 2, 20, 20)),
     Group(EasyNode::PerformanceHelp, Rect(kPad, 40, kInner, 36) + Secondary),
-    Group(EasyNode::ModePicture, Rect((kCardWidth - 72) / 2, 80, 72, 72)),
+    Group(EasyNode::ModePicture, Rect((kCardWidth - kModePictureSide) / 2, kModePictureY, kModePictureSide,
+                                      kModePictureSide)),
+    Group(EasyNode::ScaleEnergySaving, Rect(kPad, kScaleY, kScaleEndWidth, kScaleHeight) + ScaleText + Align(kLeft)),
+    Group(EasyNode::ScaleQuiet,
+          Rect(kPad + kScaleEndWidth, kScaleY, kInner - 2 * kScaleEndWidth, kScaleHeight) + ScaleText + Align(kCentre)),
+    Group(EasyNode::ScalePerformance,
+          Rect(kCardWidth - kPad - kScaleEndWidth, kScaleY, kScaleEndWidth, kScaleHeight) + ScaleText + Align(kRight)),
     Group(EasyNode::ModePrevious, Rect(kPad, 172, 40, 40), IconButton(easy_image::kPrevious)),
     Group(EasyNode::ModeName, Rect(64, 172, 192, 40), Button),
     Group(EasyNode::ModeNext, Rect(kCardWidth - kPad - 40, 172, 40, 40), IconButton(easy_image::kNext)),

@@ -266,51 +266,48 @@ def fetch_source_packages(root, stamps, apt, work):
         stamps.mark(folder, version)
 
 
-def fetch_lzma(root, stamps, apt, work):
-    if stamps.done("lzma"):
-        return
-    log("fetching lzma-dev")
-    extracted = extract_deb(apt().download("lzma-dev", work), work)
-    found = glob.glob(os.path.join(extracted, "**", "LzmaDec.c"), recursive=True)
+def file_in_deb(apt, work, package, name):
+    """Downloads and unpacks a binary package; returns the path of the one file called name."""
+    log("fetching " + package)
+    extracted = extract_deb(apt().download(package, work), work)
+    found = glob.glob(os.path.join(extracted, "**", name), recursive=True)
     if not found:
-        raise RuntimeError("lzma-dev holds no LzmaDec.c")
-    replace_folder(os.path.dirname(found[0]), os.path.join(root, "lzma"))
-    stamps.mark("lzma")
+        raise RuntimeError("%s holds no %s" % (package, name))
+    return found[0]
 
 
-def fetch_uthash(root, stamps, apt, work):
-    if stamps.done("uthash"):
+# Folders taken whole from a binary package: the folder (and its stamp),
+# the package, and a file that marks the folder inside it.
+DEB_FOLDERS = {
+    "lzma": ("lzma-dev", "LzmaDec.c"),
+    "uthash": ("uthash-dev", "uthash.h"),
+}
+
+# Fonts: stamp, package, file, the file's first four bytes.
+FONTS = [
+    ("font-wqy", "fonts-wqy-microhei", "wqy-microhei.ttc", b"ttcf"),
+    ("font-droid", "python3-django-hyperkitty", "DroidSans.ttf", b"\x00\x01\x00\x00"),
+]
+
+
+def fetch_deb_folder(root, stamps, apt, work, folder):
+    if stamps.done(folder):
         return
-    log("fetching uthash-dev")
-    extracted = extract_deb(apt().download("uthash-dev", work), work)
-    found = glob.glob(os.path.join(extracted, "**", "uthash.h"), recursive=True)
-    if not found:
-        raise RuntimeError("uthash-dev holds no uthash.h")
-    replace_folder(os.path.dirname(found[0]), os.path.join(root, "uthash"))
-    stamps.mark("uthash")
+    package, marker = DEB_FOLDERS[folder]
+    replace_folder(os.path.dirname(file_in_deb(apt, work, package, marker)), os.path.join(root, folder))
+    stamps.mark(folder)
 
 
 def fetch_fonts(root, stamps, apt, work):
     fonts = os.path.join(root, "fonts")
     os.makedirs(fonts, exist_ok=True)
-    if not stamps.done("font-wqy"):
-        log("fetching fonts-wqy-microhei")
-        extracted = extract_deb(apt().download("fonts-wqy-microhei", work), work)
-        found = glob.glob(os.path.join(extracted, "**", "wqy-microhei.ttc"), recursive=True)
-        if not found:
-            raise RuntimeError("fonts-wqy-microhei holds no wqy-microhei.ttc")
-        check_font(found[0], b"ttcf")
-        shutil.copyfile(found[0], os.path.join(fonts, "wqy-microhei.ttc"))
-        stamps.mark("font-wqy")
-    if not stamps.done("font-droid"):
-        log("fetching DroidSans.ttf")
-        extracted = extract_deb(apt().download("python3-django-hyperkitty", work), work)
-        found = glob.glob(os.path.join(extracted, "**", "DroidSans.ttf"), recursive=True)
-        if not found:
-            raise RuntimeError("python3-django-hyperkitty holds no DroidSans.ttf")
-        check_font(found[0], b"\x00\x01\x00\x00")
-        shutil.copyfile(found[0], os.path.join(fonts, "DroidSans.ttf"))
-        stamps.mark("font-droid")
+    for stamp, package, name, magic in FONTS:
+        if stamps.done(stamp):
+            continue
+        found = file_in_deb(apt, work, package, name)
+        check_font(found, magic)
+        shutil.copyfile(found, os.path.join(fonts, name))
+        stamps.mark(stamp)
 
 
 def check_font(path, magic):
@@ -338,8 +335,8 @@ def main():
     steps = {
         "skia": lambda work: fetch_skia(root, stamps, work),
         "sources": lambda work: fetch_source_packages(root, stamps, apt, work),
-        "lzma": lambda work: fetch_lzma(root, stamps, apt, work),
-        "uthash": lambda work: fetch_uthash(root, stamps, apt, work),
+        "lzma": lambda work: fetch_deb_folder(root, stamps, apt, work, "lzma"),
+        "uthash": lambda work: fetch_deb_folder(root, stamps, apt, work, "uthash"),
         "fonts": lambda work: fetch_fonts(root, stamps, apt, work),
         "lucide": lambda work: fetch_lucide(root, stamps, work),
     }

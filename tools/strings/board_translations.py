@@ -52,11 +52,7 @@ def parse_file(path):
     if not path.is_file():
         raise StringsError(f"{path}: missing translations file")
     rows = {}
-    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), start=1):
-        where = f"{path}:{number}"
-        stripped = line.strip()
-        if not stripped or stripped.startswith("#"):
-            continue
+    for _, where, stripped in compile_strings.content_lines(path):
         match = LINE_PATTERN.match(stripped)
         if not match:
             raise StringsError(f'{where}: expected "<English text>" "<translation>"')
@@ -102,11 +98,7 @@ def parse_untranslated(path, languages):
     kept = {}
     if not path.is_file():
         return kept
-    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), start=1):
-        where = f"{path}:{number}"
-        stripped = line.strip()
-        if not stripped or stripped.startswith("#"):
-            continue
+    for _, where, stripped in compile_strings.content_lines(path):
         match = KEPT_PATTERN.match(stripped)
         if not match:
             raise StringsError(f'{where}: expected "<text>"')

@@ -120,16 +120,21 @@ def placeholders(text):
     return ["%" + p for p in PLACEHOLDER_PATTERN.findall(text) if p != "%"]
 
 
+def content_lines(path):
+    """(line number, "path:line", stripped text) of every line that is
+    neither blank nor a '#' comment."""
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), start=1):
+        stripped = line.strip()
+        if stripped and not stripped.startswith("#"):
+            yield number, f"{path}:{number}", stripped
+
+
 def parse_language(code, path):
     if not path.is_file():
         raise StringsError(f"{path}: missing strings file for language {code}")
     entries = {}
     names = {}
-    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), start=1):
-        where = f"{path}:{number}"
-        stripped = line.strip()
-        if not stripped or stripped.startswith("#"):
-            continue
+    for number, where, stripped in content_lines(path):
         match = LINE_PATTERN.match(stripped)
         if not match:
             raise StringsError(f'{where}: expected <id> <NAME> "<text>"')

@@ -27,6 +27,7 @@ EFI_STATUS EFIAPI NvmeControllerEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *);
 EFI_STATUS EFIAPI DriverHealthEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *);
 EFI_STATUS EFIAPI RaidDriverEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *);
 EFI_STATUS EFIAPI TuningModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *);
+EFI_STATUS EFIAPI ProfileDriverEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *);
 EFI_STATUS EFIAPI SecureBootKeysEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *);
 EFI_STATUS EFIAPI ImageProviderEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *);
 EFI_STATUS EFIAPI PostSummaryEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *);
@@ -65,6 +66,7 @@ constexpr Module kModules[] = {
     {"driver_health", DriverHealthEntry},
     {"raid_driver", RaidDriverEntry},
     {"tuning", TuningModuleEntry},
+    {"profile_driver", ProfileDriverEntry},
     {"image_provider", ImageProviderEntry},
     {"post_summary", PostSummaryEntry},
     {"flash_driver", FlashDriverEntry},
@@ -115,6 +117,7 @@ std::vector<std::string> PoweredBoard::PowerOn() {
   machine_.AttachGraphicsOutput(kScreenWidth, kScreenHeight);
   machine_.AttachCorePointer();
   machine_.SetPointer(kScreenWidth / 2, kScreenHeight / 2);
+  stick_ = std::make_unique<sim::FileVolume>(machine_, sim::UsbVolumePath());
   EFI_HANDLE volume = machine_.AddFirmwareVolume(volume_);
   for (size_t i = 0; i < std::size(kModules); ++i) {
     EFI_HANDLE image = machine_.CreateImageHandle(volume, ModuleFile(i));

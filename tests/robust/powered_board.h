@@ -1,7 +1,8 @@
 // The reference board powered on in the simulated machine: its modules
 // started in the order the board's volume dispatches them, the driver
 // from its firmware file with the setup data, a 1024 x 768 screen, the
-// keyboard and the pointer. The variables live in a store that the next
+// keyboard, the pointer and an empty USB stick (the profile page lists and
+// writes its files). The variables live in a store that the next
 // power-on is given again; SaveStore/LoadStore carry it across processes.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/firmware/file_volume.h"
 #include "tests/firmware/machine.h"
 
 namespace robust {
@@ -30,6 +32,7 @@ class PoweredBoard {
 
  private:
   sim::Machine machine_;
+  std::unique_ptr<sim::FileVolume> stick_;
   std::vector<UINT8> volume_;
   std::vector<UINT8> hii_;
 };

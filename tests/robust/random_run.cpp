@@ -52,6 +52,20 @@ InputEvent Key(UINT16 scan, CHAR16 character = 0, UINT32 shift = 0) {
   return event;
 }
 
+// From the advanced mode's Main tab to the Advanced tab, down past the
+// form's own links and the RAID driver's form to the profile driver's,
+// into it and onto its one action.
+std::vector<InputEvent> ProfilesOpening() {
+  constexpr int kTabsToAdvanced = 2;
+  constexpr int kProfileLinkRow = 9;
+  std::vector<InputEvent> events(kTabsToAdvanced, Key(SCAN_RIGHT));
+  events.insert(events.end(), kProfileLinkRow, Key(SCAN_DOWN));
+  events.push_back(Key(0, u'\r'));
+  events.push_back(Key(SCAN_DOWN));
+  events.push_back(Key(0, u'\r'));
+  return events;
+}
+
 // Runs one power-on in a child; the record tells how it ended.
 void PowerOnChild(RunRecord &record, std::uint64_t seed, std::uint64_t lastEvent, const Staging &staging,
                   const std::function<void(sim::Machine &)> &whenSetupOpens) {
@@ -231,12 +245,16 @@ std::vector<Staging> BoardStagings() {
       {"boot menu", {Key(SCAN_F8)}, {}, {easy}},
       {"tool tab", {right, right, right}, {}, {advanced}},
       {"security tab", {right, right, right, right, right}, {}, {advanced}},
+      // Before the flash tool: a power-off inside the tool leaves its request
+      // stored, and the next power-ons open in the tool again.
+      {"profiles", ProfilesOpening(), {}, {advanced}},
       {"flash tool", {}, {{u"EnterLumoUpdate", gEnterLumoUpdateGuid, {kUpdateRequested}}}, {}},
   };
 }
 
 std::vector<std::string> PagesToReach() {
-  return {"easy mode", "favourites", "fan control", "save summary", "tuning wizard", "flash tool", "form 10003 Main"};
+  return {"easy mode",     "favourites", "fan control", "save summary",
+          "tuning wizard", "flash tool", "profiles",    "form 10003 Main"};
 }
 
 std::string Report(const RunResult &result) {

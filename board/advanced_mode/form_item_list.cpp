@@ -9,6 +9,7 @@
 #include "board/favourites/form_tree.h"
 #include "board/slot_info/slot_group.h"
 #include "board/system_info/board_info_callbacks.h"
+#include "engine/core/boot/handshake.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/ifr/ifr_opcodes.h"
 #include "engine/forms/questions/question_accessors.h"
@@ -42,6 +43,16 @@ constexpr UINT8 kReadoutTicks = 3;
 // value, the voltage or a count.
 constexpr UINT8 kLastChannelKind = 3;
 constexpr UINT8 kVoltageKind = 255;
+// The first form of this formset is a page that only a boot-flow request
+// opens: without one it gets no form page.
+constexpr EFI_GUID kBootFlowFormSetGuid = {0x80E1202E, 0x2697, 0x4264, {0x9C, 0xC9, 0x80, 0x76, 0x2C, 0x3E, 0x58, 0x63}};
+constexpr UINT16 kBootFlowFormId = 1;
+
+bool IsUnrequestedBootFlowPage(const PageInfo &page) {
+  if (page.FormId != kBootFlowFormId || gBootFlowStartPage != kNoStartPage) return false;
+  const SetupDataFormSetRecord *formSet = GetFormSetRecord(page.FormSetIndex);
+  return formSet != nullptr && formSet->FormSetGuid == kBootFlowFormSetGuid;
+}
 
 SetupNode *NewNode(ItemTag tag, UINT32 kind, void *data) {
   auto *n = new (std::nothrow) SetupNode{};
@@ -360,7 +371,7 @@ void BuildFormItemList(UINT32 firstPageId, UINT32 endPageId) {
   for (UINT32 pageId = firstPageId; pageId < endPageId; ++pageId) {
     PageInfo *page = nullptr;
     if (EFI_ERROR(GetPageInfo(pageId, &page)) || page == nullptr || !page->HasHandle()) continue;
-    if (page->FormId == advanced_form::kEngineering) continue;
+    if (page->FormId == advanced_form::kEngineering || IsUnrequestedBootFlowPage(*page)) continue;
     if (page->FormId == advanced_form::kRoot) {
       gRootPageId = page->PageIndex;
       continue;

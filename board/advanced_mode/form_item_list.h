@@ -38,8 +38,8 @@ static_assert(sizeof(ReadoutRecord) <= sizeof(SetupNodeItem::BoardData));
 CHAR16 *ReadoutText(const SetupNodeItem &item);
 
 // Builds the form pages of the engine pages first ... end - 1 under the
-// form-page stack. Pages without a handle, the root form and the never
-// shown form get none.
+// form-page stack. Pages without a handle, the root form, the never shown
+// form and the boot-flow page while no boot flow asked for it get none.
 void BuildFormItemList(UINT32 firstPageId, UINT32 endPageId);
 
 // The frame's ticks between two refreshes of a control's value (0: never):

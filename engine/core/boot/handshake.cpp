@@ -30,6 +30,7 @@
 #include "engine/forms/boot_logo_table.h"
 #include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/hii_strings.h"
+#include "engine/forms/ifr/form_tables.h"
 #include "engine/forms/timer_events.h"
 #include "engine/forms/title_strings.h"
 #include "platform/byte_reader.h"
@@ -471,8 +472,21 @@ void TakeFirmwareUiRequest() {
   WriteBootFlow(0);
 }
 
-void SelectBootFlowPage(const BootFlowRecord &) {
-  // The page table is built with the forms; without one no page matches.
+// The first page, in page-table order, of the record's formset class,
+// subclass and form becomes the setup's start page, and setup is asked for.
+// Without a page table no page matches.
+void SelectBootFlowPage(const BootFlowRecord &record) {
+  for (UINT32 index = 0; index < GetPageCount(); ++index) {
+    PageInfo *page = nullptr;
+    if (EFI_ERROR(GetPageInfo(index, &page)) || page == nullptr) continue;
+    const SetupDataFormSetRecord *formSet = GetFormSetRecord(page->FormSetIndex);
+    if (formSet == nullptr || formSet->Class != record.PageClass || formSet->SubClass != record.PageSubClass ||
+        page->FormId != record.PageFormId)
+      continue;
+    gEnterSetup = 1;
+    gBootFlowStartPage = index;
+    return;
+  }
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ CToggleSwitch::CToggleSwitch(CView *parentView) : CWidget(parentView) {
     view->SetForegroundColor(kLabelColour);
     view->SetAutoSize(true);
     view->SetAutoHeight(true);
+    // A label spans its half once laid out; its word stands in the middle.
+    (*label)->hAlign = LabelHAlign::Centre;
   }
   for (KnobImage &image : images_) image.Source = kBoardImagePackageGuid;
   SetContentInsets(0, 0);
@@ -188,11 +190,13 @@ void CToggleSwitch::SetState(ControlState state) {
   UpdateVisuals();
 }
 
+// Sizes first: a label's place follows from its width, which a new text
+// has just set to the word's.
 void CToggleSwitch::Relayout() {
-  OnXChanged();
-  OnYChanged();
   OnWidthChanged();
   OnHeightChanged();
+  OnXChanged();
+  OnYChanged();
 }
 
 void CToggleSwitch::OnXChanged() {
@@ -217,11 +221,14 @@ void CToggleSwitch::OnWidthChanged() {
   if (!HasLabels()) return;
   first_->GetView()->SetWidth(knob_->GetWidth() / 2);
   second_->GetView()->SetWidth(knob_->GetWidth() / 2);
+  // The places follow from the new widths.
+  OnXChanged();
 }
 
 void CToggleSwitch::OnHeightChanged() {
   CPanel::OnHeightChanged();
   knob_->SetHeight(contentView_->GetHeight());
+  OnYChanged();
 }
 
 void CToggleSwitch::ShowImage(int index) {

@@ -56,6 +56,40 @@ TEST_F(ToggleSwitch, LabelTextsFollowTheLabelMode) {
   }
 }
 
+// Each word stands in the middle of its half, however the switch got its
+// width and however often its value changed since.
+TEST_F(ToggleSwitch, EachLabelIsCentredInItsHalf) {
+  PropertyList sized;
+  sized.AddU32(303, 112);
+  sized.AddU32(304, 28);
+  PropertyList fan;
+  fan.Add(398, {2});
+  const struct {
+    const char *name;
+    const PropertyList *list;
+    INT32 width;
+  } cases[] = {
+      {"width from the properties", &sized, 112},
+      {"width set afterwards", &fan, 80},
+  };
+  for (const auto &c : cases) {
+    CToggleSwitch *toggle = MakeSwitch(c.list, 0);
+    toggle->GetView()->SetWidth(c.width);
+    for (UINT8 value : {UINT8{1}, UINT8{0}, UINT8{1}}) {
+      toggle->SetText(PoolValue(value));
+      const INT32 half = c.width / 2;
+      int index = 0;
+      for (CTextLabel *label : {toggle->GetFirstLabel(), toggle->GetSecondLabel()}) {
+        const CView *view = label->GetView();
+        EXPECT_EQ(view->GetX(), index * half) << c.name << " label " << index << " value " << int{value};
+        EXPECT_EQ(view->GetWidth(), half) << c.name << " label " << index;
+        EXPECT_EQ(label->hAlign, LabelHAlign::Centre) << c.name << " label " << index;
+        ++index;
+      }
+    }
+  }
+}
+
 TEST_F(ToggleSwitch, OnlyTheHalfTowardsTheOtherPositionAsksForIt) {
   CToggleSwitch *toggle = MakeSwitch(nullptr, 1);
   toggle->OnClick(10, 5, 0, nullptr);  // left half of a switch that is on

@@ -22,6 +22,7 @@ enum class Extra : UINT32 {
   SecondAlign = 328,
   AutoHeight = 330,
   MarginLeft = 342,
+  MarginTop = 343,    // a flow's space above its items
   MarginRight = 344,  // a flow's gap between its items
   SpacingA = 346,
   SpacingB = 347,
@@ -125,14 +126,25 @@ constexpr INT32 kReadoutWidth = 50;
 constexpr INT32 kWideReadoutWidth = 60;
 constexpr INT32 kReadoutPromptWidths[] = {450, 400, 350, 300, 440};
 constexpr INT32 kValueWidth = kRowWidth - theme::ValueLeft - theme::Gap;
+constexpr INT32 kIconSide = 20;
 // A prompt takes the box of its value's field, its text centred in it as
 // the field's is, so that both share a baseline.
 constexpr auto Prompt(INT32 width) {
   return Rect(theme::PromptLeft, (theme::RowHeight - theme::FieldHeight) / 2, width, theme::FieldHeight);
 }
 constexpr auto Middle() { return Props(With(Extra::SecondAlign, Align(TextAlign::Centre))); }
-// Prompts start one step of space in from the row's edge.
-constexpr auto RowInset() { return Props(With(Extra::MarginLeft, theme::Space(3))); }
+// Prompts start one step of space in from the row's edge, and fields sit
+// in the middle of the row, where its focus and hover fill is.
+constexpr auto RowInset() {
+  return Props(With(Extra::MarginLeft, theme::Space(3)),
+               With(Extra::MarginTop, (theme::RowHeight - theme::FieldHeight) / 2));
+}
+// A button inside a row lights up with the row's own fill: a fill of its
+// own would be a second, differently sized box.
+constexpr auto OnRowFill() {
+  return Props(Set(Id::HoverBackgroundColor, theme::Transparent), Set(Id::FocusBackgroundColor, theme::Transparent),
+               Set(Id::HoverFocusBackgroundColor, theme::Transparent));
+}
 constexpr auto Value(INT32 width) {
   return Rect(0, (theme::RowHeight - theme::FieldHeight) / 2, width, theme::FieldHeight);
 }
@@ -155,12 +167,15 @@ constexpr auto kFormItemLayout = Layout(
     Group(node::kDateTimeRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
     Group(node::kLinkRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
     Group(node::kParentLinkGroup, Rect(0, 0, kRowWidth, theme::RowHeight), RowInset()),
-    Group(node::kParentLinkButton, Rect(0, 0, kRowWidth - 40, theme::RowHeight), style::Row,
+    Group(node::kParentLinkButton, Rect(0, 0, kRowWidth - 40, theme::FieldHeight), style::Row, OnRowFill(),
           Props(Set(Id::TextColor, theme::SecondaryText))),
-    Group(node::kBackIcon, Rect(8, 6, 20, 20), Picture(advanced_image::kBackArrow)),
-    Group(node::kLinkArrow, Rect(kRowWidth - 28, 6, 20, 20), Picture(advanced_image::kLinkArrow)),
+    // Icons as tall as the fields beside them: a square icon stays square,
+    // in the middle of its box, and so in the middle of the row.
+    Group(node::kBackIcon, Rect(8, 6, kIconSide, theme::FieldHeight), Picture(advanced_image::kBackArrow)),
+    Group(node::kLinkArrow, Rect(kRowWidth - 28, 6, kIconSide, theme::FieldHeight),
+          Picture(advanced_image::kLinkArrow)),
     Group(node::kPrompt, Prompt(kPromptWidth), style::Row, Middle()),
-    Group(node::kButtonPrompt, Prompt(700), style::Row, Middle()),
+    Group(node::kButtonPrompt, Prompt(700), style::Row, OnRowFill(), Middle()),
     Group(node::kSubtitleOpPrompt, Prompt(300), style::Row, Middle(), Props(Set(Id::TextColor, theme::Accent))),
     Group(node::kTextPrompt, Prompt(kPromptWidth), style::Row, Middle()),
     Group(node::kCheckBoxPrompt, Prompt(kPromptWidth), style::Row, Middle()),

@@ -34,6 +34,7 @@
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/question_rows.h"
 #include "ui/runtime/views/property_record.h"
+#include "ui/widgets/layout_helpers.h"
 #include "ui/widgets/widget_property.h"
 
 namespace {
@@ -244,6 +245,51 @@ TEST_F(AdvancedPagesTest, EntryBoxesStoreAValueAsSoonAsItIsSteppedOrLeft) {
     EXPECT_NE(row.Value[0], 0);
   }
   EXPECT_TRUE(found);
+}
+
+// The value a form row's look gives a property last, which is the one in
+// force; 0 when it gives none.
+UINT32 LookValue(INT32 look, UINT32 property) {
+  UINT32 value = 0;
+  for (const LayoutRow &row : FormItemLayout()) {
+    if (row.NodeId != look || row.PropertyId != property) continue;
+    value = row.Value[0] | row.Value[1] << 8 | row.Value[2] << 16 | static_cast<UINT32>(row.Value[3]) << 24;
+  }
+  return value;
+}
+
+// A row lights up with one fill, centred on the row: what the row holds is
+// laid out from its top, so each part must stand in the middle of the row,
+// and the buttons inside a row must not light up as a box of their own.
+TEST_F(AdvancedPagesTest, TheRowsPartsStandInTheMiddleOfItsOneHighlight) {
+  constexpr auto kHeight = static_cast<UINT32>(layout::Id::Height);
+  constexpr UINT32 kMarginTop = 343;  // the flow's space above its items
+  const struct {
+    INT32 Row;
+    std::vector<INT32> Parts;
+  } rows[] = {
+      {node::kRow,
+       {node::kPrompt, node::kButtonPrompt, node::kCheckBoxPrompt, node::kOneOfPrompt, node_id::kOneOfValue,
+        node_id::kCheckBoxValue, node_id::kEntryValue, node_id::kPasswordValue}},
+      {node::kTextRow, {node::kSubtitlePrompt, node::kTextPrompt, node_id::kTextValue}},
+      {node::kDateTimeRow, {node_id::kDateValue, node_id::kTimeValue}},
+      {node::kLinkRow, {node::kLinkArrow, node::kButtonPrompt}},
+      {node::kParentLinkGroup, {node::kBackIcon, node::kParentLinkButton}},
+  };
+  for (const auto &row : rows) {
+    const UINT32 rowHeight = LookValue(row.Row, kHeight);
+    const UINT32 top = LookValue(row.Row, kMarginTop);
+    ASSERT_NE(rowHeight, 0u) << row.Row;
+    for (INT32 part : row.Parts) {
+      const UINT32 height = LookValue(part, kHeight);
+      EXPECT_EQ(2 * top + height, rowHeight) << "part " << part << " of row " << row.Row;
+    }
+  }
+  for (INT32 button : {node::kButtonPrompt, node::kParentLinkButton}) {
+    for (layout::Id fill :
+         {layout::Id::HoverBackgroundColor, layout::Id::FocusBackgroundColor, layout::Id::HoverFocusBackgroundColor})
+      EXPECT_EQ(LookValue(button, static_cast<UINT32>(fill)), 0u) << "button " << button;
+  }
 }
 
 TEST_F(AdvancedPagesTest, ALinkRowEndsInAnArrowAndOpensItsPage) {

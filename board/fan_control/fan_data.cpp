@@ -99,6 +99,13 @@ void FillManual(FanControlRecord &record, const FanSettingsRecord &z, UINTN kind
   m.Duty[4] = kFullFanDuty;
 }
 
+// A header's mode: full speed by its control byte, else its mode byte; a
+// byte no page stores reads as the standard curve.
+UINT32 StoredMode(const FanSettingsRecord &z) {
+  if (static_cast<FanControl>(z.Control) == FanControl::FullSpeed) return static_cast<UINT32>(FanMode::FullSpeed);
+  return z.Mode <= static_cast<UINT8>(FanMode::Manual) ? z.Mode : static_cast<UINT32>(FanMode::Standard);
+}
+
 UINT8 StoredPercent(INT32 percent) { return static_cast<UINT8>(percent); }
 
 }  // namespace
@@ -140,8 +147,7 @@ EFI_STATUS InitZephyData() {
   for (UINTN k = 0; k < kFanHeaderCount; ++k) {
     const FanSettingsRecord &z = settings.Fans[k];
     const bool dc = RunsDc(z, haveFeatures, features[k]);
-    const UINT32 mode =
-        static_cast<FanControl>(z.Control) == FanControl::FullSpeed ? static_cast<UINT32>(FanMode::FullSpeed) : z.Mode;
+    const UINT32 mode = StoredMode(z);
     FanControlRecord &inUse = gWorkingRecords[k][dc ? 1 : 0];
     inUse.MinimumDuty = haveCalibration ? static_cast<UINT32>(FanDutyOfPercent(calibration[k]))
                                         : (dc ? kDcMinimumDuty : kPwmMinimumDuty);

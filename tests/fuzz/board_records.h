@@ -42,11 +42,13 @@ struct Record {
   std::vector<uint8_t> Bytes;
 };
 
-inline std::vector<Record> Split(const uint8_t *data, size_t size) {
+// The records of an input whose first byte picks one of count kinds (the
+// variables of kVariables here).
+inline std::vector<Record> Split(const uint8_t *data, size_t size, size_t count = kVariableCount) {
   std::vector<Record> records;
   size_t at = 0;
   while (at + 3 <= size) {
-    const size_t variable = data[at] % kVariableCount;
+    const size_t variable = data[at] % count;
     const size_t length = data[at + 1] | size_t{data[at + 2]} << 8;
     at += 3;
     if (length > size - at) break;

@@ -104,6 +104,17 @@ TEST_F(FanDataTest, OutputKindAndModeFromTheControlByte) {
   }
 }
 
+// A damaged "Zephy" names a mode no page stores: the fan runs, and the page
+// shows, the standard curve.
+TEST_F(FanDataTest, AStoredModeNoPageStoresIsTheStandardCurve) {
+  for (const UINT8 mode : {UINT8{4}, UINT8{249}}) {
+    Fan(1).Control = static_cast<UINT8>(FanControl::Pwm);
+    Fan(1).Mode = mode;
+    ASSERT_EQ(InitZephyData(), EFI_SUCCESS);
+    EXPECT_EQ(gFanControlRecords[1].Mode, static_cast<UINT32>(FanMode::Standard)) << "mode byte " << int{mode};
+  }
+}
+
 TEST_F(FanDataTest, WithoutHeaderFeaturesTheAutomaticControlIsPwm) {
   Fan(2).Control = static_cast<UINT8>(FanControl::FromHeaderFeatures);
   ASSERT_EQ(InitZephyData(), EFI_SUCCESS);

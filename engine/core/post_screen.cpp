@@ -7,6 +7,7 @@
 #include "engine/core/post_hot_keys.h"
 #include "engine/core/post_manager_protocol.h"
 #include "engine/core/post_state.h"
+#include "engine/core/sign_on_text.h"
 #include "engine/core/text_mode.h"
 #include "engine/forms/boot_hot_keys.h"
 #include "engine/forms/boot_logo_table.h"
@@ -94,6 +95,9 @@ void ShowSignOnMessage() {
   gConsoleControl = static_cast<EFI_CONSOLE_CONTROL_PROTOCOL *>(ConsoleRecord(ConsoleBit::ConsoleControl).Interface);
   gQuietBoot = ReadQuietBoot();
   FitTextScreenToConsole();
+  // The POST screen has no line for the sign-on text: it is formatted and
+  // freed unshown.
+  FormatSignOnText();
   if (GraphicsArrived() && gQuietBoot != 0) {
     gPostState = PostState::QuietBootLogo;
     if (gConsoleControl != nullptr) gConsoleControl->SetMode(gConsoleControl, EfiConsoleControlScreenGraphics);

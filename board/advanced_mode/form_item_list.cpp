@@ -45,7 +45,8 @@ constexpr UINT8 kLastChannelKind = 3;
 constexpr UINT8 kVoltageKind = 255;
 // The first form of this formset is a page that only a boot-flow request
 // opens: without one it gets no form page.
-constexpr EFI_GUID kBootFlowFormSetGuid = {0x80E1202E, 0x2697, 0x4264, {0x9C, 0xC9, 0x80, 0x76, 0x2C, 0x3E, 0x58, 0x63}};
+constexpr EFI_GUID kBootFlowFormSetGuid = {
+    0x80E1202E, 0x2697, 0x4264, {0x9C, 0xC9, 0x80, 0x76, 0x2C, 0x3E, 0x58, 0x63}};
 constexpr UINT16 kBootFlowFormId = 1;
 
 bool IsUnrequestedBootFlowPage(const PageInfo &page) {

@@ -32,8 +32,7 @@ PoolPtr<CHAR16> RecordFormat(std::span<const UINT8> section) {
   ByteReader in(section);
   const EFI_GUID guid = in.Guid();
   const std::span<const UINT8> marker = in.Take(kMarkerLength);
-  if (!in.Ok() || guid != kSignOnSectionGuid || CompareMem(marker.data(), kSignOnMarker, kMarkerLength) != 0)
-    return {};
+  if (!in.Ok() || guid != kSignOnSectionGuid || CompareMem(marker.data(), kSignOnMarker, kMarkerLength) != 0) return {};
   in.Seek(kVersionOffset);
   if (in.U8() < kFirstVersionWithText) return {};
   in.Seek(kFormatOffset);

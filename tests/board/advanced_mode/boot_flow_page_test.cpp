@@ -108,8 +108,7 @@ TEST_P(BootFlowFirstFormTest, HasAFormPageOnlyOnRequest) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BootFlowFirstFormTest,
     testing::Values(FirstFormCase{"FlowFormSetWithoutRequest", kBootFlowFormSet, 0, false},
-                    FirstFormCase{"FlowFormSetWithRequestForNoPage", kBootFlowFormSet,
-                                  kSetupPageFlow, false},
+                    FirstFormCase{"FlowFormSetWithRequestForNoPage", kBootFlowFormSet, kSetupPageFlow, false},
                     FirstFormCase{"FlowFormSetWithRequestForItsPage", kBootFlowFormSet, kShellFlow, true},
                     FirstFormCase{"OtherFormSetWithoutRequest", kOtherFormSet, 0, true}),
     [](const testing::TestParamInfo<FirstFormCase> &info) { return std::string(info.param.Name); });

@@ -138,7 +138,11 @@ TEST_F(NetworkConnect, AFailedPppoeAttemptStopsItsServicesWhileAnotherLinkIsUp) 
   const Case cases[] = {
       {"discovery fails on both adapters", {adapterA_, adapterB_}, {adapterA_, adapterB_}, {}, {adapterA_, adapterB_}},
       {"the session fails on the only adapter", {adapterA_}, {}, {adapterA_}, {adapterA_}},
-      {"the session fails on both adapters", {adapterA_, adapterB_}, {}, {adapterA_, adapterB_}, {adapterA_, adapterB_}},
+      {"the session fails on both adapters",
+       {adapterA_, adapterB_},
+       {},
+       {adapterA_, adapterB_},
+       {adapterA_, adapterB_}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.What);

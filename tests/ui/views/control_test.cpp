@@ -7,6 +7,7 @@
 
 #include "SkBitmap.h"
 #include "tests/platform/malloc_boot_services.h"
+#include "tests/ui/views/property_list.h"
 #include "ui/runtime/pointer/cursor.h"
 #include "ui/runtime/views/control.h"
 #include "ui/runtime/views/property_record.h"
@@ -16,24 +17,7 @@
 
 namespace {
 
-// A property list laid out as the node builds it: each record's value in
-// the same block, after the record.
-class PropertyList {
- public:
-  PropertyList &Add(UINT32 id, std::vector<UINT8> value) {
-    auto &block = blocks_.emplace_back(sizeof(PropertyRecord) + value.size());
-    auto *record = new (block.data()) PropertyRecord{id, static_cast<UINT16>(value.size()), nullptr};
-    std::memcpy(block.data() + sizeof(PropertyRecord), value.data(), value.size());
-    if (!records_.empty()) records_.back()->Next = record;
-    records_.push_back(record);
-    return *this;
-  }
-  const PropertyRecord *Head() const { return records_.empty() ? nullptr : records_.front(); }
-
- private:
-  std::vector<std::vector<UINT8>> blocks_;
-  std::vector<PropertyRecord *> records_;
-};
+using view_test::PropertyList;
 
 std::vector<UINT8> U32(UINT32 v) { return {UINT8(v), UINT8(v >> 8), UINT8(v >> 16), UINT8(v >> 24)}; }
 

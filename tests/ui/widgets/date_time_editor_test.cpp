@@ -39,17 +39,12 @@ EFI_TIME Clock(UINT16 year, UINT8 month, UINT8 day, UINT8 hour = 10, UINT8 minut
   return time;
 }
 
-class DateTimeEditor : public WidgetTest {
+class DateTimeEditor : public FocusWidgetTest {
  protected:
   void SetUp() override {
-    WidgetTest::SetUp();
-    focusSlot_ = GetEventLoop()->AddKeyListener(&focus_);
+    FocusWidgetTest::SetUp();
     // Event 23 hands over a u32; the commit tests read the record as it comes.
     owner_.ValueSize = sizeof(UINT32);
-  }
-  void TearDown() override {
-    GetEventLoop()->RemoveKeyListener(focusSlot_);
-    WidgetTest::TearDown();
   }
   template <typename Editor>
   Editor *MakeEditor(UINT32 format, const EFI_TIME &value) {
@@ -63,13 +58,6 @@ class DateTimeEditor : public WidgetTest {
     editor->RegisterFocusable();
     return editor;
   }
-  CView *Focused() {
-    CView *view = nullptr;
-    focus_.Navigate(FocusNavigation::Current, &view);
-    return view;
-  }
-  CFocusManager focus_;
-  UINT32 focusSlot_ = 0;
 };
 
 TEST_F(DateTimeEditor, EnterOpensThePickerOnTheValueAndFocusesTheFirstField) {

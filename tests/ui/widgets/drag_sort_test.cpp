@@ -18,20 +18,15 @@ class Item : public CWidget {
   using CWidget::CWidget;
 };
 
-class DragSort : public WidgetTest {
+class DragSort : public FocusWidgetTest {
  protected:
   void SetUp() override {
-    WidgetTest::SetUp();
-    focusSlot_ = GetEventLoop()->AddKeyListener(&focus_);
+    FocusWidgetTest::SetUp();
     owner_.ValueSize = 0;
     owner_.OnEvent = [this](UINT32, void *value) {
       const auto *ids = static_cast<const UINT16 *>(value);
       reported_.assign(ids, ids + strip_->GetLayout()->OrderedCount());
     };
-  }
-  void TearDown() override {
-    GetEventLoop()->RemoveKeyListener(focusSlot_);
-    WidgetTest::TearDown();
   }
 
   // A strip of count items of the given size, start 0 and spacing 10; item
@@ -67,19 +62,7 @@ class DragSort : public WidgetTest {
       ids.push_back(c->GetId());
     return ids;
   }
-  std::vector<CView *> FocusOrder() const {
-    std::vector<CView *> order;
-    for (FocusEntry *e = focus_.List().Oldest(); e != nullptr; e = e->Newer) order.push_back(e->View);
-    return order;
-  }
-  CView *Focused() {
-    CView *view = nullptr;
-    focus_.Navigate(FocusNavigation::Current, &view);
-    return view;
-  }
 
-  CFocusManager focus_;
-  UINT32 focusSlot_ = 0;
   CDragSortContainer *strip_ = nullptr;
   std::vector<CView *> items_;
   std::vector<UINT16> reported_;

@@ -19,16 +19,8 @@ class Item : public CWidget {
   int activations = 0;
 };
 
-class Lists : public WidgetTest {
+class Lists : public FocusWidgetTest {
  protected:
-  void SetUp() override {
-    WidgetTest::SetUp();
-    focusSlot_ = GetEventLoop()->AddKeyListener(&focus_);
-  }
-  void TearDown() override {
-    GetEventLoop()->RemoveKeyListener(focusSlot_);
-    WidgetTest::TearDown();
-  }
   // count focusable items of width x height under the container.
   std::vector<Item *> Fill(CControl *container, int count, INT32 width, INT32 height) {
     std::vector<Item *> items;
@@ -44,11 +36,6 @@ class Lists : public WidgetTest {
     }
     return items;
   }
-  CView *Focused() {
-    CView *view = nullptr;
-    focus_.Navigate(FocusNavigation::Current, &view);
-    return view;
-  }
   template <typename List>
   List *MakeList(INT32 width, INT32 height) {
     auto *list = Make<List>();
@@ -56,9 +43,6 @@ class Lists : public WidgetTest {
     list->GetView()->SetHeight(height);
     return list;
   }
-
-  CFocusManager focus_;
-  UINT32 focusSlot_ = 0;
 };
 
 TEST_F(Lists, ColumnSkipsHiddenItemsAndForgetsRemovedOnes) {

@@ -19,16 +19,11 @@ using namespace widget_test;
 
 constexpr UINT32 kLeft = 0x9006, kRight = 0x9007, kDown = 0x9009, kTab = 0x900D, kFocused = 0x10001;
 
-class SetupPage : public WidgetTest {
+class SetupPage : public FocusWidgetTest {
  protected:
   void SetUp() override {
-    WidgetTest::SetUp();
-    focusSlot_ = GetEventLoop()->AddKeyListener(&focus_);
+    FocusWidgetTest::SetUp();
     owner_.ValueSize = sizeof(UINT32);
-  }
-  void TearDown() override {
-    GetEventLoop()->RemoveKeyListener(focusSlot_);
-    WidgetTest::TearDown();
   }
   CControl *Item(CView *parent, INT32 width = 80) {
     auto *item = new CWidget(parent);
@@ -40,14 +35,6 @@ class SetupPage : public WidgetTest {
     item->RegisterFocusable();
     return item;
   }
-  CView *Focused() {
-    CView *view = nullptr;
-    focus_.Navigate(FocusNavigation::Current, &view);
-    return view;
-  }
-
-  CFocusManager focus_;
-  UINT32 focusSlot_ = 0;
 };
 
 TEST_F(SetupPage, IsKnownByItsOwnClassRecord) {

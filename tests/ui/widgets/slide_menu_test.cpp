@@ -11,16 +11,8 @@ namespace {
 
 using namespace widget_test;
 
-class SlideMenu : public WidgetTest {
+class SlideMenu : public FocusWidgetTest {
  protected:
-  void SetUp() override {
-    WidgetTest::SetUp();
-    focusSlot_ = GetEventLoop()->AddKeyListener(&focus_);
-  }
-  void TearDown() override {
-    GetEventLoop()->RemoveKeyListener(focusSlot_);
-    WidgetTest::TearDown();
-  }
   // A menu 200 x 300 at x 800 with three buttons in a column.
   CSlideMenuContainer *MakeMenu() {
     auto *menu = Make<CSlideMenuContainer>();
@@ -49,14 +41,7 @@ class SlideMenu : public WidgetTest {
       GetAnimationManager()->OnTick();
     }
   }
-  CView *Focused() {
-    CView *view = nullptr;
-    focus_.Navigate(FocusNavigation::Current, &view);
-    return view;
-  }
 
-  CFocusManager focus_;
-  UINT32 focusSlot_ = 0;
   std::vector<CView *> buttons_;
 };
 

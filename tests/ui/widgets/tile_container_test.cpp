@@ -14,16 +14,8 @@ class Tile : public CWidget {
   using CWidget::CWidget;
 };
 
-class Tiles : public WidgetTest {
+class Tiles : public FocusWidgetTest {
  protected:
-  void SetUp() override {
-    WidgetTest::SetUp();
-    focusSlot_ = GetEventLoop()->AddKeyListener(&focus_);
-  }
-  void TearDown() override {
-    GetEventLoop()->RemoveKeyListener(focusSlot_);
-    WidgetTest::TearDown();
-  }
   // A container of the given content width with tiles of the given sizes,
   // gaps 10, and margins m.
   void MakeTiles(INT32 width, const std::vector<std::pair<INT32, INT32>> &sizes, INT32 m = 0) {
@@ -46,19 +38,7 @@ class Tiles : public WidgetTest {
     box_->ApplyProperties(list.Head());
     Settle();
   }
-  std::vector<CView *> FocusOrder() const {
-    std::vector<CView *> order;
-    for (FocusEntry *e = focus_.List().Oldest(); e != nullptr; e = e->Newer) order.push_back(e->View);
-    return order;
-  }
-  CView *Focused() {
-    CView *view = nullptr;
-    focus_.Navigate(FocusNavigation::Current, &view);
-    return view;
-  }
 
-  CFocusManager focus_;
-  UINT32 focusSlot_ = 0;
   CTileContainer *box_ = nullptr;
   std::vector<CView *> tiles_;
 };

@@ -14,6 +14,8 @@
 #include "platform/pool.h"
 #include "platform/services.h"
 #include "tests/firmware/firmware_test.h"
+#include "tests/ui/views/property_list.h"
+#include "ui/runtime/focus/focus_manager.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/timing/deferred_queue.h"
 #include "ui/runtime/views/controller.h"
@@ -24,25 +26,7 @@
 
 namespace widget_test {
 
-class PropertyList {
- public:
-  PropertyList &Add(UINT32 id, std::vector<UINT8> value) {
-    auto &block = blocks_.emplace_back(sizeof(PropertyRecord) + value.size());
-    auto *record = new (block.data()) PropertyRecord{id, static_cast<UINT16>(value.size()), nullptr};
-    std::memcpy(block.data() + sizeof(PropertyRecord), value.data(), value.size());
-    if (!records_.empty()) records_.back()->Next = record;
-    records_.push_back(record);
-    return *this;
-  }
-  PropertyList &AddU32(UINT32 id, UINT32 v) {
-    return Add(id, {UINT8(v), UINT8(v >> 8), UINT8(v >> 16), UINT8(v >> 24)});
-  }
-  const PropertyRecord *Head() const { return records_.empty() ? nullptr : records_.front(); }
-
- private:
-  std::vector<std::vector<UINT8>> blocks_;
-  std::vector<PropertyRecord *> records_;
-};
+using view_test::PropertyList;
 
 class CommandSink : public CController {
  public:
@@ -171,6 +155,33 @@ class WidgetTest : public FirmwareTest {
   CView *page_ = nullptr;
   CommandSink *sink_ = nullptr;
   Owner owner_;
+};
+
+// A widget test whose keys go to a focus manager, as a page's do.
+class FocusWidgetTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    focusSlot_ = GetEventLoop()->AddKeyListener(&focus_);
+  }
+  void TearDown() override {
+    GetEventLoop()->RemoveKeyListener(focusSlot_);
+    WidgetTest::TearDown();
+  }
+  // The views that take the focus, oldest first.
+  std::vector<CView *> FocusOrder() const {
+    std::vector<CView *> order;
+    for (FocusEntry *e = focus_.List().Oldest(); e != nullptr; e = e->Newer) order.push_back(e->View);
+    return order;
+  }
+  CView *Focused() {
+    CView *view = nullptr;
+    focus_.Navigate(FocusNavigation::Current, &view);
+    return view;
+  }
+
+  CFocusManager focus_;
+  UINT32 focusSlot_ = 0;
 };
 
 }  // namespace widget_test

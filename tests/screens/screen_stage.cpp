@@ -1,8 +1,5 @@
 #include "tests/screens/screen_stage.h"
 
-#include <cstring>
-#include <new>
-
 #include "resources/theme/theme.h"
 #include "ui/runtime/views/controller.h"
 
@@ -20,19 +17,6 @@ void IgnoreEvent(void *context, void *event, void *value) {}
 UINT8 gShotItem = 0;
 
 }  // namespace
-
-ScreenProperties &ScreenProperties::Add(UINT32 id, std::vector<UINT8> value) {
-  auto &block = blocks_.emplace_back(sizeof(PropertyRecord) + value.size());
-  auto *record = new (block.data()) PropertyRecord{id, static_cast<UINT16>(value.size()), nullptr};
-  std::memcpy(block.data() + sizeof(PropertyRecord), value.data(), value.size());
-  if (!records_.empty()) records_.back()->Next = record;
-  records_.push_back(record);
-  return *this;
-}
-
-ScreenProperties &ScreenProperties::U32(UINT32 id, UINT32 v) {
-  return Add(id, {UINT8(v), UINT8(v >> 8), UINT8(v >> 16), UINT8(v >> 24)});
-}
 
 ScreenStage::ScreenStage(INT32 width, INT32 height) {
   root_ = new CView(nullptr);

@@ -17,23 +17,14 @@
 #include <vector>
 
 #include "platform/uefi/types.h"
+#include "tests/ui/views/property_list.h"
 #include "ui/runtime/views/control.h"
 #include "ui/runtime/views/property_record.h"
 #include "ui/runtime/views/view.h"
 
 // A property list laid out as the node code builds it; the records stay
 // valid while the list lives, so a stage keeps its lists to the end.
-class ScreenProperties {
- public:
-  ScreenProperties &Add(UINT32 id, std::vector<UINT8> value);
-  ScreenProperties &U32(UINT32 id, UINT32 value);
-  ScreenProperties &U8(UINT32 id, UINT8 value) { return Add(id, {value}); }
-  const PropertyRecord *Head() const { return records_.empty() ? nullptr : records_.front(); }
-
- private:
-  std::vector<std::vector<UINT8>> blocks_;
-  std::vector<PropertyRecord *> records_;
-};
+using ScreenProperties = view_test::PropertyList;
 
 // What a shot is shown in: how the builder leaves it is what the picture
 // shows, after one render of the whole tree.

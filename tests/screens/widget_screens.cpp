@@ -65,36 +65,36 @@ void *Options(const std::vector<const char16_t *> &texts) {
 // frame; hover only lightens the fill.
 ScreenProperties &Themed(ScreenStage &stage) {
   ScreenProperties &p = stage.Properties();
-  p.U32(305, theme::Text)
-      .U32(314, theme::Text)
-      .U32(315, theme::Greyed)
-      .U32(316, theme::Text)
-      .U32(317, theme::Text)
-      .U32(310, theme::RowText)
-      .U32(1000, theme::Divider)
-      .U32(1001, theme::FocusBorder)
-      .U32(1002, theme::Divider)
-      .U32(1003, theme::Divider)
-      .U32(1004, theme::FocusBorder)
-      .U32(1005, theme::Card)
-      .U32(1006, theme::FocusedRow)
-      .U32(1007, theme::Bar)
-      .U32(1008, theme::HoverFill)
-      .U32(1009, theme::FocusedRow);
+  p.AddU32(305, theme::Text)
+      .AddU32(314, theme::Text)
+      .AddU32(315, theme::Greyed)
+      .AddU32(316, theme::Text)
+      .AddU32(317, theme::Text)
+      .AddU32(310, theme::RowText)
+      .AddU32(1000, theme::Divider)
+      .AddU32(1001, theme::FocusBorder)
+      .AddU32(1002, theme::Divider)
+      .AddU32(1003, theme::Divider)
+      .AddU32(1004, theme::FocusBorder)
+      .AddU32(1005, theme::Card)
+      .AddU32(1006, theme::FocusedRow)
+      .AddU32(1007, theme::Bar)
+      .AddU32(1008, theme::HoverFill)
+      .AddU32(1009, theme::FocusedRow);
   return p;
 }
 
 // List colours: rows on the card, the highlighted row in the focus colours.
 ScreenProperties &ThemedList(ScreenStage &stage) {
   ScreenProperties &p = Themed(stage);
-  p.U32(1016, theme::Text)
-      .U32(1017, theme::Card)
-      .U32(1018, theme::Text)
-      .U32(1019, theme::FocusedRow)
-      .U32(1020, theme::Text)
-      .U32(1021, theme::HoverFill)
-      .U32(1022, theme::Text)
-      .U32(1023, theme::FocusedRow);
+  p.AddU32(1016, theme::Text)
+      .AddU32(1017, theme::Card)
+      .AddU32(1018, theme::Text)
+      .AddU32(1019, theme::FocusedRow)
+      .AddU32(1020, theme::Text)
+      .AddU32(1021, theme::HoverFill)
+      .AddU32(1022, theme::Text)
+      .AddU32(1023, theme::FocusedRow);
   return p;
 }
 
@@ -149,7 +149,7 @@ CControl *MakeStaticText(ScreenStage &stage) {
 CControl *MakeSelectableRow(ScreenStage &stage) {
   auto *row = stage.Make<CSelectableRow>();
   ScreenProperties &p = Themed(stage);
-  p.U32(336, theme::FocusedRow).U32(337, theme::HoverFill).U32(338, theme::FocusedRow);
+  p.AddU32(336, theme::FocusedRow).AddU32(337, theme::HoverFill).AddU32(338, theme::FocusedRow);
   stage.Bind(row, &p, 24, 24, 312, 32);
   row->SetFormat(kTextFormat);
   row->SetText(PoolText(u"Drive 1: 512 GB"));
@@ -160,7 +160,11 @@ CControl *MakeSelectableRow(ScreenStage &stage) {
 CControl *MakeTextButton(ScreenStage &stage) {
   auto *button = stage.Make<CTextButton>();
   ScreenProperties &p = Themed(stage);
-  p.U32(336, theme::FocusedRow).U32(337, theme::HoverFill).U32(338, theme::FocusedRow).U8(312, 1).U8(328, 1);
+  p.AddU32(336, theme::FocusedRow)
+      .AddU32(337, theme::HoverFill)
+      .AddU32(338, theme::FocusedRow)
+      .AddU8(312, 1)
+      .AddU8(328, 1);
   stage.Bind(button, &p, 24, 24, theme::ButtonWidth, theme::ButtonHeight);
   button->GetView()->SetFill(true);
   button->GetView()->SetBorder(true);
@@ -183,7 +187,7 @@ CControl *MakeToggleOff(ScreenStage &stage) { return MakeToggle(stage, 0); }
 
 CEditBox *MakeEditBoxOnly(ScreenStage &stage) {
   auto *box = stage.Make<CEditBox>();
-  stage.Bind(box, &Themed(stage).U8(312, 1).U32(333, 8), 24, 24, 200, theme::FieldHeight);
+  stage.Bind(box, &Themed(stage).AddU8(312, 1).AddU32(333, 8), 24, 24, 200, theme::FieldHeight);
   box->GetView()->SetFill(true);
   box->GetView()->SetBorder(true);
   box->SetPayloadKind(PayloadKind::Owned);
@@ -197,7 +201,7 @@ CControl *MakeEditBox(ScreenStage &stage) { return MakeEditBoxOnly(stage); }
 
 CControl *MakeProgress(ScreenStage &stage, UINT32 value) {
   auto *bar = stage.Make<CProgressBar>();
-  stage.Bind(bar, &Themed(stage).U32(339, theme::Greyed), 24, 32, 312, 16);
+  stage.Bind(bar, &Themed(stage).AddU32(339, theme::Greyed), 24, 32, 312, 16);
   bar->SetFormat(kNumberFormat);
   bar->SetText(PoolValue(value), 100);
   bar->SetState(ControlState::Normal);
@@ -207,7 +211,7 @@ CControl *MakeProgress(ScreenStage &stage, UINT32 value) {
 CControl *MakeDivider(ScreenStage &stage) {
   auto *divider = stage.Make<CDivider>();
   ScreenProperties &p = stage.Properties();
-  p.U32(305, theme::Divider);
+  p.AddU32(305, theme::Divider);
   stage.Bind(divider, &p, 24, 38, 312, theme::DividerHeight);
   divider->SetState(ControlState::Normal);
   return divider;
@@ -219,8 +223,8 @@ COptionList *MakeOptionList(ScreenStage &stage, const std::vector<const char16_t
   auto *list = stage.Make<COptionList>();
   // The frame keeps the card colour around the rows: focus shows in the
   // border and the highlighted row.
-  ScreenProperties &p = ThemedList(stage).U32(1011, theme::Card);
-  p.U32(1006, theme::Card).U32(1008, theme::Card).U32(1009, theme::Card);
+  ScreenProperties &p = ThemedList(stage).AddU32(1011, theme::Card);
+  p.AddU32(1006, theme::Card).AddU32(1008, theme::Card).AddU32(1009, theme::Card);
   stage.Bind(list, &p, 24, 16, 240, 200);
   list->SetPayloadKind(PayloadKind::Owned);
   list->SetPayload(Options(texts));
@@ -248,7 +252,7 @@ CComboBox *MakeComboOnly(ScreenStage &stage, const std::vector<const char16_t *>
                          CView *parent = nullptr) {
   auto *combo = stage.Make<CComboBox>(parent);
   ScreenProperties &p = ThemedList(stage);
-  p.U32(512, 20).U32(513, 20).U32(333, 8).U32(1011, theme::Card);
+  p.AddU32(512, 20).AddU32(513, 20).AddU32(333, 8).AddU32(1011, theme::Card);
   stage.Bind(combo, &p, 24, y, 240, theme::FieldHeight);
   combo->SetPayloadKind(PayloadKind::Owned);
   combo->SetPayload(Options(texts));
@@ -277,7 +281,8 @@ Editor *MakeEditorOnly(ScreenStage &stage, UINT32 format) {
   // The picker: three fields of 56 by 28 with their buttons above and below,
   // then "Set" and "Cancel", in rows of three.
   // The field being edited shows in the accent colour.
-  p.U32(527, 56).U32(528, 28).U32(342, 8).U32(343, 4).U32(344, 8).U32(345, 4).U8(330, 1).U32(314, theme::Accent);
+  p.AddU32(527, 56).AddU32(528, 28).AddU32(342, 8).AddU32(343, 4).AddU32(344, 8).AddU32(345, 4).AddU8(330, 1).AddU32(
+      314, theme::Accent);
   stage.Bind(editor, &p, 24, 24, 200, theme::FieldHeight);
   editor->GetView()->SetFill(true);
   editor->GetView()->SetBorder(true);
@@ -293,7 +298,11 @@ CControl *MakeTimeEditor(ScreenStage &stage) { return MakeEditorOnly<CTimeEditor
 CTextButton *ListButton(ScreenStage &stage, CView *parent, const char16_t *text, INT32 width) {
   auto *button = stage.Make<CTextButton>(parent);
   ScreenProperties &p = Themed(stage);
-  p.U32(336, theme::FocusedRow).U32(337, theme::HoverFill).U32(338, theme::FocusedRow).U8(312, 1).U8(328, 1);
+  p.AddU32(336, theme::FocusedRow)
+      .AddU32(337, theme::HoverFill)
+      .AddU32(338, theme::FocusedRow)
+      .AddU8(312, 1)
+      .AddU8(328, 1);
   stage.Bind(button, &p, 0, 0, width, theme::ButtonHeight);
   button->GetView()->SetFill(true);
   button->GetView()->SetBorder(true);
@@ -307,7 +316,7 @@ CTextButton *ListButton(ScreenStage &stage, CView *parent, const char16_t *text,
 void BuildVerticalList(ScreenStage &stage) {
   auto *list = stage.Make<CVerticalListContainer>();
   // Items 4 apart (property 347 is the spacing).
-  stage.Bind(list, &stage.Properties().U32(347, theme::Step), 24, 16, 200, 148);
+  stage.Bind(list, &stage.Properties().AddU32(347, theme::Step), 24, 16, 200, 148);
   const char16_t *const items[] = {u"Main", u"Advanced", u"Boot", u"Security", u"Exit"};
   std::vector<CTextButton *> buttons;
   for (const char16_t *item : items) buttons.push_back(ListButton(stage, list->GetContentView(), item, 192));
@@ -318,7 +327,7 @@ void BuildVerticalList(ScreenStage &stage) {
 
 CHorizontalListContainer *TabRow(ScreenStage &stage, CView *parent, INT32 x, INT32 y, INT32 width) {
   auto *row = stage.Make<CHorizontalListContainer>(parent);
-  stage.Bind(row, &stage.Properties().U32(347, theme::Gap), x, y, width, 40);
+  stage.Bind(row, &stage.Properties().AddU32(347, theme::Gap), x, y, width, 40);
   const char16_t *const tabs[] = {u"Main", u"Advanced", u"Boot", u"Exit"};
   std::vector<CTextButton *> buttons;
   for (const char16_t *tab : tabs) buttons.push_back(ListButton(stage, row->GetContentView(), tab, 104));
@@ -329,7 +338,7 @@ CHorizontalListContainer *TabRow(ScreenStage &stage, CView *parent, INT32 x, INT
 
 void BuildFlow(ScreenStage &stage) {
   auto *flow = stage.Make<CFlowContainer>();
-  stage.Bind(flow, &stage.Properties().U32(342, 8).U32(343, 8).U32(344, 8).U32(345, 8), 8, 8, 344, 104);
+  stage.Bind(flow, &stage.Properties().AddU32(342, 8).AddU32(343, 8).AddU32(344, 8).AddU32(345, 8), 8, 8, 344, 104);
   const char16_t *const words[] = {u"F1 Help", u"F5 Defaults", u"F10 Save and exit", u"Esc Back"};
   for (const char16_t *word : words) {
     auto *text = stage.Make<CStaticText>(flow->GetContentView());

@@ -20,6 +20,7 @@ class PropertyList {
     records_.push_back(record);
     return *this;
   }
+  PropertyList &AddU8(UINT32 id, UINT8 v) { return Add(id, {v}); }
   PropertyList &AddU32(UINT32 id, UINT32 v) {
     return Add(id, {UINT8(v), UINT8(v >> 8), UINT8(v >> 16), UINT8(v >> 24)});
   }

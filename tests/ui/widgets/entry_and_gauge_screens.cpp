@@ -25,12 +25,12 @@ CHAR16 *PoolText(const char16_t *text) {
 CTextArea *Area(ScreenStage &stage, const char16_t *text) {
   auto *area = stage.Make<CTextArea>();
   ScreenProperties &p = stage.Properties();
-  p.U32(305, theme::Text)
-      .U32(306, theme::Field)
-      .U32(314, theme::Text)
-      .U32(336, theme::Field)
-      .U32(333, 8)
-      .U32(310, theme::RowText);
+  p.AddU32(305, theme::Text)
+      .AddU32(306, theme::Field)
+      .AddU32(314, theme::Text)
+      .AddU32(336, theme::Field)
+      .AddU32(333, 8)
+      .AddU32(310, theme::RowText);
   stage.Bind(area, &p, 16, 16, 328, 180);
   area->SetPayloadKind(PayloadKind::Owned);
   area->SetPayload(NewLengthLimitsPayload(0, 200));
@@ -65,7 +65,7 @@ const ScreenRegistration kTextAreaLeft(
 void Dial(ScreenStage &stage, INT32 x, UINT32 start, UINT32 end, UINT16 value) {
   auto *dial = stage.Make<CDialGauge>();
   ScreenProperties &p = stage.Properties();
-  p.U32(517, start).U32(518, end);
+  p.AddU32(517, start).AddU32(518, end);
   stage.Bind(dial, &p, x, 12, 200, 200);
   dial->GetView()->SetBackgroundColor(theme::Card);
   dial->majorTickColour = theme::Accent;
@@ -94,14 +94,14 @@ CSlideMenuContainer *Menu(ScreenStage &stage) {
   for (const char16_t *name : {u"Save", u"Defaults", u"Exit"}) {
     auto *button = stage.Make<CTextButton>(menu->GetContentView());
     ScreenProperties &p = stage.Properties();
-    p.U32(305, theme::Text).U32(306, theme::Field).U32(310, theme::RowText).U8(312, 1).U8(328, 1);
+    p.AddU32(305, theme::Text).AddU32(306, theme::Field).AddU32(310, theme::RowText).AddU8(312, 1).AddU8(328, 1);
     stage.Bind(button, &p, 0, 0, 136, theme::ButtonHeight);
     button->SetFormat(static_cast<UINT32>(ValueFormat::Text));
     button->SetText(PoolText(name));
     button->SetState(ControlState::Normal);
   }
   ScreenProperties &p = stage.Properties();
-  p.U32(340, 0).U32(346, 12).U32(347, theme::Gap);
+  p.AddU32(340, 0).AddU32(346, 12).AddU32(347, theme::Gap);
   menu->ApplyProperties(p.Head());
   for (CView *b = menu->GetMenu()->GetFirstChild(); b != nullptr; b = b->GetNextSibling()) b->SetX(12);
   return menu;

@@ -26,18 +26,18 @@ CHAR16 *PoolText(const char16_t *text) {
 
 ScreenProperties &ButtonLook(ScreenStage &stage) {
   ScreenProperties &p = stage.Properties();
-  p.U32(305, theme::Text)
-      .U32(314, theme::Text)
-      .U32(316, theme::Text)
-      .U32(310, theme::RowText)
-      .U32(1000, theme::Divider)
-      .U32(1001, theme::FocusBorder)
-      .U32(1003, theme::Divider)
-      .U32(1005, theme::Field)
-      .U32(1006, theme::FocusedRow)
-      .U32(1008, theme::HoverFill)
-      .U8(312, 1)
-      .U8(328, 1);
+  p.AddU32(305, theme::Text)
+      .AddU32(314, theme::Text)
+      .AddU32(316, theme::Text)
+      .AddU32(310, theme::RowText)
+      .AddU32(1000, theme::Divider)
+      .AddU32(1001, theme::FocusBorder)
+      .AddU32(1003, theme::Divider)
+      .AddU32(1005, theme::Field)
+      .AddU32(1006, theme::FocusedRow)
+      .AddU32(1008, theme::HoverFill)
+      .AddU8(312, 1)
+      .AddU8(328, 1);
   return p;
 }
 
@@ -62,7 +62,7 @@ CDragSortContainer *Strip(ScreenStage &stage) {
   for (const char16_t *name : {u"Drive 1", u"USB stick", u"Network", u"Shell"})
     Button(stage, strip->GetContentView(), name, 128, 40);
   ScreenProperties &p = stage.Properties();
-  p.U32(340, 1).U32(346, 0).U32(347, theme::Gap);
+  p.AddU32(340, 1).AddU32(346, 0).AddU32(347, theme::Gap);
   strip->ApplyProperties(p.Head());
   GetDeferredQueue()->Run();
   return strip;
@@ -96,7 +96,7 @@ const ScreenRegistration kTiles(
       for (const char16_t *name : {u"Processor", u"Memory", u"Drives", u"Fans", u"Boot", u"Power"})
         Button(stage, tiles->GetContentView(), name, 120, 48);
       ScreenProperties &p = stage.Properties();
-      p.U32(342, 0).U32(343, 0).U32(344, theme::Gap).U32(345, theme::Gap);
+      p.AddU32(342, 0).AddU32(343, 0).AddU32(344, theme::Gap).AddU32(345, theme::Gap);
       tiles->ApplyProperties(p.Head());
     },
     432, 152);
@@ -107,7 +107,7 @@ const ScreenRegistration kHistory("widgets", "line_graph_history", [](ScreenStag
   LineGraphOptions options{};
   options.ScaleMaximum = 100;
   ScreenProperties &p = stage.Properties();
-  p.U32(303, 320).Add(387, {reinterpret_cast<UINT8 *>(&options), reinterpret_cast<UINT8 *>(&options + 1)});
+  p.AddU32(303, 320).Add(387, {reinterpret_cast<UINT8 *>(&options), reinterpret_cast<UINT8 *>(&options + 1)});
   stage.Bind(graph, &p, 20, 10, 320, 100);
   graph->GetView()->SetFill(false);
   graph->GetView()->SetBorder(false);
@@ -134,7 +134,7 @@ const ScreenRegistration kCurvePreview(
       ScreenProperties &p = stage.Properties();
       p.Add(387, {reinterpret_cast<UINT8 *>(&options), reinterpret_cast<UINT8 *>(&options + 1)})
           .Add(361, {reinterpret_cast<UINT8 *>(&record), reinterpret_cast<UINT8 *>(&record + 1)})
-          .U32(389, theme::Accent);
+          .AddU32(389, theme::Accent);
       stage.Bind(graph, &p, 20, 0, 520, 260);
       graph->SetContentInsets(0, 0);
       graph->GetView()->SetFill(false);
@@ -148,7 +148,9 @@ void Chart(ScreenStage &stage, FanMode mode) {
   ScreenProperties &p = stage.Properties();
   FanControlRecord record = ChartRecord();
   // The curve runs through the handles' middles.
-  p.Add(361, {reinterpret_cast<UINT8 *>(&record), reinterpret_cast<UINT8 *>(&record + 1)}).U32(364, 5).U32(365, 5);
+  p.Add(361, {reinterpret_cast<UINT8 *>(&record), reinterpret_cast<UINT8 *>(&record + 1)})
+      .AddU32(364, 5)
+      .AddU32(365, 5);
   stage.Bind(chart, &p, 20, 10, 505, 256);
   chart->GetView()->SetBorder(false);
   chart->GetView()->SetFill(true);

@@ -2,43 +2,26 @@
 // still starts the driver, and the engine's defaults then skip the damaged
 // records: the machine keeps the values it stored.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/core/defaults/defaults_tables.h"
 #include "engine/core/setup_engine_entry.h"
 #include "reference_board/setup_store/setup_store.h"
+#include "tests/engine/driver_start.h"
 #include "tests/firmware/machine.h"
 
 namespace {
 
-constexpr EFI_GUID kDriverFile = {0x0187151E, 0xBBE5, 0x4CD7, {0xA0, 0x54, 0x5E, 0x45, 0x52, 0xFA, 0x8C, 0x96}};
+using driver_start::InFreshProcess;
+using driver_start::kDriverFile;
+using driver_start::ReadFile;
 constexpr EFI_GUID kSetupStoreFile = {0x5E7A0C31, 0x2B4D, 0x4E8F, {0x9A, 0x16, 0x3C, 0x7D, 0x21, 0x0E, 0x44, 0x58}};
 constexpr UINT32 kSetupIndex = 0;
-
-std::vector<UINT8> ReadFile(const char *path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The driver's globals live for one power-on: each start runs in a child
-// process, whose exit status counts the problems it printed.
-int InFreshProcess(const std::function<int()> &body) {
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) _exit(body());
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
-}
 
 bool Traced(const sim::Machine &machine, const std::string &text) {
   for (const sim::DebugMessage &message : machine.DebugMessages())

@@ -2,13 +2,9 @@
 // a failed start leaves behind (nothing), and when the console counts as
 // complete.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,27 +15,14 @@
 #include "engine/core/setup_engine_entry.h"
 #include "platform/uefi/protocols/hii.h"
 #include "resources/setup_variables.h"
+#include "tests/engine/driver_start.h"
 #include "tests/firmware/machine.h"
 
 namespace {
 
-constexpr EFI_GUID kDriverFile = {0x0187151E, 0xBBE5, 0x4CD7, {0xA0, 0x54, 0x5E, 0x45, 0x52, 0xFA, 0x8C, 0x96}};
-
-std::vector<UINT8> ReadFile(const char *path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Globals live for one power-on, so every start runs in a child process of
-// its own; the child's exit status is the number of problems it printed.
-int InFreshProcess(const std::function<int()> &body) {
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) _exit(body());
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
-}
+using driver_start::InFreshProcess;
+using driver_start::kDriverFile;
+using driver_start::ReadFile;
 
 struct Baseline {
   size_t PoolBlocks = 0;

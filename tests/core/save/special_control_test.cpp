@@ -5,6 +5,7 @@
 #include "engine/core/setup_data.h"
 #include "engine/forms/special/special_variables.h"
 #include "tests/forms/questions/form_engine_test.h"
+#include "tests/forms/special/one_special_variable.h"
 
 namespace {
 
@@ -31,24 +32,14 @@ class SpecialControl : public FormEngineTest {
     Load(formSet);
   }
   void TearDown() override {
-    gSetupDataSection = nullptr;
-    gSetupDataSectionSize = 0;
-    gSetupDataGuidRecords = nullptr;
+    special_test::ForgetSetupData();
     FormEngineTest::TearDown();
   }
   // The driver's store as the special variable of one record.
   void NameStore(UINT16 flags, SpecialAction action) {
     const SpecialVariableRecord record{
         kStoreGuid, static_cast<UINT16>(SpecialKind::MenuEntries), flags, static_cast<UINT16>(action), 0, {}};
-    list_.assign(sizeof(EFI_GUID), 0);
-    const UINT32 header[2] = {1, 8};
-    const auto *bytes = reinterpret_cast<const UINT8 *>(header);
-    list_.insert(list_.end(), bytes, bytes + sizeof(header));
-    bytes = reinterpret_cast<const UINT8 *>(&record);
-    list_.insert(list_.end(), bytes, bytes + sizeof(record));
-    gSetupDataSection = list_.data();
-    gSetupDataSectionSize = list_.size();
-    gSetupDataGuidRecords = list_.data() + sizeof(EFI_GUID);
+    special_test::UseSpecialVariable(list_, record);
   }
   std::vector<UINT8> list_;
 };

@@ -11,6 +11,7 @@
 #include "engine/forms/questions/question_accessors.h"
 #include "platform/pool.h"
 #include "tests/forms/questions/form_engine_test.h"
+#include "tests/forms/special/one_special_variable.h"
 
 namespace {
 
@@ -46,20 +47,10 @@ class TemplateCopies : public FormEngineTest {
     // The driver's store is a special variable of the setup data.
     const SpecialVariableRecord record{kStoreGuid, static_cast<UINT16>(kind_), special_flags::kAnnounceExpansion, 0, 0,
                                        {}};
-    list_.assign(sizeof(EFI_GUID), 0);
-    const UINT32 header[2] = {1, 8};
-    const auto *bytes = reinterpret_cast<const UINT8 *>(header);
-    list_.insert(list_.end(), bytes, bytes + sizeof(header));
-    bytes = reinterpret_cast<const UINT8 *>(&record);
-    list_.insert(list_.end(), bytes, bytes + sizeof(record));
-    gSetupDataSection = list_.data();
-    gSetupDataSectionSize = list_.size();
-    gSetupDataGuidRecords = list_.data() + sizeof(EFI_GUID);
+    special_test::UseSpecialVariable(list_, record);
   }
   void TearDown() override {
-    gSetupDataSection = nullptr;
-    gSetupDataSectionSize = 0;
-    gSetupDataGuidRecords = nullptr;
+    special_test::ForgetSetupData();
     FormEngineTest::TearDown();
   }
   std::vector<UINT8> list_;

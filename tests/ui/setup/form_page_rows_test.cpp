@@ -5,6 +5,7 @@
 
 #include "engine/core/setup_data.h"
 #include "tests/forms/questions/form_engine_test.h"
+#include "tests/forms/special/one_special_variable.h"
 #include "ui/runtime/setup/form_page_rows.h"
 #include "ui/runtime/setup/question_rows.h"
 
@@ -36,22 +37,12 @@ class FormPageRowsTest : public FormEngineTest {
     Load(formSet);
     // The driver's store is a special variable of the setup data.
     const SpecialVariableRecord record{kStoreGuid, static_cast<UINT16>(SpecialKind::MenuEntries), 0, 0, 0, {}};
-    list_.assign(sizeof(EFI_GUID), 0);
-    const UINT32 header[2] = {1, 8};
-    const auto *bytes = reinterpret_cast<const UINT8 *>(header);
-    list_.insert(list_.end(), bytes, bytes + sizeof(header));
-    bytes = reinterpret_cast<const UINT8 *>(&record);
-    list_.insert(list_.end(), bytes, bytes + sizeof(record));
-    gSetupDataSection = list_.data();
-    gSetupDataSectionSize = list_.size();
-    gSetupDataGuidRecords = list_.data() + sizeof(EFI_GUID);
+    special_test::UseSpecialVariable(list_, record);
     ASSERT_EQ(GetPageInfo(PageOfForm(1), &page_), EFI_SUCCESS);
   }
   void TearDown() override {
     FreeNodeTree(rows_);
-    gSetupDataSection = nullptr;
-    gSetupDataSectionSize = 0;
-    gSetupDataGuidRecords = nullptr;
+    special_test::ForgetSetupData();
     FormEngineTest::TearDown();
   }
   // The prompt texts of the rows, in order.

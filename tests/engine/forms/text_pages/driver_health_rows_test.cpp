@@ -12,6 +12,7 @@
 #include "engine/forms/special/special_variables.h"
 #include "tests/engine/forms/text_pages/text_pages_test.h"
 #include "tests/forms/questions/form_engine_test.h"
+#include "tests/forms/special/one_special_variable.h"
 
 namespace {
 
@@ -90,9 +91,7 @@ class DriverHealthRows : public TextPagesTest<FormEngineTest> {
     FreeDriverHealthList();
     gDriverHealthProtocol = nullptr;
     gDriverHealthDriverHandle = nullptr;
-    gSetupDataSection = nullptr;
-    gSetupDataSectionSize = 0;
-    gSetupDataGuidRecords = nullptr;
+    special_test::ForgetSetupData();
     TextPagesTest::TearDown();
   }
 
@@ -100,15 +99,7 @@ class DriverHealthRows : public TextPagesTest<FormEngineTest> {
   void NameStore(SpecialKind kind, SpecialAction action) {
     const SpecialVariableRecord record{
         kStoreGuid, static_cast<UINT16>(kind), special_flags::kAction, static_cast<UINT16>(action), 0, {}};
-    records_.assign(sizeof(EFI_GUID), 0);
-    const UINT32 header[2] = {1, sizeof(header)};
-    const auto *bytes = reinterpret_cast<const UINT8 *>(header);
-    records_.insert(records_.end(), bytes, bytes + sizeof(header));
-    bytes = reinterpret_cast<const UINT8 *>(&record);
-    records_.insert(records_.end(), bytes, bytes + sizeof(record));
-    gSetupDataSection = records_.data();
-    gSetupDataSectionSize = records_.size();
-    gSetupDataGuidRecords = records_.data() + sizeof(EFI_GUID);
+    special_test::UseSpecialVariable(records_, record);
   }
   void ChooseRow() {
     FrameObject &frame = *gApplication->CurrentPage()->Frame(FrameType::Controls);

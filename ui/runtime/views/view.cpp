@@ -80,10 +80,10 @@ void CView::SetParent(CView *parent) {
     origin_ = parent;
   // The screen position follows the new origin at once, for the view and
   // everything under it, not only after the next SetX or SetY.
-  absX_ = origin_ != nullptr ? origin_->absX_ + x_ : x_;
-  absY_ = origin_ != nullptr ? origin_->absY_ + y_ : y_;
-  UpdateAbsoluteX();
-  UpdateAbsoluteY();
+  absX_ = AbsoluteFor(kHorizontal, x_);
+  absY_ = AbsoluteFor(kVertical, y_);
+  UpdateAbsolute(kHorizontal);
+  UpdateAbsolute(kVertical);
 }
 
 void CView::SetController(CController *controller) {
@@ -475,51 +475,46 @@ void CView::SetImage(const SkBitmap *image, INT32 width, INT32 height) {
 
 bool CView::OnKey(UINT32 action) { return controller_ != nullptr && controller_->OnKey(action); }
 
-void CView::OnLeftDown(INT32 x, INT32 y, UINT32 state, CView *target) {
+// A pointer event goes to the controller; without one, a bubbling event
+// goes on to the parent.
+void CView::ForwardPointer(PointerHandler handler, ViewPointerHandler bubble, INT32 x, INT32 y, UINT32 state,
+                           CView *target) {
   if (controller_ != nullptr)
-    controller_->OnLeftDown(x, y, state, target);
-  else if (parent_ != nullptr)
-    parent_->OnLeftDown(x, y, state, target);
+    (controller_->*handler)(x, y, state, target);
+  else if (bubble != nullptr && parent_ != nullptr)
+    (parent_->*bubble)(x, y, state, target);
+}
+
+void CView::OnLeftDown(INT32 x, INT32 y, UINT32 state, CView *target) {
+  ForwardPointer(&CController::OnLeftDown, &CView::OnLeftDown, x, y, state, target);
 }
 
 void CView::OnLeftUp(INT32 x, INT32 y, UINT32 state, CView *target) {
-  if (controller_ != nullptr)
-    controller_->OnLeftUp(x, y, state, target);
-  else if (parent_ != nullptr)
-    parent_->OnLeftUp(x, y, state, target);
+  ForwardPointer(&CController::OnLeftUp, &CView::OnLeftUp, x, y, state, target);
 }
 
 void CView::OnClick(INT32 x, INT32 y, UINT32 state, CView *target) {
-  if (controller_ != nullptr) controller_->OnClick(x, y, state, target);
+  ForwardPointer(&CController::OnClick, nullptr, x, y, state, target);
 }
 
 void CView::OnOutsideClick(INT32 x, INT32 y, UINT32 state, CView *target) {
-  if (controller_ != nullptr)
-    controller_->OnOutsideClick(x, y, state, target);
-  else if (parent_ != nullptr)
-    parent_->OnOutsideClick(x, y, state, target);
+  ForwardPointer(&CController::OnOutsideClick, &CView::OnOutsideClick, x, y, state, target);
 }
 
 void CView::OnMiddleDown(INT32 x, INT32 y, UINT32 state, CView *target) {
-  if (controller_ != nullptr) controller_->OnMiddleDown(x, y, state, target);
+  ForwardPointer(&CController::OnMiddleDown, nullptr, x, y, state, target);
 }
 
 void CView::OnDrag(INT32 x, INT32 y, UINT32 state, CView *target) {
-  if (controller_ != nullptr) controller_->OnDrag(x, y, state, target);
+  ForwardPointer(&CController::OnDrag, nullptr, x, y, state, target);
 }
 
 void CView::OnHover(INT32 x, INT32 y, UINT32 state, CView *target) {
-  if (controller_ != nullptr)
-    controller_->OnHover(x, y, state, target);
-  else if (parent_ != nullptr)
-    parent_->OnHover(x, y, state, target);
+  ForwardPointer(&CController::OnHover, &CView::OnHover, x, y, state, target);
 }
 
 void CView::OnLeave(INT32 x, INT32 y, UINT32 state, CView *target) {
-  if (controller_ != nullptr)
-    controller_->OnLeave(x, y, state, target);
-  else if (parent_ != nullptr)
-    parent_->OnLeave(x, y, state, target);
+  ForwardPointer(&CController::OnLeave, &CView::OnLeave, x, y, state, target);
 }
 
 void CView::OnTimer(UINT32 id) {
@@ -544,85 +539,66 @@ void CView::SelectLinkedView() {
   if (last->controller_ != nullptr) last->controller_->OnSelectionChanged();
 }
 
-void CView::SetX(INT32 x) {
-  const bool changed = x != x_;
-  Invalidate();
-  x_ = x;
-  absX_ = origin_ != nullptr ? origin_->GetAbsoluteX() + x : x;
-  Invalidate();
-  UpdateAbsoluteX();
-  if (parent_ != nullptr) parent_->InvalidateCachedAncestors();
-  NotifyListeners(ViewChange::X);
-  if (controller_ != nullptr) controller_->OnXChanged();
+const CView::Axis CView::kHorizontal = {&CView::x_,
+                                        &CView::absX_,
+                                        &CView::width_,
+                                        ViewChange::X,
+                                        ViewChange::Width,
+                                        &CController::OnXChanged,
+                                        &CController::OnWidthChanged};
+const CView::Axis CView::kVertical = {&CView::y_,
+                                      &CView::absY_,
+                                      &CView::height_,
+                                      ViewChange::Y,
+                                      ViewChange::Height,
+                                      &CController::OnYChanged,
+                                      &CController::OnHeightChanged};
+
+INT32 CView::AbsoluteFor(const Axis &axis, INT32 position) const {
+  return origin_ != nullptr ? origin_->*axis.absolute + position : position;
+}
+
+void CView::SetPosition(const Axis &axis, INT32 position) {
+  const bool changed = position != this->*axis.position;
+  MoveTo(axis, position, AbsoluteFor(axis, position));
   if (changed && parent_ != nullptr) parent_->OnChildChanged(!skipLayout_);
 }
 
-void CView::SetY(INT32 y) {
-  const bool changed = y != y_;
-  Invalidate();
-  y_ = y;
-  absY_ = origin_ != nullptr ? origin_->GetAbsoluteY() + y : y;
-  Invalidate();
-  UpdateAbsoluteY();
-  if (parent_ != nullptr) parent_->InvalidateCachedAncestors();
-  NotifyListeners(ViewChange::Y);
-  if (controller_ != nullptr) controller_->OnYChanged();
-  if (changed && parent_ != nullptr) parent_->OnChildChanged(!skipLayout_);
-}
-
-bool CView::PlaceX(INT32 x) {
-  const INT32 absX = origin_ != nullptr ? origin_->GetAbsoluteX() + x : x;
-  if (x == x_ && absX == absX_) return false;
-  Invalidate();
-  x_ = x;
-  absX_ = absX;
-  Invalidate();
-  UpdateAbsoluteX();
-  if (parent_ != nullptr) parent_->InvalidateCachedAncestors();
-  NotifyListeners(ViewChange::X);
-  if (controller_ != nullptr) controller_->OnXChanged();
+bool CView::PlacePosition(const Axis &axis, INT32 position) {
+  const INT32 absolute = AbsoluteFor(axis, position);
+  if (position == this->*axis.position && absolute == this->*axis.absolute) return false;
+  MoveTo(axis, position, absolute);
   return true;
 }
 
-bool CView::PlaceY(INT32 y) {
-  const INT32 absY = origin_ != nullptr ? origin_->GetAbsoluteY() + y : y;
-  if (y == y_ && absY == absY_) return false;
+void CView::MoveTo(const Axis &axis, INT32 position, INT32 absolute) {
   Invalidate();
-  y_ = y;
-  absY_ = absY;
+  this->*axis.position = position;
+  this->*axis.absolute = absolute;
   Invalidate();
-  UpdateAbsoluteY();
+  UpdateAbsolute(axis);
   if (parent_ != nullptr) parent_->InvalidateCachedAncestors();
-  NotifyListeners(ViewChange::Y);
-  if (controller_ != nullptr) controller_->OnYChanged();
-  return true;
+  NotifyListeners(axis.moved);
+  if (controller_ != nullptr) (controller_->*axis.onMoved)();
 }
+
+void CView::SetX(INT32 x) { SetPosition(kHorizontal, x); }
+void CView::SetY(INT32 y) { SetPosition(kVertical, y); }
+bool CView::PlaceX(INT32 x) { return PlacePosition(kHorizontal, x); }
+bool CView::PlaceY(INT32 y) { return PlacePosition(kVertical, y); }
 
 // Descendants move with the view: each one's old and new screen areas are
 // composed again, whether or not it lies inside this view.
-void CView::UpdateAbsoluteX() {
+void CView::UpdateAbsolute(const Axis &axis) {
   for (CView *child = firstChild_; child != nullptr; child = child->nextSibling_) {
-    const INT32 absX = child->origin_ != nullptr ? child->origin_->absX_ + child->x_ : child->x_;
-    if (absX != child->absX_) {
+    const INT32 absolute = child->AbsoluteFor(axis, child->*axis.position);
+    if (absolute != child->*axis.absolute) {
       child->Invalidate();
-      child->absX_ = absX;
+      child->*axis.absolute = absolute;
       child->Invalidate();
     }
     if (child->dirty_ && !child->IsOffScreen()) child->MarkDirty();
-    child->UpdateAbsoluteX();
-  }
-}
-
-void CView::UpdateAbsoluteY() {
-  for (CView *child = firstChild_; child != nullptr; child = child->nextSibling_) {
-    const INT32 absY = child->origin_ != nullptr ? child->origin_->absY_ + child->y_ : child->y_;
-    if (absY != child->absY_) {
-      child->Invalidate();
-      child->absY_ = absY;
-      child->Invalidate();
-    }
-    if (child->dirty_ && !child->IsOffScreen()) child->MarkDirty();
-    child->UpdateAbsoluteY();
+    child->UpdateAbsolute(axis);
   }
 }
 
@@ -632,10 +608,10 @@ void CView::InvalidateCachedAncestors() {
   }
 }
 
-void CView::SetWidth(INT32 width) {
-  const bool changed = width != width_;
+void CView::SetExtent(const Axis &axis, INT32 extent) {
+  const bool changed = extent != this->*axis.extent;
   Invalidate();
-  width_ = width;
+  this->*axis.extent = extent;
   Invalidate();
   if (layout_ != nullptr) layout_->Arrange(this);
   if (parent_ != nullptr) parent_->NotifyChildChanged();
@@ -643,28 +619,14 @@ void CView::SetWidth(INT32 width) {
   InvalidateCachedAncestors();
   AlignAfterResize();
   MarkDirty();
-  NotifyListeners(ViewChange::Width);
-  if (controller_ != nullptr) controller_->OnWidthChanged();
+  NotifyListeners(axis.resized);
+  if (controller_ != nullptr) (controller_->*axis.onResized)();
   if (changed && parent_ != nullptr) parent_->OnChildChanged(!skipLayout_);
   if (keepInsideClip_) ScrollIntoView();
 }
 
-void CView::SetHeight(INT32 height) {
-  const bool changed = height != height_;
-  Invalidate();
-  height_ = height;
-  Invalidate();
-  if (layout_ != nullptr) layout_->Arrange(this);
-  if (parent_ != nullptr) parent_->NotifyChildChanged();
-  FreeCacheSurface();
-  InvalidateCachedAncestors();
-  AlignAfterResize();
-  MarkDirty();
-  NotifyListeners(ViewChange::Height);
-  if (controller_ != nullptr) controller_->OnHeightChanged();
-  if (changed && parent_ != nullptr) parent_->OnChildChanged(!skipLayout_);
-  if (keepInsideClip_) ScrollIntoView();
-}
+void CView::SetWidth(INT32 width) { SetExtent(kHorizontal, width); }
+void CView::SetHeight(INT32 height) { SetExtent(kVertical, height); }
 
 void CView::AlignInParent() {
   if (parent_ == nullptr) return;

@@ -375,9 +375,6 @@ class CView {
   INT32 GetListenerCapacity() const { return listenerCapacity_; }
   INT32 GetListenerCount() const { return listenerCount_; }
 
-  // Recomputes the absolute position of every descendant.
-  void UpdateAbsoluteX();
-  void UpdateAbsoluteY();
   // Clears the flattened bitmap of this view (when cached) and of every
   // cached ancestor.
   void InvalidateCachedAncestors();
@@ -386,6 +383,33 @@ class CView {
 
  private:
   friend class CViewComposer;
+
+  // One axis of the geometry, so that x and y, width and height share
+  // their setters.
+  struct Axis {
+    INT32 CView::*position;
+    INT32 CView::*absolute;
+    INT32 CView::*extent;
+    UINT64 moved;
+    UINT64 resized;
+    void (CController::*onMoved)();
+    void (CController::*onResized)();
+  };
+  static const Axis kHorizontal;
+  static const Axis kVertical;
+
+  using PointerHandler = void (CController::*)(INT32, INT32, UINT32, CView *);
+  using ViewPointerHandler = void (CView::*)(INT32, INT32, UINT32, CView *);
+  void ForwardPointer(PointerHandler handler, ViewPointerHandler bubble, INT32 x, INT32 y, UINT32 state, CView *target);
+
+  // The screen position of a place on the axis relative to the origin view.
+  INT32 AbsoluteFor(const Axis &axis, INT32 position) const;
+  void SetPosition(const Axis &axis, INT32 position);
+  bool PlacePosition(const Axis &axis, INT32 position);
+  void MoveTo(const Axis &axis, INT32 position, INT32 absolute);
+  // Recomputes the absolute position of every descendant on the axis.
+  void UpdateAbsolute(const Axis &axis);
+  void SetExtent(const Axis &axis, INT32 extent);
 
   // Places the view in its parent by its alignments.
   void AlignInParent();

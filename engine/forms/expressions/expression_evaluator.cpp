@@ -290,8 +290,7 @@ EFI_STATUS ExpressionEvaluator::Step(const Opcode &opcode) {
     case Op::Or: {
       ExpressionValue right;
       ExpressionValue left;
-      if (EFI_STATUS status = values_.Pop(right); status != EFI_SUCCESS) return status;
-      if (EFI_STATUS status = values_.Pop(left); status != EFI_SUCCESS) return status;
+      if (EFI_STATUS status = PopTwo(left, right); status != EFI_SUCCESS) return status;
       if (left.Type != ExpressionType::Boolean || right.Type != ExpressionType::Boolean) return EFI_INVALID_PARAMETER;
       value = ExpressionValue::Boolean(opcode.Code == Op::And ? (left.IsTrue() && right.IsTrue())
                                                               : (left.IsTrue() || right.IsTrue()));
@@ -355,19 +354,15 @@ EFI_STATUS ExpressionEvaluator::Step(const Opcode &opcode) {
     }
     case Op::Uint8:
       value = ExpressionValue::Number(ExpressionType::Uint8, in.U8());
-      if (!in.Ok()) return EFI_INVALID_PARAMETER;
       break;
     case Op::Uint16:
       value = ExpressionValue::Number(ExpressionType::Uint16, in.U16());
-      if (!in.Ok()) return EFI_INVALID_PARAMETER;
       break;
     case Op::Uint32:
       value = ExpressionValue::Number(ExpressionType::Uint32, in.U32());
-      if (!in.Ok()) return EFI_INVALID_PARAMETER;
       break;
     case Op::Uint64:
       value = ExpressionValue::Number(ExpressionType::Uint64, in.U64());
-      if (!in.Ok()) return EFI_INVALID_PARAMETER;
       break;
     case Op::True:
     case Op::False:
@@ -393,7 +388,6 @@ EFI_STATUS ExpressionEvaluator::Step(const Opcode &opcode) {
       return Token();
     case Op::StringRef1:
       value = ExpressionValue::String(in.U16());
-      if (!in.Ok()) return EFI_INVALID_PARAMETER;
       break;
     case Op::StringRef2:
       return StringReference2();
@@ -432,14 +426,15 @@ EFI_STATUS ExpressionEvaluator::Step(const Opcode &opcode) {
     default:
       return EFI_UNSUPPORTED;
   }
+  // A constant whose bytes run past the opcode's end is refused.
+  if (!in.Ok()) return EFI_INVALID_PARAMETER;
   return values_.Push(value);
 }
 
 EFI_STATUS ExpressionEvaluator::Arithmetic(ExpressionOpcode code) {
   ExpressionValue right;
   ExpressionValue left;
-  if (EFI_STATUS status = values_.Pop(right); status != EFI_SUCCESS) return status;
-  if (EFI_STATUS status = values_.Pop(left); status != EFI_SUCCESS) return status;
+  if (EFI_STATUS status = PopTwo(left, right); status != EFI_SUCCESS) return status;
   if (!left.IsScalar() || !right.IsScalar()) return EFI_INVALID_PARAMETER;
   const UINT64 a = left.U64();
   const UINT64 b = right.U64();
@@ -480,8 +475,7 @@ EFI_STATUS ExpressionEvaluator::Arithmetic(ExpressionOpcode code) {
 EFI_STATUS ExpressionEvaluator::Comparison(ExpressionOpcode code) {
   ExpressionValue right;
   ExpressionValue left;
-  if (EFI_STATUS status = values_.Pop(right); status != EFI_SUCCESS) return status;
-  if (EFI_STATUS status = values_.Pop(left); status != EFI_SUCCESS) return status;
+  if (EFI_STATUS status = PopTwo(left, right); status != EFI_SUCCESS) return status;
   if (!(right.Type <= ExpressionType::Boolean || right.IsString())) return EFI_INVALID_PARAMETER;
   INTN order = 0;
   if (EFI_STATUS status = CompareExpressionValues(left, right, environment_, subject_, order); status != EFI_SUCCESS)
@@ -581,11 +575,16 @@ EFI_STATUS ExpressionEvaluator::QuestionReference3(const Opcode &opcode) {
   return values_.Push(value);
 }
 
-EFI_STATUS ExpressionEvaluator::TextOf(const ExpressionValue &value, CHAR16 *&text) {
-  text = nullptr;
+EFI_STATUS ExpressionEvaluator::TextOf(const ExpressionValue &value, PoolPtr<CHAR16> &text) {
+  text.reset();
   if (!value.IsString()) return EFI_UNSUPPORTED;
-  text = environment_.StringText(subject_, value.StringId());
-  return text != nullptr ? EFI_SUCCESS : EFI_NOT_FOUND;
+  text.reset(environment_.StringText(subject_, value.StringId()));
+  return text ? EFI_SUCCESS : EFI_NOT_FOUND;
+}
+
+EFI_STATUS ExpressionEvaluator::PopTwo(ExpressionValue &lower, ExpressionValue &upper) {
+  if (EFI_STATUS status = values_.Pop(upper); status != EFI_SUCCESS) return status;
+  return values_.Pop(lower);
 }
 
 EFI_STATUS ExpressionEvaluator::PushNewString(const CHAR16 *text) {
@@ -600,9 +599,8 @@ EFI_STATUS ExpressionEvaluator::ChangeCase(bool upper) {
   if (!operand.IsString()) return EFI_UNSUPPORTED;
   EFI_UNICODE_COLLATION_PROTOCOL *collation = environment_.Collation();
   if (collation == nullptr) return EFI_UNSUPPORTED;
-  CHAR16 *raw = nullptr;
-  if (EFI_STATUS status = TextOf(operand, raw); status != EFI_SUCCESS) return status;
-  PoolPtr<CHAR16> text(raw);
+  PoolPtr<CHAR16> text;
+  if (EFI_STATUS status = TextOf(operand, text); status != EFI_SUCCESS) return status;
   (upper ? collation->StrUpr : collation->StrLwr)(collation, text.get());
   return PushNewString(text.get());
 }
@@ -610,17 +608,14 @@ EFI_STATUS ExpressionEvaluator::ChangeCase(bool upper) {
 EFI_STATUS ExpressionEvaluator::Match() {
   ExpressionValue string;
   ExpressionValue pattern;
-  if (EFI_STATUS status = values_.Pop(string); status != EFI_SUCCESS) return status;
-  if (EFI_STATUS status = values_.Pop(pattern); status != EFI_SUCCESS) return status;
+  if (EFI_STATUS status = PopTwo(pattern, string); status != EFI_SUCCESS) return status;
   if (!string.IsString() || !pattern.IsString()) return EFI_UNSUPPORTED;
   EFI_UNICODE_COLLATION_PROTOCOL *collation = environment_.Collation();
   if (collation == nullptr) return EFI_UNSUPPORTED;
-  CHAR16 *rawString = nullptr;
-  CHAR16 *rawPattern = nullptr;
-  if (EFI_STATUS status = TextOf(string, rawString); status != EFI_SUCCESS) return status;
-  PoolPtr<CHAR16> text(rawString);
-  if (EFI_STATUS status = TextOf(pattern, rawPattern); status != EFI_SUCCESS) return status;
-  PoolPtr<CHAR16> match(rawPattern);
+  PoolPtr<CHAR16> text;
+  PoolPtr<CHAR16> match;
+  if (EFI_STATUS status = TextOf(string, text); status != EFI_SUCCESS) return status;
+  if (EFI_STATUS status = TextOf(pattern, match); status != EFI_SUCCESS) return status;
   return values_.Push(ExpressionValue::Boolean(collation->MetaiMatch(collation, text.get(), match.get()) != FALSE));
 }
 
@@ -632,9 +627,8 @@ EFI_STATUS ExpressionEvaluator::ToUint() {
     return values_.Push(operand);
   }
   if (!operand.IsString()) return EFI_UNSUPPORTED;
-  CHAR16 *raw = nullptr;
-  if (EFI_STATUS status = TextOf(operand, raw); status != EFI_SUCCESS) return status;
-  PoolPtr<CHAR16> text(raw);
+  PoolPtr<CHAR16> text;
+  if (EFI_STATUS status = TextOf(operand, text); status != EFI_SUCCESS) return status;
   AsciiUpperInPlace(text.get());
   UINT64 number = 0;
   if (!ParseUnsigned(text.get(), number)) return values_.Push(ExpressionValue::Of(ExpressionType::Other));
@@ -672,9 +666,8 @@ EFI_STATUS ExpressionEvaluator::ToBoolean() {
   if (EFI_STATUS status = values_.Pop(operand); status != EFI_SUCCESS) return status;
   if (operand.IsScalar()) return values_.Push(ExpressionValue::Boolean(operand.U64() != 0));
   if (!operand.IsString()) return values_.Push(operand);
-  CHAR16 *raw = nullptr;
-  if (TextOf(operand, raw) != EFI_SUCCESS) return EFI_INVALID_PARAMETER;
-  PoolPtr<CHAR16> text(raw);
+  PoolPtr<CHAR16> text;
+  if (TextOf(operand, text) != EFI_SUCCESS) return EFI_INVALID_PARAMETER;
   if (EqualsCaseBlind(text.get(), u"true")) return values_.Push(ExpressionValue::Boolean(true));
   if (EqualsCaseBlind(text.get(), u"false")) return values_.Push(ExpressionValue::Boolean(false));
   return values_.Push(ExpressionValue::Of(ExpressionType::Other));
@@ -687,9 +680,8 @@ EFI_STATUS ExpressionEvaluator::Mid() {
   if (EFI_STATUS status = PopNumber(length); status != EFI_SUCCESS) return EFI_UNSUPPORTED;
   if (EFI_STATUS status = PopNumber(position); status != EFI_SUCCESS) return EFI_UNSUPPORTED;
   if (EFI_STATUS status = values_.Pop(string); status != EFI_SUCCESS) return status;
-  CHAR16 *raw = nullptr;
-  if (EFI_STATUS status = TextOf(string, raw); status != EFI_SUCCESS) return status;
-  PoolPtr<CHAR16> text(raw);
+  PoolPtr<CHAR16> text;
+  if (EFI_STATUS status = TextOf(string, text); status != EFI_SUCCESS) return status;
   const UINTN textLength = StrLen(text.get());
   if (length == 0 || position >= textLength) return PushNewString(u"");
   CHAR16 *start = text.get() + position;
@@ -703,13 +695,8 @@ EFI_STATUS ExpressionEvaluator::PopTwoTextsAndNumber(PoolPtr<CHAR16> &lower, Poo
   if (EFI_STATUS status = PopNumber(number); status != EFI_SUCCESS) return EFI_UNSUPPORTED;
   if (EFI_STATUS status = values_.Pop(upperValue); status != EFI_SUCCESS) return status;
   if (EFI_STATUS status = values_.Pop(lowerValue); status != EFI_SUCCESS) return status;
-  CHAR16 *raw = nullptr;
-  if (EFI_STATUS status = TextOf(upperValue, raw); status != EFI_SUCCESS) return status;
-  upper.reset(raw);
-  raw = nullptr;
-  if (EFI_STATUS status = TextOf(lowerValue, raw); status != EFI_SUCCESS) return status;
-  lower.reset(raw);
-  return EFI_SUCCESS;
+  if (EFI_STATUS status = TextOf(upperValue, upper); status != EFI_SUCCESS) return status;
+  return TextOf(lowerValue, lower);
 }
 
 EFI_STATUS ExpressionEvaluator::Find(UINT8 format) {
@@ -762,15 +749,12 @@ EFI_STATUS ExpressionEvaluator::SpanOf(UINT8 flags) {
 EFI_STATUS ExpressionEvaluator::Catenate() {
   ExpressionValue second;
   ExpressionValue first;
-  if (EFI_STATUS status = values_.Pop(second); status != EFI_SUCCESS) return status;
-  if (EFI_STATUS status = values_.Pop(first); status != EFI_SUCCESS) return status;
+  if (EFI_STATUS status = PopTwo(first, second); status != EFI_SUCCESS) return status;
   if (!first.IsString() || !second.IsString()) return EFI_UNSUPPORTED;
-  CHAR16 *rawFirst = nullptr;
-  CHAR16 *rawSecond = nullptr;
-  if (EFI_STATUS status = TextOf(first, rawFirst); status != EFI_SUCCESS) return status;
-  PoolPtr<CHAR16> head(rawFirst);
-  if (EFI_STATUS status = TextOf(second, rawSecond); status != EFI_SUCCESS) return status;
-  PoolPtr<CHAR16> tail(rawSecond);
+  PoolPtr<CHAR16> head;
+  PoolPtr<CHAR16> tail;
+  if (EFI_STATUS status = TextOf(first, head); status != EFI_SUCCESS) return status;
+  if (EFI_STATUS status = TextOf(second, tail); status != EFI_SUCCESS) return status;
   const UINTN capacity = StrLen(head.get()) + StrLen(tail.get()) + 1;
   PoolPtr<CHAR16> joined(static_cast<CHAR16 *>(AllocateZeroPool(capacity * sizeof(CHAR16))));
   if (!joined) return EFI_OUT_OF_RESOURCES;
@@ -783,9 +767,8 @@ EFI_STATUS ExpressionEvaluator::Length() {
   ExpressionValue operand;
   if (EFI_STATUS status = values_.Pop(operand); status != EFI_SUCCESS) return status;
   if (!operand.IsString()) return EFI_INVALID_PARAMETER;
-  CHAR16 *raw = nullptr;
-  if (TextOf(operand, raw) != EFI_SUCCESS) return EFI_INVALID_PARAMETER;
-  PoolPtr<CHAR16> text(raw);
+  PoolPtr<CHAR16> text;
+  if (TextOf(operand, text) != EFI_SUCCESS) return EFI_INVALID_PARAMETER;
   return values_.Push(ExpressionValue::Uint64(StrLen(text.get())));
 }
 

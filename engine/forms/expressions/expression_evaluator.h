@@ -92,7 +92,9 @@ class ExpressionEvaluator {
 
   // The text of a STRING value: EFI_UNSUPPORTED for another type,
   // EFI_NOT_FOUND when the string has none.
-  EFI_STATUS TextOf(const ExpressionValue &value, CHAR16 *&text);
+  EFI_STATUS TextOf(const ExpressionValue &value, PoolPtr<CHAR16> &text);
+  // The two operands on top, the upper one popped first.
+  EFI_STATUS PopTwo(ExpressionValue &lower, ExpressionValue &upper);
   EFI_STATUS PushNewString(const CHAR16 *text);
   EFI_STATUS PopNumber(UINT64 &number);
   // The operands of FIND, TOKEN and SPAN: a number on top, then two

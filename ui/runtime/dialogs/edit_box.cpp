@@ -8,6 +8,7 @@
 #include "platform/pool.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/dialog_look.h"
+#include "ui/runtime/dialogs/dialog_part.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -41,11 +42,7 @@ constexpr auto kLayout =
                    layout::Group(BoxNode::Ok, kCard.Button(1), style::DialogButton),
                    layout::Group(BoxNode::Cancel, kCard.Button(0), style::DialogButton));
 
-struct Part {
-  SetupNode Node;
-  SetupNodeItem Item;
-  BoardTextRecord Text;
-};
+using Part = DialogPart;
 struct Box {
   Part Root;
   Part Title;
@@ -64,25 +61,7 @@ void Ok(SetupNodeItem *, void *, UINT32, void *) {
   if (entry == nullptr || !entry->OnKey(static_cast<UINT32>(KeyAction::Enter))) GetEventLoop()->ModalQuit = true;
 }
 
-void Fill(Part &part, WidgetType type, UINT32 kind, BoxNode id, EFI_STRING_ID text) {
-  part.Text.StringId = text;
-  part.Item.Tag = ItemTag::Board;
-  part.Item.Kind = kind;
-  part.Item.Data = &part.Text;
-  part.Node.Item = &part.Item;
-  part.Node.TypeCode = type;
-  part.Node.NodeId = static_cast<INT32>(id);
-  part.Node.SubId = static_cast<UINT32>(id);
-  part.Node.FormatCode = ValueFormat::Text;
-  part.Node.HasCallback = true;
-  part.Node.Level = UpdateLevel::Content;
-}
-
-void FreeBox() {
-  ReleaseNodeWidgets(&gBox.Root.Node);
-  ForgetShownPage(&gBox.Root.Node);
-  ForEachNode(&gBox.Root.Node, [](SetupNode *node) { FreePropertyList(&node->Properties); });
-}
+void FreeBox() { FreeDialogTree(&gBox.Root.Node); }
 
 // The caller's string (of the engine without a package) becomes the text
 // of the box's own engine string; without one the own text stays.
@@ -97,17 +76,17 @@ EFI_STRING_ID KeepText(EngineString kept, EFI_HII_HANDLE package, EFI_STRING_ID 
 void BuildEditBox(EFI_STRING_ID title, EFI_STRING_ID prompt) {
   FreeBox();
   gBox = Box{};
-  Fill(gBox.Root, WidgetType::PopupPageContainer, item_kind::kDialogRoot, BoxNode::Root, 0);
+  FillDialogPart(gBox.Root, WidgetType::PopupPageContainer, item_kind::kDialogRoot, BoxNode::Root, 0);
   gBox.Root.Node.FormatCode = ValueFormat::None;
-  Fill(gBox.Title, WidgetType::StaticText, item_kind::kBoardLabel, BoxNode::Title, title);
-  Fill(gBox.Prompt, WidgetType::StaticText, item_kind::kBoardLabel, BoxNode::Prompt, prompt);
-  Fill(gBox.Entry, WidgetType::EditBox, item_kind::kEditBoxEntry, BoxNode::Entry, 0);
+  FillDialogPart(gBox.Title, WidgetType::StaticText, item_kind::kBoardLabel, BoxNode::Title, title);
+  FillDialogPart(gBox.Prompt, WidgetType::StaticText, item_kind::kBoardLabel, BoxNode::Prompt, prompt);
+  FillDialogPart(gBox.Entry, WidgetType::EditBox, item_kind::kEditBoxEntry, BoxNode::Entry, 0);
   gBox.Entry.Node.PayloadKind = NodePayloadKind::LengthLimits;
-  Fill(gBox.Ok, WidgetType::TextButton, item_kind::kBoardButton, BoxNode::Ok,
-       static_cast<EFI_STRING_ID>(EngineString::Ok));
+  FillDialogPart(gBox.Ok, WidgetType::TextButton, item_kind::kBoardButton, BoxNode::Ok,
+                 static_cast<EFI_STRING_ID>(EngineString::Ok));
   gBox.Ok.Item.Handler = &Ok;
-  Fill(gBox.Cancel, WidgetType::TextButton, item_kind::kBoardButton, BoxNode::Cancel,
-       static_cast<EFI_STRING_ID>(EngineString::Cancel));
+  FillDialogPart(gBox.Cancel, WidgetType::TextButton, item_kind::kBoardButton, BoxNode::Cancel,
+                 static_cast<EFI_STRING_ID>(EngineString::Cancel));
   gBox.Cancel.Item.Handler = &Cancel;
   for (Part *part : {&gBox.Title, &gBox.Prompt, &gBox.Entry, &gBox.Ok, &gBox.Cancel})
     AppendChildNode(&gBox.Root.Node, &part->Node);

@@ -5,6 +5,7 @@
 
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/dialog_look.h"
+#include "ui/runtime/dialogs/dialog_part.h"
 #include "ui/runtime/dialogs/option_list_state.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/item_kinds.h"
@@ -43,11 +44,7 @@ constexpr auto kLayout =
                    layout::Group(PopupNode::Ok, kCard.Button(1), style::DialogButton),
                    layout::Group(PopupNode::Cancel, kCard.Button(0), style::DialogButton));
 
-struct Part {
-  SetupNode Node;
-  SetupNodeItem Item;
-  BoardTextRecord Text;
-};
+using Part = DialogPart;
 struct Popup {
   Part Root;
   Part Title;
@@ -73,20 +70,6 @@ void LeaveWithoutChoice(SetupNodeItem *, void *, UINT32, void *) {
   if (gModalDialogActive) GetEventLoop()->ModalQuit = true;
 }
 
-void Fill(Part &part, WidgetType type, UINT32 kind, PopupNode id, EFI_STRING_ID text) {
-  part.Text.StringId = text;
-  part.Item.Tag = ItemTag::Board;
-  part.Item.Kind = kind;
-  part.Item.Data = &part.Text;
-  part.Node.Item = &part.Item;
-  part.Node.TypeCode = type;
-  part.Node.NodeId = static_cast<INT32>(id);
-  part.Node.SubId = static_cast<UINT32>(id);
-  part.Node.FormatCode = ValueFormat::Text;
-  part.Node.HasCallback = true;
-  part.Node.Level = UpdateLevel::Content;
-}
-
 // A copy of an engine question's item as kind, owning nothing: the
 // question's record stays the engine's.
 SetupNodeItem QuestionItem(const SetupNodeItem &question, UINT32 kind) {
@@ -103,32 +86,30 @@ SetupNodeItem QuestionItem(const SetupNodeItem &question, UINT32 kind) {
 
 void FreeInfoPopup() {
   if (!gBuilt) return;
-  ReleaseNodeWidgets(&gPopup.Root.Node);
-  ForgetShownPage(&gPopup.Root.Node);
-  ForEachNode(&gPopup.Root.Node, [](SetupNode *node) { FreePropertyList(&node->Properties); });
+  FreeDialogTree(&gPopup.Root.Node);
 }
 
 void BuildInfoPopup() {
   FreeInfoPopup();
   gPopup = Popup{};
-  Fill(gPopup.Root, WidgetType::PopupPageContainer, kPopupKind, PopupNode::Root, 0);
+  FillDialogPart(gPopup.Root, WidgetType::PopupPageContainer, kPopupKind, PopupNode::Root, 0);
   gPopup.Root.Node.FormatCode = ValueFormat::None;
-  Fill(gPopup.Title, WidgetType::StaticText, item_kind::kDialogLabel, PopupNode::Title,
-       static_cast<EFI_STRING_ID>(EngineString::SelectFileSystem));
-  Fill(gPopup.Help, WidgetType::StaticText, item_kind::kDialogLabel, PopupNode::Help, 0);
-  Fill(gPopup.Divider, WidgetType::Divider, item_kind::kBoardStatic, PopupNode::Divider, 0);
+  FillDialogPart(gPopup.Title, WidgetType::StaticText, item_kind::kDialogLabel, PopupNode::Title,
+                 static_cast<EFI_STRING_ID>(EngineString::SelectFileSystem));
+  FillDialogPart(gPopup.Help, WidgetType::StaticText, item_kind::kDialogLabel, PopupNode::Help, 0);
+  FillDialogPart(gPopup.Divider, WidgetType::Divider, item_kind::kBoardStatic, PopupNode::Divider, 0);
   gPopup.Divider.Node.FormatCode = ValueFormat::None;
-  Fill(gPopup.List, WidgetType::OptionList, item_kind::kOptionListRows, PopupNode::List, 0);
+  FillDialogPart(gPopup.List, WidgetType::OptionList, item_kind::kOptionListRows, PopupNode::List, 0);
   // Its rows come from the option-list state; a record would be taken
   // for a board list's.
   gPopup.List.Item.Data = nullptr;
   gPopup.List.Node.PayloadKind = NodePayloadKind::OptionList;
   gPopup.List.Node.FormatCode = ValueFormat::OneOf;
-  Fill(gPopup.Ok, WidgetType::TextButton, item_kind::kDialogLabel, PopupNode::Ok,
-       static_cast<EFI_STRING_ID>(EngineString::Ok));
+  FillDialogPart(gPopup.Ok, WidgetType::TextButton, item_kind::kDialogLabel, PopupNode::Ok,
+                 static_cast<EFI_STRING_ID>(EngineString::Ok));
   gPopup.Ok.Item.Handler = &LeaveWithoutChoice;
-  Fill(gPopup.Cancel, WidgetType::TextButton, item_kind::kDialogLabel, PopupNode::Cancel,
-       static_cast<EFI_STRING_ID>(EngineString::Cancel));
+  FillDialogPart(gPopup.Cancel, WidgetType::TextButton, item_kind::kDialogLabel, PopupNode::Cancel,
+                 static_cast<EFI_STRING_ID>(EngineString::Cancel));
   gPopup.Cancel.Item.Handler = &LeaveWithoutChoice;
   for (Part *part : {&gPopup.Title, &gPopup.Help, &gPopup.Divider, &gPopup.List, &gPopup.Ok, &gPopup.Cancel})
     AppendChildNode(&gPopup.Root.Node, &part->Node);

@@ -5,6 +5,7 @@
 #include "engine/forms/text/message_box_control.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/dialog_look.h"
+#include "ui/runtime/dialogs/dialog_part.h"
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/item_kinds.h"
@@ -52,11 +53,7 @@ constexpr auto kLayout = layout::Layout(
         layout::Rect((kCardWidth - theme::ButtonWidth) / 2, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight),
         style::DialogButton));
 
-struct Part {
-  SetupNode Node;
-  SetupNodeItem Item;
-  BoardTextRecord Text;
-};
+using Part = DialogPart;
 
 struct Popup {
   Part Root;
@@ -86,49 +83,36 @@ void Pressed(UINT8 button) {
 void FirstButton(SetupNodeItem *, void *, UINT32, void *) { Pressed(0); }
 void SecondButton(SetupNodeItem *, void *, UINT32, void *) { Pressed(1); }
 
-void Fill(Part &part, MessagePopupPart sub, WidgetType type, UINT32 kind, BoxNode look, EFI_STRING_ID text) {
-  part.Text.StringId = text;
-  part.Item.Tag = ItemTag::Board;
-  part.Item.Kind = kind;
-  part.Item.Data = &part.Text;
-  part.Node.Item = &part.Item;
-  part.Node.TypeCode = type;
-  part.Node.SubId = static_cast<UINT32>(sub);
-  part.Node.NodeId = static_cast<INT32>(look);
-  part.Node.FormatCode = ValueFormat::Text;
-  part.Node.HasCallback = true;
-  part.Node.Level = UpdateLevel::Content;
-}
-
 }  // namespace
 
 void FreeMessagePopup() {
   if (gMessagePopupNode == nullptr) return;
-  ReleaseNodeWidgets(gMessagePopupNode);
-  ForgetShownPage(gMessagePopupNode);
-  ForEachNode(gMessagePopupNode, [](SetupNode *node) { FreePropertyList(&node->Properties); });
+  FreeDialogTree(gMessagePopupNode);
 }
 
 SetupNode *BuildMessagePopup(const MessagePopupContent &content) {
   FreeMessagePopup();
   gPopup = Popup{};
   gShown = content;
-  Fill(gPopup.Root, MessagePopupPart::Root, WidgetType::PopupPageContainer, item_kind::kDialogRoot, BoxNode::Card, 0);
+  FillDialogPart(gPopup.Root, WidgetType::PopupPageContainer, item_kind::kDialogRoot, static_cast<INT32>(BoxNode::Card),
+                 static_cast<UINT32>(MessagePopupPart::Root), 0);
   gPopup.Root.Node.FormatCode = ValueFormat::None;
-  Fill(gPopup.Title, MessagePopupPart::Title, WidgetType::StaticText, item_kind::kDialogLabel, BoxNode::Title,
-       content.Title);
-  Fill(gPopup.Text, MessagePopupPart::Text, WidgetType::StaticText, item_kind::kDialogLabel, BoxNode::Text,
-       content.Text);
+  FillDialogPart(gPopup.Title, WidgetType::StaticText, item_kind::kDialogLabel, static_cast<INT32>(BoxNode::Title),
+                 static_cast<UINT32>(MessagePopupPart::Title), content.Title);
+  FillDialogPart(gPopup.Text, WidgetType::StaticText, item_kind::kDialogLabel, static_cast<INT32>(BoxNode::Text),
+                 static_cast<UINT32>(MessagePopupPart::Text), content.Text);
   AppendChildNode(&gPopup.Root.Node, &gPopup.Title.Node);
   AppendChildNode(&gPopup.Root.Node, &gPopup.Text.Node);
   const bool single = content.SecondButton == 0;
-  Fill(gPopup.Buttons[0], MessagePopupPart::FirstButton, WidgetType::TextButton, item_kind::kBoardButton,
-       single ? BoxNode::SingleButton : BoxNode::FirstButton, content.FirstButton);
+  FillDialogPart(gPopup.Buttons[0], WidgetType::TextButton, item_kind::kBoardButton,
+                 static_cast<INT32>(single ? BoxNode::SingleButton : BoxNode::FirstButton),
+                 static_cast<UINT32>(MessagePopupPart::FirstButton), content.FirstButton);
   gPopup.Buttons[0].Item.Handler = &FirstButton;
   AppendChildNode(&gPopup.Root.Node, &gPopup.Buttons[0].Node);
   if (!single) {
-    Fill(gPopup.Buttons[1], MessagePopupPart::SecondButton, WidgetType::TextButton, item_kind::kBoardButton,
-         BoxNode::SecondButton, content.SecondButton);
+    FillDialogPart(gPopup.Buttons[1], WidgetType::TextButton, item_kind::kBoardButton,
+                   static_cast<INT32>(BoxNode::SecondButton), static_cast<UINT32>(MessagePopupPart::SecondButton),
+                   content.SecondButton);
     gPopup.Buttons[1].Item.Handler = &SecondButton;
     AppendChildNode(&gPopup.Root.Node, &gPopup.Buttons[1].Node);
   }

@@ -5,6 +5,7 @@
 #include "platform/pool.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/dialog_look.h"
+#include "ui/runtime/dialogs/dialog_part.h"
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/dialogs/password_entry.h"
 #include "ui/runtime/setup/item_kinds.h"
@@ -72,11 +73,7 @@ constexpr CHAR16 kDroppedCharacter = 0x2000;
 constexpr CHAR16 kFirstPrintable = 0x20;
 constexpr CHAR16 kLastPrintable = 0x7E;
 
-struct Part {
-  SetupNode Node;
-  SetupNodeItem Item;
-  BoardTextRecord Text;
-};
+using Part = DialogPart;
 struct Line {
   Part Label;
   SetupNode FieldNode;
@@ -100,20 +97,6 @@ constexpr PagePart kLabels[kLines] = {PagePart::CurrentLabel, PagePart::NewLabel
 constexpr EngineString kLabelTexts[kLines] = {EngineString::EnterCurrentPassword, EngineString::CreateNewPassword,
                                               EngineString::ConfirmNewPassword};
 
-void Fill(Part &part, WidgetType type, UINT32 kind, PagePart sub, INT32 look, EFI_STRING_ID text) {
-  part.Text.StringId = text;
-  part.Item.Tag = ItemTag::Board;
-  part.Item.Kind = kind;
-  part.Item.Data = &part.Text;
-  part.Node.Item = &part.Item;
-  part.Node.TypeCode = type;
-  part.Node.NodeId = look;
-  part.Node.SubId = static_cast<UINT32>(sub);
-  part.Node.FormatCode = ValueFormat::Text;
-  part.Node.HasCallback = true;
-  part.Node.Level = UpdateLevel::Content;
-}
-
 void ClearField(PasswordEntryField &field) {
   if (field.Typed != nullptr) ZeroMem(field.Typed, (field.Maximum + 1) * sizeof(CHAR16));
   FreePoolAndNull(field.Typed);
@@ -129,9 +112,7 @@ void ClearEntryFields() {
 }
 
 void FreePage() {
-  ReleaseNodeWidgets(&gPage.Root.Node);
-  ForgetShownPage(&gPage.Root.Node);
-  ForEachNode(&gPage.Root.Node, [](SetupNode *node) { FreePropertyList(&node->Properties); });
+  FreeDialogTree(&gPage.Root.Node);
   for (Line &line : gPage.Lines) ClearField(line.Field);
   gPageOpen = false;
 }
@@ -142,18 +123,18 @@ void BuildEntryPage(ControlInfo *control) {
   gPage.Control = control;
   gPage.CurrentAsked = IsCurrentPasswordRequired(*control);
   const UINT64 maximum = GetQuestionMaximum(QuestionOf(*control));
-  Fill(gPage.Root, WidgetType::PopupPageContainer, item_kind::kPasswordDialogRoot, PagePart::Root,
-       static_cast<INT32>(PageLook::Card), 0);
+  FillDialogPart(gPage.Root, WidgetType::PopupPageContainer, item_kind::kPasswordDialogRoot,
+                 static_cast<INT32>(PageLook::Card), static_cast<UINT32>(PagePart::Root), 0);
   gPage.Root.Node.FormatCode = ValueFormat::None;
-  Fill(gPage.Title, WidgetType::StaticText, item_kind::kDialogLabel, PagePart::Title,
-       static_cast<INT32>(PageLook::Title), static_cast<EFI_STRING_ID>(EngineString::EnterPassword));
+  FillDialogPart(gPage.Title, WidgetType::StaticText, item_kind::kDialogLabel, static_cast<INT32>(PageLook::Title),
+                 static_cast<UINT32>(PagePart::Title), static_cast<EFI_STRING_ID>(EngineString::EnterPassword));
   AppendChildNode(&gPage.Root.Node, &gPage.Title.Node);
   INT32 place = 0;
   for (INT32 index = 0; index < kLines; ++index) {
     if (kFields[index] == PasswordField::Current && !gPage.CurrentAsked) continue;
     Line &line = gPage.Lines[index];
-    Fill(line.Label, WidgetType::StaticText, item_kind::kDialogLabel, kLabels[index], LabelLook(place),
-         static_cast<EFI_STRING_ID>(kLabelTexts[index]));
+    FillDialogPart(line.Label, WidgetType::StaticText, item_kind::kDialogLabel, LabelLook(place),
+                   static_cast<UINT32>(kLabels[index]), static_cast<EFI_STRING_ID>(kLabelTexts[index]));
     line.Field.Maximum = static_cast<UINT16>(maximum < 0xFFFF ? maximum : 0xFFFF);
     line.FieldItem.Tag = ItemTag::Board;
     line.FieldItem.Kind = item_kind::kPasswordEntryField;
@@ -170,11 +151,11 @@ void BuildEntryPage(ControlInfo *control) {
     AppendChildNode(&gPage.Root.Node, &line.FieldNode);
     ++place;
   }
-  Fill(gPage.Ok, WidgetType::TextButton, item_kind::kDialogLabel, PagePart::Ok, static_cast<INT32>(PageLook::Ok),
-       static_cast<EFI_STRING_ID>(EngineString::Ok));
+  FillDialogPart(gPage.Ok, WidgetType::TextButton, item_kind::kDialogLabel, static_cast<INT32>(PageLook::Ok),
+                 static_cast<UINT32>(PagePart::Ok), static_cast<EFI_STRING_ID>(EngineString::Ok));
   gPage.Ok.Item.Handler = &EntryPageOkHandler;
-  Fill(gPage.Cancel, WidgetType::TextButton, item_kind::kDialogLabel, PagePart::Cancel,
-       static_cast<INT32>(PageLook::Cancel), static_cast<EFI_STRING_ID>(EngineString::Cancel));
+  FillDialogPart(gPage.Cancel, WidgetType::TextButton, item_kind::kDialogLabel, static_cast<INT32>(PageLook::Cancel),
+                 static_cast<UINT32>(PagePart::Cancel), static_cast<EFI_STRING_ID>(EngineString::Cancel));
   gPage.Cancel.Item.Handler = &EntryPageCancelHandler;
   AppendChildNode(&gPage.Root.Node, &gPage.Ok.Node);
   AppendChildNode(&gPage.Root.Node, &gPage.Cancel.Node);

@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/dialog_look.h"
+#include "ui/runtime/dialogs/dialog_part.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -50,11 +51,7 @@ constexpr UINT32 kPointerInputSetup = 2;
 constexpr UINTN kPercentTextSize = 64;
 constexpr UINT8 kPercentMask = 0xFF;
 
-struct Part {
-  SetupNode Node;
-  SetupNodeItem Item;
-  BoardTextRecord Text;
-};
+using Part = DialogPart;
 struct Window {
   Part Root;
   Part Title;
@@ -69,36 +66,23 @@ bool gWindowUp = false;
 // Every update shows its percentage under this one string.
 EFI_STRING_ID gPercentString = 0;
 
-void Fill(Part &part, WidgetType type, UINT32 kind, WindowNode id, EFI_STRING_ID text) {
-  part.Text.StringId = text;
-  part.Item.Tag = ItemTag::Board;
-  part.Item.Kind = kind;
-  part.Item.Data = &part.Text;
-  part.Node.Item = &part.Item;
-  part.Node.TypeCode = type;
-  part.Node.NodeId = static_cast<INT32>(id);
-  part.Node.SubId = static_cast<UINT32>(id);
-  part.Node.FormatCode = ValueFormat::Text;
-  part.Node.Level = UpdateLevel::Content;
-}
-
 void FreeWindow() {
-  ReleaseNodeWidgets(&gWindow.Root.Node);
-  ForgetShownPage(&gWindow.Root.Node);
-  ForEachNode(&gWindow.Root.Node, [](SetupNode *node) { FreePropertyList(&node->Properties); });
+  FreeDialogTree(&gWindow.Root.Node);
   gWindowUp = false;
 }
 
 void BuildWindow() {
   FreeWindow();
   gWindow = Window{};
-  Fill(gWindow.Root, WidgetType::PageContainer, item_kind::kProgressRoot, WindowNode::Root, 0);
+  FillDialogPart(gWindow.Root, WidgetType::PageContainer, item_kind::kProgressRoot, WindowNode::Root, 0,
+                 DialogPartInput::None);
   gWindow.Root.Node.FormatCode = ValueFormat::None;
-  Fill(gWindow.Title, WidgetType::StaticText, item_kind::kDialogLabel, WindowNode::Title,
-       static_cast<EFI_STRING_ID>(EngineString::ProgressBoxTitle));
-  Fill(gWindow.Text, WidgetType::StaticText, item_kind::kDialogLabel, WindowNode::Text,
-       static_cast<EFI_STRING_ID>(EngineString::ProgressBoxText));
-  Fill(gWindow.Percent, WidgetType::StaticText, item_kind::kDialogLabel, WindowNode::Percent, 0);
+  FillDialogPart(gWindow.Title, WidgetType::StaticText, item_kind::kDialogLabel, WindowNode::Title,
+                 static_cast<EFI_STRING_ID>(EngineString::ProgressBoxTitle), DialogPartInput::None);
+  FillDialogPart(gWindow.Text, WidgetType::StaticText, item_kind::kDialogLabel, WindowNode::Text,
+                 static_cast<EFI_STRING_ID>(EngineString::ProgressBoxText), DialogPartInput::None);
+  FillDialogPart(gWindow.Percent, WidgetType::StaticText, item_kind::kDialogLabel, WindowNode::Percent, 0,
+                 DialogPartInput::None);
   gWindow.BarItem.Tag = ItemTag::Board;
   gWindow.BarItem.Kind = item_kind::kProgressBar;
   gWindow.BarItem.Data = &gWindow.Bar;

@@ -149,6 +149,12 @@ constexpr auto kList =
                        Set(Prop::BorderNormal, theme::Divider), Set(Prop::BorderHover, theme::Divider),
                        Set(Prop::BorderFocus, theme::Accent));
 
+// The folder's columns: the date, then "<DIR>" or the size, then the name.
+constexpr UINT32 kDateColumnWidth = 160;
+constexpr UINT32 kSizeColumnWidth = 96;
+constexpr auto kFolderColumns = Props(ListProperty(WidgetProperty::ListFirstColumnWidth, kDateColumnWidth),
+                                      ListProperty(WidgetProperty::ListSecondColumnWidth, kSizeColumnWidth));
+
 // 1024 x 768: the title, what the page does and the running firmware at
 // the top, the browser (drives, folder) in the middle, the keys below.
 constexpr INT32 kMargin = 32;
@@ -175,7 +181,7 @@ constexpr auto kLayout = layout::Layout(
     Group(Look(Row::DriveBox), Rect(kMargin, kBrowserTop, kDriveWidth, kBrowserHeight), Fill(theme::Card)),
     Group(Look(Row::DriveList), Rect(0, 0, kDriveWidth, kBrowserHeight), kList),
     Group(Look(Row::FolderBox), Rect(kFolderLeft, kBrowserTop, kFolderWidth, kBrowserHeight), Fill(theme::Card)),
-    Group(Look(Row::FolderList), Rect(0, 0, kFolderWidth, kBrowserHeight), kList),
+    Group(Look(Row::FolderList), Rect(0, 0, kFolderWidth, kBrowserHeight), kList, kFolderColumns),
     Group(Look(Row::HelpBox), Rect(kMargin, kHelpTop, kWide, 96)),
     Group(Look(Row::HelpTitle), Rect(0, 0, kWide, kLineHeight), kLine),
     Group(Look(Row::HelpKeys), Rect(0, 30, kWide, 66), style::Help),
@@ -188,8 +194,9 @@ constexpr CHAR16 kPatternUpper[] = u".CMO";
 constexpr CHAR16 kProfileSuffix[] = u".CMO";
 constexpr CHAR16 kTextSuffix[] = u"_setting.txt";
 constexpr CHAR16 kParentEntry[] = u"..";
-constexpr CHAR16 kDirectoryRow[] = u"%s          %s        %s";
-constexpr CHAR16 kFileRow[] = u"%s     %10d        %s";
+// A tab starts each of the list's columns.
+constexpr CHAR16 kDirectoryRow[] = u"%s\t%s\t%s";
+constexpr CHAR16 kFileRow[] = u"%s\t%d\t%s";
 constexpr CHAR16 kDateFormat[] = u"%02d/%02d/%d %02d:%02d";
 constexpr UINTN kDateChars = 32;
 constexpr CHAR16 kCreateFailedTitle[] = u"OC Profile";

@@ -84,6 +84,7 @@ void COptionList::ApplyProperties(const PropertyRecord *list) {
   }
   if (auto close = FindPropertyU32(list, WidgetProperty::CloseOnOutsideClick)) closeOnOutsideClick_ = *close != 0;
   ApplyListColours(list);
+  ReadColumns(list);
   if (fontGuid != nullptr) {
     rowFont = fontGuid;
     rowFontLength = fontGuidLength;
@@ -115,6 +116,21 @@ void COptionList::ApplyListColours(const PropertyRecord *list) {
     FillInEveryState(*background);
     SetFillColor(*background);
   }
+}
+
+void COptionList::ReadColumns(const PropertyRecord *list) {
+  INT32 left = 0;
+  UINTN count = 0;
+  for (WidgetProperty id : {WidgetProperty::ListFirstColumnWidth, WidgetProperty::ListSecondColumnWidth,
+                            WidgetProperty::ListThirdColumnWidth}) {
+    const std::optional<UINT32> width = FindPropertyU32(list, id);
+    if (!width) break;
+    left += static_cast<INT32>(*width);
+    columnStops[count++] = left;
+  }
+  if (count == 0) return;
+  columnStopCount = count;
+  for (UINT32 j = 0; j < rowCount_; ++j) rows_[j]->GetLabel()->SetTabStops({columnStops.data(), columnStopCount});
 }
 
 void COptionList::SetState(ControlState state) {
@@ -160,6 +176,7 @@ void COptionList::ShowOption(CListRow *row, UINT32 index, const CHAR16 *text) {
   row->SetRowDelegate(row->GetRowDelegate(), index);
   row->SetFormat(kTextFormat);
   row->GetView()->SetWidth(listView_->GetWidth() - kRowIndent);
+  row->GetLabel()->SetTabStops({columnStops.data(), columnStopCount});
   ColourPrefixText prefix;
   if (ParseColourPrefix(text, &prefix)) {
     row->textColor = prefix.TextColour;

@@ -5,6 +5,9 @@
 // and puts the highlight back on the chosen row.
 #pragma once
 
+#include <array>
+
+#include "ui/runtime/text/text_layout.h"
 #include "ui/widgets/action_delegate.h"
 #include "ui/widgets/option_cursor.h"
 #include "ui/widgets/widget.h"
@@ -75,11 +78,16 @@ class COptionList : public CWidget, public CActionTarget {
   // The rows' font and size; set by the combo box for its list.
   const UINT8 *rowFont = nullptr;
   UINTN rowFontLength = 0;
+  // Where the rows' columns start (pixels from the text's left), from the
+  // column widths of the property list, which the layout scaled.
+  std::array<INT32, kMaxTabStops> columnStops = {};
+  UINTN columnStopCount = 0;
 
  private:
   const OptionListPayload *OptionPayload() const;
   CListRow *MakeRow();
   void ColourRow(CListRow *row) const;
+  void ReadColumns(const PropertyRecord *list);
   void ShowOption(CListRow *row, UINT32 index, const CHAR16 *text);
   void RemoveSurplusRows(UINT32 keep);
   void MoveHighlight(UINT32 to);

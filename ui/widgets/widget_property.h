@@ -82,6 +82,11 @@ enum class WidgetProperty : UINT32 {
   // hover-and-focus text and background.
   RowColorFirst = 1016,
   RowColorLast = 1023,
+  // An option list's columns: the widths of the first ones, scaled like
+  // widths; a tab in a row's text starts the next column.
+  ListFirstColumnWidth = 1030,
+  ListSecondColumnWidth = 1031,
+  ListThirdColumnWidth = 1032,
 };
 
 const PropertyRecord *FindProperty(const PropertyRecord *list, WidgetProperty id);

@@ -139,3 +139,48 @@ TEST_F(TextLayoutTest, AShadowIsDrawnInOneColourWhateverTheSequences) {
 }
 
 }  // namespace
+
+namespace {
+
+// Columns: each tab moves the pen to the first stop past it, so a column
+// starts there whatever came before; a tab past the last stop is a space.
+TEST_F(TextLayoutTest, TabsStartTheNextColumnAtItsStop) {
+  const SkPaint paint = Paint(16);
+  const INT32 c = MeasureTextWidth(C(u"c"), C(u"c") + 1, paint);
+  ASSERT_GT(MeasureTextWidth(C(u"WWWWWWWW"), C(u"WWWWWWWW") + 8, paint), 60) << "passes the first stop";
+  constexpr INT32 kBoxLeft = 20;
+  const struct {
+    const char *Name;
+    const char16_t *Text;
+    INT32 From, To;  // where the red I's ink may start, from the box's left
+  } cases[] = {
+      {"short first column", u"ab\t\x1b[0;31;0mI", 60, 63},
+      {"empty first column", u"\t\x1b[0;31;0mI", 60, 63},
+      {"first column past the first stop", u"WWWWWWWW\t\x1b[0;31;0mI", 150, 153},
+      {"two tabs", u"a\tb\t\x1b[0;31;0mI", 150, 153},
+      {"past the last stop", u"a\tb\tc\t\x1b[0;31;0mI", 150 + c, 150 + c + 16},
+  };
+  for (const auto &k : cases) {
+    TextLayout layout;
+    layout.Box = TextBox{kBoxLeft, 0, 400, 30};
+    layout.TabStops = {60, 150};
+    layout.TabStopCount = 2;
+    CSurface surface(400, 30);
+    surface.Erase(0);
+    TextLayoutDraw(layout, surface.Canvas(), C(k.Text), Len(k.Text), paint);
+    // The leftmost red ink: the I's.
+    int left = -1;
+    for (int y = 0; y < surface.Height(); ++y) {
+      for (int x = 0; x < surface.Width(); ++x) {
+        const UINT32 pixel = surface.Pixels()[y * surface.Width() + x];
+        const bool red = (pixel >> 24) > 64 && ((pixel >> 16) & 0xFF) > 64;
+        if (red && (left < 0 || x < left)) left = x;
+      }
+    }
+    ASSERT_GE(left, 0) << k.Name;
+    EXPECT_GE(left, kBoxLeft + k.From) << k.Name;
+    EXPECT_LE(left, kBoxLeft + k.To) << k.Name;
+  }
+}
+
+}  // namespace

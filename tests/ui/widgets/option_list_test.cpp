@@ -229,3 +229,25 @@ TEST_F(OptionList, AnOwnerMayReleaseTheListWhileItIsCalled) {
 }
 
 }  // namespace
+
+namespace {
+
+// The column widths add up to where each column starts, for the rows there
+// already and the rows made later.
+TEST_F(OptionList, ColumnWidthsSetEveryRowsTabStops) {
+  PropertyList columns;
+  columns.AddU32(1030, 160);
+  columns.AddU32(1031, 96);
+  COptionList *list = MakeList({u"12/21/2026 18:42\t4096\tDAILY.CMO"});
+  list->ApplyProperties(columns.Head());
+  Load(list, {u"a\tb\tc", u"d\te\tf"});
+  ASSERT_EQ(list->RowCount(), 2u);
+  for (UINT32 row = 0; row < list->RowCount(); ++row) {
+    const TextLayout &layout = list->Row(row)->GetLabel()->Layout();
+    ASSERT_EQ(layout.TabStopCount, 2u) << row;
+    EXPECT_EQ(layout.TabStops[0], 160) << row;
+    EXPECT_EQ(layout.TabStops[1], 256) << row;
+  }
+}
+
+}  // namespace

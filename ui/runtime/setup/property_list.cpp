@@ -42,6 +42,7 @@ constexpr IdRange kStorage[] = {
     {513, 513, Storage::UnsignedScaledX},
     {527, 527, Storage::UnsignedScaledX},
     {537, 537, Storage::UnsignedScaledX},
+    {1030, 1032, Storage::UnsignedScaledX},
     {302, 302, Storage::SignedScaledY},
     {323, 323, Storage::SignedScaledY},
     {304, 304, Storage::UnsignedScaledY},

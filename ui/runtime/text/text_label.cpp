@@ -47,6 +47,16 @@ CTextLabel::CTextLabel(CView *parentView) {
   PrepareTextPaint(paint_);
 }
 
+void CTextLabel::SetTabStops(std::span<const INT32> stops) {
+  std::array<INT32, kMaxTabStops> kept = {};
+  const UINTN count = stops.size() < kMaxTabStops ? stops.size() : kMaxTabStops;
+  for (UINTN i = 0; i < count; ++i) kept[i] = stops[i];
+  if (count == layout_.TabStopCount && kept == layout_.TabStops) return;
+  layout_.TabStops = kept;
+  layout_.TabStopCount = count;
+  if (GetView() != nullptr) GetView()->MarkDirty();
+}
+
 WrapMode CTextLabel::CurrentWrapMode() const {
   if (multiLine) return wordWrap ? WrapMode::LinesAtWords : WrapMode::LinesAtChars;
   return wordWrap ? WrapMode::OneLineAtWords : WrapMode::OneLineAtChars;

@@ -5,6 +5,8 @@
 // label sizes its view to the text as the view's auto-size flags say.
 #pragma once
 
+#include <span>
+
 #include "SkPaint.h"
 #include "ui/runtime/text/text_layout.h"
 #include "ui/runtime/views/controller.h"
@@ -26,6 +28,9 @@ class CTextLabel : public CController {
   const CHAR16 *Text() const { return text_; }
   UINT32 Length() const { return length_; }
   TextLayout &Layout() { return layout_; }
+  // Where the text's tabs move it: pixels from the text's left edge,
+  // rising; stops past the layout's few are dropped.
+  void SetTabStops(std::span<const INT32> stops);
 
   INT32 textSize = 18;  // pixels; 0 or less keeps the paint's size
   INT32 marginX = 0;

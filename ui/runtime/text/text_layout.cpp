@@ -130,6 +130,12 @@ class LineDrawer {
       if (caretHere && layout_.CaretIndex == i) caretX = x;
       const INT32 advance = advances[i - pos];
       CHAR16 c = layout_.Text[i];
+      if (c == u'\t') {
+        if (const std::optional<float> stop = TextLayoutTabStop(layout_, x - layout_.Box.Left)) {
+          x = layout_.Box.Left + *stop;
+          continue;
+        }
+      }
       if (c == u'\t' || c == u'\r') c = u' ';
       const bool pair = i + 1 < visible && advances[i + 1 - pos] == 0 && c >= 0xD800 && c <= 0xDBFF;
       if (!aboveCanvas) {
@@ -200,6 +206,14 @@ UINTN TextLayoutCountLines(const TextLayout &layout) {
 float TextLayoutLineHeight(const TextLayout &layout) {
   const float size = layout.Paint != nullptr ? layout.Paint->getTextSize() : 0;
   return size * layout.LineSpacing + layout.LineExtra;
+}
+
+std::optional<float> TextLayoutTabStop(const TextLayout &layout, float offset) {
+  const UINTN count = layout.TabStopCount < kMaxTabStops ? layout.TabStopCount : kMaxTabStops;
+  for (UINTN i = 0; i < count; ++i) {
+    if (static_cast<float>(layout.TabStops[i]) > offset) return static_cast<float>(layout.TabStops[i]);
+  }
+  return std::nullopt;
 }
 
 float TextLayoutHeight(const TextLayout &layout) {

@@ -2,9 +2,12 @@
 // white space or at any character, the block placed at the top, the middle
 // or the bottom of the box, each line aligned left, centred or right, with
 // colour sequences turned into colour changes and an optional caret. The
-// lines of the last draw are kept for hit testing. Labels, entry boxes and
-// text areas all draw through here.
+// lines of the last draw are kept for hit testing. Tab stops set out
+// columns. Labels, entry boxes and text areas all draw through here.
 #pragma once
+
+#include <array>
+#include <optional>
 
 #include "platform/pool.h"
 #include "platform/uefi/types.h"
@@ -47,6 +50,7 @@ struct ColourChange {
 
 // Texts that would need more lines than this in one box stop there.
 inline constexpr UINTN kMaxTextLines = 4096;
+inline constexpr UINTN kMaxTabStops = 4;
 
 struct TextLayout {
   TextBox Box;
@@ -59,6 +63,10 @@ struct TextLayout {
   UINT16 CaretIndex = 0;
   // Draws everything in the paint's colour (a text's shadow).
   bool IgnoreColours = false;
+  // Columns: pixels from the box's left edge, rising. A tab moves the pen
+  // to the first stop past it; without one it is a space.
+  std::array<INT32, kMaxTabStops> TabStops = {};
+  UINTN TabStopCount = 0;
 
   // The text without its colour sequences (owned), and where they were.
   PoolPtr<CHAR16> Text;
@@ -80,6 +88,9 @@ void TextLayoutSetText(TextLayout &layout, const CHAR16 *source, UINTN length, c
 // Lines of the stripped text in the box's width (0 when it is not positive).
 UINTN TextLayoutCountLines(const TextLayout &layout);
 float TextLayoutLineHeight(const TextLayout &layout);
+// The first tab stop past offset (pixels from the box's left edge), or
+// none: the tab is then a space.
+std::optional<float> TextLayoutTabStop(const TextLayout &layout, float offset);
 // Lines x line height.
 float TextLayoutHeight(const TextLayout &layout);
 // Draws source (stripped anew, as it may have changed in place) with paint

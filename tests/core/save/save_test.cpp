@@ -85,6 +85,18 @@ void StartWithThreeOptions(BootBoard &board) {
   InitVariableCache(gVariableCache, nullptr);
 }
 
+// Started so, offering English, French and German with the given one in
+// force, and the languages' table built.
+void StartInThreeLanguages(BootBoard &board, const std::string &language) {
+  board.SetVariable(u"PlatformLangCodes", gEfiGlobalVariableGuid,
+                    {'e', 'n', '-', 'U', 'S', ';', 'f', 'r', '-', 'F', 'R', ';', 'd', 'e', '-', 'D', 'E', 0}, 6);
+  std::vector<UINT8> current(language.begin(), language.end());
+  current.push_back(0);
+  board.SetVariable(u"PlatformLang", gEfiGlobalVariableGuid, current);
+  StartWithThreeOptions(board);
+  BuildLanguageTable();
+}
+
 std::string StartedOrder() {
   std::string text;
   for (const StartedImage &image : gStarted) text += std::to_string(image.Number) + " ";
@@ -214,12 +226,7 @@ TEST(Save, DiscardingGoesBackToTheLanguageOfTheLastSave) {
   EXPECT_EQ(InFreshProcess([] {
               Problems problems;
               BootBoard board;
-              board.SetVariable(
-                  u"PlatformLangCodes", gEfiGlobalVariableGuid,
-                  {'e', 'n', '-', 'U', 'S', ';', 'f', 'r', '-', 'F', 'R', ';', 'd', 'e', '-', 'D', 'E', 0}, 6);
-              board.SetVariable(u"PlatformLang", gEfiGlobalVariableGuid, {'e', 'n', '-', 'U', 'S', 0});
-              StartWithThreeOptions(board);
-              BuildLanguageTable();
+              StartInThreeLanguages(board, "en-US");
               LoadDefaultsTables();
               if (gLanguageCount != 3) problems.push_back("languages " + std::to_string(gLanguageCount));
               const UINT16 french = 1;
@@ -244,12 +251,7 @@ TEST(Save, TheLanguageReadsAndWritesAsItsIndexAtEitherWidth) {
   EXPECT_EQ(InFreshProcess([] {
               Problems problems;
               BootBoard board;
-              board.SetVariable(
-                  u"PlatformLangCodes", gEfiGlobalVariableGuid,
-                  {'e', 'n', '-', 'U', 'S', ';', 'f', 'r', '-', 'F', 'R', ';', 'd', 'e', '-', 'D', 'E', 0}, 6);
-              board.SetVariable(u"PlatformLang", gEfiGlobalVariableGuid, {'f', 'r', '-', 'F', 'R', 0});
-              StartWithThreeOptions(board);
-              BuildLanguageTable();
+              StartInThreeLanguages(board, "fr-FR");
               auto read = [](UINT64 width) {
                 UINT16 value = 0xEEEE;
                 GetVariableValue(setup_index::kPlatformLanguage, 0, width, &value, FALSE);

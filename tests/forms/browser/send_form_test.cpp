@@ -72,15 +72,7 @@ class SendFormTest : public FormEngineTest {
     ASSERT_EQ(
         BS()->InstallProtocolInterface(&handle, &gPostManagerProtocolGuid, EFI_NATIVE_INTERFACE, &gBoxes.Protocol),
         EFI_SUCCESS);
-    // The engine's fixed variables, as the setup data lists them.
-    engineVariables_.assign(sizeof(UINT32) * (1 + kEngineVariables) + sizeof(VariableInfo) * kEngineVariables, 0);
-    std::memcpy(engineVariables_.data(), &kEngineVariables, sizeof(UINT32));
-    for (UINT32 i = 0; i < kEngineVariables; ++i) {
-      const UINT32 offset = sizeof(UINT32) * (1 + kEngineVariables) + sizeof(VariableInfo) * i;
-      std::memcpy(engineVariables_.data() + sizeof(UINT32) * (1 + i), &offset, sizeof(offset));
-    }
-    gVariableInfoTable = engineVariables_.data();
-    gVariableInfoTableSize = engineVariables_.size();
+    UseEngineVariables();
 
     alpha_ = Register(kAlphaGuid, kAlphaForm, u"Alpha");
     beta_ = Register(kBetaGuid, kBetaForm, u"Beta");

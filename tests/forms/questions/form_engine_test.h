@@ -78,6 +78,18 @@ class FormEngineTest : public UtilMachineTest {
   }
   std::vector<UINT8> Stored() { return UtilMachineTest::Stored(u"DriverCfg", kStoreGuid); }
 
+  // The engine's fixed variables come first, as the setup data lists
+  // them, so that the driver's stores get indices of their own.
+  void UseEngineVariables() {
+    engineVariables_.assign(sizeof(UINT32) * (1 + kEngineVariables) + sizeof(VariableInfo) * kEngineVariables, 0);
+    std::memcpy(engineVariables_.data(), &kEngineVariables, sizeof(UINT32));
+    for (UINT32 i = 0; i < kEngineVariables; ++i) {
+      const UINT32 offset = sizeof(UINT32) * (1 + kEngineVariables) + sizeof(VariableInfo) * i;
+      std::memcpy(engineVariables_.data() + sizeof(UINT32) * (1 + i), &offset, sizeof(offset));
+    }
+    gVariableInfoTable = engineVariables_.data();
+    gVariableInfoTableSize = engineVariables_.size();
+  }
   // Registers the formset with the driver's handle, loads every formset
   // and builds the cache from storage.
   EFI_HII_HANDLE Load(const forms::FormSet &formSet) {
@@ -88,16 +100,7 @@ class FormEngineTest : public UtilMachineTest {
     EXPECT_EQ(gHiiDatabase->NewPackageList(
                   gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()), driver_, &handle),
               EFI_SUCCESS);
-    // The engine's fixed variables come first, as the setup data lists
-    // them, so that the driver's stores get indices of their own.
-    engineVariables_.assign(sizeof(UINT32) * (1 + kEngineVariables) + sizeof(VariableInfo) * kEngineVariables, 0);
-    std::memcpy(engineVariables_.data(), &kEngineVariables, sizeof(UINT32));
-    for (UINT32 i = 0; i < kEngineVariables; ++i) {
-      const UINT32 offset = sizeof(UINT32) * (1 + kEngineVariables) + sizeof(VariableInfo) * i;
-      std::memcpy(engineVariables_.data() + sizeof(UINT32) * (1 + i), &offset, sizeof(offset));
-    }
-    gVariableInfoTable = engineVariables_.data();
-    gVariableInfoTableSize = engineVariables_.size();
+    UseEngineVariables();
     EXPECT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
     EXPECT_EQ(InitVariableCache(gVariableCache, nullptr), EFI_SUCCESS);
     return handle;

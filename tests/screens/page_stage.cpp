@@ -9,12 +9,15 @@
 #include "ui/runtime/loop/input_dispatcher.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
+#include "ui/runtime/text/label_box.h"
 #include "ui/runtime/views/root_controller.h"
 
 namespace {
 
 constexpr float kDesignWidth = 1024.0f;
 constexpr float kDesignHeight = 768.0f;
+// The tooltip's text height at the design size, as the setup's start has it.
+constexpr float kTooltipTextSize = 12.0f;
 
 }  // namespace
 
@@ -35,6 +38,9 @@ CView *PreparePageStage(ScreenStage &stage) {
   controller->AddRef();
   layer->SetController(controller);
   controller->RootView = nullptr;
+  // A hidden tooltip over the layer, as the setup's root view holds one; the
+  // stage takes it down with the shot.
+  controller->Tooltip = new CLabelBox(stage.Page(), static_cast<INT32>(gScaleY * kTooltipTextSize));
   gCurrentFormPageNode = nullptr;
   gLastShownPageNode = nullptr;
   // Focus goes where the setup's input puts it, and shows as it does there.

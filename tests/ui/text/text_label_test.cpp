@@ -143,17 +143,41 @@ TEST_F(Labels, EmptyTextTwiceChangesNothing) {
   EXPECT_EQ(label->Length(), 0u);
 }
 
-TEST_F(Labels, LabelBoxFitsItsLabelWithABorder) {
+TEST_F(Labels, LabelBoxSizesItselfFromItsTextAndStaysOnItsParent) {
   auto *box = new CLabelBox(root_, 12);
   box->Release();
-  box->SetTextAndFit(u"Twenty characters ok");
+  CView *view = box->GetView();
   CView *labelView = box->Label()->GetView();
-  EXPECT_EQ(box->GetView()->GetWidth(), labelView->GetWidth() + 6);
-  EXPECT_EQ(box->GetView()->GetHeight(), labelView->GetHeight() + 6);
-  EXPECT_FALSE(box->GetView()->IsVisible());
-  box->GetView()->SetX(40);
+  // As its callers leave it before the text: the old fixed size.
+  view->SetWidth(115);
+  view->SetHeight(25);
+  box->SetTextAndFit(u"Edit");
+  const INT32 oneLineHeight = view->GetHeight();
+  EXPECT_LT(view->GetWidth(), 60) << "a short text gets a narrow box";
+  EXPECT_EQ(view->GetWidth(), labelView->GetWidth() + 6);
+  EXPECT_EQ(view->GetHeight(), labelView->GetHeight() + 6);
+  EXPECT_FALSE(view->IsVisible());
+
+  // Wider than the old 115 on one line, yet narrower than twenty text
+  // heights: one line, as wide as it needs.
+  box->SetTextAndFit(u"Display hot keys list now");
+  EXPECT_GT(view->GetWidth(), 115);
+  EXPECT_EQ(view->GetHeight(), oneLineHeight);
+
+  // Past twenty text heights it wraps and grows down, not out.
+  box->SetTextAndFit(u"Creates storage RAID and boost up system performance");
+  EXPECT_LE(view->GetWidth(), 20 * 12 + 6);
+  EXPECT_GT(view->GetHeight(), oneLineHeight);
+  EXPECT_EQ(view->GetHeight(), labelView->GetHeight() + 6);
+
+  // Placed by a pointer near the right and bottom edges it moves back in.
+  view->SetX(380);
+  view->SetY(290);
+  box->SetTextAndFit(u"Display hot keys list now");
+  EXPECT_EQ(view->GetX() + view->GetWidth(), root_->GetWidth());
+  EXPECT_EQ(view->GetY() + view->GetHeight(), root_->GetHeight());
   EXPECT_EQ(labelView->GetX(), 3);
-  EXPECT_EQ(labelView->GetWidth(), box->GetView()->GetWidth() - 6);
+  EXPECT_EQ(labelView->GetWidth(), view->GetWidth() - 6);
 }
 
 }  // namespace

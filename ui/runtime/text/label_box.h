@@ -13,7 +13,9 @@ class CLabelBox : public CController {
   ~CLabelBox() override;
 
   // Copies text, shows it and sizes the box to the label plus a 3-pixel
-  // border on each side.
+  // border on each side: one line as wide as the text, or lines wrapped at
+  // twenty text heights. A box that would cross its parent's right or
+  // bottom edge moves back inside.
   void SetTextAndFit(const CHAR16 *text);
   CTextLabel *Label() const { return label_; }
 

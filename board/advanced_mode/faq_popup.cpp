@@ -7,7 +7,9 @@
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_sync.h"
+#include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/node_widgets.h"
+#include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/views/view.h"
 
 namespace {
@@ -38,6 +40,14 @@ UINT32 FaqRowKind(const PageTableRow &row) {
   }
 }
 
+// Between the pop-up and its button.
+constexpr INT32 kButtonGap = 4;
+
+// A pop-up larger than the screen keeps its top left corner on it.
+INT32 Clamp(INT32 value, INT32 low, INT32 high) {
+  return value > high ? (high > low ? high : low) : (value < low ? low : value);
+}
+
 CView *PopupView() { return gFaqPopupNode != nullptr ? NodeView(*gFaqPopupNode) : nullptr; }
 
 void MakeWidgets() {
@@ -47,7 +57,43 @@ void MakeWidgets() {
   SyncNodeWidget(gFaqPopupNode);
 }
 
+// The button's view on the page it was asked from: the easy mode's or the
+// frame's.
+CView *ButtonView(SetupNodeItem *button) {
+  if (button == nullptr) return nullptr;
+  for (SetupNode *page : {gCurrentFormPageNode, gRefreshPageNode}) {
+    SetupNode *node = page != nullptr ? FindNodeByControl(button, page) : nullptr;
+    if (node != nullptr) return NodeView(*node);
+  }
+  return nullptr;
+}
+
+void PlaceByButton(SetupNodeItem *button) {
+  CView *view = PopupView();
+  CView *buttonView = ButtonView(button);
+  if (view == nullptr || buttonView == nullptr) return;
+  const auto left = static_cast<float>(buttonView->GetAbsoluteX());
+  const auto top = static_cast<float>(buttonView->GetAbsoluteY());
+  const ViewRect rect{left, top, left + static_cast<float>(buttonView->GetWidth()),
+                      top + static_cast<float>(buttonView->GetHeight())};
+  const PopupSpot spot = PopupSpotByButton(rect, view->GetWidth(), view->GetHeight(), static_cast<INT32>(gScreenWidth),
+                                           static_cast<INT32>(gScreenHeight));
+  view->SetX(spot.X);
+  view->SetY(spot.Y);
+}
+
 }  // namespace
+
+PopupSpot PopupSpotByButton(const ViewRect &button, INT32 width, INT32 height, INT32 screenWidth, INT32 screenHeight) {
+  const auto left = static_cast<INT32>(button.Left);
+  const auto right = static_cast<INT32>(button.Right);
+  const auto top = static_cast<INT32>(button.Top);
+  const auto bottom = static_cast<INT32>(button.Bottom);
+  const INT32 x = left + width <= screenWidth ? left : right - width;
+  const INT32 above = top - kButtonGap - height;
+  const INT32 y = above >= 0 ? above : bottom + kButtonGap;
+  return {Clamp(x, 0, screenWidth - width), Clamp(y, 0, screenHeight - height)};
+}
 
 std::span<const PageTableRow> FaqPopupRows() { return kFaqRows; }
 
@@ -57,11 +103,12 @@ void BuildFaqPopup() {
   gFaqPopupNode = root;
 }
 
-void RaiseFaqPopup(bool raise) {
+void RaiseFaqPopup(SetupNodeItem *button, bool raise) {
   MakeWidgets();
   CView *view = PopupView();
   if (view == nullptr) return;
   if (raise) {
+    PlaceByButton(button);
     view->SetVisible(true);
     view->BringToFront();
   } else {
@@ -75,5 +122,5 @@ void ShowFaqPopup(SetupNodeItem *button) {
   ShowPageNode(gFaqPopupNode, nullptr);
   // The page it was asked from, the easy mode's as well as the frame.
   ShowPageNode(gCurrentFormPageNode != nullptr ? gCurrentFormPageNode : gRefreshPageNode, button);
-  RaiseFaqPopup(true);
+  RaiseFaqPopup(button, true);
 }

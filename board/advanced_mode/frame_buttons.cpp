@@ -14,9 +14,9 @@
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "resources/engine_strings.h"
+#include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/node_pages.h"
-#include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/text/label_box.h"
 #include "ui/runtime/views/root_controller.h"
 #include "ui/runtime/views/view.h"
@@ -25,10 +25,12 @@ namespace {
 
 bool FrameShown() { return gRefreshPageNode != nullptr && gLastShownPageNode == gRefreshPageNode; }
 
-// The tooltip sits under the button, kept on the screen.
-constexpr INT32 kTooltipBelow = 3;
+// The tooltip comes 32 pixels below the pointer; where it would reach the
+// screen's right or bottom edge it moves to the right edge instead.
+constexpr INT32 kTooltipBelow = 32;
 constexpr INT32 kTooltipWidth = 115;
 constexpr INT32 kTooltipHeight = 25;
+constexpr INT32 kTooltipRoomBelow = 57;
 constexpr INT32 kTooltipRightMargin = 125;
 
 CView *TooltipView() {
@@ -36,16 +38,15 @@ CView *TooltipView() {
   return tooltip != nullptr ? tooltip->GetView() : nullptr;
 }
 
-void ShowTooltip(SetupNodeItem *item, EngineString text) {
+void ShowTooltip(EngineString text) {
   CLabelBox *tooltip = GetRootController()->Tooltip;
   CView *view = TooltipView();
-  SetupNode *node = FindNodeByControl(item, gRefreshPageNode);
-  CView *button = node != nullptr ? NodeView(*node) : nullptr;
-  CView *root = GetRootController()->RootView;
-  if (view == nullptr || button == nullptr || root == nullptr) return;
-  INT32 x = button->GetAbsoluteX();
-  const INT32 y = button->GetAbsoluteY() + button->GetHeight() + kTooltipBelow;
-  if (x + kTooltipWidth >= root->GetWidth()) x = root->GetWidth() - kTooltipRightMargin;
+  // The box lies on the screen's root view.
+  const CView *root = view != nullptr ? view->GetParent() : nullptr;
+  if (root == nullptr) return;
+  const auto pointer = static_cast<INT32>(GetEventLoop()->PointerX);
+  const INT32 y = static_cast<INT32>(GetEventLoop()->PointerY) + kTooltipBelow;
+  const INT32 x = TopBarTooltipX(pointer, y - kTooltipBelow, root->GetWidth(), root->GetHeight());
   PoolPtr<CHAR16> copy(GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(text), nullptr));
   if (!copy) return;
   view->SetX(x);
@@ -68,6 +69,12 @@ void HideTooltip() {
 
 SetupNodeItem *gLumoModeReturnItem = nullptr;
 
+INT32 TopBarTooltipX(INT32 pointerX, INT32 pointerY, INT32 screenWidth, INT32 screenHeight) {
+  if (pointerX + kTooltipWidth >= screenWidth || pointerY + kTooltipRoomBelow >= screenHeight)
+    return screenWidth - kTooltipRightMargin;
+  return pointerX;
+}
+
 WidgetEvent EventCodeOf(const void *event) {
   if (event == nullptr) return WidgetEvent::Activate;
   WidgetEventRecord record;
@@ -87,7 +94,7 @@ void HotKeysButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, void
       ShowGeneralHelp();
       break;
     case WidgetEvent::PointerEntered:
-      ShowTooltip(item, EngineString::HotKeysTooltip);
+      ShowTooltip(EngineString::HotKeysTooltip);
       break;
     case WidgetEvent::PointerLeft:
       HideTooltip();
@@ -100,10 +107,10 @@ void HotKeysButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, void
 void FaqButtonCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event) {
   switch (EventCodeOf(event)) {
     case WidgetEvent::PointerEntered:
-      RaiseFaqPopup(true);
+      RaiseFaqPopup(item, true);
       break;
     case WidgetEvent::PointerLeft:
-      RaiseFaqPopup(false);
+      RaiseFaqPopup(item, false);
       break;
     case WidgetEvent::Activate:
       ShowFaqPopup(item);

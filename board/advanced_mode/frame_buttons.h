@@ -19,6 +19,11 @@ extern SetupNodeItem *gLumoModeReturnItem;
 // The monitor panel's tick.
 void MonitorPanelCallback(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
 
+// The x of the hot-keys tooltip for the pointer at (pointerX, pointerY):
+// the pointer's own, or 125 pixels in from the right edge when the box
+// would reach the screen's right edge or come within 57 of its bottom.
+INT32 TopBarTooltipX(INT32 pointerX, INT32 pointerY, INT32 screenWidth, INT32 screenHeight);
+
 // The event code of a handler's event record.
 // Activation when none is given.
 WidgetEvent EventCodeOf(const void *event);

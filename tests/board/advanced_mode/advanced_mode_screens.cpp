@@ -6,6 +6,7 @@
 #include "board/advanced_mode/advanced_ids.h"
 #include "board/advanced_mode/advanced_mode.h"
 #include "board/advanced_mode/form_page_stack.h"
+#include "board/advanced_mode/frame_buttons.h"
 #include "board/advanced_mode/language_popup.h"
 #include "board/advanced_mode/top_menu.h"
 #include "board/change_log/save_summary_page.h"
@@ -86,6 +87,21 @@ struct AdvancedShots {
                                if (button != nullptr) ShowLanguagePopup(button->Item);
                              },
                              0, 0, ReleaseShot});
+    // The pointer resting on the hot-keys button: its tooltip below it.
+    ScreenShots().push_back(
+        {"advanced_mode", "hot_keys_tooltip",
+         [](ScreenStage &stage) {
+           ShowTab(stage, advanced_form::kMain);
+           SetupNode *button =
+               gRefreshPageNode != nullptr ? FindNodeById(gRefreshPageNode, advanced_node::kHotKeysButton) : nullptr;
+           CView *view = button != nullptr ? NodeView(*button) : nullptr;
+           if (view == nullptr) return;
+           GetEventLoop()->PointerX = static_cast<UINT32>(view->GetAbsoluteX() + view->GetWidth() / 2);
+           GetEventLoop()->PointerY = static_cast<UINT32>(view->GetAbsoluteY() + view->GetHeight() / 2);
+           WidgetEventRecord entered{WidgetEvent::PointerEntered};
+           HotKeysButtonCallback(button->Item, nullptr, button->Item->Kind, &entered);
+         },
+         0, 0, ReleaseShot});
     ScreenShots().push_back({"advanced_mode", "save_summary",
                              [](ScreenStage &stage) {
                                ShowTab(stage, advanced_form::kMain);

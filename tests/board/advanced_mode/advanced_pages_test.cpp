@@ -13,6 +13,7 @@
 #include "board/advanced_mode/advanced_mode.h"
 #include "board/advanced_mode/advanced_state.h"
 #include "board/advanced_mode/default_pinlist.h"
+#include "board/advanced_mode/faq_popup.h"
 #include "board/advanced_mode/form_item_list.h"
 #include "board/advanced_mode/form_page_stack.h"
 #include "board/advanced_mode/frame_buttons.h"
@@ -32,8 +33,12 @@
 #include "ui/runtime/setup/node_items.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
+#include "ui/runtime/setup/node_widgets.h"
 #include "ui/runtime/setup/question_rows.h"
+#include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/views/property_record.h"
+#include "ui/runtime/views/root_controller.h"
+#include "ui/runtime/views/view.h"
 #include "ui/widgets/layout_helpers.h"
 #include "ui/widgets/widget_property.h"
 
@@ -411,16 +416,69 @@ TEST_F(AdvancedPagesTest, TheEasyPagesTooltipButtonsHearThePointerAndItsFaqStays
                                          look(EasyNode::Faq)}));
   EXPECT_EQ(deaf, std::vector<INT32>{});
 
-  // Its FAQ button shows the pop-up over the easy page, not the frame.
+  // Its FAQ button shows the pop-up over the easy page, not the frame, and
+  // just above the button at the page's left, not where the frame's is.
+  gScreenWidth = 1024;
+  gScreenHeight = 768;
   gCurrentFormPageNode = gLumoModePageNode;
+  // The pages go on a screen's page layer, as the setup's start makes it.
+  CView screen(nullptr);
+  auto *layer = new CView(&screen);
+  CRootController *root = GetRootController();
+  root->AddRef();
+  layer->SetController(root);
+  ShowPageNode(gLumoModePageNode, nullptr);
   SetupNode *faq = FindNodeById(gLumoModePageNode, look(EasyNode::Faq));
   ASSERT_NE(faq, nullptr);
   FaqButtonCallback(faq->Item, nullptr, faq->Item->Kind, nullptr);
   EXPECT_EQ(gLastShownPageNode, gLumoModePageNode);
+  const CView *button = NodeView(*faq);
+  const CView *popup = gFaqPopupNode != nullptr ? NodeView(*gFaqPopupNode) : nullptr;
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetAbsoluteX(), button->GetAbsoluteX());
+  EXPECT_EQ(popup->GetAbsoluteY() + popup->GetHeight() + 4, button->GetAbsoluteY());
+  gScreenWidth = gScreenHeight = 0;
+  ReleaseNodeWidgets(gLumoModePageNode);
+  ReleaseNodeWidgets(gFaqPopupNode);
+  ResetShownPages();
+  root->SetView(nullptr);
   gCurrentFormPageNode = nullptr;
   FreeNodeTree(gLumoModePageNode);
   gLumoModePageNode = nullptr;
   gEasyMode = EasyModeState{};
+}
+
+TEST(PopupSpotByButton, SitsAboveItsButtonAndStaysOnTheScreen) {
+  struct Case {
+    const char *What;
+    ViewRect Button;
+    INT32 ScreenWidth, ScreenHeight;
+    PopupSpot Expected;
+  };
+  // A 300 x 100 pop-up; the buttons are 150 x 26.
+  const Case cases[] = {
+      {"left of the bottom bar: the same left edge", {24, 727, 174, 753}, 1024, 768, {24, 623}},
+      {"right of the bottom bar: the same right edge", {850, 708, 1000, 734}, 1024, 768, {700, 604}},
+      {"in a top bar: below it", {24, 15, 174, 41}, 1024, 768, {24, 45}},
+      {"wider than the room either side: inside the screen", {10, 300, 160, 326}, 200, 600, {0, 196}},
+  };
+  for (const Case &c : cases) {
+    const PopupSpot spot = PopupSpotByButton(c.Button, 300, 100, c.ScreenWidth, c.ScreenHeight);
+    EXPECT_EQ(spot.X, c.Expected.X) << c.What;
+    EXPECT_EQ(spot.Y, c.Expected.Y) << c.What;
+  }
+}
+
+TEST(TopBarTooltipX, FollowsThePointerUnlessTheBoxWouldReachAnEdge) {
+  struct Case {
+    INT32 PointerX, PointerY, Expected;
+  };
+  // 1024 x 768: the box is 115 wide and needs 57 below the pointer.
+  for (const Case c :
+       {Case{500, 20, 500}, Case{908, 20, 908}, Case{909, 20, 899}, Case{500, 710, 500}, Case{500, 711, 899}}) {
+    EXPECT_EQ(TopBarTooltipX(c.PointerX, c.PointerY, 1024, 768), c.Expected) << c.PointerX << "," << c.PointerY;
+  }
 }
 
 class DefaultPinlistTest : public AdvancedPagesTest {

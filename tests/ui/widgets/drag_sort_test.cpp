@@ -228,19 +228,11 @@ TEST_F(DragSort, ATextButtonDraggedByThePointerDropsInItsNewPlace) {
 
   CInputDispatcher *dispatcher = GetInputDispatcher();
   dispatcher->PushHitRoot(page_);
-  CEventLoop *loop = GetEventLoop();
-  auto send = [loop](void (CPointerListener::*event)(INT32, INT32, UINT32), INT32 x, INT32 y) {
-    loop->PointerX = static_cast<UINT32>(x);
-    loop->PointerY = static_cast<UINT32>(y);
-    for (CPointerListener *listener : loop->PointerListeners)
-      if (listener != nullptr) (listener->*event)(x, y, 0);
-    Settle();
-  };
   // The second entry, pressed in its label, goes up above the first.
   const INT32 x = items_[1]->GetAbsoluteX() + 150, y = items_[1]->GetAbsoluteY() + 20;
-  send(&CPointerListener::OnLeftDown, x, y);
-  for (INT32 dy = 5; dy <= 50; dy += 5) send(&CPointerListener::OnMove, x, y - dy);
-  send(&CPointerListener::OnLeftUp, x, y - 50);
+  SendPointer(&CPointerListener::OnLeftDown, x, y);
+  for (INT32 dy = 5; dy <= 50; dy += 5) SendPointer(&CPointerListener::OnMove, x, y - dy);
+  SendPointer(&CPointerListener::OnLeftUp, x, y - 50);
   dispatcher->PopHitRoot();
 
   EXPECT_EQ(owner_.Codes(), std::vector<UINT32>{9});

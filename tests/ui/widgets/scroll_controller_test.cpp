@@ -133,26 +133,18 @@ TEST_F(ScrollControllerTest, DraggingTheThumbOverARowScrollsTheContent) {
 
   CInputDispatcher *dispatcher = GetInputDispatcher();
   dispatcher->PushHitRoot(page_);
-  CEventLoop *loop = GetEventLoop();
-  auto send = [loop](void (CPointerListener::*event)(INT32, INT32, UINT32), INT32 x, INT32 y) {
-    loop->PointerX = static_cast<UINT32>(x);
-    loop->PointerY = static_cast<UINT32>(y);
-    for (CPointerListener *listener : loop->PointerListeners)
-      if (listener != nullptr) (listener->*event)(x, y, 0);
-    Settle();
-  };
   Settle();
   const INT32 x = clip->GetAbsoluteX() + 290, y = clip->GetAbsoluteY() + 100;
   CView *under = page_->HitTest(x, y, HitTestFlag::InputOnly);
   ASSERT_NE(under, nullptr);
   ASSERT_EQ(under->GetParent(), scroller->GetContentView()) << "a row lies under the thumb";
-  send(&CPointerListener::OnLeftDown, x, y);
+  SendPointer(&CPointerListener::OnLeftDown, x, y);
   EXPECT_TRUE(scroller->Animator().Drag.Proportional) << "the press is on the thumb";
-  for (INT32 dy = 4; dy <= 20; dy += 4) send(&CPointerListener::OnMove, x, y + dy);
+  for (INT32 dy = 4; dy <= 20; dy += 4) SendPointer(&CPointerListener::OnMove, x, y + dy);
   // The content goes up by its height / 456 for each pixel the thumb goes down.
   EXPECT_EQ(scroller->GetContentView()->GetY(), -300 - 800 * 20 / 456);
   EXPECT_GT(scroller->Thumb()->Top, 75);
-  send(&CPointerListener::OnLeftUp, x, y + 20);
+  SendPointer(&CPointerListener::OnLeftUp, x, y + 20);
   dispatcher->PopHitRoot();
 }
 

@@ -127,6 +127,16 @@ class WidgetTest : public FirmwareTest {
 
   // The end of a loop turn: the deferred calls run.
   static void Settle() { GetDeferredQueue()->Run(); }
+  // A pointer event at (x, y) as the loop hands it to every listener, then
+  // the end of the turn.
+  static void SendPointer(void (CPointerListener::*event)(INT32, INT32, UINT32), INT32 x, INT32 y) {
+    CEventLoop *loop = GetEventLoop();
+    loop->PointerX = static_cast<UINT32>(x);
+    loop->PointerY = static_cast<UINT32>(y);
+    for (CPointerListener *listener : loop->PointerListeners)
+      if (listener != nullptr) (listener->*event)(x, y, 0);
+    Settle();
+  }
   // A press on item 5 pixels inside its corner, pointer moves by (dx, dy)
   // in steps of at most 10 pixels, each a loop turn, and the release.
   static void DragBy(CView *item, INT32 dx, INT32 dy) {
@@ -138,14 +148,7 @@ class WidgetTest : public FirmwareTest {
     Settle();
     const INT32 longest = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
     const INT32 steps = longest / 10 + 1;
-    for (INT32 s = 1; s <= steps; ++s) {
-      const INT32 x = px + dx * s / steps, y = py + dy * s / steps;
-      loop->PointerX = static_cast<UINT32>(x);
-      loop->PointerY = static_cast<UINT32>(y);
-      for (CPointerListener *listener : loop->PointerListeners)
-        if (listener != nullptr) listener->OnMove(x, y, 0);
-      Settle();
-    }
+    for (INT32 s = 1; s <= steps; ++s) SendPointer(&CPointerListener::OnMove, px + dx * s / steps, py + dy * s / steps);
     item->OnLeftUp(5, 5, 0, item);
     Settle();
   }

@@ -3,11 +3,11 @@
 #include "board/advanced_mode/advanced_ids.h"
 #include "board/advanced_mode/advanced_layouts.h"
 #include "board/advanced_mode/advanced_state.h"
+#include "board/advanced_mode/button_view.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_sync.h"
-#include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/node_widgets.h"
 #include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/views/view.h"
@@ -57,20 +57,9 @@ void MakeWidgets() {
   SyncNodeWidget(gFaqPopupNode);
 }
 
-// The button's view on the page it was asked from: the easy mode's or the
-// frame's.
-CView *ButtonView(SetupNodeItem *button) {
-  if (button == nullptr) return nullptr;
-  for (SetupNode *page : {gCurrentFormPageNode, gRefreshPageNode}) {
-    SetupNode *node = page != nullptr ? FindNodeByControl(button, page) : nullptr;
-    if (node != nullptr) return NodeView(*node);
-  }
-  return nullptr;
-}
-
 void PlaceByButton(SetupNodeItem *button) {
   CView *view = PopupView();
-  CView *buttonView = ButtonView(button);
+  CView *buttonView = ShownButtonView(button);
   if (view == nullptr || buttonView == nullptr) return;
   const auto left = static_cast<float>(buttonView->GetAbsoluteX());
   const auto top = static_cast<float>(buttonView->GetAbsoluteY());

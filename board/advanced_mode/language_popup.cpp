@@ -3,6 +3,7 @@
 #include "board/advanced_mode/advanced_ids.h"
 #include "board/advanced_mode/advanced_layouts.h"
 #include "board/advanced_mode/advanced_state.h"
+#include "board/advanced_mode/button_view.h"
 #include "engine/core/cached_values.h"
 #include "engine/core/language_table.h"
 #include "resources/setup_variables.h"
@@ -87,8 +88,8 @@ void ShowLanguagePopup(SetupNodeItem *button) {
     list->HasCallback = true;
   }
   gLanguagePopupNode = root;
-  SetupNode *buttonNode = button != nullptr ? FindNodeByControl(button, gRefreshPageNode) : nullptr;
-  CView *buttonView = buttonNode != nullptr ? NodeView(*buttonNode) : nullptr;
+  // Below the button that asked, on the easy page as on the frame.
+  CView *buttonView = ShownButtonView(button);
   ShowPageNode(root, nullptr);
   CView *view = NodeView(*root);
   if (buttonView == nullptr || view == nullptr) return;

@@ -407,7 +407,7 @@ TEST_F(AdvancedPagesTest, EveryButtonWhoseHandlerHearsThePointerGetsItsEvents) {
   EXPECT_EQ(deaf, std::vector<INT32>{});
 }
 
-TEST_F(AdvancedPagesTest, TheEasyPagesTooltipButtonsHearThePointerAndItsFaqStaysOnIt) {
+TEST_F(AdvancedPagesTest, TheEasyPagesTooltipButtonsHearThePointerAndItsPopUpsOpenByTheirButtons) {
   FillLumoModeSystemInfo();
   ASSERT_NE(gLumoModePageNode, nullptr);
   const auto [hearing, deaf] = PointerButtons(gLumoModePageNode);
@@ -438,9 +438,24 @@ TEST_F(AdvancedPagesTest, TheEasyPagesTooltipButtonsHearThePointerAndItsFaqStays
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->GetAbsoluteX(), button->GetAbsoluteX());
   EXPECT_EQ(popup->GetAbsoluteY() + popup->GetHeight() + 4, button->GetAbsoluteY());
+
+  // Its language button opens the language list just below it.
+  SetupNode *language = FindNodeById(gLumoModePageNode, look(EasyNode::Language));
+  ASSERT_NE(language, nullptr);
+  ShowLanguagePopup(language->Item);
+  const CView *languageButton = NodeView(*language);
+  const CView *list = gLanguagePopupNode != nullptr ? NodeView(*gLanguagePopupNode) : nullptr;
+  ASSERT_NE(languageButton, nullptr);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetAbsoluteX(), languageButton->GetAbsoluteX());
+  EXPECT_EQ(list->GetAbsoluteY(), languageButton->GetAbsoluteY() + languageButton->GetHeight() + 3);
+
   gScreenWidth = gScreenHeight = 0;
   ReleaseNodeWidgets(gLumoModePageNode);
   ReleaseNodeWidgets(gFaqPopupNode);
+  ReleaseNodeWidgets(gLanguagePopupNode);
+  FreeNodeTree(gLanguagePopupNode);
+  gLanguagePopupNode = nullptr;
   ResetShownPages();
   root->SetView(nullptr);
   gCurrentFormPageNode = nullptr;

@@ -24,13 +24,7 @@ class PageVisibility : public FormEngineTest {
   void Register(const EFI_GUID &guid, std::initializer_list<UINT16> forms) {
     forms::FormSet formSet = NewFormSet(guid);
     for (UINT16 id : forms) formSet.AddForm(id, strings_.Add(u"Form"));
-    std::vector<forms::Bytes> packages{formSet.Package()};
-    for (const std::string &language : strings_.Languages()) packages.push_back(strings_.Package(language));
-    const forms::Bytes list = forms::PackageList(guid, packages);
-    EFI_HII_HANDLE handle = nullptr;
-    ASSERT_EQ(gHiiDatabase->NewPackageList(
-                  gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()), driver_, &handle),
-              EFI_SUCCESS);
+    ASSERT_NE(Publish(formSet, driver_), nullptr);
   }
 
   // Every loaded page by (formset, form), after giving each a parent and

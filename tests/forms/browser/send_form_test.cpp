@@ -90,14 +90,7 @@ class SendFormTest : public FormEngineTest {
     forms::FormSet formSet({.Guid = guid, .Title = strings_.Add(title), .Help = strings_.Add(u"Help")});
     forms::Form &form = formSet.AddForm(formId, strings_.Add(title));
     form.Subtitle(strings_.Add(u"Settings"));
-    std::vector<forms::Bytes> packages{formSet.Package()};
-    for (const std::string &language : strings_.Languages()) packages.push_back(strings_.Package(language));
-    const forms::Bytes list = forms::PackageList(guid, packages);
-    EFI_HII_HANDLE handle = nullptr;
-    EXPECT_EQ(gHiiDatabase->NewPackageList(
-                  gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()), driver_, &handle),
-              EFI_SUCCESS);
-    return handle;
+    return Publish(formSet, driver_);
   }
 
   static EFI_STATUS Send(EFI_HII_HANDLE *handles, UINTN count, const EFI_GUID *formSet) {

@@ -78,6 +78,18 @@ class FormEngineTest : public UtilMachineTest {
   }
   std::vector<UINT8> Stored() { return UtilMachineTest::Stored(u"DriverCfg", kStoreGuid); }
 
+  // Registers the formset with the strings in every language, in a package
+  // list of its own on the given driver handle (none: a handle of its own).
+  EFI_HII_HANDLE Publish(const forms::FormSet &formSet, EFI_HANDLE driver) {
+    std::vector<forms::Bytes> packages{formSet.Package()};
+    for (const std::string &language : strings_.Languages()) packages.push_back(strings_.Package(language));
+    const forms::Bytes list = forms::PackageList(formSet.Describes().Guid, packages);
+    EFI_HII_HANDLE handle = nullptr;
+    EXPECT_EQ(gHiiDatabase->NewPackageList(
+                  gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()), driver, &handle),
+              EFI_SUCCESS);
+    return handle;
+  }
   // The engine's fixed variables come first, as the setup data lists
   // them, so that the driver's stores get indices of their own.
   void UseEngineVariables() {
@@ -93,13 +105,7 @@ class FormEngineTest : public UtilMachineTest {
   // Registers the formset with the driver's handle, loads every formset
   // and builds the cache from storage.
   EFI_HII_HANDLE Load(const forms::FormSet &formSet) {
-    std::vector<forms::Bytes> packages{formSet.Package()};
-    for (const std::string &language : strings_.Languages()) packages.push_back(strings_.Package(language));
-    const forms::Bytes list = forms::PackageList(formSet.Describes().Guid, packages);
-    EFI_HII_HANDLE handle = nullptr;
-    EXPECT_EQ(gHiiDatabase->NewPackageList(
-                  gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()), driver_, &handle),
-              EFI_SUCCESS);
+    const EFI_HII_HANDLE handle = Publish(formSet, driver_);
     UseEngineVariables();
     EXPECT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
     EXPECT_EQ(InitVariableCache(gVariableCache, nullptr), EFI_SUCCESS);

@@ -49,13 +49,8 @@ class EngineRebindTest : public FormEngineTest {
     forms::Form &form = formSet.AddForm(1, strings_.Add(u"Other"));
     for (UINT16 id = 0x900; id < 0x940; ++id)
       form.CheckBox({.Prompt = strings_.Add(u"More"), .Id = id, .VarStore = 1, .VarOffset = UINT16(id - 0x900)});
-    std::vector<forms::Bytes> packages{formSet.Package()};
-    for (const std::string &language : strings_.Languages()) packages.push_back(strings_.Package(language));
-    const forms::Bytes list = forms::PackageList(kSecondGuid, packages);
-    EFI_HII_HANDLE handle = nullptr;
-    ASSERT_EQ(gHiiDatabase->NewPackageList(
-                  gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()), driver_, &handle),
-              EFI_SUCCESS);
+    const EFI_HII_HANDLE handle = Publish(formSet, driver_);
+    ASSERT_NE(handle, nullptr);
     ASSERT_EQ(AddDynamicFormSet(handle, nullptr, 0), EFI_SUCCESS);
   }
 

@@ -436,13 +436,7 @@ TEST_F(Controls, AFormSetThatArrivesWhileTheSetupRunsGetsItsPagesAfterTheTurn) {
   constexpr EFI_GUID kOtherGuid = {0x6F0A3C21, 0x4D5E, 0x4B7A, {0x91, 0x2C, 0x33, 0x0E, 0x5A, 0x6B, 0x7C, 0x8D}};
   forms::FormSet other({.Guid = kOtherGuid, .Title = strings_.Add(u"Other"), .Help = strings_.Add(u"Other help")});
   other.AddForm(1, strings_.Add(u"Other page")).Subtitle(strings_.Add(u"Arrived"));
-  std::vector<forms::Bytes> packages{other.Package()};
-  for (const std::string &language : strings_.Languages()) packages.push_back(strings_.Package(language));
-  const forms::Bytes list = forms::PackageList(kOtherGuid, packages);
-  EFI_HII_HANDLE handle = nullptr;
-  ASSERT_EQ(gHiiDatabase->NewPackageList(
-                gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()), nullptr, &handle),
-            EFI_SUCCESS);
+  ASSERT_NE(Publish(other, nullptr), nullptr);
   EXPECT_EQ(gApplication->PageCount(), before) << "nothing changes under the page";
   Press({kDownKey});
   UnregisterPackageNotifications();
@@ -487,13 +481,7 @@ class MenuBar : public TextPagesTest<FormEngineTest> {
     constexpr EFI_GUID kSecondGuid = {0x1B2C3D4E, 0x5F60, 0x4172, {0x83, 0x94, 0xA5, 0xB6, 0xC7, 0xD8, 0xE9, 0xF0}};
     forms::FormSet second({.Guid = kSecondGuid, .Title = strings_.Add(u"Second"), .Help = strings_.Add(u"Help")});
     second.AddForm(1, strings_.Add(u"Second")).Subtitle(strings_.Add(u"Two"));
-    std::vector<forms::Bytes> packages{second.Package()};
-    for (const std::string &language : strings_.Languages()) packages.push_back(strings_.Package(language));
-    const forms::Bytes list = forms::PackageList(kSecondGuid, packages);
-    EFI_HII_HANDLE handle = nullptr;
-    ASSERT_EQ(gHiiDatabase->NewPackageList(
-                  gHiiDatabase, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER *>(list.data()), nullptr, &handle),
-              EFI_SUCCESS);
+    ASSERT_NE(Publish(second, nullptr), nullptr);
     forms::FormSet first = NewFormSet();
     first.AddForm(1, strings_.Add(u"First")).Subtitle(strings_.Add(u"One"));
     Load(first);

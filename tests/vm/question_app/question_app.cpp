@@ -16,6 +16,7 @@
 #include "platform/strings.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/protocols/hii.h"
+#include "reference_board/common/buffer_store_access.h"
 #include "reference_board/common/debug_port.h"
 #include "tests/vm/question_app/question_forms.h"
 #include "tests/vm/question_app/question_forms_package.h"
@@ -79,79 +80,18 @@ void Report(const CHAR8 *format, ...) {
   board::WriteDebugLine(line);
 }
 
-const EFI_HII_CONFIG_ROUTING_PROTOCOL *Routing() {
-  void *routing = nullptr;
-  if (EFI_ERROR(gBS->LocateProtocol(&gEfiHiiConfigRoutingProtocolGuid, nullptr, &routing))) return nullptr;
-  return static_cast<const EFI_HII_CONFIG_ROUTING_PROTOCOL *>(routing);
-}
-
-CHAR16 *AppendHex(CHAR16 *text, const UINT8 *bytes, UINTN size) {
-  static constexpr CHAR16 kDigits[] = u"0123456789abcdef";
-  for (UINTN i = 0; i < size; ++i) {
-    *text++ = kDigits[bytes[i] >> 4];
-    *text++ = kDigits[bytes[i] & 0xF];
-  }
-  *text = 0;
-  return text;
-}
-
-// "GUID=...&NAME=...&PATH=...&OFFSET=0&WIDTH=50": the whole store.
-CHAR16 *WholeStoreRequest() {
-  constexpr UINTN kCharacters =
-      5 + 32 + 6 + 4 * (sizeof(kQuestionStoreName) - 1) + 6 + 2 * sizeof(kDriverPath) + 20 + 1;
-  auto *request = static_cast<CHAR16 *>(AllocateZeroPool(kCharacters * sizeof(CHAR16)));
-  if (request == nullptr) return nullptr;
-  CHAR16 *at = request;
-  StrCpyS(at, 6, u"GUID=");
-  at = AppendHex(at + 5, reinterpret_cast<const UINT8 *>(&kQuestionStoreGuid), sizeof(EFI_GUID));
-  StrCpyS(at, 7, u"&NAME=");
-  at += 6;
-  for (const char *c = kQuestionStoreName; *c != 0; ++c) {
-    const UINT8 character[2] = {0, static_cast<UINT8>(*c)};
-    at = AppendHex(at, character, sizeof character);
-  }
-  StrCpyS(at, 7, u"&PATH=");
-  at = AppendHex(at + 6, reinterpret_cast<const UINT8 *>(&kDriverPath), sizeof(kDriverPath));
-  UnicodeSPrint(at, 20 * sizeof(CHAR16), u"&OFFSET=0&WIDTH=%x", static_cast<UINT32>(kStoreSize));
-  return request;
-}
-
-bool Contains(const CHAR16 *text, const CHAR16 *part) {
-  const UINTN length = StrLen(part);
-  for (; *text != 0; ++text)
-    if (StrnCmp(text, part, length) == 0) return true;
-  return false;
-}
+constexpr board::BufferStore kStore = {
+    gStore, sizeof gStore, &kQuestionStoreGuid, kQuestionStoreName, &kDriverPath.Vendor, sizeof kDriverPath};
 
 EFI_STATUS EFIAPI ExtractConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, const CHAR16 *request, EFI_STRING *progress,
                                 EFI_STRING *results) {
-  if (progress == nullptr || results == nullptr) return EFI_INVALID_PARAMETER;
-  const EFI_HII_CONFIG_ROUTING_PROTOCOL *routing = Routing();
-  if (routing == nullptr) return EFI_NOT_FOUND;
-  PoolPtr<CHAR16> whole;
-  const CHAR16 *asked = request;
-  if (request == nullptr || !Contains(request, u"&OFFSET=")) {
-    whole.reset(WholeStoreRequest());
-    if (!whole) return EFI_OUT_OF_RESOURCES;
-    asked = whole.get();
-  }
-  EFI_STRING blockProgress = nullptr;
-  const EFI_STATUS status = routing->BlockToConfig(routing, asked, gStore, sizeof gStore, results, &blockProgress);
-  if (request != nullptr) *progress = const_cast<CHAR16 *>(request + StrLen(request));
-  return status;
+  return board::ExtractStoreConfig(kStore, request, progress, results);
 }
 
 EFI_STATUS EFIAPI RouteConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL *, const CHAR16 *configuration,
                               EFI_STRING *progress) {
-  if (configuration == nullptr || progress == nullptr) return EFI_INVALID_PARAMETER;
-  const EFI_HII_CONFIG_ROUTING_PROTOCOL *routing = Routing();
-  if (routing == nullptr) return EFI_NOT_FOUND;
-  UINT8 block[kStoreSize];
-  CopyMem(block, gStore, sizeof block);
-  UINTN size = sizeof block;
-  const EFI_STATUS status = routing->ConfigToBlock(routing, configuration, block, &size, progress);
+  const EFI_STATUS status = board::RouteStoreConfig(kStore, configuration, progress);
   if (EFI_ERROR(status)) return status;
-  CopyMem(gStore, block, sizeof block);
   CHAR16 name[sizeof(kQuestionStoreName)] = {};
   for (UINTN i = 0; kQuestionStoreName[i] != 0; ++i) name[i] = static_cast<CHAR16>(kQuestionStoreName[i]);
   const EFI_STATUS kept = gRT->SetVariable(

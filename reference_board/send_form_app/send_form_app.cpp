@@ -27,24 +27,10 @@ using board::ExtractStoreConfig;
 using board::RouteStoreConfig;
 
 constexpr UINTN kLineSize = 160;
-constexpr UINT8 kHardwareVendorSubtype = 0x04;
 // The block the callback writes: two bytes at offset 4.
 constexpr CHAR16 kPartialWrite[] = u"OFFSET=4&WIDTH=2&VALUE=beef";
 
-#pragma pack(push, 1)
-struct VendorDevicePath {
-  EFI_DEVICE_PATH_PROTOCOL Vendor;
-  EFI_GUID Guid;
-  EFI_DEVICE_PATH_PROTOCOL End;
-};
-#pragma pack(pop)
-static_assert(sizeof(VendorDevicePath) == 24);
-
-constexpr VendorDevicePath kDriverPath = {
-    {HARDWARE_DEVICE_PATH, kHardwareVendorSubtype, {20, 0}},
-    kDemoFormSetGuid,
-    {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {4, 0}},
-};
+constexpr board::VendorDevicePath kDriverPath = board::VendorPathOf(kDemoFormSetGuid);
 
 // Byte 0 is the mode (0 or 1), byte 1 the level (0-9); the rest a pattern
 // that shows which bytes a write touched.
@@ -129,7 +115,7 @@ EFI_STATUS EFIAPI SendFormAppEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *) {
   for (UINTN i = 0; kDemoStoreName[i] != 0; ++i) gStoreName[i] = static_cast<CHAR16>(kDemoStoreName[i]);
   EFI_HANDLE driver = nullptr;
   EFI_STATUS status = gBS->InstallMultipleProtocolInterfaces(&driver, &gEfiDevicePathProtocolGuid,
-                                                             const_cast<VendorDevicePath *>(&kDriverPath),
+                                                             const_cast<board::VendorDevicePath *>(&kDriverPath),
                                                              &gEfiHiiConfigAccessProtocolGuid, &gConfigAccess, nullptr);
   if (EFI_ERROR(status)) {
     Report("send form app: no driver handle: %r", status);
@@ -154,7 +140,7 @@ EFI_STATUS EFIAPI SendFormAppEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *) {
   auto *hii = static_cast<EFI_HII_DATABASE_PROTOCOL *>(database);
   hii->RemovePackageList(hii, forms);
   gBS->UninstallMultipleProtocolInterfaces(driver, &gEfiDevicePathProtocolGuid,
-                                           const_cast<VendorDevicePath *>(&kDriverPath),
+                                           const_cast<board::VendorDevicePath *>(&kDriverPath),
                                            &gEfiHiiConfigAccessProtocolGuid, &gConfigAccess, nullptr);
   return status;
 }

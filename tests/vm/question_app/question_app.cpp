@@ -26,7 +26,6 @@ namespace {
 using namespace question_app;
 
 constexpr UINTN kLineSize = 200;
-constexpr UINT8 kHardwareVendorSubtype = 0x04;
 constexpr UINT8 kYesNoBox = 3;
 // A menu string id that names no text: the menu comes without a legend.
 constexpr UINT16 kNoLegend = 0xFFFF;
@@ -42,20 +41,7 @@ constexpr UINTN kMicrosecondsPerSecond = 1000 * 1000;
 constexpr UINT64 kShownPercent = 40;
 constexpr UINTN kShownSeconds = 4;
 
-#pragma pack(push, 1)
-struct VendorDevicePath {
-  EFI_DEVICE_PATH_PROTOCOL Vendor;
-  EFI_GUID Guid;
-  EFI_DEVICE_PATH_PROTOCOL End;
-};
-#pragma pack(pop)
-static_assert(sizeof(VendorDevicePath) == 24);
-
-constexpr VendorDevicePath kDriverPath = {
-    {HARDWARE_DEVICE_PATH, kHardwareVendorSubtype, {20, 0}},
-    kQuestionFormSetGuid,
-    {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {4, 0}},
-};
+constexpr board::VendorDevicePath kDriverPath = board::VendorPathOf(kQuestionFormSetGuid);
 
 // The store as the application starts: the single choice on its option,
 // the stepped number at 50, the hex number at 0x1A2B, the wide one at 1.
@@ -191,7 +177,7 @@ EFI_STATUS EFIAPI QuestionAppEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *) {
   InitialStore();
   EFI_HANDLE driver = nullptr;
   EFI_STATUS status = gBS->InstallMultipleProtocolInterfaces(&driver, &gEfiDevicePathProtocolGuid,
-                                                             const_cast<VendorDevicePath *>(&kDriverPath),
+                                                             const_cast<board::VendorDevicePath *>(&kDriverPath),
                                                              &gEfiHiiConfigAccessProtocolGuid, &gConfigAccess, nullptr);
   if (EFI_ERROR(status)) {
     Report("question app: no driver handle: %r", status);
@@ -215,7 +201,7 @@ EFI_STATUS EFIAPI QuestionAppEntry(EFI_HANDLE, EFI_SYSTEM_TABLE *) {
   Report("question app: SendForm returned %r", status);
   hii->RemovePackageList(hii, gForms);
   gBS->UninstallMultipleProtocolInterfaces(driver, &gEfiDevicePathProtocolGuid,
-                                           const_cast<VendorDevicePath *>(&kDriverPath),
+                                           const_cast<board::VendorDevicePath *>(&kDriverPath),
                                            &gEfiHiiConfigAccessProtocolGuid, &gConfigAccess, nullptr);
   return status;
 }

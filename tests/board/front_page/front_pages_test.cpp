@@ -65,34 +65,41 @@ constexpr INT32 kPriority = static_cast<INT32>(FrontNode::BootPriority);
 constexpr INT32 kPopup = static_cast<INT32>(FrontNode::BootPopup);
 
 TEST(FrontPage, ButtonsFollowTheStoredOrderAndAFirstStartStoresTheTableOrder) {
-  EXPECT_EQ(InFreshProcess([] {
-              BootBoard board;
-              board.SetVariable(kFrontPageOrderName, kFrontPageOrderGuid, Bytes({7, 5, 6, 8, 9}));
-              board.Start();
-              BuildFrontPageLayout();
-              if (StripButtons() != std::vector<INT32>{kShell, kEnter, kLeave, kPriority, kPopup})
-                return Problems{"stored order not shown"};
-              WriteFrontPageOrder();  // nothing dragged: the stored order stays
-              const sim::StoredVariable *kept = board.Variable(kFrontPageOrderName, kFrontPageOrderGuid);
-              if (kept == nullptr || kept->Data != Bytes({7, 5, 6, 8, 9})) return Problems{"stored order changed"};
-              return Problems{};
-            }),
-            Problems{});
-  EXPECT_EQ(InFreshProcess([] {
-              BootBoard board;
-              board.SetVariable(kFrontPageOrderName, kFrontPageOrderGuid, Bytes({3, 5, 6, 8, 9}));
-              board.Start();
-              BuildFrontPageLayout();
-              if (StripButtons() != std::vector<INT32>{kEnter, kLeave, kShell, kPriority, kPopup})
-                return Problems{"a bad order was used"};
-              WriteFrontPageOrder();
-              const sim::StoredVariable *stored = board.Variable(kFrontPageOrderName, kFrontPageOrderGuid);
-              if (stored == nullptr || stored->Data != Bytes({5, 6, 7, 8, 9}))
-                return Problems{"table order not stored"};
-              if (stored->Attributes != kFrontPageOrderAttributes) return Problems{"attributes"};
-              return Problems{};
-            }),
-            Problems{});
+  struct Case {
+    const char *Name;
+    std::vector<UINT8> Stored;  // rows, two bytes each
+    std::vector<INT32> Shown;
+    std::vector<UINT8> StoredAfter;  // once the order is written with nothing dragged
+    bool Rewritten;                  // by the page, with the order's attributes
+  };
+  const Case cases[] = {
+      {"a stored order",
+       Bytes({7, 5, 6, 8, 9}),
+       {kShell, kEnter, kLeave, kPriority, kPopup},
+       Bytes({7, 5, 6, 8, 9}),
+       false},
+      {"a bad order: the table's",
+       Bytes({3, 5, 6, 8, 9}),
+       {kEnter, kLeave, kShell, kPriority, kPopup},
+       Bytes({5, 6, 7, 8, 9}),
+       true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(InFreshProcess([&c] {
+                BootBoard board;
+                board.SetVariable(kFrontPageOrderName, kFrontPageOrderGuid, c.Stored);
+                board.Start();
+                BuildFrontPageLayout();
+                if (StripButtons() != c.Shown) return Problems{"shown in another order"};
+                WriteFrontPageOrder();
+                const sim::StoredVariable *stored = board.Variable(kFrontPageOrderName, kFrontPageOrderGuid);
+                if (stored == nullptr || stored->Data != c.StoredAfter) return Problems{"stored another order"};
+                if (c.Rewritten && stored->Attributes != kFrontPageOrderAttributes) return Problems{"attributes"};
+                return Problems{};
+              }),
+              Problems{});
+  }
 }
 
 TEST(FrontPage, ADroppedOrderIsStoredAtTheNextSave) {

@@ -62,12 +62,16 @@ void FreePopup() {
   gLanguagePopupNode = nullptr;
 }
 
-// Every text of the frame and the static pages in the language now in force.
+// Every text of the frame, of the page shown (the easy page's, when the
+// list was opened there) and of the static pages in the language now in
+// force.
 void ShowTextsAgain() {
   MarkStaticPagesForUpdate();
-  if (gRefreshPageNode == nullptr) return;
-  ForEachNode(gRefreshPageNode, [](SetupNode *n) { RaiseUpdateLevel(n, UpdateLevel::Content); });
-  SyncNodeWidget(gRefreshPageNode);
+  for (SetupNode *page : {gRefreshPageNode, gCurrentFormPageNode}) {
+    if (page == nullptr || (page == gCurrentFormPageNode && page == gRefreshPageNode)) continue;
+    ForEachNode(page, [](SetupNode *n) { RaiseUpdateLevel(n, UpdateLevel::Content); });
+    SyncNodeWidget(page);
+  }
 }
 
 }  // namespace

@@ -232,11 +232,12 @@ void FillInformation(EFI_STRING_ID id, SystemInfoItem item, EngineString label) 
   if (id == 0 || gBoardInfoCallbacks.GetSystemInfoString == nullptr) return;
   CHAR16 *text = nullptr;
   gBoardInfoCallbacks.GetSystemInfoString(item, &text, nullptr);
+  // Each language gets the label in its own words.
   if (text != nullptr && text[0] != 0) {
-    PoolPtr<CHAR16> prefix(label == EngineString{}
-                               ? nullptr
-                               : GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(label), nullptr));
-    HiiSetStringFormatted(gEngineHiiHandle, id, u"%s%s", prefix ? prefix.get() : u"", text);
+    if (label == EngineString{})
+      HiiSetStringFormatted(gEngineHiiHandle, id, u"%s", text);
+    else
+      HiiSetStringAfterLabel(gEngineHiiHandle, id, static_cast<EFI_STRING_ID>(label), text);
   }
   FreePoolAndNull(text);
 }

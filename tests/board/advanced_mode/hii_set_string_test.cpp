@@ -1,7 +1,7 @@
 // A string rewritten in every language of its package: the text formatted
 // once and cut at 1023 characters, set language by language in the
 // package's order, and the first refusal returned with the languages after
-// it left alone.
+// it left alone; or a text after a label, each language with its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,12 +43,33 @@ EFI_STATUS EFIAPI FakeSetString(const EFI_HII_STRING_PROTOCOL *, EFI_HII_HANDLE,
   return EFI_SUCCESS;
 }
 
+// The label's translations; a language missing here has none.
+std::vector<Recorded> gLabels;
+
+EFI_STATUS EFIAPI FakeGetString(const EFI_HII_STRING_PROTOCOL *, const CHAR8 *language, EFI_HII_HANDLE, EFI_STRING_ID,
+                                CHAR16 *text, UINTN *size, EFI_FONT_INFO **) {
+  const std::string name(reinterpret_cast<const char *>(language));
+  for (const Recorded &label : gLabels) {
+    if (label.Language != name) continue;
+    const UINTN needed = (label.Text.size() + 1) * sizeof(CHAR16);
+    if (*size < needed) {
+      *size = needed;
+      return EFI_BUFFER_TOO_SMALL;
+    }
+    for (UINTN i = 0; i <= label.Text.size(); ++i) text[i] = label.Text.c_str()[i];
+    *size = needed;
+    return EFI_SUCCESS;
+  }
+  return EFI_NOT_FOUND;
+}
+
 class HiiSetStringFormattedTest : public UtilMachineTest {
  protected:
   void SetUp() override {
     UtilMachineTest::SetUp();
     protocol_.GetLanguages = FakeGetLanguages;
     protocol_.SetString = FakeSetString;
+    protocol_.GetString = FakeGetString;
     saved_ = gHiiString;
     gHiiString = &protocol_;
     gSet.clear();
@@ -92,6 +113,15 @@ TEST_F(HiiSetStringFormattedTest, ALongTextIsCut) {
   EXPECT_EQ(HiiSetStringFormatted(handle_, 199, u"%s", longText.c_str()), EFI_SUCCESS);
   ASSERT_EQ(gSet.size(), 1u);
   EXPECT_EQ(gSet[0].Text.size(), 1023u);
+}
+
+TEST_F(HiiSetStringFormattedTest, ALabelComesInEachLanguagesOwnWords) {
+  gLabels = {{"en-US", u"Speed: "}, {"fr-FR", u"Vitesse : "}};
+  EXPECT_EQ(HiiSetStringAfterLabel(handle_, 272, 271, u"3799 MHz"), EFI_SUCCESS);
+  ASSERT_EQ(gSet.size(), 3u);
+  EXPECT_EQ(gSet[0].Text, u"Speed: 3799 MHz");
+  EXPECT_EQ(gSet[1].Text, u"Vitesse : 3799 MHz");
+  EXPECT_EQ(gSet[2].Text, u"3799 MHz") << "a language without the label";
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ void CFanCurveLayout::ShowTooltip(CView *handle) {
   PoolPtr<CHAR16> format(
       GetHiiStringCopy(gEngineHiiHandle, static_cast<EFI_STRING_ID>(EngineString::FanChartTooltip), nullptr));
   CHAR16 text[kTooltipLength];
-  UnicodeSPrint(text, sizeof(text), format ? format.get() : kTooltipFormat, scale.Temperature(handle->GetX()),
+  UnicodeSPrint(text, kTooltipLength, format ? format.get() : kTooltipFormat, scale.Temperature(handle->GetX()),
                 scale.Duty(handle->GetY()));
   root->Tooltip->SetTextAndFit(text);
 }

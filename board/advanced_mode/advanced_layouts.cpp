@@ -17,33 +17,14 @@ using namespace frame_extent;
 namespace node = advanced_node;
 
 // Properties the common style names leave out.
-enum class Extra : UINT32 {
-  TextAlign = 312,
-  SecondAlign = 328,
-  AutoHeight = 330,
-  MarginLeft = 342,
-  MarginTop = 343,    // a flow's space above its items
-  MarginRight = 344,  // a flow's gap between its items
-  SpacingA = 346,
-  SpacingB = 347,
-  TimerInterval = 354,
-  CommitOnChange = 355,
-  TracksSelection = 366,
-  ListNavigation = 388,
-  ImageId = 372,
-  HoverEvents = 401,
-  ClipChildren = 405,
-  SelectedTextColor = 1024,
-};
-constexpr layout::Property With(Extra id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 
 enum class TextAlign : UINT32 { Left = 0, Centre = 1, Right = 2 };
 constexpr UINT32 Align(TextAlign align) { return static_cast<UINT32>(align); }
 
 constexpr auto Fill(UINT32 colour) { return Props(Set(Id::BackgroundColor, colour)); }
-constexpr auto Picture(UINT16 image) { return Props(With(Extra::ImageId, image)); }
+constexpr auto Picture(UINT16 image) { return Props(Set(Id::NormalImageId, image)); }
 constexpr auto Centred() {
-  return Props(With(Extra::TextAlign, Align(TextAlign::Centre)), With(Extra::SecondAlign, Align(TextAlign::Centre)));
+  return Props(Set(Id::TextAlign, Align(TextAlign::Centre)), Set(Id::SecondAlign, Align(TextAlign::Centre)));
 }
 constexpr auto Small(UINT32 colour) { return Props(Set(Id::TextColor, colour), Set(Id::TextSize, theme::MonitorText)); }
 // A bar button: secondary text that lights up like a row on hover and focus.
@@ -51,7 +32,7 @@ constexpr auto BarButton = style::Row + Centred() + Props(Set(Id::TextSize, them
                            Props(Set(Id::TextColor, theme::SecondaryText));
 // A tab: the current one keeps the accent text on a faint focused-row
 // fill while the focus is elsewhere on the page.
-constexpr auto Tab = style::Row + Centred() + Props(With(Extra::SelectedTextColor, theme::Accent));
+constexpr auto Tab = style::Row + Centred() + Props(Set(Id::SelectedTextColor, theme::Accent));
 
 // Six whole tabs show at once; the row scrolls to the others, and shows
 // no sliver of the next.
@@ -68,40 +49,40 @@ constexpr auto kFrameLayout = Layout(
           Rect(kMonitorX - 8, kTopBarHeight, kMonitorWidth + 8, kBottomBarY - 12 - kTopBarHeight), Fill(theme::Bar)),
     Group(node::kAccentLine, Rect(0, kTopBarHeight, theme::ScreenWidth, theme::DividerHeight), Fill(theme::Divider)),
     Group(node::kVersion, Rect(24, kBottomBarY, 480, 29), Small(theme::Greyed),
-          Props(With(Extra::SecondAlign, Align(TextAlign::Centre)))),
+          Props(Set(Id::SecondAlign, Align(TextAlign::Centre)))),
 
     Group(node::kTopBar, Rect(0, 0, theme::ScreenWidth, kTopBarHeight)), Group(node::kClockArea, Rect(24, 14, 232, 44)),
     Group(node::kCalendar, Rect(0, 0, 232, 44), style::Row),
     Group(node::kSeparatorLeft, Rect(272, 20, 1, 32), Fill(theme::Divider)),
     Group(node::kSeparatorRight, Rect(1000, 20, 1, 32), Fill(theme::Divider)),
-    Group(node::kTopButtons, Rect(296, 23, 696, 26), Props(With(Extra::SpacingA, theme::Gap))),
+    Group(node::kTopButtons, Rect(296, 23, 696, 26), Props(Set(Id::SpacingA, theme::Gap))),
     // The buttons with a tooltip hear the pointer come and go.
-    Group(node::kLanguageButton, Rect(0, 0, 96, 26), BarButton, Props(With(Extra::HoverEvents, 1))),
-    Group(node::kPinlistButton, Rect(0, 0, 112, 26), BarButton, Props(With(Extra::HoverEvents, 1))),
-    Group(node::kFanButton, Rect(0, 0, 144, 26), BarButton, Props(With(Extra::HoverEvents, 1))),
-    Group(node::kWizardButton, Rect(0, 0, 192, 26), BarButton, Props(With(Extra::HoverEvents, 1))),
-    Group(node::kHotKeysButton, Rect(0, 0, 112, 26), BarButton, Props(With(Extra::HoverEvents, 1))),
+    Group(node::kLanguageButton, Rect(0, 0, 96, 26), BarButton, Props(Set(Id::HoverEvents, 1))),
+    Group(node::kPinlistButton, Rect(0, 0, 112, 26), BarButton, Props(Set(Id::HoverEvents, 1))),
+    Group(node::kFanButton, Rect(0, 0, 144, 26), BarButton, Props(Set(Id::HoverEvents, 1))),
+    Group(node::kWizardButton, Rect(0, 0, 192, 26), BarButton, Props(Set(Id::HoverEvents, 1))),
+    Group(node::kHotKeysButton, Rect(0, 0, 112, 26), BarButton, Props(Set(Id::HoverEvents, 1))),
 
     Group(node::kSetupPages, Rect(0, kSetupPagesY, theme::ScreenWidth, kSetupPagesHeight)),
     // Moving along the tabs opens each one's page; the row marks the tab
     // last focused as the current one.
     Group(node::kTopMenu, Rect(kTopMenuX, 0, kTopMenuWidth, kTabHeight),
-          Props(With(Extra::SpacingB, theme::Step), With(Extra::ListNavigation, 1), With(Extra::TracksSelection, 1))),
+          Props(Set(Id::SpacingB, theme::Step), Set(Id::ListNavigation, 1), Set(Id::TracksSelection, 1))),
     Group(node::kTopMenuEntry, Rect(0, 0, kTabWidth, kTabHeight), Tab),
     // A page sliding in or out stays inside the stack's box.
-    Group(node::kFormPageStack, Rect(0, kStackY, kStackWidth, kStackHeight), Props(With(Extra::ClipChildren, 1))),
+    Group(node::kFormPageStack, Rect(0, kStackY, kStackWidth, kStackHeight), Props(Set(Id::ClipChildren, 1))),
     Group(node::kHelpIcon, Rect(24, 514, 20, 20), Picture(advanced_image::kHelp)),
     Group(node::kHelpText, Rect(50, 514, 777, 80), style::Help),
 
     Group(node::kMonitorPanel, Rect(kMonitorX, kMonitorY, kMonitorWidth, kMonitorHeight),
-          Props(With(Extra::TimerInterval, 2))),
+          Props(Set(Id::TimerInterval, 2))),
     Group(node::kMonitorList, Rect(8, 0, kMonitorWideCell + 4, kMonitorHeight)),
-    Group(node::kMonitorHeader, Rect(0, 0, kMonitorWideCell, 36), Props(With(Extra::MarginRight, theme::Gap))),
+    Group(node::kMonitorHeader, Rect(0, 0, kMonitorWideCell, 36), Props(Set(Id::MarginRight, theme::Gap))),
     Group(node::kMonitorIcon, Rect(0, 6, 24, 24), Picture(advanced_image::kMonitor)),
     Group(node::kMonitorTitle, Rect(32, 0, kMonitorWideCell - 32, 36), style::Title,
-          Props(Set(Id::TextSize, theme::HelpText), With(Extra::SecondAlign, Align(TextAlign::Centre)))),
+          Props(Set(Id::TextSize, theme::HelpText), Set(Id::SecondAlign, Align(TextAlign::Centre)))),
     Group(node::kMonitorGroupTitle, Rect(0, 4, kMonitorWideCell, 24), Small(theme::Accent),
-          Props(With(Extra::SecondAlign, Align(TextAlign::Centre)))),
+          Props(Set(Id::SecondAlign, Align(TextAlign::Centre)))),
     Group(node::kMonitorCell, Rect(0, 0, kMonitorCell, 40)),
     Group(node::kMonitorWideCell, Rect(0, 0, kMonitorWideCell, 40)),
     Group(node::kMonitorLabel, Rect(0, 0, kMonitorCell - 4, 18), Small(theme::SecondaryText)),
@@ -116,7 +97,7 @@ constexpr auto kFrameLayout = Layout(
     Group(node::kLastModifiedButton, Rect(0, 0, 150, 26), BarButton),
     Group(node::kBottomSeparator, Rect(0, 4, 1, 18), Fill(theme::Divider)),
     Group(node::kLumoModeButton, Rect(0, 0, 150, 26), BarButton),
-    Group(node::kFaqButton, Rect(0, 0, 150, 26), BarButton, Props(With(Extra::HoverEvents, 1))));
+    Group(node::kFaqButton, Rect(0, 0, 150, 26), BarButton, Props(Set(Id::HoverEvents, 1))));
 
 // Rows: prompts share the left edge, values the one at theme::ValueLeft.
 constexpr INT32 kPromptWidth = 500;
@@ -132,12 +113,11 @@ constexpr INT32 kIconSide = 20;
 constexpr auto Prompt(INT32 width) {
   return Rect(theme::PromptLeft, (theme::RowHeight - theme::FieldHeight) / 2, width, theme::FieldHeight);
 }
-constexpr auto Middle() { return Props(With(Extra::SecondAlign, Align(TextAlign::Centre))); }
+constexpr auto Middle() { return Props(Set(Id::SecondAlign, Align(TextAlign::Centre))); }
 // Prompts start one step of space in from the row's edge, and fields sit
 // in the middle of the row, where its focus and hover fill is.
 constexpr auto RowInset() {
-  return Props(With(Extra::MarginLeft, theme::Space(3)),
-               With(Extra::MarginTop, (theme::RowHeight - theme::FieldHeight) / 2));
+  return Props(Set(Id::MarginLeft, theme::Space(3)), Set(Id::MarginTop, (theme::RowHeight - theme::FieldHeight) / 2));
 }
 // A button inside a row lights up with the row's own fill: a fill of its
 // own would be a second, differently sized box.
@@ -197,7 +177,7 @@ constexpr auto kFormItemLayout = Layout(
     Group(node_id::kCheckBoxValue, Value(style::SwitchWidth), style::Switch),
     Group(node_id::kTextValue, Value(kValueWidth), style::Help, Middle()),
     // A number stepped with "+" or "-", or typed and left, is stored at once.
-    Group(node_id::kEntryValue, Value(kValueWidth), style::Button, Props(With(Extra::CommitOnChange, 1))),
+    Group(node_id::kEntryValue, Value(kValueWidth), style::Button, Props(Set(Id::CommitOnChange, 1))),
     Group(node_id::kPasswordValue, Value(kValueWidth), style::Button),
     Group(node_id::kDateValue, Value(kValueWidth), style::Button),
     Group(node_id::kTimeValue, Value(kValueWidth), style::Button));

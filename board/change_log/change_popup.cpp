@@ -44,9 +44,8 @@ constexpr auto kListColours = layout::Props(ListColour(WidgetProperty::ListTextC
 
 // The buttons' words centred in them, as in every dialog.
 constexpr UINT32 kCentred = 1;
-constexpr layout::Property With(WidgetProperty id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
-constexpr auto kButton = style::Button + layout::Props(With(WidgetProperty::TextAlign, kCentred),
-                                                       With(WidgetProperty::SecondAlign, kCentred));
+constexpr auto kButton = style::Button + layout::Props(layout::Set(WidgetProperty::TextAlign, kCentred),
+                                                       layout::Set(WidgetProperty::SecondAlign, kCentred));
 
 constexpr auto kLayout = layout::Layout(
     layout::Group(Look(kRoot), layout::Centred(kCardWidth, kCardHeight), style::Card),

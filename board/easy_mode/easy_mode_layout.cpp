@@ -13,22 +13,6 @@ using layout::Rect;
 using layout::Set;
 using namespace easy_extent;
 
-enum class Extra : UINT32 {
-  TextAlign = 312,
-  SecondAlign = 328,
-  IconSize = 350,
-  IconPosition = 352,
-  TimerTicks = 354,
-  StripDirection = 340,
-  StripSpacing = 347,
-  ImageId = 372,
-  IconId = 382,
-  CurveOffsetX = 364,
-  CurveOffsetY = 365,
-  HoverEvents = 401,
-};
-constexpr layout::Property With(Extra id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
-
 constexpr UINT32 kLeft = 0;
 constexpr UINT32 kCentre = 1;
 constexpr UINT32 kRight = 2;
@@ -38,9 +22,7 @@ constexpr UINT32 kColumnStrip = 0;
 constexpr UINT32 kSecondTicks = 10;
 
 constexpr auto Fill(UINT32 colour) { return Props(Set(Id::BackgroundColor, colour)); }
-constexpr auto Align(UINT32 horizontal) {
-  return Props(With(Extra::TextAlign, horizontal), With(Extra::SecondAlign, kCentre));
-}
+constexpr auto Align(UINT32 horizontal) { return Props(Set(Id::TextAlign, horizontal), Set(Id::SecondAlign, kCentre)); }
 constexpr auto Text(UINT32 colour, INT32 size) { return Props(Set(Id::TextColor, colour), Set(Id::TextSize, size)); }
 // A card's heading: accent text at row size.
 constexpr auto Heading = Text(theme::Accent, theme::RowText) + Align(kLeft);
@@ -50,15 +32,15 @@ constexpr auto ValueRight = Text(theme::Text, theme::HelpText) + Align(kRight);
 constexpr auto BarButton = style::Row + Align(kCentre) + Props(Set(Id::TextSize, theme::MonitorText)) +
                            Props(Set(Id::TextColor, theme::SecondaryText));
 // The buttons with a tooltip or a pop-up hear the pointer come and go.
-constexpr auto Hover = Props(With(Extra::HoverEvents, 1));
+constexpr auto Hover = Props(Set(Id::HoverEvents, 1));
 constexpr auto Button = style::Button + Align(kCentre);
 constexpr auto IconButton(UINT16 image) {
   return style::Row + Align(kCentre) +
-         Props(With(Extra::IconPosition, kIconLeft), With(Extra::IconSize, 24), With(Extra::IconId, image));
+         Props(Set(Id::IconPosition, kIconLeft), Set(Id::IconSize, 24), Set(Id::IconIdFirst, image));
 }
 constexpr auto BootEntry(UINT16 image) {
   return style::Button + Align(kLeft) +
-         Props(With(Extra::IconPosition, kIconLeft), With(Extra::IconSize, 20), With(Extra::IconId, image));
+         Props(Set(Id::IconPosition, kIconLeft), Set(Id::IconSize, 20), Set(Id::IconIdFirst, image));
 }
 
 constexpr INT32 kPad = 16;
@@ -108,7 +90,7 @@ constexpr INT32 BarX(INT32 fromRight) { return theme::ScreenWidth - 24 - (fromRi
 
 constexpr auto kLayout = layout::Layout(
     Group(EasyNode::Root, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page),
-          Props(With(Extra::TimerTicks, kSecondTicks))),
+          Props(Set(Id::TimerInterval, kSecondTicks))),
     Group(EasyNode::TopBar, Rect(0, 0, theme::ScreenWidth, kTopBarHeight), Fill(theme::Bar)),
     Group(EasyNode::TopDivider, Rect(0, kTopBarHeight, theme::ScreenWidth, theme::DividerHeight), Fill(theme::Divider)),
     Group(EasyNode::Calendar, Rect(24, 6, 232, 44), style::Row),
@@ -156,16 +138,16 @@ constexpr auto kLayout = layout::Layout(
     Group(EasyNode::CpuFanChart,
           Rect(kPad + (kInner - kFanChartBoxWidth) / 2, kCpuFanChartY, kFanChartBoxWidth, kFanChartBoxHeight),
           Fill(theme::Field),
-          Props(With(Extra::CurveOffsetX, (kFanChartBoxWidth - kLumoFanChartWidth) / 2),
-                With(Extra::CurveOffsetY, (kFanChartBoxHeight - kLumoFanChartHeight) / 2))),
+          Props(Set(Id::CurveOffsetX, (kFanChartBoxWidth - kLumoFanChartWidth) / 2),
+                Set(Id::CurveOffsetY, (kFanChartBoxHeight - kLumoFanChartHeight) / 2))),
 
     // The third column: the performance mode and the boot order.
     Group(EasyNode::Performance, Rect(kColumn3, kTop, kCardWidth, 228), style::Card),
     Group(EasyNode::PerformanceTitle, Rect(kPad, kTitleY, 240, kTitleHeight) + Heading),
     Group(EasyNode::ModeBadge, Rect(kCardWidth - kPad - 20, kTitleY + 2, 20, 20)),
     Group(EasyNode::PerformanceHelp, Rect(kPad, 40, kInner, 36) + Secondary),
-    Group(EasyNode::ModePicture, Rect((kCardWidth - kModePictureSide) / 2, kModePictureY, kModePictureSide,
-                                      kModePictureSide)),
+    Group(EasyNode::ModePicture,
+          Rect((kCardWidth - kModePictureSide) / 2, kModePictureY, kModePictureSide, kModePictureSide)),
     Group(EasyNode::ScaleEnergySaving, Rect(kPad, kScaleY, kScaleEndWidth, kScaleHeight) + ScaleText + Align(kLeft)),
     Group(EasyNode::ScaleQuiet,
           Rect(kPad + kScaleEndWidth, kScaleY, kInner - 2 * kScaleEndWidth, kScaleHeight) + ScaleText + Align(kCentre)),
@@ -179,7 +161,7 @@ constexpr auto kLayout = layout::Layout(
     Group(EasyNode::SwitchAll, Rect(200, 10, 104, 28), BarButton),
     Group(EasyNode::BootHelp, Rect(kPad, 40, kInner, kLineHeight) + Secondary),
     Group(EasyNode::BootList, Rect(kPad, 72, kInner, kBootListHeight),
-          Props(With(Extra::StripDirection, kColumnStrip), With(Extra::StripSpacing, theme::Gap))),
+          Props(Set(Id::StripDirection, kColumnStrip), Set(Id::SpacingB, theme::Gap))),
     Group(static_cast<INT32>(EasyNode::BootEntry) + 1, Rect(0, 0, kInner, 40), BootEntry(easy_image::kFloppy)),
     Group(static_cast<INT32>(EasyNode::BootEntry) + 2, Rect(0, 0, kInner, 40), BootEntry(easy_image::kDisk)),
     Group(static_cast<INT32>(EasyNode::BootEntry) + 3, Rect(0, 0, kInner, 40), BootEntry(easy_image::kOptical)),

@@ -16,20 +16,13 @@ using layout::Rect;
 using layout::Set;
 namespace node = fan_node;
 
-enum class Extra : UINT32 {
-  TextAlign = 312,
-  SecondAlign = 328,
-  SpacingA = 346,
-  SwitchLabels = 398,
-};
-constexpr layout::Property With(Extra id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 constexpr UINT32 kCentred = 1;
 constexpr UINT32 kPwmDcLabels = 2;
 
 constexpr auto Fill(UINT32 colour) { return Props(Set(Id::BackgroundColor, colour)); }
-constexpr auto Centred() { return Props(With(Extra::TextAlign, kCentred), With(Extra::SecondAlign, kCentred)); }
+constexpr auto Centred() { return Props(Set(Id::TextAlign, kCentred), Set(Id::SecondAlign, kCentred)); }
 constexpr auto kButton = style::Button + Centred();
-constexpr auto kRowButton = style::Row + Props(With(Extra::SecondAlign, kCentred));
+constexpr auto kRowButton = style::Row + Props(Set(Id::SecondAlign, kCentred));
 
 constexpr INT32 kMargin = theme::CardPadding;
 constexpr INT32 kHeaderHeight = 96;
@@ -71,7 +64,7 @@ constexpr auto kPageLayout = Layout(
     Group(node::kFanPanel, Rect(kMargin, kBodyTop, kPanelWidth, kPanelHeight), Fill(theme::Card)),
     Group(node::kOptimizeAll, Rect(16, 16, kPanelInner, theme::ButtonHeight), kButton),
     Group(node::kFanDivider, Rect(16, 60, kPanelInner, theme::DividerHeight), style::Separator),
-    Group(node::kFanList, Rect(16, 72, kPanelInner, 5 * 40), Props(With(Extra::SpacingA, theme::Step))),
+    Group(node::kFanList, Rect(16, 72, kPanelInner, 5 * 40), Props(Set(Id::SpacingA, theme::Step))),
     Group(node::kFirstFanButton + 0, Rect(0, 0, kPanelInner, 36), kRowButton),
     Group(node::kFirstFanButton + 1, Rect(0, 0, kPanelInner, 36), kRowButton),
     Group(node::kFirstFanButton + 2, Rect(0, 0, kPanelInner, 36), kRowButton),
@@ -79,7 +72,7 @@ constexpr auto kPageLayout = Layout(
     Group(node::kFirstFanButton + 4, Rect(0, 0, kPanelInner, 36), kRowButton),
 
     Group(node::kSwitchPanel, Rect(kRightX, kBodyTop, kRightWidth, kSwitchHeight)),
-    Group(node::kSwitch, Rect(0, 4, 128, 32), style::Switch, Props(With(Extra::SwitchLabels, kPwmDcLabels))),
+    Group(node::kSwitch, Rect(0, 4, 128, 32), style::Switch, Props(Set(Id::SwitchLabelMode, kPwmDcLabels))),
 
     Group(node::kCharts, Rect(kRightX, kChartsTop, kRightWidth, kChartsHeight), Fill(theme::Card)),
     Group(node::ChartKey(0), Rect(35, 35, kChartBoxWidth, kChartBoxHeight), kChart),
@@ -123,7 +116,7 @@ constexpr auto kPageLayout = Layout(
     Group(node::kFirstModeButton + 4, Rect(ModeX(4), 12, theme::ButtonWidth, theme::ButtonHeight), kButton),
     Group(node::kFanOffCheck, Rect(kFanOffX, 14, 56, 28)),
     Group(node::kFanOffText, Rect(kFanOffX + 60, 12, kRightWidth - kFanOffX - 60, theme::ButtonHeight), style::Help,
-          Props(With(Extra::SecondAlign, kCentred))),
+          Props(Set(Id::SecondAlign, kCentred))),
     Group(node::kButtonBar, Rect(0, kModeBarHeight + 16, kRightWidth, theme::ButtonHeight)),
     Group(node::kUndo, Rect(0, 0, theme::ButtonWidth, theme::ButtonHeight), kButton),
     Group(node::kApplyAll, Rect(kModeStep, 0, theme::ButtonWidth, theme::ButtonHeight), kButton),

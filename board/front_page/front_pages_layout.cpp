@@ -10,17 +10,6 @@ using layout::Props;
 using layout::Rect;
 using layout::Set;
 
-enum class Extra : UINT32 {
-  TextAlign = 312,
-  SecondAlign = 328,
-  StripDirection = 340,
-  StripSpacing = 347,
-  IconSize = 350,
-  IconPosition = 352,
-  ImageId = 372,
-  IconId = 382,
-};
-constexpr layout::Property With(Extra id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 constexpr UINT32 kLeft = 0;
 constexpr UINT32 kCentre = 1;
 constexpr UINT32 kIconLeft = 1;
@@ -28,12 +17,10 @@ constexpr UINT32 kRowStrip = 1;
 constexpr UINT32 kColumnStrip = 0;
 
 constexpr auto Fill(UINT32 colour) { return Props(Set(Id::BackgroundColor, colour)); }
-constexpr auto Align(UINT32 horizontal) {
-  return Props(With(Extra::TextAlign, horizontal), With(Extra::SecondAlign, kCentre));
-}
+constexpr auto Align(UINT32 horizontal) { return Props(Set(Id::TextAlign, horizontal), Set(Id::SecondAlign, kCentre)); }
 constexpr auto Heading = style::Title + Align(kLeft);
 constexpr auto Icon(UINT16 image, UINT32 position, UINT32 size) {
-  return Props(With(Extra::IconPosition, position), With(Extra::IconSize, size), With(Extra::IconId, image));
+  return Props(Set(Id::IconPosition, position), Set(Id::IconSize, size), Set(Id::IconIdFirst, image));
 }
 
 // The shared images of the board's package.
@@ -59,7 +46,7 @@ constexpr auto kFrontLayout =
                    Group(FrontNode::Title, Rect(kStripLeft, 160, kStripWidth, 40), Heading),
                    Group(FrontNode::Prompt, Rect(kStripLeft, 204, kStripWidth, 24), style::Help),
                    Group(FrontNode::Strip, Rect(kStripLeft, 260, kStripWidth, kButtonHeight),
-                         Props(With(Extra::StripDirection, kRowStrip), With(Extra::StripSpacing, kButtonGap))),
+                         Props(Set(Id::StripDirection, kRowStrip), Set(Id::SpacingB, kButtonGap))),
                    Group(FrontNode::EnterSetup, FrontButton()), Group(FrontNode::Leave, FrontButton()),
                    Group(FrontNode::Shell, FrontButton()), Group(FrontNode::BootPriority, FrontButton()),
                    Group(FrontNode::BootPopup, FrontButton()));
@@ -79,7 +66,7 @@ constexpr auto kPriorityLayout = layout::Layout(
     Group(PriorityNode::MenuEntry, Rect(0, 0, 260, 40), style::Row, Props(Set(Id::TextColor, theme::Accent)),
           Align(kLeft)),
     Group(PriorityNode::List, Rect(340, 130, 580, 568),
-          Props(With(Extra::StripDirection, kColumnStrip), With(Extra::StripSpacing, 8))),
+          Props(Set(Id::StripDirection, kColumnStrip), Set(Id::SpacingB, 8))),
     Group(PriorityNode::DiskEntry, Entry(kDiskIcon)), Group(PriorityNode::UsbEntry, Entry(kUsbIcon)),
     Group(PriorityNode::OpticalEntry, Entry(kOpticalIcon)), Group(PriorityNode::FloppyEntry, Entry(kFloppyIcon)));
 

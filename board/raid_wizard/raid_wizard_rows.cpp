@@ -199,7 +199,7 @@ constexpr auto StepEntry(INT32 key, INT32 k, bool lit) {
   constexpr INT32 kEntryHeight = 44;
   return Group(key + k,
                Rect(kEntryX, kMargin + k * (kEntryHeight + theme::Step), kListWidth - 2 * kEntryX, kEntryHeight),
-               lit ? kLit : kUnlit, kWrapped, Props(With(WidgetProperty::SecondAlign, kCentred)));
+               lit ? kLit : kUnlit, kWrapped, Props(Set(WidgetProperty::SecondAlign, kCentred)));
 }
 constexpr auto Choice(INT32 key, INT32 k) {
   return Group(key, Rect(kContentX, 112 + k * kChoiceStep, kChoiceWidth, theme::ButtonHeight), kChoice);

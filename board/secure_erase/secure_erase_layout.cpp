@@ -17,19 +17,18 @@ constexpr UINT32 kCentred = 1;
 // board's image package.
 constexpr UINT32 kImageId = 372;
 constexpr UINT32 kWarningSign = 2640;
-constexpr layout::Property With(WidgetProperty id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 constexpr auto Fill(UINT32 colour) { return Props(Set(Prop::BackgroundColor, colour)); }
 constexpr auto kButton =
-    style::Button + Props(With(WidgetProperty::TextAlign, kCentred), With(WidgetProperty::SecondAlign, kCentred));
+    style::Button + Props(Set(WidgetProperty::TextAlign, kCentred), Set(WidgetProperty::SecondAlign, kCentred));
 // The cells lie over their row, whose hover and focus show through them.
 constexpr auto kCell =
     Props(Set(Prop::TextColor, theme::Text), Set(Prop::TextSize, theme::RowText),
-          Set(Prop::BackgroundColor, theme::Transparent), With(WidgetProperty::SecondAlign, kCentred));
+          Set(Prop::BackgroundColor, theme::Transparent), Set(WidgetProperty::SecondAlign, kCentred));
 constexpr auto kHeading = Props(Set(Prop::TextColor, theme::SecondaryText), Set(Prop::TextSize, theme::HelpText),
-                                With(WidgetProperty::SecondAlign, kCentred));
-constexpr auto kRow = style::Row + Props(With(WidgetProperty::SecondAlign, kCentred));
+                                Set(WidgetProperty::SecondAlign, kCentred));
+constexpr auto kRow = style::Row + Props(Set(WidgetProperty::SecondAlign, kCentred));
 constexpr auto kNote = Props(Set(Prop::TextColor, theme::Warning), Set(Prop::TextSize, theme::HelpText),
-                             With(WidgetProperty::WrapMargin, 0));
+                             Set(WidgetProperty::WrapMargin, 0));
 
 constexpr INT32 kMargin = theme::CardPadding;
 constexpr INT32 kBarHeight = 80;

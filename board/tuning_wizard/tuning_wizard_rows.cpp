@@ -166,7 +166,7 @@ constexpr auto ButtonAt(INT32 key, INT32 place, INT32 count) {
 }
 constexpr auto StepEntry(INT32 key, INT32 k, bool lit) {
   return Group(key + k, Rect(kMargin, StepEntryY(k), kListWidth - 2 * kMargin, kStepEntryHeight), lit ? kLit : kUnlit,
-               kWrapped, Props(With(WidgetProperty::SecondAlign, kCentred)));
+               kWrapped, Props(Set(WidgetProperty::SecondAlign, kCentred)));
 }
 constexpr auto Choice(INT32 key, INT32 k) {
   return Group(key, Rect(kContentX, ChoiceY(k), kChoiceWidth, theme::ButtonHeight), kChoice);
@@ -179,7 +179,7 @@ constexpr auto kLayout = layout::Layout(
     Group(node::kFramePicture, Rect(0, kTitleBarHeight, theme::ScreenWidth, theme::DividerHeight),
           Fill(theme::Divider)),
     Group(node::kTitleBar, Rect(0, 0, theme::ScreenWidth, kTitleBarHeight), Fill(theme::Bar)),
-    Group(node::kTitle, Rect(kMargin, 16, 600, 32), style::Title, Props(With(WidgetProperty::SecondAlign, kCentred))),
+    Group(node::kTitle, Rect(kMargin, 16, 600, 32), style::Title, Props(Set(WidgetProperty::SecondAlign, kCentred))),
     Group(node::kTabBar, Rect(kMargin, kTabBarY, theme::ButtonWidth, theme::ButtonHeight)),
     Group(node::kOcTab, Rect(0, 0, theme::ButtonWidth, theme::ButtonHeight), kButton),
     Group(node::kRaidPart, Rect(kMargin, kPartY, kPartWidth, kPartHeight)),

@@ -8,14 +8,13 @@
 
 namespace wizard_look {
 
-constexpr layout::Property With(WidgetProperty id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 inline constexpr UINT32 kCentred = 1;
 inline constexpr UINT32 kOn = 1;
 constexpr auto Fill(UINT32 colour) { return layout::Props(layout::Set(layout::Id::BackgroundColor, colour)); }
-inline constexpr auto kButton = style::Button + layout::Props(With(WidgetProperty::TextAlign, kCentred),
-                                                              With(WidgetProperty::SecondAlign, kCentred));
-inline constexpr auto kChoice = style::Button + layout::Props(With(WidgetProperty::SecondAlign, kCentred));
-inline constexpr auto kWrapped = layout::Props(With(WidgetProperty::WrapMargin, kOn));
+inline constexpr auto kButton = style::Button + layout::Props(layout::Set(WidgetProperty::TextAlign, kCentred),
+                                                              layout::Set(WidgetProperty::SecondAlign, kCentred));
+inline constexpr auto kChoice = style::Button + layout::Props(layout::Set(WidgetProperty::SecondAlign, kCentred));
+inline constexpr auto kWrapped = layout::Props(layout::Set(WidgetProperty::WrapMargin, kOn));
 inline constexpr auto kLit =
     layout::Props(layout::Set(layout::Id::TextColor, theme::Accent), layout::Set(layout::Id::TextSize, theme::RowText));
 inline constexpr auto kUnlit = layout::Props(layout::Set(layout::Id::TextColor, theme::SecondaryText),

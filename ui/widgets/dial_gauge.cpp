@@ -16,20 +16,6 @@
 
 namespace {
 
-enum class DialProperty : UINT32 {
-  DialImageFile = 514,
-  TrackImageFile = 515,
-  NeedleImageFile = 516,
-  StartAngle = 517,
-  EndAngle = 518,
-  DialPackage = 559,
-  TrackPackage = 560,
-  NeedlePackage = 561,
-  DialImageId = 562,
-  TrackImageId = 563,
-  NeedleImageId = 564,
-};
-
 // Track and needle turn about this point of their own views.
 constexpr INT32 kPivot = 100;
 // The value label sits at this share of the content's width and height.
@@ -41,10 +27,6 @@ constexpr float kFullCircle = 360.0f;
 // A scale label sits this far inside the tick's inner end.
 constexpr INT32 kScaleLabelGap = 20;
 constexpr UINT32 kMaxDigits = 12;
-
-const PropertyRecord *Find(const PropertyRecord *list, DialProperty id) {
-  return FindProperty(list, static_cast<WidgetProperty>(id));
-}
 
 // Decimal digits of a nonnegative value; a "0" for 0, so the first major
 // tick is numbered too.
@@ -117,30 +99,33 @@ void CDialGauge::ApplyProperties(const PropertyRecord *list) {
   CControl::ApplyProperties(list);
   EFI_GUID file = {};
   const struct {
-    DialProperty property;
+    WidgetProperty property;
     CView *view;
-  } files[] = {{DialProperty::DialImageFile, GetView()},
-               {DialProperty::TrackImageFile, track_},
-               {DialProperty::NeedleImageFile, needle_}};
+  } files[] = {{WidgetProperty::DialImageFile, GetView()},
+               {WidgetProperty::TrackImageFile, track_},
+               {WidgetProperty::NeedleImageFile, needle_}};
   for (const auto &f : files) {
-    if (const PropertyRecord *r = Find(list, f.property); r != nullptr && CopyPropertyBlock(*r, &file, sizeof(file)))
+    if (const PropertyRecord *r = FindProperty(list, f.property);
+        r != nullptr && CopyPropertyBlock(*r, &file, sizeof(file)))
       ShowImage(f.view, &file, 0);
   }
-  if (const PropertyRecord *r = Find(list, DialProperty::StartAngle)) startAngle_ = static_cast<float>(PropertyU32(*r));
-  if (const PropertyRecord *r = Find(list, DialProperty::EndAngle)) endAngle_ = static_cast<float>(PropertyU32(*r));
+  if (const PropertyRecord *r = FindProperty(list, WidgetProperty::StartAngle))
+    startAngle_ = static_cast<float>(PropertyU32(*r));
+  if (const PropertyRecord *r = FindProperty(list, WidgetProperty::EndAngle))
+    endAngle_ = static_cast<float>(PropertyU32(*r));
 
   const struct {
-    DialProperty package;
-    DialProperty id;
+    WidgetProperty package;
+    WidgetProperty id;
     EFI_GUID *guid;
     UINT16 *imageId;
     CView *view;
-  } pictures[] = {{DialProperty::DialPackage, DialProperty::DialImageId, &dialPackage_, &dialId_, GetView()},
-                  {DialProperty::TrackPackage, DialProperty::TrackImageId, &trackPackage_, &trackId_, track_},
-                  {DialProperty::NeedlePackage, DialProperty::NeedleImageId, &needlePackage_, &needleId_, needle_}};
+  } pictures[] = {{WidgetProperty::DialPackage, WidgetProperty::DialImageId, &dialPackage_, &dialId_, GetView()},
+                  {WidgetProperty::TrackPackage, WidgetProperty::TrackImageId, &trackPackage_, &trackId_, track_},
+                  {WidgetProperty::NeedlePackage, WidgetProperty::NeedleImageId, &needlePackage_, &needleId_, needle_}};
   for (const auto &p : pictures) {
-    if (const PropertyRecord *r = Find(list, p.package)) CopyPropertyBlock(*r, p.guid, sizeof(EFI_GUID));
-    if (const PropertyRecord *r = Find(list, p.id)) *p.imageId = static_cast<UINT16>(PropertyU32(*r));
+    if (const PropertyRecord *r = FindProperty(list, p.package)) CopyPropertyBlock(*r, p.guid, sizeof(EFI_GUID));
+    if (const PropertyRecord *r = FindProperty(list, p.id)) *p.imageId = static_cast<UINT16>(PropertyU32(*r));
     if (*p.imageId != 0) ShowImage(p.view, p.guid, *p.imageId);
   }
 }

@@ -11,39 +11,11 @@
 
 #include "resources/theme/theme.h"
 #include "ui/runtime/setup/property_list.h"
+#include "ui/runtime/views/property_id.h"
 
 namespace layout {
 
-// Property ids that layouts set.
-enum class Id : UINT32 {
-  X = 301,
-  Y = 302,
-  Width = 303,
-  Height = 304,
-  TextColor = 305,
-  BackgroundColor = 306,
-  TextSize = 310,
-  FocusTextColor = 314,
-  GreyedTextColor = 315,
-  HoverTextColor = 316,
-  HoverFocusTextColor = 317,
-  FocusBackgroundColor = 336,
-  HoverBackgroundColor = 337,
-  HoverFocusBackgroundColor = 338,
-  GreyedBackgroundColor = 339,
-  Fill = 393,
-  Border = 394,
-  BorderNormal = 1000,
-  BorderFocus = 1001,
-  BorderGreyed = 1002,
-  BorderHover = 1003,
-  BorderHoverFocus = 1004,
-  FillNormal = 1005,
-  FillFocus = 1006,
-  FillGreyed = 1007,
-  FillHover = 1008,
-  FillHoverFocus = 1009,
-};
+using Id = WidgetProperty;
 
 struct Property {
   UINT32 Id = 0;

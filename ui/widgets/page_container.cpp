@@ -5,6 +5,7 @@
 #include "ui/runtime/setup_main/graphical_setup_main.h"
 #include "ui/runtime/timing/easing.h"
 #include "ui/runtime/views/focused_view.h"
+#include "ui/runtime/views/property_id.h"
 #include "ui/runtime/views/property_record.h"
 #include "ui/runtime/views/ref.h"
 #include "ui/runtime/views/view.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr UINT32 kSlideDurationMs = 400;
 constexpr UINT32 kSlideId = 0;
 constexpr UINT8 kOpaque = 255;
-
-enum class PageProperty : UINT32 {
-  NavigationMode = 353,
-  TimerTicks = 354,
-  ClipChildren = 405,
-};
 
 // A descendant changed its content: the page redraws and passes it on.
 constexpr UINT32 kContentChanged = 0x10009;
@@ -54,16 +49,16 @@ void CPageContainer::ApplyProperties(const PropertyRecord *list) {
   for (const PropertyRecord *record = list; record != nullptr; record = record->Next) {
     if (record->Length == 0) continue;
     const UINT8 first = record->Value()[0];
-    switch (static_cast<PageProperty>(record->Id)) {
-      case PageProperty::NavigationMode:
+    switch (static_cast<WidgetProperty>(record->Id)) {
+      case WidgetProperty::ContainerNavigation:
         navigationMode_ = first;
         break;
-      case PageProperty::TimerTicks:
+      case WidgetProperty::TimerInterval:
         // A page bound again keeps one timer, never a forgotten one.
         StopTimer();
         timerId_ = GetTimerService()->AddCallbackTimer(&tickTarget_, first);
         break;
-      case PageProperty::ClipChildren:
+      case WidgetProperty::ClipChildren:
         if (contentView_ != nullptr) contentView_->SetClipChildren(true);
         if (GetView() != nullptr) GetView()->SetClipChildren(true);
         break;

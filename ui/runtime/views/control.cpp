@@ -7,6 +7,7 @@
 #include "ui/runtime/timing/animation.h"
 #include "ui/runtime/timing/value_animation.h"
 #include "ui/runtime/views/focused_view.h"
+#include "ui/runtime/views/property_id.h"
 #include "ui/runtime/views/property_record.h"
 #include "ui/runtime/views/root_controller.h"
 #include "ui/runtime/views/view.h"
@@ -16,69 +17,6 @@ namespace {
 constexpr UINT32 kSlideDurationMs = 100;
 constexpr UINT32 kSlideReceiverId = 0;
 constexpr UINTN kPackageGuidSize = sizeof(EFI_GUID);
-
-// The common property ids of a node's list.
-enum class PropertyId : UINT32 {
-  X = 301,
-  Y = 302,
-  Width = 303,
-  Height = 304,
-  TextColor = 305,
-  BackgroundColor = 306,
-  SpareData = 308,
-  FontGuid = 309,
-  TextSize = 310,
-  SpareValue = 312,
-  NormalImageFile = 313,
-  FocusTextColor = 314,
-  GreyedTextColor = 315,
-  HoverTextColor = 316,
-  HoverFocusTextColor = 317,
-  HorizontalMargin = 322,
-  VerticalMargin = 323,
-  FocusImageFile = 324,
-  HoverImageFile = 326,
-  HoverFocusImageFile = 327,
-  Alpha = 329,
-  AutoHeight = 330,
-  AutoWidth = 331,
-  AutoSize = 332,
-  Enabled = 335,
-  FocusBackgroundColor = 336,
-  HoverBackgroundColor = 337,
-  HoverFocusBackgroundColor = 338,
-  GreyedBackgroundColor = 339,
-  StripParamA = 340,
-  StripParamB = 341,
-  MarginLeft = 342,
-  MarginTop = 343,
-  MarginRight = 344,
-  MarginBottom = 345,
-  SpacingA = 346,
-  SpacingB = 347,
-  TracksSelection = 366,
-  NormalImagePackage = 367,
-  FocusImagePackage = 368,
-  HoverImagePackage = 370,
-  HoverFocusImagePackage = 371,
-  NormalImageId = 372,
-  FocusImageId = 373,
-  HoverImageId = 375,
-  HoverFocusImageId = 376,
-  IconPackageFirst = 377,
-  IconPackageLast = 381,
-  IconIdFirst = 382,
-  IconIdLast = 386,
-  Fill = 393,
-  Border = 394,
-  Shadow = 395,
-  PassKeysToNext = 409,
-  BorderColorFirst = 1000,
-  BorderColorLast = 1004,
-  FillColorFirst = 1005,
-  FillColorLast = 1009,
-  SelectedTextColor = 1024,
-};
 
 // Values are read only as far as the record goes: a short record gives
 // its bytes and zeros for the rest.
@@ -290,189 +228,191 @@ void CControl::ApplyProperties(const PropertyRecord *list) {
     const PropertyRecord &r = *record;
     const UINT32 id = r.Id;
     const INT32 i32 = static_cast<INT32>(ReadU32(r));
-    if (id >= static_cast<UINT32>(PropertyId::IconPackageFirst) &&
-        id <= static_cast<UINT32>(PropertyId::IconPackageLast)) {
-      CopyPackage(images[5 + id - static_cast<UINT32>(PropertyId::IconPackageFirst)].Package, r.Value().data(),
+    if (id >= static_cast<UINT32>(WidgetProperty::IconPackageFirst) &&
+        id <= static_cast<UINT32>(WidgetProperty::IconPackageLast)) {
+      CopyPackage(images[5 + id - static_cast<UINT32>(WidgetProperty::IconPackageFirst)].Package, r.Value().data(),
                   r.Length);
       continue;
     }
-    if (id >= static_cast<UINT32>(PropertyId::IconIdFirst) && id <= static_cast<UINT32>(PropertyId::IconIdLast)) {
-      images[5 + id - static_cast<UINT32>(PropertyId::IconIdFirst)].ImageId = ReadU16(r);
+    if (id >= static_cast<UINT32>(WidgetProperty::IconIdFirst) &&
+        id <= static_cast<UINT32>(WidgetProperty::IconIdLast)) {
+      images[5 + id - static_cast<UINT32>(WidgetProperty::IconIdFirst)].ImageId = ReadU16(r);
       continue;
     }
-    if (id >= static_cast<UINT32>(PropertyId::BorderColorFirst) &&
-        id <= static_cast<UINT32>(PropertyId::BorderColorLast)) {
-      borderColors[id - static_cast<UINT32>(PropertyId::BorderColorFirst)] = ReadU32(r);
+    if (id >= static_cast<UINT32>(WidgetProperty::BorderColorFirst) &&
+        id <= static_cast<UINT32>(WidgetProperty::BorderColorLast)) {
+      borderColors[id - static_cast<UINT32>(WidgetProperty::BorderColorFirst)] = ReadU32(r);
       continue;
     }
-    if (id >= static_cast<UINT32>(PropertyId::FillColorFirst) && id <= static_cast<UINT32>(PropertyId::FillColorLast)) {
-      fillColors[id - static_cast<UINT32>(PropertyId::FillColorFirst)] = ReadU32(r);
+    if (id >= static_cast<UINT32>(WidgetProperty::FillColorFirst) &&
+        id <= static_cast<UINT32>(WidgetProperty::FillColorLast)) {
+      fillColors[id - static_cast<UINT32>(WidgetProperty::FillColorFirst)] = ReadU32(r);
       continue;
     }
-    switch (static_cast<PropertyId>(id)) {
-      case PropertyId::X:
+    switch (static_cast<WidgetProperty>(id)) {
+      case WidgetProperty::X:
         view->SetX(i32);
         break;
-      case PropertyId::Y:
+      case WidgetProperty::Y:
         view->SetY(i32);
         break;
-      case PropertyId::Width:
+      case WidgetProperty::Width:
         view->SetWidth(i32);
         break;
-      case PropertyId::Height:
+      case WidgetProperty::Height:
         view->SetHeight(i32);
         break;
-      case PropertyId::TextColor:
+      case WidgetProperty::TextColor:
         textColor = ReadU32(r);
         view->SetForegroundColor(textColor);
         break;
-      case PropertyId::BackgroundColor:
+      case WidgetProperty::BackgroundColor:
         backgroundColor = ReadU32(r);
         view->SetBackgroundColor(backgroundColor);
         break;
-      case PropertyId::SpareData:
+      case WidgetProperty::SpareData:
         FreePoolAndNull(spareData);
         spareData = CopyBytes(r, &spareDataLength);
         break;
-      case PropertyId::FontGuid:
+      case WidgetProperty::FontGuid:
         FreePoolAndNull(fontGuid);
         fontGuid = CopyBytes(r, &fontGuidLength);
         break;
-      case PropertyId::TextSize:
+      case WidgetProperty::TextSize:
         textSize = ReadU32(r);
         break;
-      case PropertyId::SpareValue:
+      case WidgetProperty::TextAlign:
         spareValue = ReadU32(r);
         break;
-      case PropertyId::NormalImageFile:
+      case WidgetProperty::NormalImageFile:
         imageFromFile(normalImageFile, r);
         break;
-      case PropertyId::FocusTextColor:
+      case WidgetProperty::FocusTextColor:
         focusTextColor = ReadU32(r);
         break;
-      case PropertyId::GreyedTextColor:
+      case WidgetProperty::GreyedTextColor:
         greyedTextColor = ReadU32(r);
         break;
-      case PropertyId::HoverTextColor:
+      case WidgetProperty::HoverTextColor:
         hoverTextColor = ReadU32(r);
         break;
-      case PropertyId::HoverFocusTextColor:
+      case WidgetProperty::HoverFocusTextColor:
         hoverFocusTextColor = ReadU32(r);
         break;
-      case PropertyId::HorizontalMargin:
+      case WidgetProperty::HorizontalMargin:
         view->SetHMargin(i32);
         if (contentView_ != nullptr) {
           contentView_->SetHMargin(i32);
           contentView_->SetX(i32);
         }
         break;
-      case PropertyId::VerticalMargin:
+      case WidgetProperty::VerticalMargin:
         view->SetVMargin(i32);
         if (contentView_ != nullptr) {
           contentView_->SetVMargin(i32);
           contentView_->SetY(i32);
         }
         break;
-      case PropertyId::FocusImageFile:
+      case WidgetProperty::FocusImageFile:
         imageFromFile(focusImageFile, r);
         break;
-      case PropertyId::HoverImageFile:
+      case WidgetProperty::HoverImageFile:
         imageFromFile(hoverImageFile, r);
         break;
-      case PropertyId::HoverFocusImageFile:
+      case WidgetProperty::HoverFocusImageFile:
         imageFromFile(hoverFocusImageFile, r);
         break;
-      case PropertyId::Alpha:
+      case WidgetProperty::Alpha:
         view->SetAlpha(static_cast<UINT8>(ReadU32(r) & 0xFF));
         break;
-      case PropertyId::AutoHeight:
+      case WidgetProperty::AutoHeight:
         view->SetAutoHeight(ReadFlag(r));
         break;
-      case PropertyId::AutoWidth:
+      case WidgetProperty::AutoWidth:
         view->SetAutoWidth(ReadFlag(r));
         break;
-      case PropertyId::AutoSize:
+      case WidgetProperty::AutoSize:
         view->SetAutoSize(ReadFlag(r));
         break;
-      case PropertyId::Enabled:
+      case WidgetProperty::Enabled:
         view->SetEnabled(ReadFlag(r));
         break;
-      case PropertyId::FocusBackgroundColor:
+      case WidgetProperty::FocusBackgroundColor:
         focusBackgroundColor = ReadU32(r);
         break;
-      case PropertyId::HoverBackgroundColor:
+      case WidgetProperty::HoverBackgroundColor:
         hoverBackgroundColor = ReadU32(r);
         break;
-      case PropertyId::HoverFocusBackgroundColor:
+      case WidgetProperty::HoverFocusBackgroundColor:
         hoverFocusBackgroundColor = ReadU32(r);
         break;
-      case PropertyId::GreyedBackgroundColor:
+      case WidgetProperty::GreyedBackgroundColor:
         greyedBackgroundColor = ReadU32(r);
         break;
-      case PropertyId::StripParamA:
+      case WidgetProperty::StripDirection:
         stripParamA = i32;
         break;
-      case PropertyId::StripParamB:
+      case WidgetProperty::StripParamB:
         stripParamB = i32;
         break;
-      case PropertyId::MarginLeft:
+      case WidgetProperty::MarginLeft:
         marginLeft = i32;
         break;
-      case PropertyId::MarginTop:
+      case WidgetProperty::MarginTop:
         marginTop = i32;
         break;
-      case PropertyId::MarginRight:
+      case WidgetProperty::MarginRight:
         marginRight = i32;
         break;
-      case PropertyId::MarginBottom:
+      case WidgetProperty::MarginBottom:
         marginBottom = i32;
         break;
-      case PropertyId::SpacingA:
+      case WidgetProperty::SpacingA:
         spacingA = i32;
         break;
-      case PropertyId::SpacingB:
+      case WidgetProperty::SpacingB:
         spacingB = i32;
         break;
-      case PropertyId::TracksSelection:
+      case WidgetProperty::TracksSelection:
         view->SetTracksSelection(ReadFlag(r));
         break;
-      case PropertyId::NormalImagePackage:
+      case WidgetProperty::NormalImagePackage:
         packageOf(0, r);
         break;
-      case PropertyId::FocusImagePackage:
+      case WidgetProperty::FocusImagePackage:
         packageOf(1, r);
         break;
-      case PropertyId::HoverImagePackage:
+      case WidgetProperty::HoverImagePackage:
         packageOf(3, r);
         break;
-      case PropertyId::HoverFocusImagePackage:
+      case WidgetProperty::HoverFocusImagePackage:
         packageOf(4, r);
         break;
-      case PropertyId::NormalImageId:
+      case WidgetProperty::NormalImageId:
         idOf(0, r);
         break;
-      case PropertyId::FocusImageId:
+      case WidgetProperty::FocusImageId:
         idOf(1, r);
         break;
-      case PropertyId::HoverImageId:
+      case WidgetProperty::HoverImageId:
         idOf(3, r);
         break;
-      case PropertyId::HoverFocusImageId:
+      case WidgetProperty::HoverFocusImageId:
         idOf(4, r);
         break;
-      case PropertyId::Fill:
+      case WidgetProperty::Fill:
         view->SetFill(ReadFlag(r));
         break;
-      case PropertyId::Border:
+      case WidgetProperty::Border:
         view->SetBorder(ReadFlag(r));
         break;
-      case PropertyId::Shadow:
+      case WidgetProperty::Shadow:
         view->SetShadow(ReadFlag(r));
         break;
-      case PropertyId::PassKeysToNext:
+      case WidgetProperty::PassKeysToNext:
         view->SetPassKeysToNext(ReadFlag(r));
         break;
-      case PropertyId::SelectedTextColor:
+      case WidgetProperty::SelectedTextColor:
         selectedTextColor = ReadU32(r);
         break;
       default:

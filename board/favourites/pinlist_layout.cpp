@@ -16,20 +16,11 @@ using layout::Set;
 using Prop = layout::Id;
 
 constexpr INT32 At(Look look) { return static_cast<INT32>(look); }
-constexpr Property Widget(WidgetProperty id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 
-// The control properties that name a state's picture in the board's
-// image package.
-enum class PictureProperty : UINT32 {
-  Normal = 372,
-  Focus = 373,
-  Hover = 375,
-  HoverFocus = 376,
-};
-constexpr Property Picture(PictureProperty id, UINT16 image) { return {static_cast<UINT32>(id), image}; }
 constexpr auto Pictures(ButtonPictures pictures) {
-  return Props(Picture(PictureProperty::Normal, pictures.Normal), Picture(PictureProperty::Hover, pictures.Hover),
-               Picture(PictureProperty::Focus, pictures.Focus), Picture(PictureProperty::HoverFocus, pictures.Focus));
+  // The states' pictures in the board's image package.
+  return Props(Set(Prop::NormalImageId, pictures.Normal), Set(Prop::HoverImageId, pictures.Hover),
+               Set(Prop::FocusImageId, pictures.Focus), Set(Prop::HoverFocusImageId, pictures.Focus));
 }
 
 constexpr UINT32 kCentred = 1;
@@ -38,9 +29,9 @@ constexpr UINT32 kLeft = 0;
 constexpr auto kPanel = Props(Set(Prop::BackgroundColor, theme::Card));
 constexpr auto kListColours = Props(Set(Prop::BackgroundColor, theme::Card));
 constexpr auto kButton =
-    style::Button + Props(Widget(WidgetProperty::TextAlign, kCentred), Widget(WidgetProperty::SecondAlign, kCentred));
+    style::Button + Props(Set(WidgetProperty::TextAlign, kCentred), Set(WidgetProperty::SecondAlign, kCentred));
 constexpr auto kRowText =
-    style::Row + Props(Widget(WidgetProperty::TextAlign, kLeft), Widget(WidgetProperty::SecondAlign, kCentred));
+    style::Row + Props(Set(WidgetProperty::TextAlign, kLeft), Set(WidgetProperty::SecondAlign, kCentred));
 
 // Three columns: the forms, the tree of the chosen form, the favourites.
 constexpr INT32 kTop = 72;
@@ -75,9 +66,9 @@ constexpr auto kLayout = layout::Layout(
     Group(At(Look::TreeArea), Rect(kTreeX, kTop, kTreeWidth, kColumnHeight), kPanel),
     Group(At(Look::FormTree), Rect(0, kInset, kTreeWidth, kColumnHeight - 2 * kInset), kListColours),
     Group(At(Look::LinkItem), Rect(0, 0, kTreeWidth - 2 * kInset, theme::RowHeight), kRowText,
-          Props(Widget(WidgetProperty::TreeExpandable, 1))),
+          Props(Set(WidgetProperty::TreeExpandable, 1))),
     Group(At(Look::LeafItem), Rect(0, 0, kTreeWidth - 2 * kInset, theme::RowHeight), kRowText,
-          Props(Widget(WidgetProperty::TreeExpandable, 0))),
+          Props(Set(WidgetProperty::TreeExpandable, 0))),
     Group(At(Look::FavouritesBox), Rect(kFavouritesX, kTop, kFavouritesWidth, kColumnHeight), kPanel),
     Group(At(Look::Favourites), Rect(kInset, kInset, kFavouritesWidth - 2 * kInset, kColumnHeight - 2 * kInset),
           kListColours),
@@ -90,7 +81,7 @@ constexpr auto kLayout = layout::Layout(
           Pictures(kExpandPictures)),
     Group(At(Look::ToggleLabel),
           Rect(3 * (kSmallButton + theme::Gap), 0, kTreeWidth - 3 * (kSmallButton + theme::Gap), theme::ButtonHeight),
-          style::Help, Props(Widget(WidgetProperty::SecondAlign, kCentred))),
+          style::Help, Props(Set(WidgetProperty::SecondAlign, kCentred))),
     Group(At(Look::Frame), Rect(0, 0, 0, 0)),
     Group(At(Look::BottomButtons),
           Rect(kFavouritesX, kButtonsY, kFavouritesWidth, kSecondButtonRow + theme::ButtonHeight)),

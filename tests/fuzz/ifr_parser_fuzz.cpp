@@ -18,13 +18,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size + ifr_fuzz::kWrapperBytes > ifr_fuzz::kLargestPackage) return 0;
   sim::Machine &machine = fuzz::Machine();
-  fuzz::Require(LocateHiiProtocols() == EFI_SUCCESS);
-  static const std::vector<uint8_t> intact = ifr_fuzz::IntactList();
-  const EFI_HII_HANDLE good = ifr_fuzz::Publish(intact);
-  fuzz::Require(good != nullptr);
-  const size_t blocksBefore = machine.LivePoolBlocks();
-
-  const EFI_HII_HANDLE fuzzed = ifr_fuzz::Publish(ifr_fuzz::WrapOpcodes(data, size));
+  const auto [good, fuzzed, blocksBefore] = ifr_fuzz::PublishBesideIntact(data, size);
   LoadAllHiiFormSets();
   const FormTableTotals intactTotals = CountLoadedForms(good);
   fuzz::Require(intactTotals.Pages == ifr_fuzz::kIntactPages && intactTotals.Questions == ifr_fuzz::kIntactQuestions);

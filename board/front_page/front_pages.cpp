@@ -23,6 +23,7 @@
 #include "platform/services.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/redraw/console_watch.h"
 #include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -173,7 +174,10 @@ void BootAndReturn(EFI_STATUS (*boot)(const void *), const void *target) {
         AllocatePool(width * height * sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL))));
     if (saved) gop->Blt(gop, saved.get(), EfiBltVideoToBltBuffer, 0, 0, 0, 0, width, height, 0);
   }
+  // What the started image writes is its own screen, not a pop-up over ours.
+  StopConsoleWatch();
   boot(target);
+  StartConsoleWatch();
   if (width != 0 && height != 0) SetNearestGopMode(width, height);
   if (saved && gop != nullptr) {
     gop->Blt(gop, saved.get(), EfiBltBufferToVideo, 0, 0, 0, 0, width, height, 0);

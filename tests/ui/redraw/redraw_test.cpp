@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "tests/firmware/firmware_test.h"
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/redraw/console_watch.h"
 #include "ui/runtime/redraw/redraw_manager.h"
 #include "ui/runtime/redraw/screen.h"
 #include "ui/runtime/views/surface.h"
@@ -172,6 +173,53 @@ TEST_F(Redraw, DirtyRectanglesMatchAFullRepaint) {
       ASSERT_EQ(DifferencesFromAFullRepaint(), 0u);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Another driver's question pop-up, as the firmware's text console would
+// draw it over the setup: its cells on the screen, its text through ConOut.
+void TextPopUp(sim::Machine &machine, const char16_t *question) {
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL cells{0xAA, 0x00, 0x00, 0};
+  void *gop = nullptr;
+  ASSERT_EQ(gBS->LocateProtocol(&gEfiGraphicsOutputProtocolGuid, nullptr, &gop), EFI_SUCCESS);
+  auto *output = static_cast<EFI_GRAPHICS_OUTPUT_PROTOCOL *>(gop);
+  ASSERT_EQ(output->Blt(output, &cells, EfiBltVideoFill, 0, 0, 200, 300, 400, 120, 0), EFI_SUCCESS);
+  EXPECT_EQ(gST->ConOut->OutputString(gST->ConOut, reinterpret_cast<const CHAR16 *>(question)), EFI_SUCCESS);
+  EXPECT_NE(machine.ConsoleText().find(question), std::u16string::npos) << "the console got the text";
+}
+
+// While the watch stands in for the console, the compose after a pop-up
+// puts the whole setup back; the watch leaves the console as it found it.
+TEST_F(Redraw, TheComposeAfterADriversTextPopUpPutsTheWholeScreenBack) {
+  Machine().AttachTextOutput();
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *console = gST->ConOut;
+  Card(100, 100, 300, 200, 0xFF3DD6B5);
+  Turn();
+  ASSERT_EQ(DifferencesFromAFullRepaint(), 0u);
+
+  StartConsoleWatch();
+  StartConsoleWatch();  // once is enough
+  ASSERT_NE(gST->ConOut, console);
+  TextPopUp(Machine(), u"Keep the fruit?");
+  Turn();
+  EXPECT_EQ(DifferencesFromAFullRepaint(), 0u) << "the pop-up's cells stayed";
+
+  StopConsoleWatch();
+  EXPECT_EQ(gST->ConOut, console);
+  const UINT32 stored = gST->Hdr.CRC32;
+  gST->Hdr.CRC32 = 0;
+  UINT32 crc = 0;
+  ASSERT_EQ(gBS->CalculateCrc32(gST, gST->Hdr.HeaderSize, &crc), EFI_SUCCESS);
+  gST->Hdr.CRC32 = stored;
+  EXPECT_EQ(stored, crc) << "the system table's checksum";
+
+  // Unwatched, the setup cannot know: the cells stay.
+  TextPopUp(Machine(), u"And now?");
+  Turn();
+  EXPECT_GT(DifferencesFromAFullRepaint(), 0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/loop/pointer_source.h"
 #include "ui/runtime/pointer/input_panel_bridge.h"
+#include "ui/runtime/redraw/console_watch.h"
 #include "ui/runtime/redraw/screen.h"
 #include "ui/runtime/setup_main/graphical_setup_main.h"
 #include "ui/runtime/setup_main/setup_content.h"
@@ -129,7 +130,9 @@ EFI_STATUS RunGraphicalSetup(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTab
   // must treat it as no setup, or a machine with nothing to boot would
   // enter it again and again without a pause.
   const bool hasContent = GetSetupContent() != nullptr;
+  StartConsoleWatch();
   GraphicalSetupMain();
+  StopConsoleWatch();
   if (images != nullptr) images->ReleasePackage(images, &gBoardImagePackageGuid);
 
   GetScreen()->Clear();

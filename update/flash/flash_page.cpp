@@ -240,6 +240,9 @@ void BuildLumoFlashPage() {
     if (node->Item == nullptr || node->Item->Kind != item_kind::kBoardList) return;
     BindBrowserList(*node, node->SubId == Id(Row::DriveList));
   });
+  // A page built anew shows no earlier write's progress: its help stands
+  // where the progress text would.
+  SetString(EngineString::FlashProgressText, u"%s", u"");
   if (SetupNode *bar = FlashNode(Row::ProgressBar)) {
     gBar = ProgressValueRecord{};
     bar->Item->Data = &gBar;

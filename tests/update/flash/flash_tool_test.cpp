@@ -327,6 +327,18 @@ TEST_F(FlashTool, AFailedWriteShowsTheDriversErrorAndTheUserCanTryAgain) {
   EXPECT_EQ(*Store(), Bytes(image.begin() + kVolumesOffset, image.end()));
 }
 
+// The tool opened again after a failed write shows its help, not the
+// progress text of the write before.
+TEST_F(FlashTool, OpenedAgainAfterAFailedWriteItShowsNoOldProgress) {
+  PutSamples();
+  Open();
+  disk_->LimitWrites(100);
+  EXPECT_FALSE(Choose(u"BOARD.CAP", {kYes, kYes, kYes}));
+  ASSERT_NE(Text(EngineString::FlashProgressText), u"") << "the write showed its progress";
+  Open();
+  EXPECT_EQ(Text(EngineString::FlashProgressText), u"");
+}
+
 // The progress is shown while the write goes on; the keyboard is not read
 // between its start and its end, so no key can reach the page.
 UINTN gPollsAtBegin = 0;

@@ -66,6 +66,12 @@ constexpr INT32 kCpuFanChartY = kCpuFanTitleY + kLineHeight + 4;
 constexpr INT32 kFanChartBoxWidth = 270;
 constexpr INT32 kFanChartBoxHeight = 160;
 
+// The readings under the temperature graph: the labels take the room the
+// longest translation needs, the figures the rest.
+constexpr INT32 kReadingLabelWidth = 200;
+constexpr INT32 kReadingValueX = kPad + kReadingLabelWidth;
+constexpr INT32 kReadingValueWidth = kInner - kReadingLabelWidth;
+
 // The performance card: the mode's picture, under it a scale naming what
 // the arrows trade (left thriftier, right faster), then the mode buttons.
 constexpr INT32 kModePictureSide = 72;
@@ -106,10 +112,10 @@ constexpr auto kLayout = layout::Layout(
     Group(EasyNode::TemperatureTitle, Rect(kPad, kTitleY, 180, kTitleHeight) + Heading),
     Group(EasyNode::TemperatureValue, Rect(200, 8, 104, 32) + Text(theme::Text, theme::TitleText) + Align(kRight)),
     Group(EasyNode::TemperatureGraph, Rect(kPad, 48, kInner, 112), Fill(theme::Field)),
-    Group(EasyNode::VoltageLabel, Rect(kPad, 172, 180, kLineHeight) + Secondary),
-    Group(EasyNode::VoltageValue, Rect(196, 172, 108, kLineHeight) + ValueRight),
-    Group(EasyNode::BoardTemperatureLabel, Rect(kPad, 200, 180, kLineHeight) + Secondary),
-    Group(EasyNode::BoardTemperatureValue, Rect(196, 200, 108, kLineHeight) + ValueRight),
+    Group(EasyNode::VoltageLabel, Rect(kPad, 172, kReadingLabelWidth, kLineHeight) + Secondary),
+    Group(EasyNode::VoltageValue, Rect(kReadingValueX, 172, kReadingValueWidth, kLineHeight) + ValueRight),
+    Group(EasyNode::BoardTemperatureLabel, Rect(kPad, 200, kReadingLabelWidth, kLineHeight) + Secondary),
+    Group(EasyNode::BoardTemperatureValue, Rect(kReadingValueX, 200, kReadingValueWidth, kLineHeight) + ValueRight),
     Group(EasyNode::Dram, Rect(kColumn1, 480, kCardWidth, 220), style::Card), Group(EasyNode::DramTitle, Title()),
     Group(static_cast<INT32>(EasyNode::DimmFirst), TextLine(0)),
     Group(static_cast<INT32>(EasyNode::DimmFirst) + 1, TextLine(1)),

@@ -4,7 +4,7 @@
 PYTHON := /usr/bin/python3
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: setup host uefi image test run lint bench screenshots fuzz robust
+.PHONY: setup host uefi image test run lint lint-deep bench screenshots fuzz robust
 
 setup:
 	@tools/setup.sh
@@ -29,12 +29,18 @@ run: image
 
 # Formatting, the direction of includes between the folders, then clang-tidy
 # over the tree's own sources (not the fetched dependencies or build/).
+# make lint, which CI runs, leaves out the clang static analyser: it more
+# than doubles the run (most of all over the tests, whose assertion macros
+# it walks path by path). make lint-deep runs every check of .clang-tidy.
 TIDY_SCOPE = ^$(CURDIR)/(platform|engine|ui|board|update|reference_board|tests|tools)/
+TIDY_JOBS ?= 8
+TIDY_CHECKS_lint = -checks='-clang-analyzer-*'
+TIDY_CHECKS_lint-deep =
 
-lint: host
+lint lint-deep: host
 	clang-format --dry-run -Werror $(SOURCES)
 	$(PYTHON) tools/lint/check_layers.py
-	run-clang-tidy -quiet -j8 -p build/host -header-filter='$(TIDY_SCOPE)' '$(TIDY_SCOPE).*\.cpp$$'
+	run-clang-tidy -quiet -j$(TIDY_JOBS) -p build/host $(TIDY_CHECKS_$@) -header-filter='$(TIDY_SCOPE)' '$(TIDY_SCOPE).*\.cpp$$'
 
 # Measurements, optimised and without sanitizers; the summary is out/bench.json,
 # the limits out/bench_limits.json, and a key over its limit fails. The image

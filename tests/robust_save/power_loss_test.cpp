@@ -169,7 +169,7 @@ std::string StorePath(const std::string &test, size_t write) {
 // The names of the save's writes in order, from a save that the power and
 // the storage let finish; empty when even that save failed.
 std::vector<std::string> SaveWrites() {
-  const Problems names = InFreshProcess([&] {
+  return InFreshProcess([&] {
     BootBoard board;
     AddOptions(board);
     StartBoard(board);
@@ -178,7 +178,6 @@ std::vector<std::string> SaveWrites() {
         board, [&](std::u16string_view name, EFI_STATUS) { written.emplace_back(name.begin(), name.end()); });
     return saved ? written : Problems{};
   });
-  return names;
 }
 
 // Every store the changes were made on is among the writes.

@@ -9,7 +9,6 @@ namespace pinlist_layout {
 namespace {
 
 using layout::Group;
-using layout::Property;
 using layout::Props;
 using layout::Rect;
 using layout::Set;

@@ -33,10 +33,8 @@ void OcProfilePageKeyCallback(SetupNodeItem *item, void *payload, UINT32 kind, v
 void ConfirmOcProfileExit();
 void OcProfileExitButtonHandler(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
 
-// The folder the page lists, and its rows.
-const CHAR16 *OcProfilePath();
+// The number of rows the page lists.
 UINT32 OcProfileRowCount();
-const CHAR16 *OcProfileRow(UINT32 row);
 // The page's root while it runs (null otherwise).
 SetupNode *OcProfilePageNode();
 

@@ -3,5 +3,3 @@
 void EmptyStub() {}
 
 UINTN ReturnZeroStub(void *) { return 0; }
-
-BOOLEAN ReturnFalseStub() { return FALSE; }

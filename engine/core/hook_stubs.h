@@ -6,4 +6,3 @@
 
 void EmptyStub();
 UINTN ReturnZeroStub(void *context);
-BOOLEAN ReturnFalseStub();

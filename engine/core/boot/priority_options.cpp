@@ -239,9 +239,3 @@ void FreePriorityOptionStrings() {
     *strings = {};
   }
 }
-
-const UINT8 *GetControlConditionValue(const ControlInfo &control, UINT32 *variableIndex) {
-  *variableIndex = GetConditionVariableIndex(control);
-  std::optional<SpecialVariable> record;
-  return FindConditionEqOpcode(control, variableIndex, &record);
-}

@@ -60,26 +60,6 @@ UINT32 ChildCount(const CView *view) {
 
 CFlowLayout *CFlowLayout::Create() { return new CFlowLayout(); }
 
-void CFlowLayout::Release() {
-  if (--refCount_ == 0) delete this;
-}
-
-void CFlowLayout::ArrangeAdded(CView *view, CView *child) {
-  AddItem(child);
-  Arrange(view);
-}
-
-void CFlowLayout::ArrangeRemoved(CView *view, CView *child) {
-  items_.Remove(child);
-  Arrange(view);
-}
-
-void CFlowLayout::Link(CView *view) {
-  if (view == nullptr || items_.Count() == 0) return;
-  items_.Link(view);
-  Arrange(view);
-}
-
 void CFlowLayout::Arrange(CView *view) {
   if (view == nullptr) return;
   const UINT32 count = ChildCount(view);

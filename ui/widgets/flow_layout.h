@@ -8,7 +8,7 @@
 
 #include "platform/uefi/types.h"
 #include "ui/runtime/views/view.h"
-#include "ui/widgets/layout_items.h"
+#include "ui/widgets/ordered_layout.h"
 
 enum class FlowMode : UINT32 {
   FromTopLeft = 0,
@@ -17,21 +17,12 @@ enum class FlowMode : UINT32 {
   FromBottomRight = 3,
 };
 
-class CFlowLayout final : public CLayout {
+class CFlowLayout final : public COrderedLayout {
  public:
   // One reference, the creator's.
   static CFlowLayout *Create();
 
   void Arrange(CView *view) override;
-  void ArrangeAdded(CView *view, CView *child) override;
-  void ArrangeRemoved(CView *view, CView *child) override;
-  void AddRef() override { ++refCount_; }
-  void Release() override;
-
-  void AddItem(CView *item) override { items_.Add(item); }
-  // Restores view's child chain to the order the children were added in
-  // (a raised child goes back to its place), then arranges.
-  void Link(CView *view) override;
 
   void SetLeftMargin(INT32 value) { leftMargin_ = value; }
   void SetTopMargin(INT32 value) { topMargin_ = value; }
@@ -41,11 +32,10 @@ class CFlowLayout final : public CLayout {
 
   // -1 until the first arrange.
   INT32 ContentHeight() const { return contentHeight_; }
-  const LayoutItems &Items() const { return items_; }
 
  private:
   CFlowLayout() = default;
-  ~CFlowLayout() = default;
+  ~CFlowLayout() override = default;
 
   void MeasureContent(CView *view);
 
@@ -54,6 +44,4 @@ class CFlowLayout final : public CLayout {
   INT32 horizontalGap_ = 0;
   INT32 verticalGap_ = 0;
   INT32 contentHeight_ = -1;
-  LayoutItems items_;
-  UINT32 refCount_ = 1;
 };

@@ -41,25 +41,3 @@ void CLinearLayout::Place(CView *view) {
   // What each moved child's SetX or SetY would have told the view.
   if (moved) view->OnChildChanged(true);
 }
-
-void CLinearLayout::ArrangeAdded(CView *view, CView *child) {
-  AddItem(child);
-  Arrange(view);
-}
-
-void CLinearLayout::ArrangeRemoved(CView *view, CView *child) {
-  items_.Remove(child);
-  Arrange(view);
-}
-
-void CLinearLayout::Release() {
-  if (--refCount_ == 0) delete this;
-}
-
-void CLinearLayout::AddItem(CView *item) { items_.Add(item); }
-
-void CLinearLayout::Link(CView *view) {
-  if (view == nullptr || items_.Count() == 0) return;
-  items_.Link(view);
-  Arrange(view);
-}

@@ -11,45 +11,33 @@
 #pragma once
 
 #include "ui/runtime/views/view.h"
-#include "ui/widgets/layout_items.h"
+#include "ui/widgets/ordered_layout.h"
 
 enum class LinearOrientation : UINT32 {
   Horizontal = 0,
   Vertical = 1,
 };
 
-class CLinearLayout : public CLayout {
+class CLinearLayout : public COrderedLayout {
  public:
   // Starts with one reference, the creator's.
   CLinearLayout(LinearOrientation orientation, INT32 start, INT32 spacing)
       : orientation_(orientation), start_(start), spacing_(spacing) {}
-  CLinearLayout(const CLinearLayout &) = delete;
-  CLinearLayout &operator=(const CLinearLayout &) = delete;
 
   void Arrange(CView *view) override;
-  void ArrangeAdded(CView *view, CView *child) override;
-  // The child leaves the item order too, so that Link never chains it back.
-  void ArrangeRemoved(CView *view, CView *child) override;
-  void AddRef() override { ++refCount_; }
-  void Release() override;
-  void AddItem(CView *item) override;
-  void Link(CView *view) override;
 
   void SetOrientation(LinearOrientation orientation) { orientation_ = orientation; }
   void SetStart(INT32 start) { start_ = start; }
   void SetSpacing(INT32 spacing) { spacing_ = spacing; }
   LinearOrientation GetOrientation() const { return orientation_; }
-  const LayoutItems &Items() const { return items_; }
 
  private:
-  virtual ~CLinearLayout() = default;
+  ~CLinearLayout() override = default;
   void Place(CView *view);
 
   LinearOrientation orientation_ = LinearOrientation::Vertical;
   INT32 start_ = 0;
   INT32 spacing_ = 0;
-  LayoutItems items_;
-  UINT32 refCount_ = 1;
   // The view being arranged, and whether it asked again meanwhile.
   CView *arranging_ = nullptr;
   bool again_ = false;

@@ -2,10 +2,6 @@
 
 CTreeLayout *CTreeLayout::Create() { return new CTreeLayout(); }
 
-void CTreeLayout::Release() {
-  if (--refCount_ == 0) delete this;
-}
-
 void CTreeLayout::Arrange(CView *view) {
   if (view == nullptr) return;
   INT32 y = top_;
@@ -26,19 +22,11 @@ void CTreeLayout::Arrange(CView *view) {
 }
 
 void CTreeLayout::ArrangeAdded(CView *view, CView *child) {
-  AddItem(child);
-  Arrange(view);
+  COrderedLayout::ArrangeAdded(view, child);
   ++childCount_;
 }
 
 void CTreeLayout::ArrangeRemoved(CView *view, CView *child) {
-  items_.Remove(child);
-  Arrange(view);
+  COrderedLayout::ArrangeRemoved(view, child);
   if (childCount_ != 0) --childCount_;
-}
-
-void CTreeLayout::Link(CView *view) {
-  if (view == nullptr || items_.Count() == 0) return;
-  items_.Link(view);
-  Arrange(view);
 }

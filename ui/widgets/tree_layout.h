@@ -5,12 +5,12 @@
 
 #include "platform/uefi/types.h"
 #include "ui/runtime/views/view.h"
-#include "ui/widgets/layout_items.h"
+#include "ui/widgets/ordered_layout.h"
 
 // The room left of every child for the expand icon.
 inline constexpr INT32 kTreeIconRoom = 20;
 
-class CTreeLayout final : public CLayout {
+class CTreeLayout final : public COrderedLayout {
  public:
   // One reference, the creator's.
   static CTreeLayout *Create();
@@ -18,10 +18,6 @@ class CTreeLayout final : public CLayout {
   void Arrange(CView *view) override;
   void ArrangeAdded(CView *view, CView *child) override;
   void ArrangeRemoved(CView *view, CView *child) override;
-  void AddRef() override { ++refCount_; }
-  void Release() override;
-  void AddItem(CView *item) override { items_.Add(item); }
-  void Link(CView *view) override;
 
   void SetIndent(INT32 value) { indent_ = value; }
   void SetTop(INT32 value) { top_ = value; }
@@ -31,19 +27,16 @@ class CTreeLayout final : public CLayout {
 
   // -1 until the first arrange.
   INT32 ContentHeight() const { return contentHeight_; }
-  const LayoutItems &Items() const { return items_; }
   UINT32 ChildCount() const { return childCount_; }
 
  private:
   CTreeLayout() = default;
-  ~CTreeLayout() = default;
+  ~CTreeLayout() override = default;
 
   INT32 indent_ = 0;
   INT32 top_ = 0;
   INT32 horizontalGap_ = 0;
   INT32 gap_ = 0;
   INT32 contentHeight_ = -1;
-  LayoutItems items_;
   UINT32 childCount_ = 0;
-  UINT32 refCount_ = 1;
 };

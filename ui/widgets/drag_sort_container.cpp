@@ -36,7 +36,7 @@ INT32 Scaled(INT32 design, float scale) { return static_cast<INT32>(static_cast<
 
 }  // namespace
 
-CDragSortContainer::CDragSortContainer(CView *parentView) : CWidget(parentView) {
+CDragSortContainer::CDragSortContainer(CView *parentView) : CContainerWidget(parentView) {
   // A strip whose node names no direction is a column.
   stripParamA = static_cast<INT32>(DragStripDirection::Column);
   scroller_ = new CScrollController(contentView_, ScrollMode::Horizontal);

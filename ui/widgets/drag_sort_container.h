@@ -10,9 +10,9 @@
 // need not be distinct, and 0 is an id like any other.
 #pragma once
 
+#include "ui/widgets/container_widget.h"
 #include "ui/widgets/drag_sort_layout.h"
 #include "ui/widgets/scroll_controller.h"
-#include "ui/widgets/widget.h"
 
 // The value data of a strip whose node has format 202.
 struct DragStripOrder {
@@ -27,17 +27,9 @@ enum class DragStripDirection : INT32 {
   Row = 1,
 };
 
-class CDragSortContainer : public CWidget {
+class CDragSortContainer : public CContainerWidget {
  public:
   explicit CDragSortContainer(CView *parentView);
-
-  // Containers keep the plain control's pointer and focus handling.
-  void OnHover(INT32 x, INT32 y, UINT32 state, CView *target) override { CControl::OnHover(x, y, state, target); }
-  void OnLeave(INT32 x, INT32 y, UINT32 state, CView *target) override { CControl::OnLeave(x, y, state, target); }
-  void OnFocus() override { CControl::OnFocus(); }
-  void OnBlur() override { CControl::OnBlur(); }
-  void OnClick(INT32 x, INT32 y, UINT32 state, CView *target) override { CController::OnClick(x, y, state, target); }
-  void SetState(ControlState state) override { CControl::SetState(state); }
 
   void ApplyProperties(const PropertyRecord *list) override;
   void OnWidthChanged() override;

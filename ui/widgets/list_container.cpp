@@ -6,7 +6,8 @@
 #include "ui/widgets/class_names.h"
 #include "ui/widgets/widget_event.h"
 
-CListContainer::CListContainer(CView *parentView, ScrollMode mode, const CHAR16 *className) : CWidget(parentView) {
+CListContainer::CListContainer(CView *parentView, ScrollMode mode, const CHAR16 *className)
+    : CContainerWidget(parentView) {
   SetClassDescriptor(ClassDescriptor(className));
   scroller_ = new CScrollController(contentView_, mode);
   scroller_->Release();

@@ -5,24 +5,17 @@
 // move the keyboard focus among their items themselves.
 #pragma once
 
+#include "ui/widgets/container_widget.h"
 #include "ui/widgets/linear_layout.h"
 #include "ui/widgets/scroll_controller.h"
-#include "ui/widgets/widget.h"
 
-class CListContainer : public CWidget {
+class CListContainer : public CContainerWidget {
  public:
   CListContainer(CView *parentView, ScrollMode mode, const CHAR16 *className);
 
-  // Containers keep the plain control's pointer and focus handling.
-  void OnHover(INT32 x, INT32 y, UINT32 state, CView *target) override { CControl::OnHover(x, y, state, target); }
-  void OnLeave(INT32 x, INT32 y, UINT32 state, CView *target) override { CControl::OnLeave(x, y, state, target); }
-  void OnFocus() override { CControl::OnFocus(); }
-  void OnBlur() override { CControl::OnBlur(); }
-  void OnClick(INT32 x, INT32 y, UINT32 state, CView *target) override { CController::OnClick(x, y, state, target); }
   void OnWidthChanged() override;
   void OnHeightChanged() override;
   void ApplyProperties(const PropertyRecord *list) override;
-  void SetState(ControlState state) override { CControl::SetState(state); }
   CView *GetContentView() override { return content_; }
 
   CView *GetCurrentItem() const { return GetView()->GetUserData(); }

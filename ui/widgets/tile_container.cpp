@@ -15,7 +15,7 @@ INT32 Scaled(INT32 design, float scale) { return static_cast<INT32>(static_cast<
 
 }  // namespace
 
-CTileContainer::CTileContainer(CView *parentView) : CWidget(parentView) {
+CTileContainer::CTileContainer(CView *parentView) : CContainerWidget(parentView) {
   content_ = new CView(contentView_);
   layout_ = CTileLayout::Create();
   content_->SetLayout(layout_);

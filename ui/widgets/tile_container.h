@@ -5,19 +5,12 @@
 // The arrow keys step through the focus order without wrapping.
 #pragma once
 
+#include "ui/widgets/container_widget.h"
 #include "ui/widgets/tile_layout.h"
-#include "ui/widgets/widget.h"
 
-class CTileContainer : public CWidget {
+class CTileContainer : public CContainerWidget {
  public:
   explicit CTileContainer(CView *parentView);
-
-  void OnHover(INT32 x, INT32 y, UINT32 state, CView *target) override { CControl::OnHover(x, y, state, target); }
-  void OnLeave(INT32 x, INT32 y, UINT32 state, CView *target) override { CControl::OnLeave(x, y, state, target); }
-  void OnFocus() override { CControl::OnFocus(); }
-  void OnBlur() override { CControl::OnBlur(); }
-  void OnClick(INT32 x, INT32 y, UINT32 state, CView *target) override { CController::OnClick(x, y, state, target); }
-  void SetState(ControlState state) override { CControl::SetState(state); }
 
   void ApplyProperties(const PropertyRecord *list) override;
   void OnWidthChanged() override;

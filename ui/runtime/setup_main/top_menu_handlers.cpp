@@ -1,6 +1,5 @@
 #include "ui/runtime/setup_main/top_menu_handlers.h"
 
-#include "engine/forms/action_tables.h"
 #include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/ifr/form_tables.h"
 #include "engine/forms/text/message_box_control.h"
@@ -36,11 +35,6 @@ const PageInfo *CurrentFormPage() {
   return node != nullptr && node->Item != nullptr ? static_cast<const PageInfo *>(node->Item->Data) : nullptr;
 }
 
-UINTN Confirm(EngineString title, EngineString text, MenuAction action) {
-  ShowConfirmation(Question(title, text), static_cast<UINT32>(action));
-  return 0;
-}
-
 }  // namespace
 
 EFI_STATUS TopMenuBackHandler(void *) {
@@ -58,17 +52,4 @@ EFI_STATUS TopMenuBackHandler(void *) {
   ShowConfirmation(Question(EngineString::ExitWithoutSaving, EngineString::QuitWithoutSavingQuestion),
                    kExitConfirmAction);
   return EFI_SUCCESS;
-}
-
-UINTN ConfirmLoadPreviousValues() {
-  return Confirm(EngineString::LoadPreviousValues, EngineString::LoadPreviousValuesQuestion, MenuAction::LoadPrevious);
-}
-
-UINTN ConfirmLoadOptimizedDefaults() {
-  return Confirm(EngineString::LoadOptimizedDefaults, EngineString::LoadOptimizedDefaultsQuestion,
-                 MenuAction::LoadDefaults);
-}
-
-UINTN ConfirmSaveAndExit() {
-  return Confirm(EngineString::SaveAndExitSetup, EngineString::SaveAndExitQuestion, MenuAction::SaveAndExit);
 }

@@ -7,7 +7,7 @@ in out/vm/AdvancedMode/."""
 
 import time
 
-from vmtest import BOOT_TIMEOUT, MachineTest
+from vmtest import MachineTest, enter_setup
 
 SCREEN = (1024, 768)
 SHOWN = "Foyer: advanced mode shown"
@@ -66,14 +66,7 @@ class AdvancedMode(MachineTest):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
-        deadline = time.monotonic() + 60
-        while SHOWN not in cls.vm.trace():
-            if time.monotonic() > deadline:
-                raise TimeoutError("setup was not entered:\n"
-                                   + cls.vm.trace()[-2000:])
-            cls.vm.key("delete")
-            time.sleep(0.4)
+        enter_setup(cls.vm, SHOWN, settle=0)
 
     def wait_for(self, label, condition):
         deadline = time.monotonic() + SETTLE

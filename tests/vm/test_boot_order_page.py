@@ -12,7 +12,7 @@ import unittest
 import test_boot
 from test_boot import (GLOBAL, HELLO_EFI, REPORT, SYSTEM_FILES, HELLO_PATH,
                        file_on, load_option, u16)
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, Vm, require, clear_easy_mode_at_entry
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, Vm, clear_easy_mode_at_entry, enter_setup, require
 
 SCREEN = (1024, 768)
 ENTERED = "Foyer: advanced mode shown"
@@ -102,13 +102,7 @@ class BootOrderOnTheBootPage(unittest.TestCase):
     @classmethod
     def reorder_and_save(cls):
         vm = cls.vm
-        vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
-        deadline = time.monotonic() + 60
-        while ENTERED not in vm.trace():
-            if time.monotonic() > deadline:
-                raise TimeoutError("setup was not entered:\n" + vm.trace()[-2000:])
-            vm.key("delete")
-            time.sleep(0.4)
+        enter_setup(vm, ENTERED, settle=0)
         # The Boot tab lies past the row's end: click the last tab shown,
         # then the arrows walk on to Boot.
         mark = len(vm.trace())

@@ -6,7 +6,7 @@ Screenshots stay in out/vm/DriverHealthPages/."""
 
 import time
 
-from vmtest import BOOT_TIMEOUT, MachineTest
+from vmtest import BOOT_TIMEOUT, MachineTest, enter_setup
 
 SCREEN = (1024, 768)
 SHOWN = "Foyer: advanced mode shown"
@@ -41,14 +41,7 @@ class DriverHealthPages(MachineTest):
     def setUpClass(cls):
         super().setUpClass()
         cls.vm.wait_for_trace("Board: driver health ready", BOOT_TIMEOUT)
-        cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
-        deadline = time.monotonic() + 60
-        while SHOWN not in cls.vm.trace():
-            if time.monotonic() > deadline:
-                raise TimeoutError("setup was not entered:\n"
-                                   + cls.vm.trace()[-2000:])
-            cls.vm.key("delete")
-            time.sleep(0.4)
+        enter_setup(cls.vm, SHOWN, settle=0)
 
     def settled(self, label):
         """The screen once two looks in a row agree."""

@@ -9,12 +9,10 @@ changed to match. Screenshots stay in out/vm/EasyMode/."""
 import time
 import unittest
 
-from vmtest import BOOT_TIMEOUT, STORE_SETTLED, MachineTest
+from vmtest import BOOT_TIMEOUT, SCREEN, SETUP_GUID, STORE_SETTLED, MachineTest, drag, enter_setup
 
-SCREEN = (1024, 768)
 SHOWN = "Foyer: easy mode shown"
 LEFT = "Foyer: easy mode left"
-SETUP_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
 GLOBAL_GUID = "8be4df61-93ca-11d2-aa0d-00e098032b8c"
 PERFORMANCE_MODE = 607  # in "Setup": 0 Power Saving, 1 Normal, 2 KELM Optimal
 EASY_MODE_AT_ENTRY = 606
@@ -42,34 +40,6 @@ def differs(a, b, box):
 
 
 class EasyMode(MachineTest):
-    @classmethod
-    def enter_setup(cls, after):
-        cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=after)
-        deadline = time.monotonic() + 60
-        while SHOWN not in cls.vm.trace()[after:]:
-            if time.monotonic() > deadline:
-                raise TimeoutError("setup was not entered:\n" + cls.vm.trace()[-2000:])
-            cls.vm.key("delete")
-            time.sleep(0.4)
-        time.sleep(2)
-
-    @classmethod
-    def drag(cls, start, end):
-        cls.vm.mouse_move(*start, SCREEN)
-        time.sleep(0.5)
-        cls.vm.button("left", True)
-        time.sleep(0.3)
-        steps = 8
-        for step in range(1, steps + 1):
-            x = start[0] + (end[0] - start[0]) * step // steps
-            y = start[1] + (end[1] - start[1]) * step // steps
-            cls.vm.mouse_move(x, y, SCREEN)
-            time.sleep(0.15)
-        # The setup samples the buttons once a turn: the pointer rests
-        # before the release, and the drop settles before anything else.
-        time.sleep(1.0)
-        cls.vm.button("left", False)
-        time.sleep(2.0)
 
     @classmethod
     def setUpClass(cls):
@@ -83,7 +53,7 @@ class EasyMode(MachineTest):
         cls.vm.fresh_vars = False
         cls.vm.start()
         try:
-            cls.enter_setup(0)
+            enter_setup(cls.vm, SHOWN)
             cls.shown = cls.vm.wait_for_trace(SHOWN, 20)
             time.sleep(1)
             cls.first = cls.screen("easy_mode")
@@ -108,7 +78,7 @@ class EasyMode(MachineTest):
             cls.vm.key("F7")
             cls.vm.wait_for_trace(SHOWN, 20, after=at)
             time.sleep(2)
-            cls.drag(SECOND_ENTRY, FIRST_ENTRY)
+            drag(cls.vm, SECOND_ENTRY, FIRST_ENTRY)
             cls.vm.mouse_move(*NEXT_MODE, SCREEN)
             time.sleep(0.5)
             cls.vm.click(*NEXT_MODE, size=SCREEN)

@@ -8,17 +8,15 @@ import re
 import time
 import unittest
 
-from vmtest import BOOT_TIMEOUT, MachineTest
+from vmtest import SETUP_GUID, MachineTest, drag, enter_setup
 
 ENTERED = "Foyer: advanced mode shown"
-SETUP_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
 FAN_RECORD = 24  # bytes of each fan in "Zephy"
 CONTROL, MODE = 0, 1
 DC_CONTROL = 2
 TURBO = 2
 MANUAL = 3
 POINT_2_DC_PERCENT = 16
-SCREEN = (1024, 768)
 CURVE = re.compile(r"curve of mode (\d+), point 2 at (\d+),(\d+)")
 
 # Places on the 1024 x 768 screen of the fan page and its pop-up.
@@ -38,17 +36,6 @@ CHASSIS_3_CHECK = (370, 396)  # the "On" half of an unchecked check
 POPUP_OK = (492, 504)
 
 
-def enter_setup(vm, after):
-    vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=after)
-    deadline = time.monotonic() + 60
-    while ENTERED not in vm.trace()[after:]:
-        if time.monotonic() > deadline:
-            raise AssertionError("setup was not entered")
-        vm.key("delete")
-        time.sleep(0.3)
-    time.sleep(2)
-
-
 class FanControlPage(MachineTest):
     advanced_mode_first = True
 
@@ -56,24 +43,6 @@ class FanControlPage(MachineTest):
     def click(cls, place, pause=1.5):
         cls.vm.click(*place)
         time.sleep(pause)
-
-    @classmethod
-    def drag(cls, start, end):
-        cls.vm.mouse_move(*start, SCREEN)
-        time.sleep(0.5)
-        cls.vm.button("left", True)
-        time.sleep(0.3)
-        steps = 8
-        for step in range(1, steps + 1):
-            x = start[0] + (end[0] - start[0]) * step // steps
-            y = start[1] + (end[1] - start[1]) * step // steps
-            cls.vm.mouse_move(x, y, SCREEN)
-            time.sleep(0.15)
-        # The setup samples the buttons once a turn: the pointer rests
-        # before the release.
-        time.sleep(1.0)
-        cls.vm.button("left", False)
-        time.sleep(2.0)
 
     @classmethod
     def curve(cls, after):
@@ -92,7 +61,7 @@ class FanControlPage(MachineTest):
     def setUpClass(cls):
         super().setUpClass()
         try:
-            enter_setup(cls.vm, 0)
+            enter_setup(cls.vm, ENTERED, 0)
             cls.opened = cls.open_page(0)
             cls.screen("opened")
             cls.click(CHA1_BUTTON)
@@ -115,13 +84,13 @@ class FanControlPage(MachineTest):
             cls.click(MANUAL_BUTTON)
             at = len(cls.vm.trace())
             cls.drafted = cls.curve(0)
-            cls.drag(POINT_2, POINT_2_RAISED)
+            drag(cls.vm, POINT_2, POINT_2_RAISED)
             cls.dragged = cls.curve(at)
             cls.screen("dragged")
             at = len(cls.vm.trace())
             cls.click(UNDO)
             cls.undone = cls.curve(at)
-            cls.drag(POINT_2, POINT_2_RAISED)
+            drag(cls.vm, POINT_2, POINT_2_RAISED)
             at = len(cls.vm.trace())
             cls.click(APPLY)
             cls.applied = cls.vm.wait_for_trace("Foyer: fan 17 applied", 10, after=at)
@@ -133,7 +102,7 @@ class FanControlPage(MachineTest):
             time.sleep(1)
             restart_at = len(cls.vm.trace())
             cls.vm.key("ret")
-            enter_setup(cls.vm, restart_at)
+            enter_setup(cls.vm, ENTERED, restart_at)
             at = len(cls.vm.trace())
             cls.open_page(at)
             cls.click(CHA1_BUTTON)

@@ -9,9 +9,8 @@ in out/vm/Favourites/ and out/vm/FavouritesPage/."""
 import re
 import time
 
-from vmtest import BOOT_TIMEOUT, STORE_SETTLED, MachineTest
+from vmtest import BOOT_TIMEOUT, SCREEN, SETUP_GUID, STORE_SETTLED, MachineTest, enter_setup
 
-SCREEN = (1024, 768)
 SHOWN = "Foyer: advanced mode shown"
 FAVOURITES_FORM = 10002
 TAB_LEFT, TAB_WIDTH, TAB_TOP, TAB_HEIGHT = 44, 120, 81, 29
@@ -32,14 +31,7 @@ class Favourites(MachineTest):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
-        deadline = time.monotonic() + 60
-        while SHOWN not in cls.vm.trace():
-            if time.monotonic() > deadline:
-                raise TimeoutError("setup was not entered:\n"
-                                   + cls.vm.trace()[-2000:])
-            cls.vm.key("delete")
-            time.sleep(0.4)
+        enter_setup(cls.vm, SHOWN, settle=0)
 
     def test_the_tab_lists_the_default_favourites_with_their_values(self):
         after = len(self.vm.trace())
@@ -64,7 +56,6 @@ class Favourites(MachineTest):
                                 top + ROW_HEIGHT)), 10, row)
 
 
-SETUP_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
 BOARD_GUID = "4034591c-48ea-4cdc-864f-e7cb61cfd0f2"
 PERFORMANCE_MODE = 607  # "Performance Mode" in "Setup", Normal (1) at first
 OC_TWEAKER_FORM = 10008
@@ -74,17 +65,6 @@ PAGE_OC_TWEAKER_TAB = (60, 127)
 FIRST_FAVOURITE = (700, 95)
 DELETE_ALL = (710, 664)
 ADDED = re.compile(r"Foyer: favourite added, form (\d+) question (\d+), (\d+) favourites")
-
-
-def enter_setup(vm, after):
-    vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=after)
-    deadline = time.monotonic() + 60
-    while SHOWN not in vm.trace()[after:]:
-        if time.monotonic() > deadline:
-            raise TimeoutError("setup was not entered:\n" + vm.trace()[-2000:])
-        vm.key("delete")
-        time.sleep(0.4)
-    time.sleep(2)
 
 
 def click(vm, x, y, pause=1.0):
@@ -102,7 +82,7 @@ class FavouritesPage(MachineTest):
         super().setUpClass()
         vm = cls.vm
         try:
-            enter_setup(vm, 0)
+            enter_setup(vm, SHOWN, 0)
             mark = len(vm.trace())
             vm.key("f3")
             vm.wait_for_trace("Foyer: favourites page shown", 20, mark)
@@ -122,7 +102,7 @@ class FavouritesPage(MachineTest):
             vm.wait_for_trace("Foyer: save summary lists", 10, restart)
             time.sleep(1.0)
             vm.key("ret")
-            enter_setup(vm, restart)
+            enter_setup(vm, SHOWN, restart)
 
             # The tab lists the favourite after the others; its value box
             # opens the list of choices, Down and Enter take the next one.

@@ -11,10 +11,9 @@ import os
 import subprocess
 import time
 
-from vmtest import BOOT_TIMEOUT, MachineTest
+from vmtest import SCREEN, MachineTest, enter_setup
 from vmlib import disks
 
-SCREEN = (1024, 768)
 SHOWN = "Foyer: advanced mode shown"
 TAB_LEFT, TAB_WIDTH, TAB_STEP, TAB_TOP, TAB_HEIGHT = 44, 120, 124, 81, 29
 OC_TWEAKER_TAB, ADVANCED_TAB = 2, 3
@@ -30,16 +29,6 @@ SAVE_FAILED = "Foyer: profile page tells 650"
 LOAD_FAILED = "Foyer: profile page tells 646"
 EXIT_BUTTON = (935, 727)
 LOADED = "Foyer: profile page tells 645"
-
-
-def enter_setup(vm):
-    vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
-    deadline = time.monotonic() + 60
-    while SHOWN not in vm.trace():
-        if time.monotonic() > deadline:
-            raise TimeoutError("setup was not entered:\n" + vm.trace()[-2000:])
-        vm.key("delete")
-        time.sleep(0.4)
 
 
 def click(vm, x, y):
@@ -128,7 +117,7 @@ class Profiles(MachineTest):
         super().setUpClass()
         vm = cls.vm
         try:
-            enter_setup(vm)
+            enter_setup(vm, SHOWN, settle=0)
             open_profile_page(vm, True)
             cls.screen("page")
             cls.before_line = save(vm, "ctrl-f2", "BEFORE", "Foyer: settings text saved to")
@@ -223,7 +212,7 @@ class FullStick(MachineTest):
         super().setUpClass()
         vm = cls.vm
         try:
-            enter_setup(vm)
+            enter_setup(vm, SHOWN, settle=0)
             open_profile_page(vm, True)
             mark = len(vm.trace())
             save(vm, "f2", "FULL", "Foyer: profile saved to")
@@ -256,7 +245,7 @@ class DamagedProfile(MachineTest):
         super().setUpClass()
         vm = cls.vm
         try:
-            enter_setup(vm)
+            enter_setup(vm, SHOWN, settle=0)
             open_profile_page(vm, True)
             mark = len(vm.trace())
             click(vm, *FIRST_FILE)

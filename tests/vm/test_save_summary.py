@@ -10,10 +10,10 @@ import re
 import time
 import unittest
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, STORE_SETTLED, MachineTest, Vm, require, clear_easy_mode_at_entry
+from vmtest import (BOARD_EFI, BOOT_TIMEOUT, SETUP_GUID, STORE_SETTLED, MachineTest, Vm, clear_easy_mode_at_entry,
+                    enter_setup, require)
 
 ENTERED = "Foyer: advanced mode shown"
-SETUP_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
 BOARD_GUID = "4034591c-48ea-4cdc-864f-e7cb61cfd0f2"
 ADVANCED_FORM = 10009
 SR_IOV_OFFSET = 56  # "SR-IOV Support" in "Setup"
@@ -28,18 +28,6 @@ ENABLED_OPTION = (550, 441)
 LAST_MODIFIED = (610, 719)
 # The front page's second button, "Leave", in the table's order.
 FRONT_PAGE_LEAVE = (348, 320)
-
-
-def enter_setup(vm, after):
-    """Delete at POST until the advanced mode is shown (again)."""
-    vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=after)
-    deadline = time.monotonic() + 60
-    while ENTERED not in vm.trace()[after:]:
-        if time.monotonic() > deadline:
-            raise AssertionError("setup was not entered")
-        vm.key("delete")
-        time.sleep(0.3)
-    time.sleep(2)
 
 
 def click(vm, place, pause=1.0):
@@ -60,10 +48,6 @@ class SaveSummaryAndChangeLog(MachineTest):
     advanced_mode_first = True
 
     @classmethod
-    def enter_setup(cls, after):
-        enter_setup(cls.vm, after)
-
-    @classmethod
     def click(cls, place, pause=1.0):
         click(cls.vm, place, pause)
 
@@ -71,7 +55,7 @@ class SaveSummaryAndChangeLog(MachineTest):
     def setUpClass(cls):
         super().setUpClass()
         try:
-            cls.enter_setup(0)
+            enter_setup(cls.vm, ENTERED, 0)
             enable_sr_iov(cls.vm)
             cls.vm.key("F10")
             cls.summary_line = cls.vm.wait_for_trace("Foyer: save summary lists", 10)
@@ -81,7 +65,7 @@ class SaveSummaryAndChangeLog(MachineTest):
             restart_at = len(cls.vm.trace())
             cls.vm.key("ret")
             cls.written_line = cls.vm.wait_for_trace("Foyer: change log written:", 10)
-            cls.enter_setup(restart_at)
+            enter_setup(cls.vm, ENTERED, restart_at)
             cls.click(LAST_MODIFIED, 2.0)
             cls.log_line = cls.vm.wait_for_trace("Foyer: change log lists", 10, after=restart_at)
             cls.screen("last_modified")
@@ -138,7 +122,7 @@ class KeysDefaultsAndDiscard(unittest.TestCase):
         cls.before = cls.vm.variables()
         cls.vm.start()
         try:
-            enter_setup(cls.vm, 0)
+            enter_setup(cls.vm, ENTERED, 0)
             cls.confirm("F1", "Foyer: general help shown", "general_help")
             enable_sr_iov(cls.vm)
             cls.confirm("F5", "asked to confirm action", "load_defaults")

@@ -7,12 +7,11 @@ may tick between the screenshot and the key)."""
 import io
 import os
 import re
-import time
 import unittest
 
 from PIL import Image
 
-from vmtest import BOOT_TIMEOUT, FRAME_TICKING, OUT, MachineTest, masked, settled_screen
+from vmtest import FRAME_TICKING, OUT, MachineTest, enter_setup, masked, settled_screen
 from vmlib import disks
 
 ENTERED = "Foyer: advanced mode shown"
@@ -47,13 +46,7 @@ class ScreenCapture(MachineTest):
         super().setUpClass()
         vm = cls.vm
         try:
-            vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
-            deadline = time.monotonic() + 60
-            while ENTERED not in vm.trace():
-                if time.monotonic() > deadline:
-                    raise AssertionError("setup was not entered")
-                vm.key("delete")
-                time.sleep(0.3)
+            enter_setup(vm, ENTERED, settle=0)
             cls.before = settled_screen(vm, drawn, TICKING, label="before")
             vm.key("f12")
             cls.popup = settled_screen(

@@ -10,7 +10,7 @@ import time
 import unittest
 import uuid
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, ROOT, STORE_SETTLED, Vm, require, clear_easy_mode_at_entry
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, ROOT, STORE_SETTLED, Vm, clear_easy_mode_at_entry, enter_setup, require
 
 SHOWN = "Foyer: advanced mode shown"
 SECURITY_FORM = 10016
@@ -59,14 +59,7 @@ class SecureBootKeys(unittest.TestCase):
     def test_the_page_shows_the_counted_keys(self):
         counted = self.vm.wait_for_trace("Board: secure-boot keys counted", BOOT_TIMEOUT)
         self.assertIn("PK 0, KEK 0, db 4, dbx 0", counted)
-        self.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
-        deadline = time.monotonic() + 60
-        while SHOWN not in self.vm.trace():
-            if time.monotonic() > deadline:
-                raise TimeoutError("setup was not entered")
-            self.vm.key("delete")
-            time.sleep(KEY_PAUSE)
-        time.sleep(3)
+        enter_setup(self.vm, SHOWN, settle=3)
         deadline = time.monotonic() + 30
         while f"Foyer: form {SECURITY_FORM} shown" not in self.vm.trace():
             if time.monotonic() > deadline:

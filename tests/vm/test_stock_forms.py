@@ -11,9 +11,8 @@ out/vm/StockForms/."""
 import struct
 import time
 
-from vmtest import BOOT_TIMEOUT, STORE_SETTLED, MachineTest, clear_easy_mode_at_entry
+from vmtest import BOOT_TIMEOUT, SCREEN, STORE_SETTLED, MachineTest, clear_easy_mode_at_entry, enter_setup
 
-SCREEN = (1024, 768)
 ENTERED = "Foyer: advanced mode shown"
 ADVANCED_FORM = 10009
 # The frame's geometry (board/advanced_mode).
@@ -126,16 +125,6 @@ class StockForms(MachineTest):
             time.sleep(0.3)
 
     @classmethod
-    def enter_setup(cls, after):
-        cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=after)
-        deadline = time.monotonic() + 60
-        while ENTERED not in cls.vm.trace()[after:]:
-            if time.monotonic() > deadline:
-                raise TimeoutError("setup was not entered:\n" + cls.vm.trace()[-2000:])
-            cls.vm.key("delete")
-            time.sleep(0.4)
-
-    @classmethod
     def open_driver_form(cls, row, title, last_row=None):
         """Opens the Advanced page by its tab, walks to the link by keys and
         opens it; the page shown must be the driver's. The first Down
@@ -165,7 +154,7 @@ class StockForms(MachineTest):
     @classmethod
     def change_and_save(cls):
         vm = cls.vm
-        cls.enter_setup(0)
+        enter_setup(cls.vm, ENTERED, 0, settle=0)
         # IPv4 by mouse: "Configured" on shows "Enable DHCP", left off, and
         # the address rows; a click opens each box, the keys fill it.
         cls.open_driver_form(IPV4_LINK_ROW, IPV4_TITLE)
@@ -204,7 +193,7 @@ class StockForms(MachineTest):
 
     @classmethod
     def read_back(cls):
-        cls.enter_setup(cls.restart_at)
+        enter_setup(cls.vm, ENTERED, cls.restart_at, settle=0)
         cls.open_driver_form(ISCSI_LINK_ROW, ISCSI_TITLE)
         cls.iscsi_after = cls.until("iscsi-after", lambda s: glyphs(s, row_box(1)) > 150)
         cls.back_to_advanced()

@@ -10,10 +10,9 @@ restarts again."""
 import time
 import unittest
 
-from vmtest import BOOT_TIMEOUT, STORE_SETTLED, MachineTest
+from vmtest import BOOT_TIMEOUT, SETUP_GUID, STORE_SETTLED, MachineTest, enter_setup
 
 ENTERED = "Foyer: advanced mode shown"
-SETUP_GUID = "ec87d643-eba4-4bb5-a1e5-3f3e36b20da9"
 TUNING_RECORD_GUID = "5b1e0a62-3f4c-4d7a-9e21-6c8b0d4f7a13"
 RAID_VARIABLES_GUID = "c4d2b0e1-5a37-4f8c-9b61-2e7d3a9f0c45"
 BOARD_GUID = "4034591c-48ea-4cdc-864f-e7cb61cfd0f2"
@@ -38,18 +37,6 @@ INFO_OK = (752, 664)
 # The Advanced tab, and the row of the RAID driver's link on its page.
 ADVANCED_TAB = (476, 95)
 STORAGE_RAID_ROW = 15
-
-
-def enter_setup(vm, after):
-    vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=after)
-    deadline = time.monotonic() + 60
-    while ENTERED not in vm.trace()[after:]:
-        if time.monotonic() > deadline:
-            raise AssertionError("setup was not entered")
-        vm.key("delete")
-        time.sleep(0.3)
-    # The frame takes keys once its first page is drawn.
-    time.sleep(2)
 
 
 class WizardMachine(MachineTest):
@@ -84,7 +71,7 @@ class TuningWizard(WizardMachine):
     def setUpClass(cls):
         super().setUpClass()
         try:
-            enter_setup(cls.vm, 0)
+            enter_setup(cls.vm, ENTERED, 0)
             cls.step(lambda: cls.vm.key("F11"), "tuning wizard step 1", "step1_system")
             cls.step(lambda: cls.vm.key("ret"), "tuning wizard step 2", "step2_usage")
             cls.step(cls.click(GAMING_BUTTON), "answers scenario 2, cooler 0", "step2_gaming")
@@ -135,7 +122,7 @@ class RaidWizardFromTheDriversForm(WizardMachine):
     def setUpClass(cls):
         super().setUpClass()
         try:
-            enter_setup(cls.vm, 0)
+            enter_setup(cls.vm, ENTERED, 0)
             # A click that comes while the frame is still taking its first
             # turns can go unseen: click again until the page answers.
             at = len(cls.vm.trace())

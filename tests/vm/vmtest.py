@@ -38,6 +38,10 @@ SETTLE_LOOKS = 3
 FRAME_CLOCK = (16, 8, 264, 66)
 FRAME_MONITOR = (837, 0, 1024, 768)
 FRAME_TICKING = (FRAME_CLOCK, FRAME_MONITOR)
+# The screen's size, in which pointer places are given.
+SCREEN = (1024, 768)
+# How long Delete is pressed at POST before the setup must have opened.
+ENTRY_TIMEOUT = 60
 
 
 def masked(image, ticking=()):
@@ -100,6 +104,40 @@ def open_setup_in_advanced_mode(vm):
     finally:
         vm.stop()
     clear_easy_mode_at_entry(vm)
+
+
+def enter_setup(vm, shown, after=0, settle=2.0):
+    """Presses Delete at POST until `shown` stands in the trace past
+    `after`, then waits `settle` seconds: the frame takes keys once its
+    first page is drawn."""
+    vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=after)
+    deadline = time.monotonic() + ENTRY_TIMEOUT
+    while shown not in vm.trace()[after:]:
+        if time.monotonic() > deadline:
+            raise TimeoutError("setup was not entered:\n" + vm.trace()[-2000:])
+        vm.key("delete")
+        time.sleep(0.3)
+    time.sleep(settle)
+
+
+def drag(vm, start, end):
+    """Presses the left button at `start`, moves to `end` in eight steps
+    and lets go there."""
+    vm.mouse_move(*start, SCREEN)
+    time.sleep(0.5)
+    vm.button("left", True)
+    time.sleep(0.3)
+    steps = 8
+    for step in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * step // steps
+        y = start[1] + (end[1] - start[1]) * step // steps
+        vm.mouse_move(x, y, SCREEN)
+        time.sleep(0.15)
+    # The setup samples the buttons once a turn: the pointer rests before
+    # the release, and the drop settles before anything else.
+    time.sleep(1.0)
+    vm.button("left", False)
+    time.sleep(2.0)
 
 
 class MachineTest(unittest.TestCase):

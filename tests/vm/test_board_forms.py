@@ -7,10 +7,9 @@ question of the package."""
 import os
 import re
 import struct
-import time
 import unittest
 
-from vmtest import BOOT_TIMEOUT, MachineTest, ROOT, require
+from vmtest import BOOT_TIMEOUT, ROOT, MachineTest, enter_setup, require
 
 BOARD_FORMS = os.path.join(ROOT, "build", "uefi", "resources", "board_forms.hpk")
 FORMS_PACKAGE = 0x02
@@ -53,14 +52,8 @@ class BoardForms(MachineTest):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
         # The POST keys are polled twice a second while the prompt shows.
-        deadline = time.monotonic() + 60
-        while "Foyer: forms loaded:" not in cls.vm.trace():
-            if time.monotonic() > deadline:
-                raise AssertionError("no forms were loaded on setup entry")
-            cls.vm.key("F2")
-            time.sleep(0.3)
+        enter_setup(cls.vm, "Foyer: forms loaded:", settle=0, key="F2")
         cls.vm.wait_for_trace("Foyer: forms loaded:")
         cls.trace = cls.vm.trace()
 

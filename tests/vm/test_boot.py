@@ -8,7 +8,7 @@ import struct
 import time
 import unittest
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, STORE_SETTLED, OUT, Vm, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, Vm, require, settle_store
 
 GLOBAL = "8be4df61-93ca-11d2-aa0d-00e098032b8c"
 HELLO_EFI = os.path.join(OUT, "hello.efi")
@@ -92,11 +92,7 @@ class BootNextThenBootOrder(unittest.TestCase):
     def system_disk_path(cls):
         """The system disk's device path, as the board's loader names it in
         the option it makes on a first boot."""
-        cls.vm.start()
-        try:
-            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
-        finally:
-            cls.vm.stop()
+        settle_store(cls.vm)
         for (name, guid), (_, data) in cls.vm.variables().items():
             if guid != GLOBAL or not name.startswith("Boot") or \
                     len(name) != 8 or name == "BootNext":

@@ -5,9 +5,8 @@ a UEFI variable that exists has its current value cached. The per-formset
 lines of the trace add up to its totals."""
 
 import re
-import time
 
-from vmtest import BOOT_TIMEOUT, MachineTest
+from vmtest import MachineTest, enter_setup
 
 LOADED = re.compile(r"Foyer: forms loaded: (\d+) formsets, (\d+) pages, "
                     r"(\d+) questions")
@@ -24,14 +23,8 @@ class FormsLoadOnSetupEntry(MachineTest):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
         # The POST keys are polled twice a second while the prompt shows.
-        deadline = time.monotonic() + 60
-        while "Foyer: forms loaded:" not in cls.vm.trace():
-            if time.monotonic() > deadline:
-                raise AssertionError("no forms were loaded on setup entry")
-            cls.vm.key("F2")
-            time.sleep(0.3)
+        enter_setup(cls.vm, "Foyer: forms loaded:", settle=0, key="F2")
         cls.totals = LOADED.search(
             cls.vm.wait_for_trace("Foyer: forms loaded:"))
         cls.trace = cls.vm.trace()

@@ -11,7 +11,7 @@ import time
 import unittest
 
 from test_passwords import ENGINE_SETUP, PASSWORD_CHARACTERS, encoded
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, STORE_SETTLED, Vm, require, clear_easy_mode_at_entry
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, Vm, clear_easy_mode_at_entry, require, settle_store
 
 HELLO_EFI = os.path.join(OUT, "hello.efi")
 SCREEN = (1024, 768)
@@ -39,11 +39,7 @@ class PasswordSetup(unittest.TestCase):
         # A first boot leaves the board's settings in the store; the engine's
         # variable is then given as a provisioned board has it: no
         # passwords, quiet boot off.
-        cls.vm.start()
-        try:
-            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
-        finally:
-            cls.vm.stop()
+        settle_store(cls.vm)
         cls.vm.set_variable(*ENGINE_SETUP, bytes(2 * FIELD_BYTES + 1))
         clear_easy_mode_at_entry(cls.vm)
         cls.vm.start()

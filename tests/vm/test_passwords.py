@@ -20,7 +20,7 @@ import uuid
 
 from PIL import Image
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, ROOT, STORE_SETTLED, Vm, require, clear_easy_mode_at_entry
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, ROOT, Vm, clear_easy_mode_at_entry, require, settle_store
 from vmlib.machine import MEMORY_MIB
 from vmlib import varstore
 
@@ -149,11 +149,7 @@ class BothPasswords(unittest.TestCase):
                     system_files={"EFI/BOOT/BOOTX64.EFI": HELLO_EFI})
         # A first boot leaves the board's settings in the store; then both
         # passwords go into the engine's variable.
-        cls.vm.start()
-        try:
-            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
-        finally:
-            cls.vm.stop()
+        settle_store(cls.vm)
         stored = cls.vm.variables().get(ENGINE_SETUP)
         quiet = stored[1][QUIET_BOOT_OFFSET] if stored and \
             len(stored[1]) == ENGINE_SETUP_SIZE else 0

@@ -12,7 +12,7 @@ import unittest
 
 from PIL import Image, ImageChops
 
-from vmtest import BOOT_TIMEOUT, BOARD_EFI, STORE_SETTLED, Vm, require, clear_easy_mode_at_entry
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, Vm, clear_easy_mode_at_entry, require, settle_store
 from vmlib.machine import MEMORY_MIB
 
 ENGINE_SETUP = ("QorQvtSetup", "c811fa38-42c8-4579-a9bb-60e94eddfb34")
@@ -109,11 +109,7 @@ class ScaledQuietBoot(unittest.TestCase):
                     usb_stick=False)
         # A first boot leaves the board's settings in the store; then the
         # engine's variable gets quiet boot 2.
-        cls.vm.start()
-        try:
-            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
-        finally:
-            cls.vm.stop()
+        settle_store(cls.vm)
         stored = cls.vm.variables().get(ENGINE_SETUP)
         data = bytearray(stored[1] if stored else b"")
         data = data.ljust(ENGINE_SETUP_SIZE, b"\0")

@@ -10,8 +10,8 @@ import re
 import time
 import unittest
 
-from vmtest import (BOARD_EFI, BOOT_TIMEOUT, SETUP_GUID, STORE_SETTLED, MachineTest, Vm, clear_easy_mode_at_entry,
-                    enter_setup, require)
+from vmtest import (BOARD_EFI, BOOT_TIMEOUT, SETUP_GUID, MachineTest, Vm, clear_easy_mode_at_entry, enter_setup,
+                    require, settle_store)
 
 ENTERED = "Foyer: advanced mode shown"
 BOARD_GUID = "4034591c-48ea-4cdc-864f-e7cb61cfd0f2"
@@ -113,11 +113,7 @@ class KeysDefaultsAndDiscard(unittest.TestCase):
         cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI)
         cls.asked, cls.done = [], []
         # The store as a start leaves it, before setup is entered.
-        cls.vm.start()
-        try:
-            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
-        finally:
-            cls.vm.stop()
+        settle_store(cls.vm)
         clear_easy_mode_at_entry(cls.vm)
         cls.before = cls.vm.variables()
         cls.vm.start()

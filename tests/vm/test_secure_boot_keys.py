@@ -10,7 +10,7 @@ import time
 import unittest
 import uuid
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, ROOT, STORE_SETTLED, Vm, clear_easy_mode_at_entry, enter_setup, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, ROOT, Vm, clear_easy_mode_at_entry, enter_setup, require, settle_store
 
 SHOWN = "Foyer: advanced mode shown"
 SECURITY_FORM = 10016
@@ -27,11 +27,7 @@ class SecureBootKeys(unittest.TestCase):
     def setUpClass(cls):
         require(BOARD_EFI)
         cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI)
-        cls.vm.start()
-        try:
-            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
-        finally:
-            cls.vm.stop()
+        settle_store(cls.vm)
         with open(os.path.join(KEYS, "db.esl"), "rb") as f:
             cls.vm.set_variable("db", IMAGE_SECURITY_DATABASE, f.read())
         with open(os.path.join(KEYS, "dbx.esl"), "rb") as f:

@@ -7,7 +7,7 @@ import os
 import time
 import unittest
 
-from vmtest import BOOT_TIMEOUT, STORE_SETTLED, Vm, require, BOARD_EFI, clear_easy_mode_at_entry
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, Vm, clear_easy_mode_at_entry, require, settle_store
 
 SCREEN = (1024, 768)
 SECURE_ERASE_GUID = "97FF3BFE-6AB4-47A6-B664-E1596C181E78"
@@ -52,11 +52,7 @@ class SecureErase(unittest.TestCase):
                       "-device", f"nvme,drive=ssd{index},serial=FOYERSE{index}"]
         cls.vm.extra_args = extra
         # A first start makes the variables; the request is stored offline.
-        cls.vm.start()
-        try:
-            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
-        finally:
-            cls.vm.stop()
+        settle_store(cls.vm)
         cls.vm.set_variable("SecureErase", SECURE_ERASE_GUID, b"\x01")
         clear_easy_mode_at_entry(cls.vm)
         cls.vm.start()

@@ -13,7 +13,7 @@ START_UP = [
 ]
 
 
-def first_boot(lines):
+def settled_boot(lines):
     """The trace up to the driver's second entry (another test resets)."""
     entries = [i for i, line in enumerate(lines) if line == START_UP[0]]
     return lines[:entries[1]] if len(entries) > 1 else lines
@@ -22,7 +22,7 @@ def first_boot(lines):
 class DriverStartUp(MachineTest):
     def test_start_up_is_traced_in_order_and_succeeds(self):
         self.vm.wait_for_trace(START_UP[-1], BOOT_TIMEOUT)
-        lines = first_boot(self.vm.trace().splitlines())
+        lines = settled_boot(self.vm.trace().splitlines())
         positions = []
         for text in START_UP:
             found = [i for i, line in enumerate(lines) if line.startswith(text)]

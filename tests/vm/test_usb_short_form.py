@@ -8,7 +8,7 @@ import os
 import struct
 import unittest
 
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, STORE_SETTLED, Vm, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, Vm, require, settle_store
 
 GLOBAL = "8be4df61-93ca-11d2-aa0d-00e098032b8c"
 HELLO_EFI = os.path.join(OUT, "hello.efi")
@@ -45,11 +45,7 @@ class UsbClassOption(unittest.TestCase):
         cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI, disk=False,
                     stick_files={"EFI/BOOT/BOOTX64.EFI": HELLO_EFI})
         # A first boot leaves the board's settings in the store.
-        cls.vm.start()
-        try:
-            cls.vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
-        finally:
-            cls.vm.stop()
+        settle_store(cls.vm)
         cls.vm.fresh_vars = False
 
     @classmethod

@@ -1,7 +1,7 @@
 """Variables the firmware writes persist across power-off, and a variable
 set in the stopped store is one the firmware keeps."""
 
-from vmtest import BOOT_TIMEOUT, BOARD_EFI, STORE_SETTLED, Vm, require
+from vmtest import BOARD_EFI, Vm, require, settle_store
 import unittest
 
 MONOTONIC_COUNTER = ("MTC", "eb704011-1402-11d3-8e77-00a0c969723b")
@@ -10,11 +10,7 @@ CHECK = ("FoyerVmCheck", "0e9a4d7c-5b1f-4f0e-9a33-6f2d8c1b7a10")
 
 class VariablesPersist(unittest.TestCase):
     def boot_and_power_off(self, vm):
-        vm.start()
-        try:
-            vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
-        finally:
-            vm.stop()
+        settle_store(vm)
         return vm.variables()
 
     def test_firmware_writes_and_ours_survive_the_next_boot(self):

@@ -95,19 +95,26 @@ def clear_easy_mode_at_entry(vm):
     vm.fresh_vars = False
 
 
-def open_setup_in_advanced_mode(vm):
-    """A first boot leaves the board's settings in the fresh store; then
-    the byte that opens the easy mode first is cleared."""
+def settle_store(vm):
+    """Starts the machine and stops it once the boot has settled the
+    variable store; a first boot leaves the board's settings in a fresh
+    store so."""
     vm.start()
     try:
         vm.wait_for_trace(STORE_SETTLED, BOOT_TIMEOUT)
     finally:
         vm.stop()
+
+
+def open_setup_in_advanced_mode(vm):
+    """A first boot, then the byte that opens the easy mode first is
+    cleared."""
+    settle_store(vm)
     clear_easy_mode_at_entry(vm)
 
 
-def enter_setup(vm, shown, after=0, settle=2.0):
-    """Presses Delete at POST until `shown` stands in the trace past
+def enter_setup(vm, shown, after=0, settle=2.0, key="delete"):
+    """Presses the setup key at POST until `shown` stands in the trace past
     `after`, then waits `settle` seconds: the frame takes keys once its
     first page is drawn."""
     vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=after)
@@ -115,7 +122,7 @@ def enter_setup(vm, shown, after=0, settle=2.0):
     while shown not in vm.trace()[after:]:
         if time.monotonic() > deadline:
             raise TimeoutError("setup was not entered:\n" + vm.trace()[-2000:])
-        vm.key("delete")
+        vm.key(key)
         time.sleep(0.3)
     time.sleep(settle)
 

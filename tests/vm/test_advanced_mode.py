@@ -66,7 +66,7 @@ class AdvancedMode(MachineTest):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        enter_setup(cls.vm, SHOWN, settle=0)
+        enter_setup(cls.vm, SHOWN, settle=0, pause=0.4)
 
     def wait_for(self, label, condition):
         deadline = time.monotonic() + SETTLE

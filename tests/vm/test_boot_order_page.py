@@ -102,7 +102,7 @@ class BootOrderOnTheBootPage(unittest.TestCase):
     @classmethod
     def reorder_and_save(cls):
         vm = cls.vm
-        enter_setup(vm, ENTERED, settle=0)
+        enter_setup(vm, ENTERED, settle=0, pause=0.4)
         # The Boot tab lies past the row's end: click the last tab shown,
         # then the arrows walk on to Boot.
         mark = len(vm.trace())

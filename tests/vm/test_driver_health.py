@@ -41,7 +41,7 @@ class DriverHealthPages(MachineTest):
     def setUpClass(cls):
         super().setUpClass()
         cls.vm.wait_for_trace("Board: driver health ready", BOOT_TIMEOUT)
-        enter_setup(cls.vm, SHOWN, settle=0)
+        enter_setup(cls.vm, SHOWN, settle=0, pause=0.4)
 
     def settled(self, label):
         """The screen once two looks in a row agree."""

@@ -53,7 +53,7 @@ class EasyMode(MachineTest):
         cls.vm.fresh_vars = False
         cls.vm.start()
         try:
-            enter_setup(cls.vm, SHOWN)
+            enter_setup(cls.vm, SHOWN, pause=0.4)
             cls.shown = cls.vm.wait_for_trace(SHOWN, 20)
             time.sleep(1)
             cls.first = cls.screen("easy_mode")

@@ -31,7 +31,7 @@ class Favourites(MachineTest):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        enter_setup(cls.vm, SHOWN, settle=0)
+        enter_setup(cls.vm, SHOWN, settle=0, pause=0.4)
 
     def test_the_tab_lists_the_default_favourites_with_their_values(self):
         after = len(self.vm.trace())
@@ -82,7 +82,7 @@ class FavouritesPage(MachineTest):
         super().setUpClass()
         vm = cls.vm
         try:
-            enter_setup(vm, SHOWN, 0)
+            enter_setup(vm, SHOWN, 0, pause=0.4)
             mark = len(vm.trace())
             vm.key("f3")
             vm.wait_for_trace("Foyer: favourites page shown", 20, mark)
@@ -102,7 +102,7 @@ class FavouritesPage(MachineTest):
             vm.wait_for_trace("Foyer: save summary lists", 10, restart)
             time.sleep(1.0)
             vm.key("ret")
-            enter_setup(vm, SHOWN, restart)
+            enter_setup(vm, SHOWN, restart, pause=0.4)
 
             # The tab lists the favourite after the others; its value box
             # opens the list of choices, Down and Enter take the next one.

@@ -117,7 +117,7 @@ class Profiles(MachineTest):
         super().setUpClass()
         vm = cls.vm
         try:
-            enter_setup(vm, SHOWN, settle=0)
+            enter_setup(vm, SHOWN, settle=0, pause=0.4)
             open_profile_page(vm, True)
             cls.screen("page")
             cls.before_line = save(vm, "ctrl-f2", "BEFORE", "Foyer: settings text saved to")
@@ -212,7 +212,7 @@ class FullStick(MachineTest):
         super().setUpClass()
         vm = cls.vm
         try:
-            enter_setup(vm, SHOWN, settle=0)
+            enter_setup(vm, SHOWN, settle=0, pause=0.4)
             open_profile_page(vm, True)
             mark = len(vm.trace())
             save(vm, "f2", "FULL", "Foyer: profile saved to")
@@ -245,7 +245,7 @@ class DamagedProfile(MachineTest):
         super().setUpClass()
         vm = cls.vm
         try:
-            enter_setup(vm, SHOWN, settle=0)
+            enter_setup(vm, SHOWN, settle=0, pause=0.4)
             open_profile_page(vm, True)
             mark = len(vm.trace())
             click(vm, *FIRST_FILE)

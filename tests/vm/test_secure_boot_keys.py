@@ -55,7 +55,7 @@ class SecureBootKeys(unittest.TestCase):
     def test_the_page_shows_the_counted_keys(self):
         counted = self.vm.wait_for_trace("Board: secure-boot keys counted", BOOT_TIMEOUT)
         self.assertIn("PK 0, KEK 0, db 4, dbx 0", counted)
-        enter_setup(self.vm, SHOWN, settle=3)
+        enter_setup(self.vm, SHOWN, settle=3, pause=KEY_PAUSE)
         deadline = time.monotonic() + 30
         while f"Foyer: form {SECURITY_FORM} shown" not in self.vm.trace():
             if time.monotonic() > deadline:

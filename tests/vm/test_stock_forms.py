@@ -154,7 +154,7 @@ class StockForms(MachineTest):
     @classmethod
     def change_and_save(cls):
         vm = cls.vm
-        enter_setup(cls.vm, ENTERED, 0, settle=0)
+        enter_setup(cls.vm, ENTERED, 0, settle=0, pause=0.4)
         # IPv4 by mouse: "Configured" on shows "Enable DHCP", left off, and
         # the address rows; a click opens each box, the keys fill it.
         cls.open_driver_form(IPV4_LINK_ROW, IPV4_TITLE)
@@ -193,7 +193,7 @@ class StockForms(MachineTest):
 
     @classmethod
     def read_back(cls):
-        enter_setup(cls.vm, ENTERED, cls.restart_at, settle=0)
+        enter_setup(cls.vm, ENTERED, cls.restart_at, settle=0, pause=0.4)
         cls.open_driver_form(ISCSI_LINK_ROW, ISCSI_TITLE)
         cls.iscsi_after = cls.until("iscsi-after", lambda s: glyphs(s, row_box(1)) > 150)
         cls.back_to_advanced()

@@ -113,17 +113,17 @@ def open_setup_in_advanced_mode(vm):
     clear_easy_mode_at_entry(vm)
 
 
-def enter_setup(vm, shown, after=0, settle=2.0, key="delete"):
-    """Presses the setup key at POST until `shown` stands in the trace past
-    `after`, then waits `settle` seconds: the frame takes keys once its
-    first page is drawn."""
+def enter_setup(vm, shown, after=0, settle=2.0, key="delete", pause=0.3):
+    """Presses the setup key at POST, every `pause` seconds, until `shown`
+    stands in the trace past `after`, then waits `settle` seconds: the
+    frame takes keys once its first page is drawn."""
     vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT, after=after)
     deadline = time.monotonic() + ENTRY_TIMEOUT
     while shown not in vm.trace()[after:]:
         if time.monotonic() > deadline:
             raise TimeoutError("setup was not entered:\n" + vm.trace()[-2000:])
         vm.key(key)
-        time.sleep(0.3)
+        time.sleep(pause)
     time.sleep(settle)
 
 

@@ -4,16 +4,11 @@ opens at 1024 x 768 with all its rows of text, the arrow cursor from the
 board's image package is drawn and follows the mouse, and keys still move
 the focus."""
 
-import os
-import shutil
-import time
 import unittest
 
-from test_graphical_runtime import (PAGE, ROWS, SAMPLE_PAGE, SCREEN,
-                                    differs_from_page, focused_rows,
-                                    row_box, text_pixels)
-from vmtest import BOOT_TIMEOUT, BOARD_EFI, Vm, require, settled_screen
-from vmlib.machine import OVMF_VARS
+from test_graphical_runtime import (ROWS, SCREEN, differs_from_page, focused_rows, row_box, start_on_sample_page,
+                                    text_pixels)
+from vmtest import settled_screen
 
 # A PNG signature and a header chunk with a wrong CRC, then nothing.
 DAMAGED_PNG = (b"\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR"
@@ -33,21 +28,7 @@ def cursor_pixels(screen, x, y):
 class DamagedFallbackPicture(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        require(BOARD_EFI)
-        cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI, fresh_vars=False,
-                    stick_files={"invalid.png": DAMAGED_PNG})
-        os.makedirs(cls.vm.folder, exist_ok=True)
-        shutil.copyfile(OVMF_VARS, cls.vm.vars_path)
-        cls.vm.set_variable(*SAMPLE_PAGE, b"\x01")
-        cls.vm.start()
-        cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
-        deadline = time.monotonic() + BOOT_TIMEOUT
-        while "Foyer: sample page shown" not in cls.vm.trace():
-            if time.monotonic() > deadline:
-                raise TimeoutError("the sample page was not shown:\n"
-                                   + cls.vm.trace()[-2000:])
-            cls.vm.key("F2")
-            time.sleep(0.5)
+        cls.vm = start_on_sample_page(cls.__name__, stick_files={"invalid.png": DAMAGED_PNG})
 
     @classmethod
     def tearDownClass(cls):

@@ -64,24 +64,30 @@ def differs_from_page(screen, box):
     return sum(1 for pixel in region.getdata() if not near(pixel, PAGE))
 
 
+def start_on_sample_page(name, **options):
+    """A machine of the given options whose setup opens on the board's
+    sample page, started, with F2 pressed at POST until the page shows."""
+    require(BOARD_EFI)
+    vm = Vm(name=name, kernel=BOARD_EFI, fresh_vars=False, **options)
+    os.makedirs(vm.folder, exist_ok=True)
+    shutil.copyfile(OVMF_VARS, vm.vars_path)
+    vm.set_variable(*SAMPLE_PAGE, b"\x01")
+    vm.start()
+    vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
+    deadline = time.monotonic() + BOOT_TIMEOUT
+    while "Foyer: sample page shown" not in vm.trace():
+        if time.monotonic() > deadline:
+            raise TimeoutError("the sample page was not shown:\n"
+                               + vm.trace()[-2000:])
+        vm.key("F2")
+        time.sleep(0.5)
+    return vm
+
+
 class GraphicalRuntime(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        require(BOARD_EFI)
-        cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI, fresh_vars=False)
-        os.makedirs(cls.vm.folder, exist_ok=True)
-        shutil.copyfile(OVMF_VARS, cls.vm.vars_path)
-        cls.vm.set_variable(*SAMPLE_PAGE, b"\x01")
-        cls.vm.start()
-        cls.vm.wait_for_trace("Foyer: console complete", BOOT_TIMEOUT)
-        # F2 at POST until the setup is entered.
-        deadline = time.monotonic() + BOOT_TIMEOUT
-        while "Foyer: sample page shown" not in cls.vm.trace():
-            if time.monotonic() > deadline:
-                raise TimeoutError("the sample page was not shown:\n"
-                                   + cls.vm.trace()[-2000:])
-            cls.vm.key("F2")
-            time.sleep(0.5)
+        cls.vm = start_on_sample_page(cls.__name__)
 
     @classmethod
     def tearDownClass(cls):

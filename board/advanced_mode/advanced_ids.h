@@ -4,25 +4,11 @@
 #pragma once
 
 #include "platform/uefi/types.h"
+#include "resources/board/setup_form_ids.h"
 #include "ui/runtime/setup/item_kinds.h"
 
 // Forms of the board's setup formset that the advanced mode knows by id.
-namespace advanced_form {
-inline constexpr UINT16 kRoot = 10001;  // holds the top-level forms; never shown
-inline constexpr UINT16 kPinlist = 10002;
-inline constexpr UINT16 kMain = 10003;         // shown first
-inline constexpr UINT16 kEngineering = 10004;  // never shown
-inline constexpr UINT16 kOcTweaker = 10008;
-inline constexpr UINT16 kAdvanced = 10009;
-inline constexpr UINT16 kTool = 10012;
-inline constexpr UINT16 kHardwareMonitor = 10014;
-inline constexpr UINT16 kSecurity = 10016;
-inline constexpr UINT16 kBoot = 10017;
-inline constexpr UINT16 kWideText = 10087;  // texts laid out across the row
-inline constexpr UINT16 kDramTiming = 10367;
-inline constexpr UINT16 kVoltage = 10426;
-inline constexpr UINT16 kSlots = 10558;  // built again on every opening
-}  // namespace advanced_form
+namespace advanced_form = ::setup_form;
 
 // Layout groups (the nodes' ids) of the frame, its pop-ups and form pages.
 namespace advanced_node {

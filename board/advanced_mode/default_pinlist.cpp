@@ -39,7 +39,7 @@ bool MayAdd() {
   if (gPinlistVariableState == PinlistState::Unknown) {
     UINTN size = 0;
     const EFI_STATUS status =
-        gRT->GetVariable(const_cast<CHAR16 *>(kPinlistVariableName), &kPinlistVariableGuid, nullptr, &size, nullptr);
+        gRT->GetVariable(const_cast<CHAR16 *>(kPinlistVariableName), &kBoardVariableGuid, nullptr, &size, nullptr);
     if (status == EFI_BUFFER_TOO_SMALL) {
       gPinlistVariableState = PinlistState::Stored;
       return false;

@@ -6,10 +6,9 @@
 #include <span>
 
 #include "platform/uefi/types.h"
+#include "resources/board/board_variables.h"
 
-// {4034591C-48EA-4CDC-864F-E7CB61CFD0F2}: the board's flags and favourites.
-inline constexpr EFI_GUID kPinlistVariableGuid = {
-    0x4034591C, 0x48EA, 0x4CDC, {0x86, 0x4F, 0xE7, 0xCB, 0x61, 0xCF, 0xD0, 0xF2}};
+// The favourites, under the board's GUID.
 inline constexpr CHAR16 kPinlistVariableName[] = u"Pinls";
 
 // One favourite as the "Pinls" variable stores it.

@@ -36,19 +36,18 @@ ChangeLogText BuildChangeLogText(const CHAR16 *stamp, const ChangeEntries &entri
 
 EFI_STATUS WriteBiosEventLog(const ChangeLogText &log) {
   if (!log.Text || log.Size == 0) return EFI_INVALID_PARAMETER;
-  return gRT->SetVariable(const_cast<CHAR16 *>(kBiosEventLogName), &kBoardSetupVariableGuid, kLogAttributes, log.Size,
+  return gRT->SetVariable(const_cast<CHAR16 *>(kBiosEventLogName), &kBoardVariableGuid, kLogAttributes, log.Size,
                           log.Text.get());
 }
 
 void ReadBiosEventLog(ChangeEntries &lines) {
   UINTN size = 0;
   EFI_STATUS status =
-      gRT->GetVariable(const_cast<CHAR16 *>(kBiosEventLogName), &kBoardSetupVariableGuid, nullptr, &size, nullptr);
+      gRT->GetVariable(const_cast<CHAR16 *>(kBiosEventLogName), &kBoardVariableGuid, nullptr, &size, nullptr);
   if (status != EFI_BUFFER_TOO_SMALL || size < sizeof(CHAR16)) return;
   PoolPtr<CHAR16> data = PoolPtr<CHAR16>::AllocateZero(size);
   if (!data) return;
-  status =
-      gRT->GetVariable(const_cast<CHAR16 *>(kBiosEventLogName), &kBoardSetupVariableGuid, nullptr, &size, data.get());
+  status = gRT->GetVariable(const_cast<CHAR16 *>(kBiosEventLogName), &kBoardVariableGuid, nullptr, &size, data.get());
   if (EFI_ERROR(status)) return;
   const UINTN characters = size / sizeof(CHAR16);
   UINTN start = 0;

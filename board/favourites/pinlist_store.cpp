@@ -13,7 +13,7 @@ constexpr UINT32 kDeletedAllAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABL
 
 void WriteDeletedAll(PinlistDeletedAll value) {
   UINT8 byte = static_cast<UINT8>(value);
-  gRT->SetVariable(const_cast<CHAR16 *>(kPinlistDeletedAllName), const_cast<EFI_GUID *>(&kPinlistVariableGuid),
+  gRT->SetVariable(const_cast<CHAR16 *>(kPinlistDeletedAllName), const_cast<EFI_GUID *>(&kBoardVariableGuid),
                    kDeletedAllAttributes, sizeof(byte), &byte);
 }
 
@@ -47,14 +47,14 @@ void LoadPinlist() {
   if (gPinlistRecords != nullptr) return;
   UINTN size = 0;
   EFI_STATUS status =
-      gRT->GetVariable(const_cast<CHAR16 *>(kPinlistVariableName), &kPinlistVariableGuid, nullptr, &size, nullptr);
+      gRT->GetVariable(const_cast<CHAR16 *>(kPinlistVariableName), &kBoardVariableGuid, nullptr, &size, nullptr);
   const UINT32 stored = status == EFI_BUFFER_TOO_SMALL ? static_cast<UINT32>(size / sizeof(PinlistRecord)) : 0;
   const UINT32 room = stored + kPinlistInitialRoom;
   gPinlistRecords = static_cast<PinlistRecord *>(AllocateZeroPool(room * sizeof(PinlistRecord)));
   gPinlistCount = 0;
   gPinlistRoom = gPinlistRecords != nullptr ? room : 0;
   if (gPinlistRecords != nullptr && stored != 0) {
-    status = gRT->GetVariable(const_cast<CHAR16 *>(kPinlistVariableName), &kPinlistVariableGuid, nullptr, &size,
+    status = gRT->GetVariable(const_cast<CHAR16 *>(kPinlistVariableName), &kBoardVariableGuid, nullptr, &size,
                               gPinlistRecords);
     if (!EFI_ERROR(status)) gPinlistCount = static_cast<UINT32>(size / sizeof(PinlistRecord));
   }
@@ -96,7 +96,7 @@ void RecoverDefaultPinlistRecords() {
 EFI_STATUS SavePinlist() {
   if (gPinlistRecords == nullptr) return EFI_NOT_READY;
   // An empty list is stored as an empty variable would be: deleted.
-  return gRT->SetVariable(const_cast<CHAR16 *>(kPinlistVariableName), const_cast<EFI_GUID *>(&kPinlistVariableGuid),
+  return gRT->SetVariable(const_cast<CHAR16 *>(kPinlistVariableName), const_cast<EFI_GUID *>(&kBoardVariableGuid),
                           kPinlistAttributes, gPinlistCount * sizeof(PinlistRecord), gPinlistRecords);
 }
 
@@ -104,7 +104,7 @@ bool PinlistDeletedAllByUser() {
   UINT8 byte = 0;
   UINTN size = sizeof(byte);
   const EFI_STATUS status =
-      gRT->GetVariable(const_cast<CHAR16 *>(kPinlistDeletedAllName), &kPinlistVariableGuid, nullptr, &size, &byte);
+      gRT->GetVariable(const_cast<CHAR16 *>(kPinlistDeletedAllName), &kBoardVariableGuid, nullptr, &size, &byte);
   return !EFI_ERROR(status) && byte == static_cast<UINT8>(PinlistDeletedAll::Yes);
 }
 

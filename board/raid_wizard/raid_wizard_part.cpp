@@ -16,6 +16,7 @@
 #include "engine/core/util/debug.h"
 #include "engine/forms/hii_strings.h"
 #include "platform/services.h"
+#include "resources/board/board_variables.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/loop/event_loop.h"
@@ -53,8 +54,6 @@ constexpr StepView kSteps[] = {
 };
 constexpr UINTN kStepCount = sizeof(kSteps) / sizeof(kSteps[0]);
 constexpr UINTN kLeastDisks = 2;
-// The setup's flag that has the next start open this part.
-constexpr EFI_GUID kBoardFlagsGuid = {0x4034591C, 0x48EA, 0x4CDC, {0x86, 0x4F, 0xE7, 0xCB, 0x61, 0xCF, 0xD0, 0xF2}};
 constexpr UINT32 kFlagAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
 
 SetupNode *gSteps = nullptr;
@@ -366,8 +365,8 @@ void EnableRaidModeYes(SetupNodeItem *, void *, UINT32, void *event) {
   GetEventLoop()->Quit = true;
   gResetRequested = 1;
   const UINT8 on = 1;
-  gRT->SetVariable(const_cast<CHAR16 *>(u"WizardRaidFlag"), const_cast<EFI_GUID *>(&kBoardFlagsGuid), kFlagAttributes,
-                   sizeof(on), const_cast<UINT8 *>(&on));
+  gRT->SetVariable(const_cast<CHAR16 *>(kWizardRaidFlagName), const_cast<EFI_GUID *>(&kBoardVariableGuid),
+                   kFlagAttributes, sizeof(on), const_cast<UINT8 *>(&on));
 }
 
 void ReturnFromRaidWizard(SetupNodeItem *, void *, UINT32, void *event) {

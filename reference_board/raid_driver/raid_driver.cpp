@@ -16,6 +16,7 @@
 #include "reference_board/raid_driver/raid_array.h"
 #include "reference_board/raid_driver/raid_forms_package.h"
 #include "reference_board/setup_forms/config_header.h"
+#include "resources/board/board_variables.h"
 
 namespace board {
 namespace {
@@ -29,9 +30,6 @@ constexpr EFI_GUID kRaidVariablesGuid = {0xC4D2B0E1, 0x5A37, 0x4F8C, {0x9B, 0x61
 constexpr CHAR16 kDiskPlanName[] = u"RaidDiskPlan";
 constexpr CHAR16 kVolumesName[] = u"RaidVolumes";
 constexpr UINT32 kKeptAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
-// The setup's flag that opens its RAID wizard at the next start.
-constexpr EFI_GUID kBoardFlagsGuid = {0x4034591C, 0x48EA, 0x4CDC, {0x86, 0x4F, 0xE7, 0xCB, 0x61, 0xCF, 0xD0, 0xF2}};
-constexpr CHAR16 kWizardRaidFlagName[] = u"WizardRaidFlag";
 constexpr CHAR8 kLanguage[] = "en-US";
 
 constexpr PortPlan kDefaultPlan[rc::kPorts] = {PortPlan::Sata, PortPlan::Sata, PortPlan::Sata,
@@ -219,7 +217,8 @@ UINTN IndexIn(EFI_QUESTION_ID id, UINT16 first, UINTN count) {
 
 void StartWizard() {
   const UINT8 on = 1;
-  const EFI_STATUS status = gRT->SetVariable(kWizardRaidFlagName, &kBoardFlagsGuid, kKeptAttributes, sizeof(on), &on);
+  const EFI_STATUS status =
+      gRT->SetVariable(kWizardRaidFlagName, &kBoardVariableGuid, kKeptAttributes, sizeof(on), &on);
   Trace("Board: RAID wizard asked for: %r", status);
   if (!EFI_ERROR(status)) gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
 }

@@ -276,7 +276,7 @@ forms::FormSet Describer::Describe() {
 
 void Describer::Root(forms::FormSet &set) {
   Form &f = set.AddForm(form::kRoot, S(u"Setup"));
-  Link(f, form::kFavourites, u"My Favorite", u"The settings you pinned, on one page.");
+  Link(f, form::kPinlist, u"My Favorite", u"The settings you pinned, on one page.");
   Link(f, form::kMain, u"Main", u"Firmware, processor and memory of this system, and its date and time.");
   Link(f, form::kOcTweaker, u"OC Tweaker", u"Processor and memory clocks, timings and voltages.");
   Link(f, form::kAdvanced, u"Advanced", u"Processor, storage, onboard devices, power and USB.");
@@ -287,7 +287,7 @@ void Describer::Root(forms::FormSet &set) {
 }
 
 void Describer::Favourites(forms::FormSet &set) {
-  Form &f = set.AddForm(form::kFavourites, S(u"My Favorite"));
+  Form &f = set.AddForm(form::kPinlist, S(u"My Favorite"));
   f.Subtitle(S(u"Pin a setting with its star to show it here."));
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/uefi/types.h"
+#include "resources/board/setup_form_ids.h"
 
 namespace board::setup_forms {
 
@@ -54,30 +55,7 @@ inline constexpr EFI_GUID kMenuActionsGuid = {
 inline constexpr UINT16 kFormSetClass = 1;  // platform setup
 inline constexpr UINT16 kFormSetSubClass = 0;
 
-namespace form {
-inline constexpr EFI_FORM_ID kRoot = 10001;
-inline constexpr EFI_FORM_ID kFavourites = 10002;
-inline constexpr EFI_FORM_ID kMain = 10003;
-inline constexpr EFI_FORM_ID kEngineering = 10004;  // never linked
-inline constexpr EFI_FORM_ID kOcTweaker = 10008;
-inline constexpr EFI_FORM_ID kAdvanced = 10009;
-inline constexpr EFI_FORM_ID kTool = 10012;
-inline constexpr EFI_FORM_ID kHardwareMonitor = 10014;
-inline constexpr EFI_FORM_ID kSecurity = 10016;
-inline constexpr EFI_FORM_ID kBoot = 10017;
-inline constexpr EFI_FORM_ID kCpuConfiguration = 10036;
-inline constexpr EFI_FORM_ID kStorage = 10045;
-inline constexpr EFI_FORM_ID kOnboardDevices = 10046;
-inline constexpr EFI_FORM_ID kAcpi = 10047;
-inline constexpr EFI_FORM_ID kUsb = 10048;
-inline constexpr EFI_FORM_ID kNetwork = 10049;
-inline constexpr EFI_FORM_ID kDramTiming = 10367;
-inline constexpr EFI_FORM_ID kVoltage = 10426;
-inline constexpr EFI_FORM_ID kSlots = 10558;
-inline constexpr EFI_FORM_ID kDriverHealth = 10600;
-inline constexpr EFI_FORM_ID kDriverHealthDevices = 10601;
-inline constexpr EFI_FORM_ID kSecureBootKeys = 10602;
-}  // namespace form
+namespace form = ::setup_form;
 
 // Varstore ids within the formset.
 namespace store {

@@ -28,12 +28,12 @@ struct Variable {
 };
 
 inline constexpr Variable kVariables[] = {
-    {kPinlistVariableName, &kPinlistVariableGuid}, {kPinlistDeletedAllName, &kPinlistVariableGuid},
-    {kBiosEventLogName, &kBoardSetupVariableGuid}, {kFrontPageOrderName, &kFrontPageOrderGuid},
-    {u"BootOrder", &gEfiGlobalVariableGuid},       {u"Boot0000", &gEfiGlobalVariableGuid},
-    {u"Boot0001", &gEfiGlobalVariableGuid},        {u"Boot0002", &gEfiGlobalVariableGuid},
-    {u"DriverOrder", &gEfiGlobalVariableGuid},     {u"Driver0000", &gEfiGlobalVariableGuid},
-    {u"BootFlow", &gBootFlowVariableGuid},         {u"LegacyDevOrder", &gLegacyDevOrderGuid},
+    {kPinlistVariableName, &kBoardVariableGuid}, {kPinlistDeletedAllName, &kBoardVariableGuid},
+    {kBiosEventLogName, &kBoardVariableGuid},    {kFrontPageOrderName, &kFrontPageOrderGuid},
+    {u"BootOrder", &gEfiGlobalVariableGuid},     {u"Boot0000", &gEfiGlobalVariableGuid},
+    {u"Boot0001", &gEfiGlobalVariableGuid},      {u"Boot0002", &gEfiGlobalVariableGuid},
+    {u"DriverOrder", &gEfiGlobalVariableGuid},   {u"Driver0000", &gEfiGlobalVariableGuid},
+    {u"BootFlow", &gBootFlowVariableGuid},       {u"LegacyDevOrder", &gLegacyDevOrderGuid},
 };
 inline constexpr size_t kVariableCount = sizeof(kVariables) / sizeof(kVariables[0]);
 

@@ -14,6 +14,7 @@
 
 #include "engine/core/hook_defaults/platform_variables.h"
 #include "platform/uefi/protocols/console.h"
+#include "resources/board/board_variables.h"
 #include "tests/robust/input_feeder.h"
 #include "tests/robust/powered_board.h"
 #include "tests/robust/run_record.h"
@@ -248,7 +249,7 @@ std::vector<Staging> BoardStagings() {
       // Before the flash tool: a power-off inside the tool leaves its request
       // stored, and the next power-ons open in the tool again.
       {"profiles", ProfilesOpening(), {}, {advanced}},
-      {"flash tool", {}, {{u"EnterLumoUpdate", gEnterLumoUpdateGuid, {kUpdateRequested}}}, {}},
+      {"flash tool", {}, {{u"EnterLumoUpdate", kEnterUpdateGuid, {kUpdateRequested}}}, {}},
   };
 }
 

@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "platform/strings.h"
 #include "platform/uefi/protocols/console.h"
+#include "resources/board/board_variables.h"
 #include "resources/build_settings.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/message_box.h"
@@ -29,10 +30,6 @@
 FlashToolInternet gFlashToolInternet;
 
 namespace {
-
-constexpr EFI_GUID kEnterUpdateGuid = {0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
-constexpr CHAR16 kEnterUpdateName[] = u"EnterLumoUpdate";
-constexpr UINT32 kEnterUpdateAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
 
 // The reset follows the last box by itself after this long (100 ns units).
 constexpr UINT64 kResetDelay = 50000000;

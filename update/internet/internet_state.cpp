@@ -1,10 +1,10 @@
 #include "update/internet/internet_state.h"
 
 #include "platform/services.h"
+#include "resources/board/board_variables.h"
 
 namespace {
 
-constexpr EFI_GUID kFtmActiveFlagGuid = {0x4034591C, 0x48EA, 0x4CDC, {0x86, 0x4F, 0xE7, 0xCB, 0x61, 0xCF, 0xD0, 0xF2}};
 CHAR16 kFtmActiveFlagName[] = u"FTMActiveFlag";
 constexpr UINT8 kPrivateService = 1;
 
@@ -29,6 +29,6 @@ bool PrivateUpdateServiceInUse() {
   UINT8 flag = 0;
   UINTN size = sizeof(flag);
   const EFI_STATUS status =
-      gRT->GetVariable(kFtmActiveFlagName, const_cast<EFI_GUID *>(&kFtmActiveFlagGuid), nullptr, &size, &flag);
+      gRT->GetVariable(kFtmActiveFlagName, const_cast<EFI_GUID *>(&kBoardVariableGuid), nullptr, &size, &flag);
   return EFI_ERROR(status) || flag == kPrivateService;
 }

@@ -3,20 +3,18 @@
 #include "engine/core/util/debug.h"
 #include "platform/pool.h"
 #include "platform/services.h"
+#include "resources/board/board_variables.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/dialogs/message_box.h"
 
 namespace {
 
 constexpr UINT8 kStackOn = 1;
-constexpr UINT8 kEnterUpdate = 1;
 constexpr UINT32 kNewVariableAttributes =
     EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
-constexpr UINT32 kEnterUpdateAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
 
 CHAR16 kNetworkStackVarName[] = u"NetworkStackVar";
 CHAR16 kSetupName[] = u"Setup";
-CHAR16 kEnterLumoUpdateName[] = u"EnterLumoUpdate";
 
 constexpr EFI_STRING_ID Text(EngineString id) { return static_cast<EFI_STRING_ID>(id); }
 
@@ -87,8 +85,8 @@ UINT32 EnterUpdateAttributes() {
   UINT8 value = 0;
   UINTN size = sizeof(value);
   UINT32 attributes = 0;
-  const EFI_STATUS status =
-      gRT->GetVariable(kEnterLumoUpdateName, const_cast<EFI_GUID *>(&gEnterLumoUpdateGuid), &attributes, &size, &value);
+  const EFI_STATUS status = gRT->GetVariable(const_cast<CHAR16 *>(kEnterUpdateName),
+                                             const_cast<EFI_GUID *>(&kEnterUpdateGuid), &attributes, &size, &value);
   return EFI_ERROR(status) ? kEnterUpdateAttributes : attributes;
 }
 
@@ -125,8 +123,8 @@ bool EnsureNetworkStackEnabled() {
     PutBack(stackBefore);
     return Failed("writing Setup", status);
   }
-  UINT8 enter = kEnterUpdate;
-  status = gRT->SetVariable(kEnterLumoUpdateName, const_cast<EFI_GUID *>(&gEnterLumoUpdateGuid),
+  UINT8 enter = kEnterUpdateRequested;
+  status = gRT->SetVariable(const_cast<CHAR16 *>(kEnterUpdateName), const_cast<EFI_GUID *>(&kEnterUpdateGuid),
                             EnterUpdateAttributes(), sizeof(enter), &enter);
   if (EFI_ERROR(status)) {
     setup.Data.get()[kSetupNetworkByte] = networkBefore;

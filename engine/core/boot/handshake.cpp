@@ -37,6 +37,7 @@
 #include "platform/hardware.h"
 #include "platform/pool.h"
 #include "platform/services.h"
+#include "resources/board/board_variables.h"
 #include "resources/engine_strings.h"
 
 UINT64 gHandshakeDepth = 0;
@@ -48,8 +49,6 @@ namespace {
 
 constexpr EFI_GUID kTpmBootFlowGuid = {0xB6460A49, 0x0AC1, 0x484F, {0xAE, 0x58, 0xF1, 0x6E, 0xB2, 0x39, 0xDB, 0x3D}};
 constexpr EFI_GUID kCmosFailFlagGuid = {0xC89DC9C7, 0x5105, 0x472C, {0xA7, 0x43, 0xB1, 0x62, 0x1E, 0x14, 0x2B, 0x41}};
-constexpr EFI_GUID kEnterUpdateGuid = {0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
-constexpr EFI_GUID kWizardRaidFlagGuid = {0x4034591C, 0x48EA, 0x4CDC, {0x86, 0x4F, 0xE7, 0xCB, 0x61, 0xCF, 0xD0, 0xF2}};
 constexpr EFI_GUID kSetupVariableGuid = {0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
 constexpr EFI_GUID kSetupOnErrorStateGuid = {
     0x3EBBF3E6, 0x455B, 0x4526, {0x86, 0x45, 0xAE, 0x5D, 0xF3, 0x27, 0xFB, 0xCD}};
@@ -258,7 +257,7 @@ bool WizardRequested() {
   UINT32 attributes = 0;
   UINTN size = 0;
   PoolPtr<UINT8> value(
-      static_cast<UINT8 *>(ReadVariableAlloc(u"WizardRaidFlag", &kWizardRaidFlagGuid, &attributes, &size)));
+      static_cast<UINT8 *>(ReadVariableAlloc(kWizardRaidFlagName, &kBoardVariableGuid, &attributes, &size)));
   return value && size >= 1 && value[0] != 0;
 }
 
@@ -266,7 +265,7 @@ bool EnterUpdateRequested() {
   UINT32 attributes = 0;
   UINTN size = 0;
   PoolPtr<UINT8> value(
-      static_cast<UINT8 *>(ReadVariableAlloc(u"EnterLumoUpdate", &kEnterUpdateGuid, &attributes, &size)));
+      static_cast<UINT8 *>(ReadVariableAlloc(kEnterUpdateName, &kEnterUpdateGuid, &attributes, &size)));
   return value && size >= 1 && value[0] == 1;
 }
 

@@ -534,7 +534,7 @@ TEST_F(DefaultPinlistTest, WithoutAStoredListTheNamedControlsStartOne) {
 }
 
 TEST_F(DefaultPinlistTest, AStoredListKeepsTheDefaultsOutUnlessTheyAreRestored) {
-  ASSERT_EQ(RT()->SetVariable(const_cast<CHAR16 *>(kPinlistVariableName), const_cast<EFI_GUID *>(&kPinlistVariableGuid),
+  ASSERT_EQ(RT()->SetVariable(const_cast<CHAR16 *>(kPinlistVariableName), const_cast<EFI_GUID *>(&kBoardVariableGuid),
                               EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS, 6,
                               std::vector<UINT8>(6, 0).data()),
             EFI_SUCCESS);

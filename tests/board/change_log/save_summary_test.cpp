@@ -155,7 +155,7 @@ class SaveSummaryTest : public FormEngineTest {
 
   // "BiosEventLog" split at its NULs; empty when it is missing.
   std::vector<std::u16string> Logged() {
-    const std::vector<UINT8> bytes = UtilMachineTest::Stored(kBiosEventLogName, kBoardSetupVariableGuid);
+    const std::vector<UINT8> bytes = UtilMachineTest::Stored(kBiosEventLogName, kBoardVariableGuid);
     std::vector<std::u16string> lines;
     std::u16string line;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -172,7 +172,7 @@ class SaveSummaryTest : public FormEngineTest {
   }
   void Log(const std::u16string &bytesWithNuls) {
     Machine().GetStore()->Set(
-        kBiosEventLogName, kBoardSetupVariableGuid, 7,
+        kBiosEventLogName, kBoardVariableGuid, 7,
         std::vector<UINT8>(reinterpret_cast<const UINT8 *>(bytesWithNuls.data()),
                            reinterpret_cast<const UINT8 *>(bytesWithNuls.data() + bytesWithNuls.size())));
   }

@@ -54,7 +54,7 @@ class FavouritesTest : public FormEngineTest {
     return {};
   }
   std::vector<UINT16> StoredKeys() {
-    std::vector<UINT8> bytes = UtilMachineTest::Stored(u"Pinls", kPinlistVariableGuid);
+    std::vector<UINT8> bytes = UtilMachineTest::Stored(u"Pinls", kBoardVariableGuid);
     std::vector<UINT16> keys;
     for (size_t at = 0; at + sizeof(PinlistRecord) <= bytes.size(); at += sizeof(PinlistRecord)) {
       PinlistRecord record;
@@ -64,7 +64,7 @@ class FavouritesTest : public FormEngineTest {
     return keys;
   }
   UINT16 nextId_ = 1;
-  std::vector<UINT8> DeletedAll() { return UtilMachineTest::Stored(u"CheckFavDelAll", kPinlistVariableGuid); }
+  std::vector<UINT8> DeletedAll() { return UtilMachineTest::Stored(u"CheckFavDelAll", kBoardVariableGuid); }
   // A new setup run: the working list is read again.
   void Restart() {
     FreePinlist();

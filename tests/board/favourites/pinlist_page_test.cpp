@@ -132,7 +132,7 @@ class PinlistPageTest : public FormEngineTest {
   void Send(SetupNode *favourite, UINT32 value) {
     favourite->Item->Handler(favourite->Item, &value, favourite->Item->Kind, nullptr);
   }
-  std::vector<UINT8> DeletedAll() { return UtilMachineTest::Stored(u"CheckFavDelAll", kPinlistVariableGuid); }
+  std::vector<UINT8> DeletedAll() { return UtilMachineTest::Stored(u"CheckFavDelAll", kBoardVariableGuid); }
 
   UINT16 nextId_ = 0x2000;
 };

@@ -3,6 +3,7 @@
 // and the hand-over of a downloaded image to the flash steps.
 #include <gtest/gtest.h>
 
+#include "resources/board/board_variables.h"
 #include "tests/update/internet/internet_test.h"
 #include "ui/runtime/dialogs/post_manager_dialogs.h"
 #include "ui/runtime/dialogs/progress_window.h"
@@ -63,7 +64,7 @@ TEST_F(InternetFlow, TheStackSwitchAsksOnlyWhenNeededAndChangesOnlyItsByte) {
     EXPECT_FALSE(EnsureNetworkStackEnabled());
   }
   EXPECT_EQ(Stored(u"Setup", gSetupVariableGuid)->Data, setup) << "No changes nothing";
-  EXPECT_EQ(Stored(u"EnterLumoUpdate", gEnterLumoUpdateGuid), nullptr);
+  EXPECT_EQ(Stored(u"EnterLumoUpdate", kEnterUpdateGuid), nullptr);
 
   Boxes boxes;
   Boxes::Answer(kMessageBoxFirstButton);
@@ -73,7 +74,7 @@ TEST_F(InternetFlow, TheStackSwitchAsksOnlyWhenNeededAndChangesOnlyItsByte) {
   EXPECT_EQ(Stored(u"Setup", gSetupVariableGuid)->Data, expected);
   EXPECT_EQ(Stored(u"Setup", gSetupVariableGuid)->Attributes, kSetupAttributes) << "the attributes read";
   EXPECT_EQ(Stored(u"NetworkStackVar", gNetworkStackVarGuid)->Data, (std::vector<UINT8>{1, 9, 9, 9, 9, 9, 9, 9}));
-  const sim::StoredVariable *enter = Stored(u"EnterLumoUpdate", gEnterLumoUpdateGuid);
+  const sim::StoredVariable *enter = Stored(u"EnterLumoUpdate", kEnterUpdateGuid);
   ASSERT_NE(enter, nullptr);
   EXPECT_EQ(enter->Data, (std::vector<UINT8>{1}));
   EXPECT_EQ(enter->Attributes, UINT32{EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS});
@@ -103,7 +104,7 @@ TEST_F(InternetFlow, TheStackSwitchReportsAFailedReadOrWriteAndDoesNotRestart) {
       machine.GetStore()->Set(u"Setup", gSetupVariableGuid, EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS,
                               setup);
     if (c.Protected != nullptr)
-      machine.WriteProtectVariable(c.Protected, c.Protected[0] == u'S' ? gSetupVariableGuid : gEnterLumoUpdateGuid);
+      machine.WriteProtectVariable(c.Protected, c.Protected[0] == u'S' ? gSetupVariableGuid : kEnterUpdateGuid);
     Boxes boxes;
     Boxes::Answer(kMessageBoxFirstButton);
     EXPECT_FALSE(EnsureNetworkStackEnabled());

@@ -7,6 +7,7 @@
 #include "platform/byte_reader.h"
 #include "platform/pool.h"
 #include "platform/services.h"
+#include "resources/board/board_variables.h"
 #include "ui/runtime/dialogs/setup_run_dialogs.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/loop/input_dispatcher.h"
@@ -23,9 +24,6 @@
 #include "ui/runtime/views/view.h"
 
 namespace {
-
-constexpr EFI_GUID kEnterUpdateGuid = {0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
-constexpr UINT8 kEnterUpdateRequested = 1;
 
 // Boot modes of the hand-off HOB that open the flash tool instead of the pages.
 enum class BootMode : UINT32 {
@@ -100,7 +98,7 @@ bool UpdateRequested() {
   UINT32 attributes = 0;
   UINTN size = 0;
   PoolPtr<UINT8> value(
-      static_cast<UINT8 *>(ReadVariableAlloc(u"EnterLumoUpdate", &kEnterUpdateGuid, &attributes, &size)));
+      static_cast<UINT8 *>(ReadVariableAlloc(kEnterUpdateName, &kEnterUpdateGuid, &attributes, &size)));
   return value && size == sizeof(UINT8) && value[0] == kEnterUpdateRequested;
 }
 

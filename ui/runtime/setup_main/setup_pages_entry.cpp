@@ -13,6 +13,7 @@
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/services.h"
+#include "resources/board/board_variables.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/pointer/input_panel_bridge.h"
 #include "ui/runtime/setup/board_pages.h"
@@ -40,7 +41,6 @@ bool gSetupPagesFailed = false;
 
 namespace {
 
-constexpr EFI_GUID kBoardFlagsGuid = {0x4034591C, 0x48EA, 0x4CDC, {0x86, 0x4F, 0xE7, 0xCB, 0x61, 0xCF, 0xD0, 0xF2}};
 constexpr EFI_GUID kSecureEraseGuid = {0x97FF3BFE, 0x6AB4, 0x47A6, {0xB6, 0x64, 0xE1, 0x59, 0x6C, 0x18, 0x1E, 0x78}};
 constexpr EFI_GUID kSetupVariableGuid = {0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
 // The byte of "Setup" that chooses the easy mode.
@@ -141,7 +141,7 @@ void BuildBoardPages() {
   Call(gBoardPages.BuildTuningWizardPage);
   Call(gBoardPages.FillLumoModeSystemInfo);
   Call(gBoardPages.BuildAdvancedModePages);
-  if (ReadFlag(u"CheckFavDelAll", kBoardFlagsGuid, nullptr) == 0) Call(gBoardPages.AddDefaultPinlistItems);
+  if (ReadFlag(u"CheckFavDelAll", kBoardVariableGuid, nullptr) == 0) Call(gBoardPages.AddDefaultPinlistItems);
   Call(gBoardPages.BuildPinlistPage);
 }
 
@@ -217,8 +217,8 @@ void OpenRequestedPages() {
   if (!gInSendForm && EasyModeChosen() && gBoardPages.RefreshLumoModePage != nullptr)
     gBoardPages.RefreshLumoModePage(nullptr);
   UINT32 attributes = 0;
-  if (ReadFlag(u"WizardRaidFlag", kBoardFlagsGuid, &attributes) != 0) {
-    WriteFlag(u"WizardRaidFlag", kBoardFlagsGuid, attributes, 0);
+  if (ReadFlag(kWizardRaidFlagName, kBoardVariableGuid, &attributes) != 0) {
+    WriteFlag(kWizardRaidFlagName, kBoardVariableGuid, attributes, 0);
     gWizardKind = 0;
     if (gBoardPages.TuningWizardButtonHandler != nullptr) gBoardPages.TuningWizardButtonHandler(nullptr, nullptr);
   }

@@ -7,6 +7,7 @@
 #include "board/file_system/directory_listing.h"
 #include "board/file_system/file_access.h"
 #include "board/file_system/file_system_list.h"
+#include "board/file_system/listing_rows.h"
 #include "board/profiles/profile_paths.h"
 #include "board/profiles/settings_export.h"
 #include "engine/core/setup_engine_entry.h"
@@ -195,10 +196,7 @@ constexpr CHAR16 kProfileSuffix[] = u".CMO";
 constexpr CHAR16 kTextSuffix[] = u"_setting.txt";
 constexpr CHAR16 kParentEntry[] = u"..";
 // A tab starts each of the list's columns.
-constexpr CHAR16 kDirectoryRow[] = u"%s\t%s\t%s";
-constexpr CHAR16 kFileRow[] = u"%s\t%d\t%s";
-constexpr CHAR16 kDateFormat[] = u"%02d/%02d/%d %02d:%02d";
-constexpr UINTN kDateChars = 32;
+constexpr ListingRows::Format kFolderRow = {u"%s\t%s\t%s", u"%s\t%d\t%s"};
 constexpr CHAR16 kCreateFailedTitle[] = u"OC Profile";
 constexpr CHAR16 kCreateFailedText[] = u"USB flash drive with NTFS format is not supported.";
 constexpr CHAR16 kSavedFormat[] = u"BIOS settings saved: %s";
@@ -206,12 +204,6 @@ constexpr UINTN kSavedChars = kProfilePathChars + 40;
 constexpr UINTN kFileChars = kProfilePathChars + kProfileNameChars + 16;
 // The running firmware's build date.
 constexpr CHAR16 kRunningDate[] = u"02/09/2018";
-
-struct FolderRows {
-  std::unique_ptr<DirectoryListing> Listing;
-  PoolPtr<CHAR16 *> Texts;
-  UINT32 Count = 0;
-};
 
 struct ProfilePage {
   SetupNode *Page = nullptr;
@@ -225,7 +217,7 @@ struct ProfilePage {
   SetupNode *ReturnFormPage = nullptr;
   BoardListRecord Drives;
   BoardListRecord Folder;
-  FolderRows Rows;
+  ListingRows Rows;
   // The setup's hot keys while the page runs elsewhere.
   std::array<HotKeyActionRecord, kHotKeyActionCount> SavedHotKeys{};
 };
@@ -233,32 +225,9 @@ struct ProfilePage {
 ProfilePage gProfile;
 
 void FreeRows() {
-  if (gProfile.Rows.Texts) {
-    for (UINT32 row = 0; row < gProfile.Rows.Count; ++row) FreePoolAndNull(gProfile.Rows.Texts[row]);
-  }
-  gProfile.Rows.Texts.reset();
-  gProfile.Rows.Listing.reset();
-  gProfile.Rows.Count = 0;
+  gProfile.Rows.Clear();
   gProfile.Folder.Texts = nullptr;
   gProfile.Folder.Count = 0;
-}
-
-CHAR16 *RowText(const DirectoryListing &listing, UINT64 entry) {
-  const EFI_TIME &time = listing.ModificationTimes[entry];
-  CHAR16 date[kDateChars] = {};
-  UnicodeSPrint(date, kDateChars, kDateFormat, static_cast<INT32>(time.Month), static_cast<INT32>(time.Day),
-                static_cast<INT32>(time.Year), static_cast<INT32>(time.Hour), static_cast<INT32>(time.Minute));
-  const CHAR16 *name = listing.Names[entry];
-  // Sized for the date, the widest size column and the name.
-  const UINTN chars = kDateChars + StrLen(name) + 40;
-  auto *text = static_cast<CHAR16 *>(AllocateZeroPool(chars * sizeof(CHAR16)));
-  if (text == nullptr) return nullptr;
-  if (listing.IsDirectory[entry] != 0) {
-    UnicodeSPrint(text, chars, kDirectoryRow, date, u"<DIR>", name);
-  } else {
-    UnicodeSPrint(text, chars, kFileRow, date, static_cast<INT32>(listing.FileSizes[entry] & 0xFFFFFFFFu), name);
-  }
-  return text;
 }
 
 SetupNode *Node(Row row) { return gProfile.Page != nullptr ? FindNodeById(gProfile.Page, Look(row)) : nullptr; }
@@ -486,16 +455,9 @@ void OpenOcProfilePage() {
 
 void FillOcProfileFileList() {
   FreeRows();
-  std::unique_ptr<DirectoryListing> listing =
-      ReadDirectoryEntries(gFileSystemList, gProfile.Path, kPatternLower, kPatternUpper);
-  if (listing == nullptr) return;
-  if (listing->Count != 0) {
-    gProfile.Rows.Texts = PoolPtr<CHAR16 *>::AllocateZero(static_cast<UINTN>(listing->Count) * sizeof(CHAR16 *));
-    if (!gProfile.Rows.Texts) return;
-    for (UINT64 entry = 0; entry < listing->Count; ++entry) gProfile.Rows.Texts[entry] = RowText(*listing, entry);
-    gProfile.Rows.Count = static_cast<UINT32>(listing->Count);
-  }
-  gProfile.Rows.Listing = std::move(listing);
+  if (!gProfile.Rows.Fill(ReadDirectoryEntries(gFileSystemList, gProfile.Path, kPatternLower, kPatternUpper),
+                          kFolderRow))
+    return;
   gProfile.Folder.Texts = gProfile.Rows.Texts.get();
   gProfile.Folder.Count = gProfile.Rows.Count;
   DebugTrace(0, "Foyer: profile page lists %s in %d rows\n", gProfile.Path, static_cast<INT32>(gProfile.Rows.Count));

@@ -8,6 +8,7 @@
 #include "board/file_system/directory_listing.h"
 #include "board/file_system/file_access.h"
 #include "board/file_system/file_system_list.h"
+#include "board/file_system/listing_rows.h"
 #include "board/performance/cached_setup_variables.h"
 #include "engine/core/setup_engine_entry.h"
 #include "engine/core/util/debug.h"
@@ -37,10 +38,7 @@ constexpr CHAR16 kPatternLower[] = u".cap";
 constexpr CHAR16 kPatternUpper[] = u".CAP";
 constexpr CHAR16 kParentEntry[] = u"..";
 // A row: the date, then "<DIR>" or the size, then the name.
-constexpr CHAR16 kDirectoryRow[] = u"%s          %s        %s";
-constexpr CHAR16 kFileRow[] = u"%s     %10d        %s";
-constexpr CHAR16 kDateFormat[] = u"%02d/%02d/%d %02d:%02d";
-constexpr UINTN kDateChars = 32;
+constexpr ListingRows::Format kFileRow = {u"%s          %s        %s", u"%s     %10d        %s"};
 // The confirmation's text.
 constexpr UINTN kConfirmChars = 100;
 constexpr CHAR16 kConfirmFormat[] = u"%s\n  Model: %a\n  Ver. %a%a\n  Date: %a";
@@ -57,39 +55,12 @@ constexpr INT32 kFileUnreadable = 1;
 BoardListRecord gDriveList;
 BoardListRecord gFileList;
 
-struct FileRows {
-  std::unique_ptr<DirectoryListing> Listing;
-  PoolPtr<CHAR16 *> Texts;
-  UINT32 Count = 0;
-};
-FileRows gRows;
+ListingRows gRows;
 
 void FreeRows() {
-  if (gRows.Texts) {
-    for (UINT32 row = 0; row < gRows.Count; ++row) FreePoolAndNull(gRows.Texts[row]);
-  }
-  gRows.Texts.reset();
-  gRows.Listing.reset();
-  gRows.Count = 0;
+  gRows.Clear();
   gFileList.Texts = nullptr;
   gFileList.Count = 0;
-}
-
-CHAR16 *RowText(const DirectoryListing &listing, UINT64 entry) {
-  const EFI_TIME &time = listing.ModificationTimes[entry];
-  CHAR16 date[kDateChars] = {};
-  UnicodeSPrint(date, kDateChars, kDateFormat, static_cast<INT32>(time.Month), static_cast<INT32>(time.Day),
-                static_cast<INT32>(time.Year), static_cast<INT32>(time.Hour), static_cast<INT32>(time.Minute));
-  const CHAR16 *name = listing.Names[entry];
-  const UINTN chars = kDateChars + StrLen(name) + 40;
-  auto *text = static_cast<CHAR16 *>(AllocateZeroPool(chars * sizeof(CHAR16)));
-  if (text == nullptr) return nullptr;
-  if (listing.IsDirectory[entry] != 0) {
-    UnicodeSPrint(text, chars, kDirectoryRow, date, u"<DIR>", name);
-  } else {
-    UnicodeSPrint(text, chars, kFileRow, date, static_cast<INT32>(listing.FileSizes[entry]), name);
-  }
-  return text;
 }
 
 SetupNode *FileListNode() { return FindNodeById(gFlashTool.FlashPage, Look(Row::FileList)); }
@@ -234,16 +205,7 @@ void ReleaseFileList() { FreeRows(); }
 
 void FillFileList() {
   FreeRows();
-  std::unique_ptr<DirectoryListing> listing =
-      ReadDirectoryEntries(gFileSystemList, gFlashTool.Path, kPatternLower, kPatternUpper);
-  if (listing != nullptr && listing->Count != 0) {
-    gRows.Texts = PoolPtr<CHAR16 *>::AllocateZero(static_cast<UINTN>(listing->Count) * sizeof(CHAR16 *));
-    if (gRows.Texts) {
-      for (UINT64 entry = 0; entry < listing->Count; ++entry) gRows.Texts[entry] = RowText(*listing, entry);
-      gRows.Count = static_cast<UINT32>(listing->Count);
-      gRows.Listing = std::move(listing);
-    }
-  }
+  gRows.Fill(ReadDirectoryEntries(gFileSystemList, gFlashTool.Path, kPatternLower, kPatternUpper), kFileRow);
   gFileList.Texts = gRows.Texts.get();
   gFileList.Count = gRows.Count;
   DebugTrace(0, "Foyer: flash tool lists %s in %d rows\n", gFlashTool.Path, static_cast<INT32>(gRows.Count));

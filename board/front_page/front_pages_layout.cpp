@@ -38,7 +38,12 @@ constexpr INT32 kButtonCount = 5;
 constexpr INT32 kStripWidth = kButtonCount * kButtonWidth + (kButtonCount - 1) * kButtonGap;
 // The title and its prompt share the strip's left edge and width.
 constexpr INT32 kStripLeft = (theme::ScreenWidth - kStripWidth) / 2;
-constexpr auto FrontButton() { return Rect(0, 0, kButtonWidth, kButtonHeight) + style::Button + Align(kCentre); }
+// A long label takes two lines of the tall button.
+constexpr UINT32 kLabelSizing = 406;
+constexpr auto FrontButton() {
+  return Rect(0, 0, kButtonWidth, kButtonHeight) + style::Button + Align(kCentre) +
+         Props(layout::Property{kLabelSizing, 1});
+}
 
 constexpr auto kFrontLayout =
     layout::Layout(Group(FrontNode::Root, Rect(0, 0, theme::ScreenWidth, theme::ScreenHeight), Fill(theme::Page)),

@@ -18,6 +18,9 @@ constexpr INT32 kIconGap = 5;
 constexpr INT32 kIconEdge = 2;
 constexpr INT32 kIconRowExtra = 9;
 constexpr INT32 kLabelGrowth = 4;
+// A label that keeps its width (label sizing) wraps inside this much space
+// on either side.
+constexpr INT32 kWrapInset = 8;
 // A selected button's background is the focus colour, faint.
 constexpr UINT32 kSelectedAlpha = 0x14;
 
@@ -75,7 +78,10 @@ void CTextButton::ApplyProperties(const PropertyRecord *list) {
     const INT32 value = static_cast<INT32>(PropertyU32(*record));
     switch (record->Id) {
       case static_cast<UINT32>(WidgetProperty::TextAlign):
-        if (record->Length != 0) labelView->SetHAlign(static_cast<ViewAlign>(record->Value()[0]));
+        if (record->Length == 0) break;
+        labelView->SetHAlign(static_cast<ViewAlign>(record->Value()[0]));
+        // The lines of a wrapped label line up the same way.
+        label_->hAlign = static_cast<LabelHAlign>(record->Value()[0]);
         break;
       case static_cast<UINT32>(WidgetProperty::SecondAlign):
         if (record->Length != 0) labelView->SetVAlign(static_cast<ViewAlign>(record->Value()[0]));
@@ -206,6 +212,8 @@ void CTextButton::SetText(CHAR16 *data, UINTN extra) {
         label_->SetText(displayText_);
         own->SetWidth(labelView->GetWidth());
       } else {
+        // A label of fixed width wraps within the button.
+        if (!labelView->GetAutoSize()) labelView->SetWidth(textView_->GetWidth() - 2 * kWrapInset);
         label_->SetText(displayText_);
         if (own->GetAutoHeight() && labelView->GetHeight() > own->GetHeight()) {
           textView_->SetHeight(labelView->GetHeight() + kLabelGrowth);

@@ -142,6 +142,32 @@ class TextButtons : public WidgetTest {
   }
 };
 
+// A label that keeps its width breaks a text too long for the button into
+// centred lines inside it; without that it runs on, wider than the button.
+TEST_F(TextButtons, ALabelOfFixedWidthWrapsInsideTheButton) {
+  for (const bool sized : {true, false}) {
+    PropertyList list;
+    list.AddU32(303, 148);
+    list.AddU32(304, 120);
+    list.Add(312, {1});  // centred
+    if (sized) list.Add(406, {1});
+    auto *button = Make<CTextButton>();
+    Bind(button);
+    button->ApplyProperties(list.Head());
+    button->SetFormat(kText);
+    button->SetText(PoolText(u"Continue to boot the system now"));
+    const CView *label = button->GetLabel()->GetView();
+    const INT32 lineHeight = static_cast<INT32>(TextLayoutLineHeight(button->GetLabel()->Layout()));
+    if (sized) {
+      EXPECT_LE(label->GetWidth(), button->GetView()->GetWidth() - 16);
+      EXPECT_GE(label->GetHeight(), 2 * lineHeight) << "two lines or more";
+      EXPECT_EQ(button->GetLabel()->hAlign, LabelHAlign::Centre);
+    } else {
+      EXPECT_GT(label->GetWidth(), button->GetView()->GetWidth()) << "one line, wider than the button";
+    }
+  }
+}
+
 TEST_F(TextButtons, ActivationRules) {
   const struct {
     const char *name;

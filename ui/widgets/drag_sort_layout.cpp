@@ -11,10 +11,6 @@ INT32 Magnitude(INT32 v) { return v < 0 ? -v : v; }
 
 CDragSortLayout *CDragSortLayout::Create() { return new CDragSortLayout(); }
 
-void CDragSortLayout::Release() {
-  if (--refCount_ == 0) delete this;
-}
-
 // Every item carries the skip-layout mark, so it is not honoured here.
 void CDragSortLayout::Arrange(CView *view) {
   if (view == nullptr) return;

@@ -7,6 +7,7 @@
 #include "platform/pool.h"
 #include "platform/uefi/types.h"
 #include "ui/runtime/views/view.h"
+#include "ui/widgets/counted_layout.h"
 #include "ui/widgets/drag_reorder.h"
 
 enum class DragSortOrientation : UINT32 {
@@ -14,7 +15,7 @@ enum class DragSortOrientation : UINT32 {
   Column = 1,  // y and heights
 };
 
-class CDragSortLayout final : public CLayout {
+class CDragSortLayout final : public CCountedLayout {
  public:
   // One reference, the creator's.
   static CDragSortLayout *Create();
@@ -22,8 +23,6 @@ class CDragSortLayout final : public CLayout {
   void Arrange(CView *view) override;
   void ArrangeAdded(CView *view, CView *child) override;
   void ArrangeRemoved(CView *view, CView *child) override;
-  void AddRef() override { ++refCount_; }
-  void Release() override;
 
   void SetOrientation(DragSortOrientation orientation) { orientation_ = orientation; }
   void SetStart(INT32 start) { start_ = start; }
@@ -54,7 +53,7 @@ class CDragSortLayout final : public CLayout {
 
  private:
   CDragSortLayout() = default;
-  ~CDragSortLayout() = default;
+  ~CDragSortLayout() override = default;
 
   void MoveAlong(DragAxis axis);
   UINT32 Order(CView *container);
@@ -70,5 +69,4 @@ class CDragSortLayout final : public CLayout {
   PoolPtr<UINT16> orderedIds_;
   PoolPtr<CView *> orderedItems_;
   UINT32 orderedCount_ = 0;
-  UINT32 refCount_ = 1;
 };

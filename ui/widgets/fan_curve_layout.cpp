@@ -38,10 +38,6 @@ CPanel *PanelOf(CView *view) { return view->GetController() != nullptr ? view->G
 
 CFanCurveLayout *CFanCurveLayout::Create() { return new CFanCurveLayout(); }
 
-void CFanCurveLayout::Release() {
-  if (--refCount_ == 0) delete this;
-}
-
 void CFanCurveLayout::ArrangeAdded(CView *view, CView *child) {
   MakeDraggable(child);
   child->SetId(0);

@@ -9,13 +9,14 @@
 
 #include "platform/uefi/types.h"
 #include "ui/runtime/views/view.h"
+#include "ui/widgets/counted_layout.h"
 #include "ui/widgets/fan_chart_scale.h"
 
 inline constexpr UINT32 kFanChartHandleRoom = 11;
 // Two inner points that meet are put this far apart.
 inline constexpr INT32 kHandleGapDegrees = 5;
 
-class CFanCurveLayout final : public CLayout {
+class CFanCurveLayout final : public CCountedLayout {
  public:
   // One reference, the creator's.
   static CFanCurveLayout *Create();
@@ -24,8 +25,6 @@ class CFanCurveLayout final : public CLayout {
   void Arrange(CView *view) override {}
   void ArrangeAdded(CView *view, CView *child) override;
   void ArrangeRemoved(CView *view, CView *child) override;
-  void AddRef() override { ++refCount_; }
-  void Release() override;
 
   UINT32 HandleCount() const { return count_; }
   CView *Handle(UINT32 index) const { return index < count_ ? handles_[index] : nullptr; }
@@ -40,7 +39,7 @@ class CFanCurveLayout final : public CLayout {
 
  private:
   CFanCurveLayout() = default;
-  ~CFanCurveLayout() = default;
+  ~CFanCurveLayout() override = default;
 
   // The dragged handle and its index; -1 when it is no visible handle.
   CView *Dragged(INT32 *index) const;
@@ -54,5 +53,4 @@ class CFanCurveLayout final : public CLayout {
   INT32 lastValidX_[kFanChartHandleRoom] = {};
   bool hasValidX_[kFanChartHandleRoom] = {};
   UINT16 count_ = 0;
-  UINT32 refCount_ = 1;
 };

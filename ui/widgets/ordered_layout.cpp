@@ -10,10 +10,6 @@ void COrderedLayout::ArrangeRemoved(CView *view, CView *child) {
   Arrange(view);
 }
 
-void COrderedLayout::Release() {
-  if (--refCount_ == 0) delete this;
-}
-
 void COrderedLayout::Link(CView *view) {
   if (view == nullptr || items_.Count() == 0) return;
   items_.Link(view);

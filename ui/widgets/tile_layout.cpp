@@ -2,10 +2,6 @@
 
 CTileLayout *CTileLayout::Create() { return new CTileLayout(); }
 
-void CTileLayout::Release() {
-  if (--refCount_ == 0) delete this;
-}
-
 // Every tile carries the skip-layout mark, so it is not honoured here. A
 // first tile that does not fit starts a row down too.
 void CTileLayout::Arrange(CView *view) {

@@ -7,9 +7,10 @@
 #include "platform/pool.h"
 #include "platform/uefi/types.h"
 #include "ui/runtime/views/view.h"
+#include "ui/widgets/counted_layout.h"
 #include "ui/widgets/drag_reorder.h"
 
-class CTileLayout final : public CLayout {
+class CTileLayout final : public CCountedLayout {
  public:
   // One reference, the creator's.
   static CTileLayout *Create();
@@ -17,8 +18,6 @@ class CTileLayout final : public CLayout {
   void Arrange(CView *view) override;
   void ArrangeAdded(CView *view, CView *child) override;
   void ArrangeRemoved(CView *view, CView *child) override;
-  void AddRef() override { ++refCount_; }
-  void Release() override;
 
   void SetLeftMargin(INT32 value) { leftMargin_ = value; }
   void SetTopMargin(INT32 value) { topMargin_ = value; }
@@ -40,7 +39,7 @@ class CTileLayout final : public CLayout {
 
  private:
   CTileLayout() = default;
-  ~CTileLayout() = default;
+  ~CTileLayout() override = default;
 
   DragReorderState state_;
   INT32 leftMargin_ = 0;
@@ -49,5 +48,4 @@ class CTileLayout final : public CLayout {
   INT32 verticalGap_ = 0;
   UINT32 tileCount_ = 0;
   PoolPtr<CView *> ordered_;
-  UINT32 refCount_ = 1;
 };

@@ -8,31 +8,30 @@
 
 namespace {
 constexpr UINT32 kRelinkCommand = 3;
-}
+
+// The moves that reach the list as commands, run as their keys.
+struct CommandKey {
+  ControlCommand Command;
+  KeyAction Key;
+};
+constexpr CommandKey kCommandKeys[] = {
+    {ControlCommand::MoveUp, KeyAction::Up},     {ControlCommand::MoveDown, KeyAction::Down},
+    {ControlCommand::PageUp, KeyAction::PageUp}, {ControlCommand::PageDown, KeyAction::PageDown},
+    {ControlCommand::First, KeyAction::Home},    {ControlCommand::Last, KeyAction::End},
+};
+}  // namespace
 
 CVerticalListContainer::CVerticalListContainer(CView *parentView)
     : CListContainer(parentView, ScrollMode::Vertical, kVerticalListContainerClass) {}
 
 void CVerticalListContainer::OnCommand(UINT32 code) {
+  for (const CommandKey &entry : kCommandKeys) {
+    if (code == static_cast<UINT32>(entry.Command)) {
+      OnKey(static_cast<UINT32>(entry.Key));
+      return;
+    }
+  }
   switch (code) {
-    case static_cast<UINT32>(ControlCommand::MoveUp):
-      OnKey(static_cast<UINT32>(KeyAction::Up));
-      return;
-    case static_cast<UINT32>(ControlCommand::MoveDown):
-      OnKey(static_cast<UINT32>(KeyAction::Down));
-      return;
-    case static_cast<UINT32>(ControlCommand::PageUp):
-      OnKey(static_cast<UINT32>(KeyAction::PageUp));
-      return;
-    case static_cast<UINT32>(ControlCommand::PageDown):
-      OnKey(static_cast<UINT32>(KeyAction::PageDown));
-      return;
-    case static_cast<UINT32>(ControlCommand::First):
-      OnKey(static_cast<UINT32>(KeyAction::Home));
-      return;
-    case static_cast<UINT32>(ControlCommand::Last):
-      OnKey(static_cast<UINT32>(KeyAction::End));
-      return;
     case static_cast<UINT32>(ControlCommand::Activate):
       Reveal();
       return;
@@ -53,9 +52,9 @@ void CVerticalListContainer::OnCommand(UINT32 code) {
 bool CVerticalListContainer::OnKey(UINT32 action) {
   switch (static_cast<KeyAction>(action)) {
     case KeyAction::Up:
-      return Up();
+      return Step(false);
     case KeyAction::Down:
-      return Down();
+      return Step(true);
     case KeyAction::Home:
       return Home();
     case KeyAction::End:
@@ -76,23 +75,19 @@ void CVerticalListContainer::Align(CView *item, ScrollAlign align, INT32 margin)
                         static_cast<UINT32>(align));
 }
 
-bool CVerticalListContainer::Up() {
+// Past the first or last item the step goes to that end.
+bool CVerticalListContainer::Step(bool forward) {
   CView *current = GetCurrentItem();
   if (current == nullptr) return true;
-  CView *target = current->GetPrevSibling() != nullptr ? GetView()->PrevFocusable(current->GetPrevSibling()) : nullptr;
-  if (target == nullptr) return Home();
-  if (Contains(target) && target->GetAbsoluteY() < ViewportTop()) Align(target, ScrollAlign::Start, Margin(gScaleY));
-  Focus(target);
-  return true;
-}
-
-bool CVerticalListContainer::Down() {
-  CView *current = GetCurrentItem();
-  if (current == nullptr) return true;
-  CView *target = current->GetNextSibling() != nullptr ? GetView()->NextFocusable(current->GetNextSibling()) : nullptr;
-  if (target == nullptr) return End(true);
-  if (Contains(target) && target->GetAbsoluteY() + target->GetHeight() > ViewportBottom())
-    Align(target, ScrollAlign::End, Margin(gScaleY));
+  CView *sibling = forward ? current->GetNextSibling() : current->GetPrevSibling();
+  CView *target = nullptr;
+  if (sibling != nullptr) target = forward ? GetView()->NextFocusable(sibling) : GetView()->PrevFocusable(sibling);
+  if (target == nullptr) return forward ? End(true) : Home();
+  if (Contains(target)) {
+    if (!forward && target->GetAbsoluteY() < ViewportTop()) Align(target, ScrollAlign::Start, Margin(gScaleY));
+    if (forward && target->GetAbsoluteY() + target->GetHeight() > ViewportBottom())
+      Align(target, ScrollAlign::End, Margin(gScaleY));
+  }
   Focus(target);
   return true;
 }

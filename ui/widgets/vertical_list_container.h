@@ -18,8 +18,7 @@ class CVerticalListContainer : public CListContainer {
   static constexpr UINT32 kFlashLastItem = 25;
 
  private:
-  bool Up();
-  bool Down();
+  bool Step(bool forward);
   bool Home();
   bool End(bool moveFocus);
   bool PageDown();

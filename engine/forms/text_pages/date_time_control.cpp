@@ -65,15 +65,9 @@ void DateTimeControl::Commit() {
 bool DateTimeControl::DrawLabel(bool *greyed) {
   if (!Drawable(greyed)) return false;
   PoolPtr<CHAR16> prompt(PromptText());
-  UINT8 attribute = PromptAttribute();
-  if (*greyed) attribute = static_cast<UINT8>((attribute & 0xF0) | kGreyedForeground);
+  const UINT8 attribute = PromptAttribute(*greyed);
   DrawPrompt(prompt.get(), labelColumn_ < width_ ? labelColumn_ : width_, attribute);
   return true;
-}
-
-UINT8 DateTimeControl::ValueAttribute(bool greyed) const {
-  if (greyed) return static_cast<UINT8>(kGreyedForeground | normalBackground_);
-  return static_cast<UINT8>((Focused() ? valueFocusColour_ : valueColour_) | normalBackground_);
 }
 
 UINT8 DateTimeControl::FieldAttribute(bool greyed) const {

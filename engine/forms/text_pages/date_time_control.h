@@ -35,7 +35,6 @@ class DateTimeControl : public PageControl {
   void Commit();
   // Draws the prompt; false when the conditions hide the control.
   bool DrawLabel(bool *greyed);
-  UINT8 ValueAttribute(bool greyed) const;
   UINT8 FieldAttribute(bool greyed) const;
 
   UINT8 selectedField_ = 0;

@@ -54,12 +54,8 @@ EFI_STATUS EditControl::Draw() {
   bool greyed = false;
   if (!Drawable(&greyed)) return EFI_UNSUPPORTED;
   PoolPtr<CHAR16> prompt(PromptText());
-  UINT8 promptAttribute = PromptAttribute();
-  UINT8 valueAttribute = static_cast<UINT8>((Focused() ? valueFocusColour_ : valueColour_) | normalBackground_);
-  if (greyed) {
-    promptAttribute = static_cast<UINT8>((promptAttribute & 0xF0) | kGreyedForeground);
-    valueAttribute = static_cast<UINT8>(kGreyedForeground | normalBackground_);
-  }
+  const UINT8 promptAttribute = PromptAttribute(greyed);
+  const UINT8 valueAttribute = ValueAttribute(greyed);
   DrawPrompt(prompt.get(), labelColumn_ < width_ ? labelColumn_ : width_, promptAttribute);
   const UINT16 room =
       width_ > labelColumn_ + kFieldMargin ? static_cast<UINT16>(width_ - labelColumn_ - kFieldMargin) : 0;

@@ -39,8 +39,7 @@ EFI_STATUS LabelControl::Draw() {
   if (!Drawable(&greyed)) return EFI_UNSUPPORTED;
   PoolPtr<CHAR16> prompt(GetHiiStringCopy(info_.Handle(), promptId_, nullptr));
   if (!prompt) prompt.reset(StrDuplicate(u""));
-  UINT8 attribute = PromptAttribute();
-  if (greyed) attribute = static_cast<UINT8>((attribute & 0xF0) | kGreyedForeground);
+  const UINT8 attribute = PromptAttribute(greyed);
   DrawPrompt(prompt.get(), width_, attribute);
   MarkRowsDirty(row_, UINTN{row_} + (height_ != 0 ? height_ - 1 : 0));
   return greyed ? kDrawnGreyed : EFI_SUCCESS;

@@ -107,12 +107,8 @@ EFI_STATUS OneOfControl::Draw() {
   if (EFI_ERROR(CollectOptions())) return EFI_OUT_OF_RESOURCES;
   SelectStoredOption();
   PoolPtr<CHAR16> prompt(PromptText());
-  UINT8 promptAttribute = PromptAttribute();
-  UINT8 valueAttribute = static_cast<UINT8>((Focused() ? valueFocusColour_ : valueColour_) | normalBackground_);
-  if (greyed) {
-    promptAttribute = static_cast<UINT8>((promptAttribute & 0xF0) | kGreyedForeground);
-    valueAttribute = static_cast<UINT8>(kGreyedForeground | normalBackground_);
-  }
+  const UINT8 promptAttribute = PromptAttribute(greyed);
+  const UINT8 valueAttribute = ValueAttribute(greyed);
   FillRectangle(column_, row_, width_, height_ != 0 ? height_ : 1,
                 static_cast<UINT8>(normalForeground_ | normalBackground_));
   DrawPrompt(prompt.get(), labelColumn_ < width_ ? labelColumn_ : width_, promptAttribute);

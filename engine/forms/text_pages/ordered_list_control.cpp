@@ -69,12 +69,8 @@ EFI_STATUS OrderedListControl::Draw() {
   if (EFI_ERROR(CollectOptions())) return EFI_OUT_OF_RESOURCES;
   SortEntriesByStoredOrder();
   PoolPtr<CHAR16> prompt(PromptText());
-  UINT8 promptAttribute = PromptAttribute();
-  UINT8 valueAttribute = static_cast<UINT8>((Focused() ? valueFocusColour_ : valueColour_) | normalBackground_);
-  if (greyed) {
-    promptAttribute = static_cast<UINT8>((promptAttribute & 0xF0) | kGreyedForeground);
-    valueAttribute = static_cast<UINT8>(kGreyedForeground | normalBackground_);
-  }
+  const UINT8 promptAttribute = PromptAttribute(greyed);
+  const UINT8 valueAttribute = ValueAttribute(greyed);
   DrawPrompt(prompt.get(), labelColumn_ < width_ ? labelColumn_ : width_, promptAttribute);
   for (UINT16 i = 0; i < count_ && width_ > labelColumn_; ++i) {
     PoolPtr<CHAR16> option(OptionText(i));

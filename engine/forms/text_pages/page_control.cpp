@@ -185,8 +185,7 @@ EFI_STATUS PageControl::DrawPromptOnly() {
   bool greyed = false;
   if (!Drawable(&greyed)) return EFI_UNSUPPORTED;
   PoolPtr<CHAR16> prompt(PromptText());
-  UINT8 attribute = PromptAttribute();
-  if (greyed) attribute = static_cast<UINT8>((attribute & 0xF0) | kGreyedForeground);
+  const UINT8 attribute = PromptAttribute(greyed);
   DrawPrompt(prompt.get(), width_, attribute);
   MarkRowsDirty(row_, UINTN{row_} + (height_ != 0 ? height_ - 1 : 0));
   return greyed ? kDrawnGreyed : EFI_SUCCESS;

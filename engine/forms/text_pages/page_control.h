@@ -77,6 +77,17 @@ class PageControl : public ControlObject {
   UINT8 PromptAttribute() const {
     return Focused() ? (focusForeground_ | focusBackground_) : (normalForeground_ | normalBackground_);
   }
+  // The prompt's colours with a grey foreground when greyed.
+  UINT8 PromptAttribute(bool greyed) const {
+    const UINT8 attribute = PromptAttribute();
+    return greyed ? static_cast<UINT8>((attribute & 0xF0) | kGreyedForeground) : attribute;
+  }
+  // The value's colours, focused or not; grey on the normal background
+  // when greyed.
+  UINT8 ValueAttribute(bool greyed) const {
+    if (greyed) return static_cast<UINT8>(kGreyedForeground | normalBackground_);
+    return static_cast<UINT8>((Focused() ? valueFocusColour_ : valueColour_) | normalBackground_);
+  }
 
   UINT16 helpId_ = 0;
   UINT8 labelColumn_ = 0;

@@ -69,13 +69,10 @@ EFI_STATUS StringControl::Draw() {
   PoolPtr<CHAR16> prompt(PromptText());
   PoolPtr<CHAR16> text(StoredText());
   const bool empty = !text || text[0] == 0;
-  UINT8 promptAttribute = static_cast<UINT8>((Focused() ? valueFocusColour_ : valueColour_) | normalBackground_);
-  if (Focused() && empty) promptAttribute = static_cast<UINT8>(focusForeground_ | focusBackground_);
-  UINT8 valueAttribute = static_cast<UINT8>((Focused() ? valueFocusColour_ : valueColour_) | normalBackground_);
-  if (greyed) {
-    promptAttribute = static_cast<UINT8>(kGreyedForeground | normalBackground_);
-    valueAttribute = promptAttribute;
-  }
+  const UINT8 valueAttribute = ValueAttribute(greyed);
+  // The prompt of an empty text takes the focus colours while focused.
+  const UINT8 promptAttribute =
+      Focused() && empty && !greyed ? static_cast<UINT8>(focusForeground_ | focusBackground_) : valueAttribute;
   const UINT16 label = labelColumn_ < width_ ? labelColumn_ : width_;
   DrawPrompt(prompt.get(), label, promptAttribute);
   if (!empty && width_ > labelColumn_) {

@@ -24,8 +24,7 @@ EFI_STATUS SubmenuControl::Draw() {
   UnicodeSPrint(line.get(), size, u"%c %s", kSubmenuArrow, prompt.get());
   const UINT16 column = column_ >= kArrowIndent ? static_cast<UINT16>(column_ - kArrowIndent) : 0;
   PoolPtr<CHAR16> cut(CutWithEllipsis(line.get(), UINTN{width_} + kArrowIndent));
-  UINT8 attribute = PromptAttribute();
-  if (greyed) attribute = static_cast<UINT8>((attribute & 0xF0) | kGreyedForeground);
+  const UINT8 attribute = PromptAttribute(greyed);
   DrawStringAt(column, row_, cut.get(), attribute);
   MarkRowsDirty(row_, row_);
   return greyed ? kDrawnGreyed : EFI_SUCCESS;

@@ -19,6 +19,7 @@
 #include "platform/strings.h"
 #include "ui/runtime/setup/form_page_rows.h"
 #include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/item_node.h"
 #include "ui/runtime/setup/node_ids.h"
 #include "ui/runtime/setup/node_items.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -56,19 +57,10 @@ bool IsUnrequestedBootFlowPage(const PageInfo &page) {
 }
 
 SetupNode *NewNode(ItemTag tag, UINT32 kind, void *data) {
-  auto *n = new (std::nothrow) SetupNode{};
-  auto *item = new (std::nothrow) SetupNodeItem{};
-  if (n == nullptr || item == nullptr) {
-    delete n;
-    delete item;
-    return nullptr;
-  }
-  item->Tag = tag;
-  item->Kind = kind;
+  SetupNode *n = NewItemNode(tag, kind);
+  if (n == nullptr) return nullptr;
+  SetupNodeItem *item = n->Item;
   item->Data = data;
-  n->Item = item;
-  n->OwnsItem = true;
-  n->Level = UpdateLevel::Content;
   return n;
 }
 

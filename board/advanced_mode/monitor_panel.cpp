@@ -11,6 +11,7 @@
 #include "platform/pool.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/item_node.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
@@ -88,24 +89,15 @@ constexpr UINT32 kRefreshRowCount = sizeof(kRefreshRows) / sizeof(kRefreshRows[0
 UINT32 gRefreshRow = 0;
 
 SetupNode *NewMonitorNode(WidgetType type, INT32 nodeId, UINT16 stringId, UINT32 item) {
-  auto *n = new (std::nothrow) SetupNode{};
-  auto *data = new (std::nothrow) SetupNodeItem{};
-  if (n == nullptr || data == nullptr) {
-    delete n;
-    delete data;
-    return nullptr;
-  }
-  data->Tag = ItemTag::Board;
-  data->Kind = stringId != 0 ? item_kind::kBoardLabel : item_kind::kBoardNothing;
+  SetupNode *n = NewItemNode(ItemTag::Board, stringId != 0 ? item_kind::kBoardLabel : item_kind::kBoardNothing);
+  if (n == nullptr) return nullptr;
+  SetupNodeItem *data = n->Item;
   const MonitorCellData record{stringId, 0, item};
   CopyMem(data->BoardData, &record, sizeof(record));
   data->Data = data->BoardData;
-  n->Item = data;
-  n->OwnsItem = true;
   n->TypeCode = type;
   n->NodeId = nodeId;
   n->FormatCode = stringId != 0 ? ValueFormat::Text : ValueFormat::None;
-  n->Level = UpdateLevel::Content;
   return n;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/forms/hii_strings.h"
 #include "platform/memory.h"
 #include "ui/runtime/loop/event_loop.h"
+#include "ui/runtime/setup/item_node.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/page_lookup.h"
@@ -35,28 +36,19 @@ UINT16 TopLevelFormOf(UINT16 pageId) {
 }
 
 SetupNode *NewTab(const PageInfo &page) {
-  auto *node = new (std::nothrow) SetupNode{};
-  auto *item = new (std::nothrow) SetupNodeItem{};
-  if (node == nullptr || item == nullptr) {
-    delete node;
-    delete item;
-    return nullptr;
-  }
-  item->Tag = ItemTag::Board;
-  item->Kind = advanced_kind::kTopMenuEntry;
+  SetupNode *node = NewItemNode(ItemTag::Board, advanced_kind::kTopMenuEntry);
+  if (node == nullptr) return nullptr;
+  SetupNodeItem *item = node->Item;
   item->Handler = page.FormId == advanced_form::kPinlist ? PinlistTabCallback : TopMenuEntryCallback;
   item->Data = item->BoardData;
   item->FormId = page.FormId;
   item->EnginePageIndex = page.PageIndex;
   WriteTopMenuEntry(*item, {page.FormId, page.PageIndex, page.PageIndex, page.ParentPage});
-  node->Item = item;
-  node->OwnsItem = true;
   node->FormatCode = ValueFormat::Text;
   node->TypeCode = WidgetType::TextButton;
   node->NodeId = advanced_node::kTopMenuEntry;
   node->SubId = frame_row::kTopMenuEntry;
   node->HasCallback = true;
-  node->Level = UpdateLevel::Content;
   return node;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/pool.h"
 #include "resources/engine_strings.h"
 #include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/item_node.h"
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
 
@@ -60,20 +61,10 @@ void WriteText(EFI_STRING_ID id, SystemInfoItem item, UINT64 *value) {
 }
 
 SetupNode *NewFanNode(WidgetType type, EasyNode look, UINT32 kind) {
-  auto *node = new (std::nothrow) SetupNode{};
-  auto *item = new (std::nothrow) SetupNodeItem{};
-  if (node == nullptr || item == nullptr) {
-    delete node;
-    delete item;
-    return nullptr;
-  }
-  item->Tag = ItemTag::Board;
-  item->Kind = kind;
-  node->Item = item;
-  node->OwnsItem = true;
+  SetupNode *node = NewItemNode(ItemTag::Board, kind);
+  if (node == nullptr) return nullptr;
   node->TypeCode = type;
   node->NodeId = static_cast<INT32>(look);
-  node->Level = UpdateLevel::Content;
   return node;
 }
 

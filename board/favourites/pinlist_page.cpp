@@ -22,6 +22,7 @@
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/item_node.h"
 #include "ui/runtime/setup/node_events.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_sync.h"
@@ -119,21 +120,12 @@ void WriteEntry(SetupNodeItem &item, const PinlistEntryData &data) {
 }
 
 SetupNode *NewNode(WidgetType type, INT32 look, UINT32 kind, ItemHandler handler) {
-  auto *node = new (std::nothrow) SetupNode();
-  auto *item = new (std::nothrow) SetupNodeItem();
-  if (node == nullptr || item == nullptr) {
-    delete node;
-    delete item;
-    return nullptr;
-  }
-  item->Tag = ItemTag::Board;
-  item->Kind = kind;
+  SetupNode *node = NewItemNode(ItemTag::Board, kind);
+  if (node == nullptr) return nullptr;
+  SetupNodeItem *item = node->Item;
   item->Handler = handler;
-  node->Item = item;
-  node->OwnsItem = true;
   node->FormatCode = ValueFormat::Text;
   node->TypeCode = type;
-  node->Level = UpdateLevel::Content;
   node->HasCallback = handler != nullptr;
   node->NodeId = look;
   return node;

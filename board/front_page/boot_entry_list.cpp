@@ -12,6 +12,7 @@
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/item_node.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/node_widgets.h"
 #include "ui/runtime/setup/question_rows.h"
@@ -37,28 +38,19 @@ bool IsListed(UINT16 number) {
 }
 
 SetupNode *NewEntry(UINT16 number, UINT16 position, UINTN place, BootEntryLook look) {
-  auto *node = new (std::nothrow) SetupNode{};
-  auto *item = new (std::nothrow) SetupNodeItem{};
-  if (node == nullptr || item == nullptr) {
-    delete node;
-    delete item;
-    return nullptr;
-  }
+  SetupNode *node = NewItemNode(ItemTag::Board, item_kind::kBoardBootEntry);
+  if (node == nullptr) return nullptr;
+  SetupNodeItem *item = node->Item;
   const BootOption *option = FindBootOption(number);
   BootEntryRecord record;
   record.StringId = EntryString(place, option != nullptr ? GetBootOptionName(*option) : u"");
   record.OptionNumber = number;
   record.Position = position;
-  item->Tag = ItemTag::Board;
-  item->Kind = item_kind::kBoardBootEntry;
   CopyMem(item->BoardData, &record, sizeof(record));
   item->Data = item->BoardData;
-  node->Item = item;
-  node->OwnsItem = true;
   node->TypeCode = WidgetType::TextButton;
   node->FormatCode = ValueFormat::Text;
   node->NodeId = look(ClassifyBootOption(number));
-  node->Level = UpdateLevel::Content;
   return node;
 }
 

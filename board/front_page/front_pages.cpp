@@ -26,6 +26,7 @@
 #include "ui/runtime/redraw/console_watch.h"
 #include "ui/runtime/setup/board_pages.h"
 #include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/item_node.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/node_widgets.h"
@@ -211,30 +212,21 @@ EFI_STATUS BootEntry(const void *record) {
 std::vector<EFI_STRING_ID> gPopupStrings;
 
 SetupNode *NewPopupEntry(const BootNowEntry &entry, UINTN place) {
-  auto *node = new (std::nothrow) SetupNode{};
-  auto *item = new (std::nothrow) SetupNodeItem{};
-  if (node == nullptr || item == nullptr) {
-    delete node;
-    delete item;
-    return nullptr;
-  }
+  SetupNode *node = NewItemNode(ItemTag::Board, item_kind::kBoardBootEntry);
+  if (node == nullptr) return nullptr;
+  SetupNodeItem *item = node->Item;
   if (place >= gPopupStrings.size()) gPopupStrings.resize(place + 1, 0);
   gPopupStrings[place] = HiiSetStringAllLanguages(gEngineHiiHandle, gPopupStrings[place], entry.Name);
   PopupEntryRecord record;
   record.StringId = gPopupStrings[place];
   record.Entry = entry.Index;
-  item->Tag = ItemTag::Board;
-  item->Kind = item_kind::kBoardBootEntry;
   item->Handler = BootPopupEntryCallback;
   CopyMem(item->BoardData, &record, sizeof(record));
   item->Data = item->BoardData;
-  node->Item = item;
-  node->OwnsItem = true;
   node->TypeCode = WidgetType::TextButton;
   node->FormatCode = ValueFormat::Text;
   node->HasCallback = true;
   node->NodeId = Look(PopupNode::Entry);
-  node->Level = UpdateLevel::Content;
   return node;
 }
 

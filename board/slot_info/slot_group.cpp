@@ -13,6 +13,7 @@
 #include "resources/engine_strings.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/item_node.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/question_rows.h"
 #include "ui/runtime/text/label_box.h"
@@ -30,21 +31,11 @@ constexpr INT32 kTooltipHeight = 25;
 constexpr INT32 kTooltipBelow = 25;
 
 SetupNode *NewLineNode(UINT32 kind, WidgetType type, SlotLine line, std::optional<SlotNode> look) {
-  auto *node = new (std::nothrow) SetupNode{};
-  auto *item = new (std::nothrow) SetupNodeItem{};
-  if (node == nullptr || item == nullptr) {
-    delete node;
-    delete item;
-    return nullptr;
-  }
-  item->Tag = ItemTag::Board;
-  item->Kind = kind;
-  node->Item = item;
-  node->OwnsItem = true;
+  SetupNode *node = NewItemNode(ItemTag::Board, kind);
+  if (node == nullptr) return nullptr;
   node->TypeCode = type;
   node->SubId = static_cast<UINT32>(line);
   node->NodeId = look ? static_cast<INT32>(*look) : 0;
-  node->Level = UpdateLevel::Content;
   return node;
 }
 

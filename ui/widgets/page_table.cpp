@@ -4,31 +4,23 @@
 
 #include "platform/memory.h"
 #include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/item_node.h"
 #include "ui/runtime/setup/node_tree.h"
 #include "ui/runtime/setup/question_rows.h"
 
 namespace {
 
 SetupNode *MakeRowNode(const PageTableRow &row, UINT32 kind) {
-  auto *node = new (std::nothrow) SetupNode();
-  auto *item = new (std::nothrow) SetupNodeItem();
-  if (node == nullptr || item == nullptr) {
-    delete node;
-    delete item;
-    return nullptr;
-  }
-  item->Tag = ItemTag::Board;
-  item->Kind = kind;
+  SetupNode *node = NewItemNode(ItemTag::Board, kind);
+  if (node == nullptr) return nullptr;
+  SetupNodeItem *item = node->Item;
   item->Handler = row.Handler;
   // Text rows read their string id at the start of their data record.
   const BoardTextRecord text{row.StringId};
   CopyMem(item->BoardData, &text, sizeof(text));
   item->Data = item->BoardData;
-  node->Item = item;
-  node->OwnsItem = true;
   node->FormatCode = row.Format;
   node->TypeCode = row.Type;
-  node->Level = UpdateLevel::Content;
   node->HasCallback = row.Handler != nullptr;
   node->NodeId = row.LayoutIndex;
   node->SubId = row.OwnId;

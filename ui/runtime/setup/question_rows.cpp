@@ -7,6 +7,7 @@
 #include "engine/forms/questions/question_accessors.h"
 #include "platform/pool.h"
 #include "ui/runtime/setup/item_kinds.h"
+#include "ui/runtime/setup/item_node.h"
 #include "ui/runtime/setup/node_ids.h"
 #include "ui/runtime/setup/node_items.h"
 #include "ui/runtime/setup/node_tree.h"
@@ -104,19 +105,10 @@ INT32 PromptNodeId(const ControlInfo &control) {
 }
 
 SetupNode *NewNode(UINT32 kind, ControlInfo *control) {
-  auto *node = new (std::nothrow) SetupNode{};
-  auto *item = new (std::nothrow) SetupNodeItem{};
-  if (node == nullptr || item == nullptr) {
-    delete node;
-    delete item;
-    return nullptr;
-  }
-  item->Tag = ItemTag::Engine;
-  item->Kind = kind;
+  SetupNode *node = NewItemNode(ItemTag::Engine, kind);
+  if (node == nullptr) return nullptr;
+  SetupNodeItem *item = node->Item;
   item->Data = control;
-  node->Item = item;
-  node->OwnsItem = true;
-  node->Level = UpdateLevel::Content;
   return node;
 }
 

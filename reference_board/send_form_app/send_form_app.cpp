@@ -4,17 +4,14 @@
 // browser asks for the questions' values, its callback reads the browser's
 // copy of the store, writes two bytes of it through BrowserCallback, and
 // reads it again, reporting each on the debug port for the machine test.
-#include <stdarg.h>
-
 #include "platform/memory.h"
 #include "platform/pool.h"
-#include "platform/print.h"
 #include "platform/services.h"
 #include "platform/strings.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/protocols/hii.h"
 #include "reference_board/common/buffer_store_access.h"
-#include "reference_board/common/debug_port.h"
+#include "reference_board/common/debug_report.h"
 #include "reference_board/send_form_app/demo_forms.h"
 #include "reference_board/send_form_app/demo_forms_package.h"
 
@@ -26,7 +23,6 @@ using board::BufferStore;
 using board::ExtractStoreConfig;
 using board::RouteStoreConfig;
 
-constexpr UINTN kLineSize = 160;
 // The block the callback writes: two bytes at offset 4.
 constexpr CHAR16 kPartialWrite[] = u"OFFSET=4&WIDTH=2&VALUE=beef";
 
@@ -38,14 +34,7 @@ UINT8 gStore[kDemoStoreSize] = {0,    3,    0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7,
                                 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF};
 bool gPartialWriteDone = false;
 
-void Report(const CHAR8 *format, ...) {
-  CHAR8 line[kLineSize] = {};
-  va_list arguments;
-  va_start(arguments, format);
-  AsciiVSPrint(line, sizeof line, format, arguments);
-  va_end(arguments);
-  board::WriteDebugLine(line);
-}
+using board::Report;
 
 constexpr BufferStore kStore = {gStore,         sizeof gStore,       &kDemoStoreGuid,
                                 kDemoStoreName, &kDriverPath.Vendor, sizeof kDriverPath};

@@ -4,11 +4,9 @@
 // protocol database. Before each image a stand-in of the resident flash
 // driver is installed; what the unpacker did is written to the debug port,
 // one line an image, for the machine test to compare.
-#include <stdarg.h>
-
-#include "platform/hardware.h"
 #include "platform/print.h"
 #include "platform/services.h"
+#include "reference_board/common/debug_report.h"
 #include "update/capsule/capsule_flash.h"
 
 extern "C" {
@@ -18,18 +16,7 @@ extern const UINT64 gLzmaImageSize, gStandardImageSize, gStoredImageSize, gChang
 
 namespace {
 
-constexpr UINT16 kDebugPort = 0x402;
-constexpr UINTN kLineSize = 200;
-
-void Report(const CHAR8 *format, ...) {
-  CHAR8 line[kLineSize] = {};
-  va_list arguments;
-  va_start(arguments, format);
-  AsciiVSPrint(line, sizeof line, format, arguments);
-  va_end(arguments);
-  for (const CHAR8 *c = line; *c != '\0'; ++c) IoWrite8(kDebugPort, static_cast<UINT8>(*c));
-  IoWrite8(kDebugPort, '\n');
-}
+using board::Report;
 
 const CHAR8 *Name(EFI_STATUS status) {
   const CHAR8 *name = StatusToName(status);

@@ -3,14 +3,11 @@
 // ("fixed <address> <mask> <gateway> <resolver>"), checks the update index
 // and downloads the image it offers; it writes what it found to the debug
 // port for the machine test to compare.
-#include <stdarg.h>
-
-#include "platform/hardware.h"
 #include "platform/pool.h"
-#include "platform/print.h"
 #include "platform/services.h"
 #include "platform/strings.h"
 #include "platform/uefi/protocols/image.h"
+#include "reference_board/common/debug_report.h"
 #include "resources/build_settings.h"
 #include "update/internet/internet_state.h"
 #include "update/internet/network_connect.h"
@@ -20,21 +17,11 @@
 
 namespace {
 
-constexpr UINT16 kDebugPort = 0x402;
-constexpr UINTN kLineSize = 200;
 constexpr CHAR16 kSeparator = u' ';
 constexpr UINTN kWordSize = 24;
 constexpr UINTN kAddressWords = 4;
 
-void Report(const CHAR8 *format, ...) {
-  CHAR8 line[kLineSize] = {};
-  va_list arguments;
-  va_start(arguments, format);
-  AsciiVSPrint(line, sizeof line, format, arguments);
-  va_end(arguments);
-  for (const CHAR8 *c = line; *c != '\0'; ++c) IoWrite8(kDebugPort, static_cast<UINT8>(*c));
-  IoWrite8(kDebugPort, '\n');
-}
+using board::Report;
 
 // Booted in place of the board's loader, the probe connects the network
 // drivers to the adapter itself.

@@ -3,14 +3,11 @@
 // by its name, fetches the update index, waits until the server has closed
 // the idle connection, downloads and unpacks the newest archive, and writes
 // what it found to the debug port for the machine test to compare.
-#include <stdarg.h>
-
-#include "platform/hardware.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
-#include "platform/print.h"
 #include "platform/services.h"
 #include "platform/uefi/protocols/managed_network.h"
+#include "reference_board/common/debug_report.h"
 #include "resources/build_settings.h"
 #include "update/net/cable_client.h"
 #include "update/net/dns_client.h"
@@ -18,8 +15,6 @@
 
 namespace {
 
-constexpr UINT16 kDebugPort = 0x402;
-constexpr UINTN kLineSize = 160;
 // Longer than the server's keep-alive time, so that the download finds the
 // connection closed.
 constexpr UINTN kIdleMicroseconds = 4'000'000;
@@ -29,15 +24,7 @@ char kAliasName[] = "updates.foyer.test";
 char kHostName[] = "server.foyer.test";
 char kIndexPath[] = "/pub/board/board.idx";
 
-void Report(const CHAR8 *format, ...) {
-  CHAR8 line[kLineSize] = {};
-  va_list arguments;
-  va_start(arguments, format);
-  AsciiVSPrint(line, sizeof line, format, arguments);
-  va_end(arguments);
-  for (const CHAR8 *c = line; *c != '\0'; ++c) IoWrite8(kDebugPort, static_cast<UINT8>(*c));
-  IoWrite8(kDebugPort, '\n');
-}
+using board::Report;
 
 EFI_STATUS Failed(const CHAR8 *step, EFI_STATUS status) {
   Report("probe: %a failed: %r", step, status);

@@ -7,29 +7,18 @@
 // discovery to the PPP session; without them it stops after discovery.
 // The engine's own trace reaches the debug port through the board's
 // status-code listener, which the probe registers for its run.
-#include "platform/hardware.h"
-#include "platform/print.h"
 #include "platform/services.h"
 #include "platform/uefi/protocols/image.h"
 #include "platform/uefi/protocols/status_code.h"
+#include "reference_board/common/debug_report.h"
 #include "reference_board/status_listener/status_listener.h"
 #include "update/net/pppoe/pppoe_client.h"
 
 namespace {
 
-inline constexpr UINT16 kDebugPort = 0x402;
-inline constexpr UINTN kLineSize = 160;
 inline constexpr CHAR16 kSeparator = u' ';
 
-void Report(const CHAR8 *format, ...) {
-  CHAR8 line[kLineSize];
-  va_list arguments;
-  va_start(arguments, format);
-  AsciiVSPrint(line, sizeof line, format, arguments);
-  va_end(arguments);
-  for (const CHAR8 *c = line; *c != '\0'; ++c) IoWrite8(kDebugPort, static_cast<UINT8>(*c));
-  IoWrite8(kDebugPort, '\n');
-}
+using board::Report;
 
 PppoeConfig gConfig = {};
 

@@ -5,19 +5,16 @@
 // refuses one option of the 25, and its "Show Dialogs" button raises the
 // post manager's menu, message box and progress pop-up while the page is
 // up. A saved store is reported and kept as the variable "QuestCfg".
-#include <stdarg.h>
-
 #include "engine/core/post_manager_protocol.h"
 #include "engine/forms/text/post_box_records.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
-#include "platform/print.h"
 #include "platform/services.h"
 #include "platform/strings.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/protocols/hii.h"
 #include "reference_board/common/buffer_store_access.h"
-#include "reference_board/common/debug_port.h"
+#include "reference_board/common/debug_report.h"
 #include "tests/vm/question_app/question_forms.h"
 #include "tests/vm/question_app/question_forms_package.h"
 
@@ -25,7 +22,6 @@ namespace {
 
 using namespace question_app;
 
-constexpr UINTN kLineSize = 200;
 constexpr UINT8 kYesNoBox = 3;
 // A menu string id that names no text: the menu comes without a legend.
 constexpr UINT16 kNoLegend = 0xFFFF;
@@ -57,14 +53,7 @@ void InitialStore() {
   gStore[offset::kWide] = 1;
 }
 
-void Report(const CHAR8 *format, ...) {
-  CHAR8 line[kLineSize] = {};
-  va_list arguments;
-  va_start(arguments, format);
-  AsciiVSPrint(line, sizeof line, format, arguments);
-  va_end(arguments);
-  board::WriteDebugLine(line);
-}
+using board::Report;
 
 constexpr board::BufferStore kStore = {
     gStore, sizeof gStore, &kQuestionStoreGuid, kQuestionStoreName, &kDriverPath.Vendor, sizeof kDriverPath};

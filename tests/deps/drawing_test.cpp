@@ -29,6 +29,9 @@ constexpr char kFourScripts[] =
 class Face {
  public:
   explicit Face(const char *file) : bytes_(ReadFont(file)) {
+    // The typeface takes the stream, also when it refuses it: the analyser
+    // cannot see that inside the drawing library.
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
     typeface_.reset(SkTypeface::CreateFromStream(new SkMemoryStream(bytes_.data(), bytes_.size(), false), 0));
   }
   const sk_sp<SkTypeface> &typeface() const { return typeface_; }

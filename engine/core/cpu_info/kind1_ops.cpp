@@ -14,10 +14,7 @@ constexpr UINT64 kFrequencyStep = 100;
 constexpr UINT64 kFidStep = 100;  // MHz per frequency id, offset by 16
 constexpr UINT64 kFidOffset = 16;
 
-constexpr UINT64 kFidMask = 0x3F;
-constexpr UINT32 kDidShift = 6;
-constexpr UINT64 kDidMask = 0x07;
-constexpr UINT32 kVidShift = 9;
+constexpr PStateLayout kPStateLayout = {.FidMask = 0x3F, .DidShift = 6, .DidMask = 0x07, .VidShift = 9};
 
 // The highest frequency id the part allows, in units of 100 MHz.
 constexpr UINT32 kLimitsMsr = 0xC0010071;
@@ -50,18 +47,10 @@ constexpr UINT16 kCodeMask = 0x00FF;
 UINT64 FromFidDid(UINT8 fid, UINT8 did) { return (UINT64{fid} + kFidOffset) * kFidStep >> did; }
 
 void PStateFields(UINT8 *fid, UINT8 *did, UINT8 *vid, UINT8 pstate) {
-  const UINT64 value = ReadPStateMsr(pstate);
-  if (fid != nullptr) *fid = static_cast<UINT8>(value & kFidMask);
-  if (did != nullptr) *did = static_cast<UINT8>(value >> kDidShift & kDidMask);
-  if (vid != nullptr) *vid = static_cast<UINT8>(value >> kVidShift);
+  ReadPStateFields(kPStateLayout, pstate, fid, did, vid);
 }
 
-UINT64 PStateFrequency(UINT8 pstate) {
-  UINT8 fid = 0;
-  UINT8 did = 0;
-  PStateFields(&fid, &did, nullptr, pstate);
-  return FromFidDid(fid, did);
-}
+UINT64 PStateFrequency(UINT8 pstate) { return ReadPStateFrequency(kPStateLayout, pstate, FromFidDid); }
 
 UINT64 MaxFrequency() {
   const UINT64 fid = ReadMsr(kLimitsMsr) >> kMaxFidShift & kMaxFidMask;

@@ -14,10 +14,7 @@ constexpr UINT64 kMinCoreFrequency = 2300;
 constexpr UINT64 kFrequencyStep = 25;
 constexpr UINT64 kFidStep = 200;  // MHz per frequency id over the divisor
 
-constexpr UINT64 kFidMask = 0xFF;
-constexpr UINT32 kDidShift = 8;
-constexpr UINT64 kDidMask = 0x3F;
-constexpr UINT32 kVidShift = 14;
+constexpr PStateLayout kPStateLayout = {.FidMask = 0xFF, .DidShift = 8, .DidMask = 0x3F, .VidShift = 14};
 
 // Kind 2's platform saves the frequency it set as a frequency id and a
 // divisor in the upper CMOS bank.
@@ -33,18 +30,10 @@ constexpr UINT32 kClockCodeMask = 0x7F;
 UINT64 FromFidDid(UINT8 fid, UINT8 did) { return did == 0 ? 0 : UINT64{fid} * kFidStep / did; }
 
 void PStateFields(UINT8 *fid, UINT8 *did, UINT8 *vid, UINT8 pstate) {
-  const UINT64 value = ReadPStateMsr(pstate);
-  if (fid != nullptr) *fid = static_cast<UINT8>(value & kFidMask);
-  if (did != nullptr) *did = static_cast<UINT8>(value >> kDidShift & kDidMask);
-  if (vid != nullptr) *vid = static_cast<UINT8>(value >> kVidShift);
+  ReadPStateFields(kPStateLayout, pstate, fid, did, vid);
 }
 
-UINT64 PStateFrequency(UINT8 pstate) {
-  UINT8 fid = 0;
-  UINT8 did = 0;
-  PStateFields(&fid, &did, nullptr, pstate);
-  return FromFidDid(fid, did);
-}
+UINT64 PStateFrequency(UINT8 pstate) { return ReadPStateFrequency(kPStateLayout, pstate, FromFidDid); }
 
 UINT64 MaxFrequency() { return kMaxCoreFrequency; }
 UINT64 MinFrequency() { return kMinCoreFrequency; }

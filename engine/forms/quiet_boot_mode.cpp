@@ -1,9 +1,9 @@
 #include "engine/forms/quiet_boot_mode.h"
 
 #include "engine/core/engine_setup_variable.h"
+#include "engine/core/gop_modes.h"
 #include "engine/core/post_screen.h"
 #include "engine/core/util/variables.h"
-#include "platform/byte_reader.h"
 #include "platform/pool.h"
 #include "platform/services.h"
 #include "platform/uefi/device_path.h"
@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr UINTN kEdidFeatureOffset = 24;
-constexpr UINT8 kEdidPreferredTimingMode = 0x02;
-constexpr UINTN kEdidFirstTimingOffset = 54;
 // The base block every EDID opens with; less is no usable EDID.
 constexpr UINTN kEdidBaseBlockSize = 128;
 constexpr Resolution kFallback = {1024, 768};
@@ -66,19 +63,9 @@ std::optional<UINT32> FindMode(EFI_GRAPHICS_OUTPUT_PROTOCOL *gop, std::optional<
 
 std::optional<Resolution> EdidPreferredResolution(std::span<const UINT8> edid) {
   if (edid.size() < kEdidBaseBlockSize) return std::nullopt;
-  ByteReader in(edid);
-  in.Seek(kEdidFeatureOffset);
-  const UINT8 features = in.U8();
-  in.Seek(kEdidFirstTimingOffset + 2);
-  const UINT8 widthLow = in.U8();
-  in.Skip(1);
-  const UINT8 widthHigh = in.U8();
-  const UINT8 heightLow = in.U8();
-  in.Skip(1);
-  const UINT8 heightHigh = in.U8();
-  if (!in.Ok() || (features & kEdidPreferredTimingMode) == 0) return std::nullopt;
-  return Resolution{static_cast<UINT32>((widthHigh >> 4) * 256 + widthLow),
-                    static_cast<UINT32>((heightHigh >> 4) * 256 + heightLow)};
+  const EdidPreference preference = ReadEdidPreference(edid);
+  if (!preference.HasData || !preference.PreferredMode) return std::nullopt;
+  return Resolution{static_cast<UINT32>(preference.Width), static_cast<UINT32>(preference.Height)};
 }
 
 void SelectGopModeForQuietBoot() {

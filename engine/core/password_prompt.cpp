@@ -102,11 +102,9 @@ EFI_STATUS WaitAndReadKey(KeyRecord *key) {
 
 PasswordBoxLayout DrawPasswordBox(EFI_STRING_ID title) {
   if (gConsoleControl != nullptr) gConsoleControl->SetMode(gConsoleControl, EfiConsoleControlScreenText);
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *out = gST->ConOut;
   UINTN columns = 0;
   UINTN rows = 0;
-  if (out == nullptr || out->Mode == nullptr ||
-      EFI_ERROR(out->QueryMode(out, static_cast<UINTN>(out->Mode->Mode), &columns, &rows))) {
+  if (!QueryConsoleSize(&columns, &rows)) {
     gScreenColumns = kFallbackColumns;
     gScreenRows = kFallbackRows;
   } else if (columns != gScreenColumns || rows != gScreenRows) {

@@ -33,11 +33,9 @@ UINT8 ReadQuietBoot() {
 bool GraphicsArrived() { return (gConsoleBits & static_cast<UINT32>(ConsoleBit::GraphicsOutput)) != 0; }
 
 void FitTextScreenToConsole() {
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *out = gST->ConOut;
   UINTN columns = 0;
   UINTN rows = 0;
-  if (out == nullptr || out->Mode == nullptr ||
-      EFI_ERROR(out->QueryMode(out, static_cast<UINTN>(out->Mode->Mode), &columns, &rows))) {
+  if (!QueryConsoleSize(&columns, &rows)) {
     gScreenColumns = kFallbackColumns;
     gScreenRows = kFallbackRows;
     return;

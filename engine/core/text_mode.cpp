@@ -19,3 +19,14 @@ EFI_STATUS SelectTextMode() {
   gScreenRows = kFallbackRows;
   return out->SetMode(out, 0);
 }
+
+bool QueryConsoleSize(UINTN *columns, UINTN *rows) {
+  *columns = 0;
+  *rows = 0;
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *out = gST->ConOut;
+  if (out == nullptr || out->Mode == nullptr) return false;
+  if (!EFI_ERROR(out->QueryMode(out, static_cast<UINTN>(out->Mode->Mode), columns, rows))) return true;
+  *columns = 0;
+  *rows = 0;
+  return false;
+}

@@ -21,11 +21,9 @@ struct BootFlowMessage {
 BootFlowMessage gMessage;
 
 void FitTextScreenToConsole() {
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *out = gST->ConOut;
   UINTN columns = 0;
   UINTN rows = 0;
-  if (out == nullptr || out->Mode == nullptr ||
-      EFI_ERROR(out->QueryMode(out, static_cast<UINTN>(out->Mode->Mode), &columns, &rows))) {
+  if (!QueryConsoleSize(&columns, &rows)) {
     columns = kFallbackColumns;
     rows = kFallbackRows;
   }

@@ -50,7 +50,7 @@ void SetupPostScreen() {
   if (gConsoleControl != nullptr) gConsoleControl->SetMode(gConsoleControl, EfiConsoleControlScreenText);
   UINTN columns = 0;
   UINTN rows = 0;
-  if (out->Mode == nullptr || EFI_ERROR(out->QueryMode(out, static_cast<UINTN>(out->Mode->Mode), &columns, &rows))) {
+  if (!QueryConsoleSize(&columns, &rows)) {
     gScreenRows = kFallbackRows;
     gScreenColumns = kFallbackColumns;
   } else if ((rows > gScreenRows && columns > gScreenColumns) || gGop != nullptr) {

@@ -9,6 +9,7 @@
 #include "engine/core/util/debug.h"
 #include "platform/pool.h"
 #include "resources/engine_strings.h"
+#include "ui/runtime/dialogs/dialog_look.h"
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/redraw/screen.h"
@@ -70,12 +71,6 @@ constexpr INT32 kDividerTop = theme::CardPadding + theme::RowHeight + theme::Gap
 constexpr INT32 kListTop = kDividerTop + theme::DividerHeight + theme::Gap;
 constexpr INT32 kButtonsTop = kCardHeight - theme::CardPadding - theme::ButtonHeight;
 
-constexpr UINT32 kTextAlign = 312;
-constexpr UINT32 kSecondAlign = 328;  // vertical
-constexpr UINT32 kCentred = 1;
-constexpr auto kButtonStyle =
-    style::Button + layout::Props(layout::Property{kTextAlign, kCentred}, layout::Property{kSecondAlign, kCentred});
-
 constexpr auto kLayout = layout::Layout(
     layout::Group(Look(Row::Root), layout::Centred(kCardWidth, kCardHeight), style::Card),
     layout::Group(Look(Row::Title), layout::Rect(theme::CardPadding, theme::CardPadding, kInner, theme::RowHeight),
@@ -87,7 +82,7 @@ constexpr auto kLayout = layout::Layout(
     layout::Group(Look(Row::Cancel),
                   layout::Rect(kCardWidth - theme::CardPadding - theme::ButtonWidth, kButtonsTop, theme::ButtonWidth,
                                theme::ButtonHeight),
-                  kButtonStyle));
+                  style::DialogButton));
 
 // The rows shown: each row's name and the entry it boots.
 struct BootRows {

@@ -4,6 +4,7 @@
 #include "engine/forms/hii_strings.h"
 #include "platform/pool.h"
 #include "resources/engine_strings.h"
+#include "ui/runtime/dialogs/dialog_look.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
@@ -42,11 +43,6 @@ constexpr auto kListColours = layout::Props(ListColour(WidgetProperty::ListTextC
                                             ListColour(WidgetProperty::ListHoverTextColor, theme::Text),
                                             ListColour(WidgetProperty::ListHoverBackgroundColor, theme::Field));
 
-// The buttons' words centred in them, as in every dialog.
-constexpr UINT32 kCentred = 1;
-constexpr auto kButton = style::Button + layout::Props(layout::Set(WidgetProperty::TextAlign, kCentred),
-                                                       layout::Set(WidgetProperty::SecondAlign, kCentred));
-
 constexpr auto kLayout = layout::Layout(
     layout::Group(Look(kRoot), layout::Centred(kCardWidth, kCardHeight), style::Card),
     layout::Group(Look(kTitle),
@@ -58,9 +54,9 @@ constexpr auto kLayout = layout::Layout(
     layout::Group(Look(kList), layout::Rect(theme::CardPadding, kListTop, kInnerWidth, kListHeight), style::Row,
                   kListColours),
     layout::Group(Look(kFirstButton), layout::Rect(kFirstLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight),
-                  kButton),
+                  style::DialogButton),
     layout::Group(Look(kSecondButton), layout::Rect(kSecondLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight),
-                  kButton));
+                  style::DialogButton));
 
 UINT32 KindOf(const PageTableRow &row) {
   switch (row.OwnId) {

@@ -23,6 +23,7 @@
 #include "resources/build_settings.h"
 #include "resources/engine_strings.h"
 #include "resources/theme/theme.h"
+#include "ui/runtime/dialogs/dialog_look.h"
 #include "ui/runtime/dialogs/edit_box.h"
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/loop/event_loop.h"
@@ -134,10 +135,6 @@ using Prop = layout::Id;
 constexpr auto Fill(UINT32 colour) { return Props(Set(Prop::BackgroundColor, colour)); }
 constexpr auto kLine = Props(Set(Prop::TextColor, theme::Text), Set(Prop::TextSize, theme::RowText));
 constexpr auto kSecondary = Props(Set(Prop::TextColor, theme::SecondaryText), Set(Prop::TextSize, theme::RowText));
-constexpr UINT32 kCentred = 1;
-constexpr auto kButton =
-    style::Button + Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), kCentred},
-                          layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), kCentred});
 constexpr layout::Property ListProperty(WidgetProperty id, UINT32 value) { return {static_cast<UINT32>(id), value}; }
 // A list's frame is a divider, the accent while focused, and its current
 // row has the focused-row look.
@@ -188,7 +185,7 @@ constexpr auto kLayout = layout::Layout(
     Group(Look(Row::HelpKeys), Rect(0, 30, kWide, 66), style::Help),
     Group(Look(Row::ExitBox),
           Rect(theme::ScreenWidth - kMargin - theme::ButtonWidth, 712, theme::ButtonWidth, theme::ButtonHeight)),
-    Group(Look(Row::Exit), Rect(0, 0, theme::ButtonWidth, theme::ButtonHeight), kButton));
+    Group(Look(Row::Exit), Rect(0, 0, theme::ButtonWidth, theme::ButtonHeight), style::DialogButton));
 
 constexpr CHAR16 kPatternLower[] = u".cmo";
 constexpr CHAR16 kPatternUpper[] = u".CMO";

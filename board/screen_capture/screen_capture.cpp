@@ -11,6 +11,7 @@
 #include "platform/services.h"
 #include "resources/engine_strings.h"
 #include "resources/theme/theme.h"
+#include "ui/runtime/dialogs/dialog_look.h"
 #include "ui/runtime/dialogs/message_box.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/redraw/redraw_manager.h"
@@ -89,10 +90,6 @@ using layout::Rect;
 using layout::Set;
 using Prop = layout::Id;
 
-constexpr UINT32 kCentred = 1;
-constexpr auto kButton =
-    style::Button + Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), kCentred},
-                          layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), kCentred});
 constexpr auto kList = style::Row + Props(Set(Prop::BackgroundColor, theme::Field));
 
 constexpr INT32 kCardWidth = 480;
@@ -114,7 +111,7 @@ constexpr auto kLayout = layout::Layout(
     Group(At(Look::Cancel),
           Rect(kCardWidth - theme::CardPadding - theme::ButtonWidth,
                kCardHeight - theme::CardPadding - theme::ButtonHeight, theme::ButtonWidth, theme::ButtonHeight),
-          kButton));
+          style::DialogButton));
 
 BoardListRecord gDriveRows;
 

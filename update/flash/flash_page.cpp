@@ -9,6 +9,7 @@
 #include "resources/build_settings.h"
 #include "resources/engine_strings.h"
 #include "resources/theme/theme.h"
+#include "ui/runtime/dialogs/dialog_look.h"
 #include "ui/runtime/dialogs/progress_window.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/setup/board_list.h"
@@ -118,10 +119,6 @@ constexpr auto Fill(UINT32 colour) { return Props(Set(Prop::BackgroundColor, col
 constexpr auto kAccentTitle = Props(Set(Prop::TextColor, theme::Accent), Set(Prop::TextSize, theme::TitleText));
 constexpr auto kLine = Props(Set(Prop::TextColor, theme::Text), Set(Prop::TextSize, theme::RowText));
 // Buttons centre their text; the lists lie on the card colour.
-constexpr UINT32 kCentred = 1;
-constexpr auto kButton =
-    style::Button + Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), kCentred},
-                          layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), kCentred});
 constexpr auto kList =
     style::Row + Props(Set(Prop::BackgroundColor, theme::Card),
                        layout::Property{static_cast<UINT32>(WidgetProperty::ListBackgroundColor), theme::Card});
@@ -155,7 +152,7 @@ constexpr auto kLayout = layout::Layout(
     Group(Look(Row::RunningDate), Rect(kMargin, kInfoTop + 2 * kLineHeight, 560, kLineHeight), kLine),
     Group(Look(Row::InternetGroup),
           Rect(theme::ScreenWidth - kMargin - kInternetWidth, kInfoTop, kInternetWidth, theme::ButtonHeight)),
-    Group(Look(Row::InternetButton), Rect(0, 0, kInternetWidth, theme::ButtonHeight), kButton),
+    Group(Look(Row::InternetButton), Rect(0, 0, kInternetWidth, theme::ButtonHeight), style::DialogButton),
     Group(Look(Row::Divider), Rect(kMargin, kDividerTop, kWide, theme::DividerHeight), style::Separator),
     Group(Look(Row::StorageHeading), Rect(kMargin, kDividerTop + 12, kWide, 30)),
     Group(Look(Row::StorageLabel), Rect(0, 0, kWide, 30), style::Title),
@@ -178,7 +175,7 @@ constexpr auto kLayout = layout::Layout(
     Group(Look(Row::ProgressBar), Rect(kMargin, kBottomTop + 32, kWide, kBarHeight)),
     Group(Look(Row::ExitGroup),
           Rect(theme::ScreenWidth - kMargin - theme::ButtonWidth, 700, theme::ButtonWidth, theme::ButtonHeight)),
-    Group(Look(Row::Exit), Rect(0, 0, theme::ButtonWidth, theme::ButtonHeight), kButton));
+    Group(Look(Row::Exit), Rect(0, 0, theme::ButtonWidth, theme::ButtonHeight), style::DialogButton));
 
 // The running firmware's date, the build's own.
 constexpr CHAR16 kRunningDate[] = u"02/09/2018";

@@ -2,6 +2,7 @@
 
 #include "resources/engine_strings.h"
 #include "resources/theme/theme.h"
+#include "ui/runtime/dialogs/dialog_look.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_tree.h"
@@ -56,11 +57,6 @@ UINT32 KindOf(const PageTableRow &row) {
 using layout::Group;
 using layout::Rect;
 
-constexpr UINT32 kCentred = 1;
-constexpr auto kButton =
-    style::Button + layout::Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), kCentred},
-                                  layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), kCentred});
-
 constexpr INT32 kCardWidth = 560;
 constexpr INT32 kCardHeight = 272;
 constexpr INT32 kInner = kCardWidth - 2 * theme::CardPadding;
@@ -75,12 +71,12 @@ constexpr auto kLayout = layout::Layout(
     Group(Look(Row::MethodPrompt), Rect(theme::CardPadding, 58, kInner, 24), style::Help),
     Group(Look(Row::MethodDivider), Rect(theme::CardPadding, 92, kInner, theme::DividerHeight), style::Separator),
     Group(Look(Row::MethodButtons), Rect(theme::CardPadding, kButtonsTop, kInner, kMethodHeight)),
-    Group(Look(Row::ViaStorage), Rect(0, 0, kMethodWidth, kMethodHeight), kButton),
-    Group(Look(Row::ViaInternet), Rect(kInner - kMethodWidth, 0, kMethodWidth, kMethodHeight), kButton),
+    Group(Look(Row::ViaStorage), Rect(0, 0, kMethodWidth, kMethodHeight), style::DialogButton),
+    Group(Look(Row::ViaInternet), Rect(kInner - kMethodWidth, 0, kMethodWidth, kMethodHeight), style::DialogButton),
     Group(Look(Row::Next),
           Rect(kCardWidth - theme::CardPadding - theme::ButtonWidth,
                kCardHeight - theme::CardPadding - theme::ButtonHeight, theme::ButtonWidth, theme::ButtonHeight),
-          kButton));
+          style::DialogButton));
 
 void ActOnStorage() {
   gFlashTool.Method = UpdateMethod::None;

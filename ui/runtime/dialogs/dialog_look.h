@@ -47,7 +47,8 @@ inline constexpr auto Field =
           Set(Id::Border, 1), Set(Id::BorderNormal, theme::Divider), Set(Id::BorderHover, theme::Divider),
           Set(Id::BorderFocus, theme::FocusBorder), Set(Id::BorderHoverFocus, theme::FocusBorder),
           layout::Property{static_cast<UINT32>(WidgetProperty::CommitOnChange), 1});
-// A dialog's button: its text in the middle.
+// A button with its text in the middle, as dialogs and the tools' own
+// pages have them.
 inline constexpr auto DialogButton =
     Button + Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), 1},
                    layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), 1});

@@ -21,7 +21,7 @@ namespace node = advanced_node;
 enum class TextAlign : UINT32 { Left = 0, Centre = 1, Right = 2 };
 constexpr UINT32 Align(TextAlign align) { return static_cast<UINT32>(align); }
 
-constexpr auto Fill(UINT32 colour) { return Props(Set(Id::BackgroundColor, colour)); }
+using style::Fill;
 constexpr auto Picture(UINT16 image) { return Props(Set(Id::NormalImageId, image)); }
 constexpr auto Centred() {
   return Props(Set(Id::TextAlign, Align(TextAlign::Centre)), Set(Id::SecondAlign, Align(TextAlign::Centre)));

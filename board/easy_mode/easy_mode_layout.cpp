@@ -21,7 +21,7 @@ constexpr UINT32 kColumnStrip = 0;
 // The root's timer: ten ticks of the page's tenth-second clock.
 constexpr UINT32 kSecondTicks = 10;
 
-constexpr auto Fill(UINT32 colour) { return Props(Set(Id::BackgroundColor, colour)); }
+using style::Fill;
 constexpr auto Align(UINT32 horizontal) { return Props(Set(Id::TextAlign, horizontal), Set(Id::SecondAlign, kCentre)); }
 constexpr auto Text(UINT32 colour, INT32 size) { return Props(Set(Id::TextColor, colour), Set(Id::TextSize, size)); }
 // A card's heading: accent text at row size.

@@ -19,7 +19,7 @@ namespace node = fan_node;
 constexpr UINT32 kCentred = 1;
 constexpr UINT32 kPwmDcLabels = 2;
 
-constexpr auto Fill(UINT32 colour) { return Props(Set(Id::BackgroundColor, colour)); }
+using style::Fill;
 constexpr auto Centred() { return Props(Set(Id::TextAlign, kCentred), Set(Id::SecondAlign, kCentred)); }
 constexpr auto kButton = style::Button + Centred();
 constexpr auto kRowButton = style::Row + Props(Set(Id::SecondAlign, kCentred));

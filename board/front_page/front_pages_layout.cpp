@@ -16,7 +16,7 @@ constexpr UINT32 kIconLeft = 1;
 constexpr UINT32 kRowStrip = 1;
 constexpr UINT32 kColumnStrip = 0;
 
-constexpr auto Fill(UINT32 colour) { return Props(Set(Id::BackgroundColor, colour)); }
+using style::Fill;
 constexpr auto Align(UINT32 horizontal) { return Props(Set(Id::TextAlign, horizontal), Set(Id::SecondAlign, kCentre)); }
 constexpr auto Heading = style::Title + Align(kLeft);
 constexpr auto Icon(UINT16 image, UINT32 position, UINT32 size) {

@@ -132,7 +132,7 @@ using layout::Rect;
 using layout::Set;
 using Prop = layout::Id;
 
-constexpr auto Fill(UINT32 colour) { return Props(Set(Prop::BackgroundColor, colour)); }
+using style::Fill;
 constexpr auto kLine = Props(Set(Prop::TextColor, theme::Text), Set(Prop::TextSize, theme::RowText));
 constexpr auto kSecondary = Props(Set(Prop::TextColor, theme::SecondaryText), Set(Prop::TextSize, theme::RowText));
 constexpr layout::Property ListProperty(WidgetProperty id, UINT32 value) { return {static_cast<UINT32>(id), value}; }

@@ -17,7 +17,7 @@ constexpr UINT32 kCentred = 1;
 // board's image package.
 constexpr UINT32 kImageId = 372;
 constexpr UINT32 kWarningSign = 2640;
-constexpr auto Fill(UINT32 colour) { return Props(Set(Prop::BackgroundColor, colour)); }
+using style::Fill;
 constexpr auto kButton =
     style::Button + Props(Set(WidgetProperty::TextAlign, kCentred), Set(WidgetProperty::SecondAlign, kCentred));
 // The cells lie over their row, whose hover and focus show through them.

@@ -10,7 +10,7 @@ namespace wizard_look {
 
 inline constexpr UINT32 kCentred = 1;
 inline constexpr UINT32 kOn = 1;
-constexpr auto Fill(UINT32 colour) { return layout::Props(layout::Set(layout::Id::BackgroundColor, colour)); }
+using style::Fill;
 inline constexpr auto kButton = style::Button + layout::Props(layout::Set(WidgetProperty::TextAlign, kCentred),
                                                               layout::Set(WidgetProperty::SecondAlign, kCentred));
 inline constexpr auto kChoice = style::Button + layout::Props(layout::Set(WidgetProperty::SecondAlign, kCentred));

@@ -99,6 +99,8 @@ inline constexpr auto Card = Props(Set(Id::Fill, 1), Set(Id::FillNormal, theme::
                                    Set(Id::FillHover, theme::Card), Set(Id::FillHoverFocus, theme::Card),
                                    Set(Id::Border, 1), Set(Id::BorderNormal, theme::Divider),
                                    Set(Id::BorderFocus, theme::Divider), Set(Id::BorderHover, theme::Divider));
+// A plain background of the colour.
+constexpr auto Fill(UINT32 colour) { return Props(Set(Id::BackgroundColor, colour)); }
 inline constexpr auto Title = Props(Set(Id::TextColor, theme::Text), Set(Id::TextSize, theme::TitleText));
 inline constexpr auto Help = Props(Set(Id::TextColor, theme::SecondaryText), Set(Id::TextSize, theme::HelpText),
                                    Set(Id::GreyedTextColor, theme::Greyed));

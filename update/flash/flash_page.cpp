@@ -115,7 +115,7 @@ using layout::Rect;
 using layout::Set;
 
 using Prop = layout::Id;
-constexpr auto Fill(UINT32 colour) { return Props(Set(Prop::BackgroundColor, colour)); }
+using style::Fill;
 constexpr auto kAccentTitle = Props(Set(Prop::TextColor, theme::Accent), Set(Prop::TextSize, theme::TitleText));
 constexpr auto kLine = Props(Set(Prop::TextColor, theme::Text), Set(Prop::TextSize, theme::RowText));
 // Buttons centre their text; the lists lie on the card colour.

@@ -7,7 +7,7 @@ in out/vm/AdvancedMode/."""
 
 import time
 
-from vmtest import MachineTest, enter_setup
+from vmtest import MachineTest, enter_setup, rest_and_click
 
 SCREEN = (1024, 768)
 SHOWN = "Foyer: advanced mode shown"
@@ -77,11 +77,7 @@ class AdvancedMode(MachineTest):
             time.sleep(0.3)
 
     def click(self, x, y):
-        """The pointer first rests on the spot, so that the setup has seen
-        it arrive before the button goes down."""
-        self.vm.mouse_move(x, y, SCREEN)
-        time.sleep(0.5)
-        self.vm.click(x, y, size=SCREEN)
+        rest_and_click(self.vm, x, y)
 
     def shown(self, form, after):
         return self.vm.wait_for_trace(f"Foyer: form {form} shown", 20, after)

@@ -12,7 +12,7 @@ import unittest
 import test_boot
 from test_boot import (GLOBAL, HELLO_EFI, REPORT, SYSTEM_FILES, HELLO_PATH,
                        file_on, load_option, u16)
-from vmtest import BOARD_EFI, BOOT_TIMEOUT, Vm, clear_easy_mode_at_entry, enter_setup, require
+from vmtest import BOARD_EFI, BOOT_TIMEOUT, Vm, clear_easy_mode_at_entry, enter_setup, require, rest_and_click
 
 SCREEN = (1024, 768)
 ENTERED = "Foyer: advanced mode shown"
@@ -93,11 +93,7 @@ class BootOrderOnTheBootPage(unittest.TestCase):
 
     @classmethod
     def click(cls, x, y):
-        # The pointer rests on the spot first, so that the setup has seen it
-        # arrive before the button goes down.
-        cls.vm.mouse_move(x, y, SCREEN)
-        time.sleep(0.5)
-        cls.vm.click(x, y, size=SCREEN)
+        rest_and_click(cls.vm, x, y)
 
     @classmethod
     def reorder_and_save(cls):

@@ -6,7 +6,7 @@ Screenshots stay in out/vm/DriverHealthPages/."""
 
 import time
 
-from vmtest import BOOT_TIMEOUT, MachineTest, enter_setup
+from vmtest import BOOT_TIMEOUT, MachineTest, enter_setup, rest_and_click
 
 SCREEN = (1024, 768)
 SHOWN = "Foyer: advanced mode shown"
@@ -61,9 +61,7 @@ class DriverHealthPages(MachineTest):
     def test_the_controller_is_repaired_once_and_then_reads_healthy(self):
         mark = len(self.vm.trace())
         left = TAB_LEFT + ADVANCED_TAB * TAB_STEP
-        self.vm.mouse_move(left + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2, SCREEN)
-        time.sleep(0.5)
-        self.vm.click(left + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2, size=SCREEN)
+        rest_and_click(self.vm, left + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2)
         self.shown(ADVANCED_FORM, mark)
         time.sleep(1.0)
         # The tab keeps the focus; the first Down enters the page, and Down

@@ -9,7 +9,7 @@ changed to match. Screenshots stay in out/vm/EasyMode/."""
 import time
 import unittest
 
-from vmtest import BOOT_TIMEOUT, SCREEN, SETUP_GUID, STORE_SETTLED, MachineTest, drag, enter_setup
+from vmtest import BOOT_TIMEOUT, SETUP_GUID, STORE_SETTLED, MachineTest, drag, enter_setup, rest_and_click
 
 SHOWN = "Foyer: easy mode shown"
 LEFT = "Foyer: easy mode left"
@@ -79,9 +79,7 @@ class EasyMode(MachineTest):
             cls.vm.wait_for_trace(SHOWN, 20, after=at)
             time.sleep(2)
             drag(cls.vm, SECOND_ENTRY, FIRST_ENTRY)
-            cls.vm.mouse_move(*NEXT_MODE, SCREEN)
-            time.sleep(0.5)
-            cls.vm.click(*NEXT_MODE, size=SCREEN)
+            rest_and_click(cls.vm, *NEXT_MODE)
             time.sleep(1.5)
             cls.screen("dragged_and_stepped")
             cls.vm.key("F10")

@@ -9,7 +9,7 @@ in out/vm/Favourites/ and out/vm/FavouritesPage/."""
 import re
 import time
 
-from vmtest import BOOT_TIMEOUT, SCREEN, SETUP_GUID, STORE_SETTLED, MachineTest, enter_setup
+from vmtest import BOOT_TIMEOUT, SCREEN, SETUP_GUID, STORE_SETTLED, MachineTest, enter_setup, rest_and_click
 
 SHOWN = "Foyer: advanced mode shown"
 FAVOURITES_FORM = 10002
@@ -36,9 +36,7 @@ class Favourites(MachineTest):
     def test_the_tab_lists_the_default_favourites_with_their_values(self):
         after = len(self.vm.trace())
         x, y = TAB_LEFT + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2
-        self.vm.mouse_move(x, y, SCREEN)
-        time.sleep(0.5)
-        self.vm.click(x, y, size=SCREEN)
+        rest_and_click(self.vm, x, y)
         self.vm.wait_for_trace(f"Foyer: form {FAVOURITES_FORM} shown", 20,
                                after)
         # The pointer goes out of the rows' way.
@@ -68,9 +66,7 @@ ADDED = re.compile(r"Foyer: favourite added, form (\d+) question (\d+), (\d+) fa
 
 
 def click(vm, x, y, pause=1.0):
-    vm.mouse_move(x, y, SCREEN)
-    time.sleep(0.5)
-    vm.click(x, y, size=SCREEN)
+    rest_and_click(vm, x, y)
     time.sleep(pause)
 
 

@@ -11,7 +11,7 @@ import os
 import subprocess
 import time
 
-from vmtest import SCREEN, MachineTest, enter_setup
+from vmtest import MachineTest, enter_setup, rest_and_click
 from vmlib import disks
 
 SHOWN = "Foyer: advanced mode shown"
@@ -31,17 +31,9 @@ EXIT_BUTTON = (935, 727)
 LOADED = "Foyer: profile page tells 645"
 
 
-def click(vm, x, y):
-    """The pointer rests on the spot first, so that the setup has seen it
-    arrive before the button goes down."""
-    vm.mouse_move(x, y, SCREEN)
-    time.sleep(0.5)
-    vm.click(x, y, size=SCREEN)
-
-
 def click_tab(vm, tab, form):
     mark = len(vm.trace())
-    click(vm, TAB_LEFT + tab * TAB_STEP + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2)
+    rest_and_click(vm, TAB_LEFT + tab * TAB_STEP + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2)
     vm.wait_for_trace(f"Foyer: form {form} shown", 20, mark)
     time.sleep(1.0)
 
@@ -93,7 +85,7 @@ def leave_profile_page(vm, by_key=True):
     if by_key:
         keys(vm, "esc", pause=1.0)
     else:
-        click(vm, *EXIT_BUTTON)
+        rest_and_click(vm, *EXIT_BUTTON)
         time.sleep(1.0)
     vm.key("ret")  # Yes
     vm.wait_for_trace(PAGE_LEFT, 20, mark)
@@ -140,7 +132,7 @@ class Profiles(MachineTest):
             time.sleep(1.0)
             cls.screen("listed")
             mark = len(vm.trace())
-            click(vm, *FIRST_FILE)
+            rest_and_click(vm, *FIRST_FILE)
             time.sleep(1.0)
             vm.key("ret")  # Yes, load it
             cls.load_line = vm.wait_for_trace("Foyer: profile page tells", 20, mark)
@@ -248,7 +240,7 @@ class DamagedProfile(MachineTest):
             enter_setup(vm, SHOWN, settle=0, pause=0.4)
             open_profile_page(vm, True)
             mark = len(vm.trace())
-            click(vm, *FIRST_FILE)
+            rest_and_click(vm, *FIRST_FILE)
             time.sleep(1.0)
             vm.key("ret")  # Yes, load it
             cls.told = vm.wait_for_trace("Foyer: profile page tells", 20, mark)

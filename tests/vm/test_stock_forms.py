@@ -11,7 +11,8 @@ out/vm/StockForms/."""
 import struct
 import time
 
-from vmtest import BOOT_TIMEOUT, SCREEN, STORE_SETTLED, MachineTest, clear_easy_mode_at_entry, enter_setup
+from vmtest import (BOOT_TIMEOUT, SCREEN, STORE_SETTLED, MachineTest, clear_easy_mode_at_entry, enter_setup,
+                    rest_and_click)
 
 ENTERED = "Foyer: advanced mode shown"
 ADVANCED_FORM = 10009
@@ -109,9 +110,7 @@ class StockForms(MachineTest):
 
     @classmethod
     def click(cls, x, y):
-        cls.vm.mouse_move(x, y, SCREEN)
-        time.sleep(0.5)
-        cls.vm.click(x, y, size=SCREEN)
+        rest_and_click(cls.vm, x, y)
 
     @classmethod
     def until(cls, label, condition, timeout=10):

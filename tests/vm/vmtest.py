@@ -127,6 +127,14 @@ def enter_setup(vm, shown, after=0, settle=2.0, key="delete", pause=0.3):
     time.sleep(settle)
 
 
+def rest_and_click(vm, x, y):
+    """A click at (x, y) after the pointer has rested there, so that the
+    setup has seen it arrive before the button goes down."""
+    vm.mouse_move(x, y, SCREEN)
+    time.sleep(0.5)
+    vm.click(x, y, size=SCREEN)
+
+
 def drag(vm, start, end):
     """Presses the left button at `start`, moves to `end` in eight steps
     and lets go there."""

@@ -36,15 +36,22 @@ def store_bytes(value):
     return bytes.fromhex(value)[::-1]
 
 
+def start_the_application(name):
+    """A machine that boots the application from its system disk, with the
+    setup in the advanced mode, started."""
+    for path in (BOARD_EFI, SEND_FORM_EFI):
+        require(path)
+    vm = Vm(name=name, kernel=BOARD_EFI, usb_stick=False,
+            system_files={"EFI/BOOT/BOOTX64.EFI": SEND_FORM_EFI})
+    open_setup_in_advanced_mode(vm)
+    vm.start()
+    return vm
+
+
 class SendFormFromAnApplication(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        for path in (BOARD_EFI, SEND_FORM_EFI):
-            require(path)
-        cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI, usb_stick=False,
-                    system_files={"EFI/BOOT/BOOTX64.EFI": SEND_FORM_EFI})
-        open_setup_in_advanced_mode(cls.vm)
-        cls.vm.start()
+        cls.vm = start_the_application(cls.__name__)
         cls.vm.wait_for_trace(CALLING, BOOT_TIMEOUT)
         cls.vm.wait_for_trace(PAGES_SHOWN, 90)
         # The first frame is drawn after the pages are shown.
@@ -97,12 +104,7 @@ class SendFormFromAnApplication(unittest.TestCase):
 class SavedFromAnApplication(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        for path in (BOARD_EFI, SEND_FORM_EFI):
-            require(path)
-        cls.vm = Vm(name=cls.__name__, kernel=BOARD_EFI, usb_stick=False,
-                    system_files={"EFI/BOOT/BOOTX64.EFI": SEND_FORM_EFI})
-        open_setup_in_advanced_mode(cls.vm)
-        cls.vm.start()
+        cls.vm = start_the_application(cls.__name__)
 
     @classmethod
     def tearDownClass(cls):

@@ -46,19 +46,6 @@ UINT8 StyleAttribute(UINT32 style) {
   }
 }
 
-UINTN WidestLine(const CHAR16 *text) {
-  UINTN widest = 0;
-  while (text != nullptr && *text != 0) {
-    UINTN length = 0;
-    while (text[length] != 0 && text[length] != u'\n' && text[length] != u'\r') ++length;
-    const UINTN cells = StringCells(text, length);
-    if (cells > widest) widest = cells;
-    text += length;
-    if (*text != 0) ++text;
-  }
-  return widest;
-}
-
 // A caption cut to the cells of a button.
 void DrawCaption(UINTN column, UINTN row, const CHAR16 *caption, UINT8 attribute) {
   if (caption == nullptr) return;

@@ -22,19 +22,6 @@ constexpr UINTN kScreenRowsLeft = 10;  // rows the box leaves free
 constexpr UINTN kScrollBarRows = 12;
 constexpr UINT8 kGreyForeground = 0x07;
 
-UINTN WidestLine(const CHAR16 *text) {
-  UINTN widest = 0;
-  while (text != nullptr && *text != 0) {
-    UINTN length = 0;
-    while (text[length] != 0 && text[length] != u'\n' && text[length] != u'\r') ++length;
-    const UINTN cells = StringCells(text, length);
-    if (cells > widest) widest = cells;
-    text += length;
-    if (*text != 0) ++text;
-  }
-  return widest;
-}
-
 UINTN MaxItemCells() { return gScreenColumns > kSideCells ? gScreenColumns - kSideCells : gScreenColumns; }
 
 }  // namespace

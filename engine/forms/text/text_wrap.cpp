@@ -102,6 +102,19 @@ UINTN StringCells(const CHAR16 *text, UINTN count) {
   return cells;
 }
 
+UINTN WidestLine(const CHAR16 *text) {
+  UINTN widest = 0;
+  while (text != nullptr && *text != 0) {
+    UINTN length = 0;
+    while (text[length] != 0 && text[length] != u'\n' && text[length] != u'\r') ++length;
+    const UINTN cells = StringCells(text, length);
+    if (cells > widest) widest = cells;
+    text += length;
+    if (*text != 0) ++text;
+  }
+  return widest;
+}
+
 UINT16 CharsFittingWidth(const CHAR16 *text, UINTN cells, UINTN count) {
   if (text == nullptr) return 0;
   UINTN used = 0;

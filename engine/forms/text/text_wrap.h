@@ -9,6 +9,9 @@ UINTN CharCells(CHAR16 character);
 bool IsWideChar(CHAR16 character);
 // Cells of the first count characters (all of them for the default).
 UINTN StringCells(const CHAR16 *text, UINTN count = ~UINTN{0});
+// Cells of the widest of the text's lines, which end at a line feed or a
+// carriage return; 0 for NULL.
+UINTN WidestLine(const CHAR16 *text);
 // The number of leading characters (of at most count) whose cells add up
 // to no more than cells.
 UINT16 CharsFittingWidth(const CHAR16 *text, UINTN cells, UINTN count = ~UINTN{0});

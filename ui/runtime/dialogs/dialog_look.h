@@ -46,12 +46,10 @@ inline constexpr auto Field =
     Props(Set(Id::TextColor, theme::Text), Set(Id::TextSize, theme::RowText), Set(Id::BackgroundColor, theme::Field),
           Set(Id::Border, 1), Set(Id::BorderNormal, theme::Divider), Set(Id::BorderHover, theme::Divider),
           Set(Id::BorderFocus, theme::FocusBorder), Set(Id::BorderHoverFocus, theme::FocusBorder),
-          layout::Property{static_cast<UINT32>(WidgetProperty::CommitOnChange), 1});
+          Set(Id::CommitOnChange, 1));
 // A button with its text in the middle, as dialogs and the tools' own
 // pages have them.
-inline constexpr auto DialogButton =
-    Button + Props(layout::Property{static_cast<UINT32>(WidgetProperty::TextAlign), 1},
-                   layout::Property{static_cast<UINT32>(WidgetProperty::SecondAlign), 1});
+inline constexpr auto DialogButton = Button + Props(Set(Id::TextAlign, 1), Set(Id::SecondAlign, 1));
 // A dialog's body text.
 inline constexpr auto Body = Props(Set(Id::TextColor, theme::Text), Set(Id::TextSize, theme::RowText));
 

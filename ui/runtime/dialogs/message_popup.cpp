@@ -27,31 +27,16 @@ enum class BoxNode : INT32 {
   SingleButton = 0x7106,
 };
 
-constexpr INT32 kCardWidth = 520;
-constexpr INT32 kCardHeight = 240;
-constexpr INT32 kInnerWidth = kCardWidth - 2 * theme::CardPadding;
-constexpr INT32 kButtonsTop = kCardHeight - theme::CardPadding - theme::ButtonHeight;
-constexpr INT32 kSecondButtonLeft = kCardWidth - theme::CardPadding - theme::ButtonWidth;
-constexpr INT32 kFirstButtonLeft = kSecondButtonLeft - theme::Gap - theme::ButtonWidth;
-constexpr INT32 kTextTop = theme::CardPadding + theme::RowHeight + theme::Gap;
+constexpr dialog::Card kCard{520, 240};
 
 constexpr auto kLayout = layout::Layout(
-    layout::Group(BoxNode::Card, layout::Centred(kCardWidth, kCardHeight), style::Card),
-    layout::Group(BoxNode::Title, layout::Rect(theme::CardPadding, theme::CardPadding, kInnerWidth, theme::RowHeight),
-                  style::Title),
-    layout::Group(BoxNode::Text,
-                  layout::Rect(theme::CardPadding, kTextTop, kInnerWidth, kButtonsTop - kTextTop - theme::Gap),
+    layout::Group(BoxNode::Card, kCard.Frame(), style::Card),
+    layout::Group(BoxNode::Title, kCard.TitleRect(), style::Title),
+    layout::Group(BoxNode::Text, kCard.Line(dialog::kBodyTop, kCard.ButtonTop() - dialog::kBodyTop - theme::Gap),
                   style::Help),
-    layout::Group(BoxNode::FirstButton,
-                  layout::Rect(kFirstButtonLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight),
-                  style::DialogButton),
-    layout::Group(BoxNode::SecondButton,
-                  layout::Rect(kSecondButtonLeft, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight),
-                  style::DialogButton),
-    layout::Group(
-        BoxNode::SingleButton,
-        layout::Rect((kCardWidth - theme::ButtonWidth) / 2, kButtonsTop, theme::ButtonWidth, theme::ButtonHeight),
-        style::DialogButton));
+    layout::Group(BoxNode::FirstButton, kCard.Button(1), style::DialogButton),
+    layout::Group(BoxNode::SecondButton, kCard.Button(0), style::DialogButton),
+    layout::Group(BoxNode::SingleButton, kCard.CentredButton(), style::DialogButton));
 
 using Part = DialogPart;
 

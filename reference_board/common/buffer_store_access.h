@@ -3,29 +3,10 @@
 // the store's bytes into the browser's configuration strings and back.
 #pragma once
 
-#include "platform/uefi/device_path.h"
 #include "platform/uefi/protocols/hii.h"
+#include "reference_board/common/vendor_device_path.h"
 
 namespace board {
-
-inline constexpr UINT8 kHardwareVendorSubtype = 0x04;
-
-// The device path of an application's driver handle: one vendor node named
-// by a GUID, then the end.
-#pragma pack(push, 1)
-struct VendorDevicePath {
-  EFI_DEVICE_PATH_PROTOCOL Vendor;
-  EFI_GUID Guid;
-  EFI_DEVICE_PATH_PROTOCOL End;
-};
-#pragma pack(pop)
-static_assert(sizeof(VendorDevicePath) == 24);
-
-constexpr VendorDevicePath VendorPathOf(const EFI_GUID &guid) {
-  return {{HARDWARE_DEVICE_PATH, kHardwareVendorSubtype, {sizeof(EFI_DEVICE_PATH_PROTOCOL) + sizeof(EFI_GUID), 0}},
-          guid,
-          {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {sizeof(EFI_DEVICE_PATH_PROTOCOL), 0}}};
-}
 
 // The store's bytes, the name and GUID its forms give it, and the device
 // path of the handle its Config Access protocol is on.

@@ -11,6 +11,7 @@
 #include "platform/uefi/protocols/hii.h"
 #include "platform/uefi/protocols/setup_interface.h"
 #include "reference_board/common/debug_port.h"
+#include "reference_board/common/vendor_device_path.h"
 #include "reference_board/profile_driver/profile_forms.h"
 #include "reference_board/profile_driver/profile_forms_package.h"
 #include "reference_board/profile_driver/profile_image.h"
@@ -19,24 +20,10 @@
 namespace board::profile_driver {
 namespace {
 
-constexpr UINT8 kHardwareVendorSubType = 0x04;
 // {3C8E51A2-7D14-4B9F-A60E-52D91B7C4409}: the driver's own device.
 constexpr EFI_GUID kProfileDeviceGuid = {0x3C8E51A2, 0x7D14, 0x4B9F, {0xA6, 0x0E, 0x52, 0xD9, 0x1B, 0x7C, 0x44, 0x09}};
 
-#pragma pack(push, 1)
-struct DriverDevicePath {
-  EFI_DEVICE_PATH_PROTOCOL Vendor;
-  EFI_GUID VendorGuid;
-  EFI_DEVICE_PATH_PROTOCOL End;
-};
-static_assert(sizeof(DriverDevicePath) == 24);
-#pragma pack(pop)
-
-DriverDevicePath gDevicePath = {
-    {HARDWARE_DEVICE_PATH, kHardwareVendorSubType, {20, 0}},
-    kProfileDeviceGuid,
-    {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {4, 0}},
-};
+board::VendorDevicePath gDevicePath = board::VendorPathOf(kProfileDeviceGuid);
 
 struct StoreName {
   const CHAR16 *Name;

@@ -13,6 +13,7 @@
 #include "platform/uefi/protocols/hii.h"
 #include "platform/uefi/protocols/raid_config.h"
 #include "reference_board/common/debug_port.h"
+#include "reference_board/common/vendor_device_path.h"
 #include "reference_board/raid_driver/raid_array.h"
 #include "reference_board/raid_driver/raid_forms_package.h"
 #include "reference_board/setup_forms/config_header.h"
@@ -24,7 +25,6 @@ namespace {
 namespace rc = raid_config;
 using rc::RaidLevel;
 
-constexpr UINT8 kHardwareVendorSubType = 0x04;
 // {C4D2B0E1-5A37-4F8C-9B61-2E7D3A9F0C45}: the driver's own variables.
 constexpr EFI_GUID kRaidVariablesGuid = {0xC4D2B0E1, 0x5A37, 0x4F8C, {0x9B, 0x61, 0x2E, 0x7D, 0x3A, 0x9F, 0x0C, 0x45}};
 constexpr CHAR16 kDiskPlanName[] = u"RaidDiskPlan";
@@ -36,13 +36,6 @@ constexpr PortPlan kDefaultPlan[rc::kPorts] = {PortPlan::Sata, PortPlan::Sata, P
                                                PortPlan::Sata, PortPlan::Pcie, PortPlan::Pcie};
 
 #pragma pack(push, 1)
-struct DriverDevicePath {
-  EFI_DEVICE_PATH_PROTOCOL Vendor;
-  EFI_GUID VendorGuid;
-  EFI_DEVICE_PATH_PROTOCOL End;
-};
-static_assert(sizeof(DriverDevicePath) == 24);
-
 // An entry of "RaidVolumes", one per slot.
 struct KeptVolume {
   UINT8 Level = 0;  // 0: no volume
@@ -52,11 +45,7 @@ struct KeptVolume {
 static_assert(sizeof(KeptVolume) == 3);
 #pragma pack(pop)
 
-DriverDevicePath gDevicePath = {
-    {HARDWARE_DEVICE_PATH, kHardwareVendorSubType, {20, 0}},
-    rc::kDevicePathGuid,
-    {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {4, 0}},
-};
+board::VendorDevicePath gDevicePath = board::VendorPathOf(rc::kDevicePathGuid);
 
 // The create form's values until its create row is chosen.
 struct PendingVolume {

@@ -7,6 +7,7 @@
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/protocols/hii.h"
 #include "reference_board/common/debug_port.h"
+#include "reference_board/common/vendor_device_path.h"
 #include "reference_board/setup_forms/board_forms_package.h"
 #include "reference_board/setup_forms/config_header.h"
 #include "reference_board/setup_forms/detected_values.h"
@@ -15,24 +16,10 @@
 namespace board::setup_forms {
 namespace {
 
-constexpr UINT8 kHardwareVendorSubType = 0x04;
 constexpr UINT32 kStoreAttributes =
     EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
 
-#pragma pack(push, 1)
-struct DriverDevicePath {
-  EFI_DEVICE_PATH_PROTOCOL Vendor;
-  EFI_GUID VendorGuid;
-  EFI_DEVICE_PATH_PROTOCOL End;
-};
-static_assert(sizeof(DriverDevicePath) == 24);
-#pragma pack(pop)
-
-DriverDevicePath gDevicePath = {
-    {HARDWARE_DEVICE_PATH, kHardwareVendorSubType, {20, 0}},
-    kDevicePathGuid,
-    {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {4, 0}},
-};
+board::VendorDevicePath gDevicePath = board::VendorPathOf(kDevicePathGuid);
 
 // An entry of "MenuActions".
 #pragma pack(push, 1)

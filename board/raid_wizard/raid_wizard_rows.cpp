@@ -7,6 +7,7 @@
 #include "board/raid_wizard/raid_wizard_part.h"
 #include "board/tuning_wizard/tuning_wizard_page.h"
 #include "board/tuning_wizard/wizard_look.h"
+#include "board/tuning_wizard/wizard_rows.h"
 #include "resources/engine_strings.h"
 #include "resources/theme/theme.h"
 #include "ui/widgets/layout_helpers.h"
@@ -18,6 +19,13 @@ namespace node = raid_node;
 using F = ValueFormat;
 using T = WidgetType;
 using S = EngineString;
+using wizard_rows::Button;
+using wizard_rows::Container;
+using wizard_rows::Join;
+using wizard_rows::kLeafRow;
+using wizard_rows::Label;
+using wizard_rows::Leaf;
+using wizard_rows::Rows;
 
 enum Own : UINT32 {
   kStepsRow = 0xD0C0,
@@ -27,36 +35,9 @@ enum Own : UINT32 {
   kPopupButtons,
   kInfoRow,
   kInfoButtons,
-  kLeafRow = 0xD0FF,
 };
 
-constexpr UINT16 Text(S id) { return static_cast<UINT16>(id); }
 constexpr S Nth(S first, UINTN n) { return static_cast<S>(static_cast<UINT16>(first) + n); }
-
-constexpr PageTableRow Container(T type, UINT32 parent, UINT32 own, INT32 key) {
-  return {nullptr, 0, F::None, type, parent, own, key};
-}
-constexpr PageTableRow Label(S text, UINT32 parent, INT32 key) {
-  return {nullptr, Text(text), F::Text, T::StaticText, parent, kLeafRow, key};
-}
-constexpr PageTableRow Button(ItemHandler handler, S text, UINT32 parent, INT32 key) {
-  return {handler, Text(text), F::Text, T::TextButton, parent, kLeafRow, key};
-}
-constexpr PageTableRow Leaf(T type, UINT32 parent, INT32 key) {
-  return {nullptr, 0, F::None, type, parent, kLeafRow, key};
-}
-
-template <UINTN... N>
-constexpr auto Join(const std::array<PageTableRow, N> &...parts) {
-  std::array<PageTableRow, (N + ... + 0)> all = {};
-  UINTN at = 0;
-  ((std::copy(parts.begin(), parts.end(), all.begin() + at), at += N), ...);
-  return all;
-}
-template <typename... Row>
-constexpr auto Rows(Row... rows) {
-  return std::array<PageTableRow, sizeof...(Row)>{rows...};
-}
 
 constexpr UINTN kStepNames = 5;
 constexpr std::array<PageTableRow, 1 + kStepNames> StepList(UINT32 step, UINTN current) {

@@ -6,6 +6,7 @@
 #include "board/tuning_wizard/tuning_wizard_ids.h"
 #include "board/tuning_wizard/tuning_wizard_page.h"
 #include "board/tuning_wizard/wizard_look.h"
+#include "board/tuning_wizard/wizard_rows.h"
 #include "resources/engine_strings.h"
 #include "resources/theme/theme.h"
 #include "ui/widgets/layout_helpers.h"
@@ -17,6 +18,13 @@ namespace node = tuning_node;
 using F = ValueFormat;
 using T = WidgetType;
 using S = EngineString;
+using wizard_rows::Button;
+using wizard_rows::Container;
+using wizard_rows::Join;
+using wizard_rows::kLeafRow;
+using wizard_rows::Label;
+using wizard_rows::Leaf;
+using wizard_rows::Rows;
 
 // Own ids of the rows that others name as their parent.
 enum Own : UINT32 {
@@ -33,23 +41,7 @@ enum Own : UINT32 {
   kStep3Buttons,
   kStep4Row,
   kStep4Buttons,
-  kLeafRow = 0xD0FF,
 };
-
-constexpr UINT16 Text(S id) { return static_cast<UINT16>(id); }
-
-constexpr PageTableRow Container(T type, UINT32 parent, UINT32 own, INT32 key) {
-  return {nullptr, 0, F::None, type, parent, own, key};
-}
-constexpr PageTableRow Label(S text, UINT32 parent, INT32 key) {
-  return {nullptr, Text(text), F::Text, T::StaticText, parent, kLeafRow, key};
-}
-constexpr PageTableRow Picture(UINT32 parent, INT32 key) {
-  return {nullptr, 0, F::None, T::Picture, parent, kLeafRow, key};
-}
-constexpr PageTableRow Button(ItemHandler handler, S text, UINT32 parent, INT32 key) {
-  return {handler, Text(text), F::Text, T::TextButton, parent, kLeafRow, key};
-}
 
 // Each step lists the four steps on its left, its own lit.
 constexpr S kStepNames[] = {S::TuningStepConfiguration, S::TuningStepScenario, S::TuningStepCooling,
@@ -59,7 +51,7 @@ constexpr UINTN kStepListRows = 1 + kSteps;
 
 constexpr std::array<PageTableRow, kStepListRows> StepList(UINT32 step, UINTN current) {
   std::array<PageTableRow, kStepListRows> rows = {};
-  rows[0] = Picture(step, node::kStepList);
+  rows[0] = Leaf(T::Picture, step, node::kStepList);
   for (UINTN k = 0; k < kSteps; ++k) {
     const INT32 look = (k == current ? node::kCurrentStepEntry : node::kStepEntry) + static_cast<INT32>(k);
     rows[1 + k] = Label(kStepNames[k], step, look);
@@ -67,24 +59,13 @@ constexpr std::array<PageTableRow, kStepListRows> StepList(UINT32 step, UINTN cu
   return rows;
 }
 
-template <UINTN... N>
-constexpr auto Join(const std::array<PageTableRow, N> &...parts) {
-  std::array<PageTableRow, (N + ... + 0)> all = {};
-  UINTN at = 0;
-  ((std::copy(parts.begin(), parts.end(), all.begin() + at), at += N), ...);
-  return all;
-}
-template <typename... Row>
-constexpr auto Rows(Row... rows) {
-  return std::array<PageTableRow, sizeof...(Row)>{rows...};
-}
-
 constexpr ItemHandler b = TuningWizardButtonCallback;
 
 constexpr auto kRows = Join(
     Rows(Container(T::PageContainer, 0, kRootRow, node::kRoot),
-         Container(T::PageContainer, kRootRow, kFrameRow, node::kFrame), Picture(kFrameRow, node::kFramePicture),
-         Picture(kFrameRow, node::kTitleBar), Label(S::TuningWizardTitle, kFrameRow, node::kTitle),
+         Container(T::PageContainer, kRootRow, kFrameRow, node::kFrame),
+         Leaf(T::Picture, kFrameRow, node::kFramePicture), Leaf(T::Picture, kFrameRow, node::kTitleBar),
+         Label(S::TuningWizardTitle, kFrameRow, node::kTitle),
          Container(T::HorizontalListContainer, kFrameRow, kTabBarRow, node::kTabBar),
          Button(TuningWizardTabCallback, S::TuningTabOc, kTabBarRow, node::kOcTab),
          Container(T::PageContainer, kFrameRow, kRaidPartRow, node::kRaidPart),

@@ -29,6 +29,7 @@ import time
 
 from concentrator import Concentrator, Script
 from netns import Namespace, wait_for_file_text
+from update_server import start_web_server, zip_one_file
 from vmtest import BOARD_EFI, BOOT_TIMEOUT, OUT, Vm, require
 from vmlib import disks
 from vmlib.machine import OVMF_VARS
@@ -117,31 +118,14 @@ class InternetUpdate:
             with open(index, "w") as f:
                 f.write(index_text(cls.version))
         cls.payload = cls._image()
-        work = os.path.join(cls.folder, "zip")
-        shutil.rmtree(work, ignore_errors=True)
-        os.makedirs(work)
-        with open(os.path.join(work, ENTRY_NAME), "wb") as f:
-            f.write(cls.payload)
-        subprocess.run(["zip", "-q", "-X", "-9", "-j",
-                        os.path.join(root, "pub", "board", ARCHIVE_NAME),
-                        os.path.join(work, ENTRY_NAME)], check=True)
-        shutil.rmtree(work)
+        zip_one_file(cls.folder, os.path.join(root, "pub", "board", ARCHIVE_NAME), ENTRY_NAME, cls.payload)
         cls.root = root
 
     @classmethod
     def _serve(cls, ns):
         folder = cls.folder
-        for address in (GATEWAY, RESOLVER, SERVER):
-            ns.run("ip", "addr", "add", f"{address}/24", "dev", ns.tap)
-        for name in ("access.log", "leases", "dnsmasq.log"):
-            open(os.path.join(folder, name), "w").close()
-        conf = os.path.join(folder, "nginx.conf")
-        with open(conf, "w") as f:
-            f.write(NGINX_CONF.format(folder=folder, root=cls.root,
-                                      server=SERVER, rate=cls.rate))
-        ns.start("nginx", "-c", conf, "-e",
-                 os.path.join(folder, "nginx-error.log"),
-                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        start_web_server(ns, folder, (GATEWAY, RESOLVER, SERVER),
+                         NGINX_CONF.format(folder=folder, root=cls.root, server=SERVER, rate=cls.rate))
         log = os.path.join(folder, "dnsmasq.log")
         leasing = ([f"--dhcp-range={LEASES[0]},{LEASES[1]},1h",
                     f"--dhcp-option=option:router,{GATEWAY}",
@@ -333,6 +317,24 @@ class FromTheFlashTool(InternetUpdate):
         cls.click(VIA_INTERNET, 2)  # the first press selects, the second acts
 
     @classmethod
+    def open_network_page(cls, pictures=False):
+        """Via Internet, Yes to the question that turns the network stack
+        on, and Via Internet again once the tool is back; with pictures,
+        the question and the page are kept."""
+        vm = cls.vm
+        cls.via_internet(1)
+        if pictures:
+            cls.shot("stack_question")
+        cls.asked_first = PAGE_OPENED not in vm.trace()
+        cls.key("ret")  # Yes
+        vm.wait_for_trace(STACK_ON, 30)
+        cls.via_internet(2)
+        vm.wait_for_trace(PAGE_OPENED, 30)
+        time.sleep(PAUSE)
+        if pictures:
+            cls.shot("network_page")
+
+    @classmethod
     def connect(cls):
         """On the network page, with DHCP focused."""
         raise NotImplementedError
@@ -340,15 +342,7 @@ class FromTheFlashTool(InternetUpdate):
     @classmethod
     def _drive(cls):
         vm = cls.vm
-        cls.via_internet(1)
-        cls.shot("stack_question")
-        cls.asked_first = PAGE_OPENED not in vm.trace()
-        cls.key("ret")  # Yes
-        vm.wait_for_trace(STACK_ON, 30)
-        cls.via_internet(2)
-        vm.wait_for_trace(PAGE_OPENED, 30)
-        time.sleep(PAUSE)
-        cls.shot("network_page")
+        cls.open_network_page(pictures=True)
         cls.connect()
         vm.wait_for_trace(OFFERED, 120)
         time.sleep(PAUSE)
@@ -446,13 +440,7 @@ class FromTheFlashToolByPppoe(FromTheFlashTool, unittest.TestCase):
     @classmethod
     def _drive(cls):
         vm = cls.vm
-        cls.via_internet(1)
-        cls.asked_first = PAGE_OPENED not in vm.trace()
-        cls.key("ret")  # Yes
-        vm.wait_for_trace(STACK_ON, 30)
-        cls.via_internet(2)
-        vm.wait_for_trace(PAGE_OPENED, 30)
-        time.sleep(PAUSE)
+        cls.open_network_page()
         cls.click(TYPE_BUTTONS["pppoe"], 2)
         for entry, text in (("account", ACCOUNT), ("password", PASSWORD)):
             cls.click(ENTRY[entry])
@@ -530,13 +518,7 @@ class FromTheFlashToolMessage(FromTheFlashTool):
     @classmethod
     def _drive(cls):
         vm = cls.vm
-        cls.via_internet(1)
-        cls.asked_first = PAGE_OPENED not in vm.trace()
-        cls.key("ret")  # Yes
-        vm.wait_for_trace(STACK_ON, 30)
-        cls.via_internet(2)
-        vm.wait_for_trace(PAGE_OPENED, 30)
-        time.sleep(PAUSE)
+        cls.open_network_page()
         cls.key("ret")  # DHCP selected
         cls.key("ret")  # and connected
         cls.shown = vm.wait_for_trace(f"Foyer: network page message {cls.message}:", 120)

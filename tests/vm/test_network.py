@@ -15,6 +15,7 @@ import unittest
 import zlib
 
 from netns import Namespace, wait_for_file_text
+from update_server import start_web_server, zip_one_file
 from vmtest import OUT, Vm, require
 
 NET_PROBE_EFI = os.path.join(OUT, "net_probe.efi")
@@ -110,31 +111,16 @@ class Network(unittest.TestCase):
         with open(os.path.join(board, "board.idx"), "w") as f:
             f.write(INDEX)
         cls.payload = payload()
-        work = os.path.join(cls.folder, "zip")
-        shutil.rmtree(work, ignore_errors=True)
-        os.makedirs(work)
-        with open(os.path.join(work, ENTRY_NAME), "wb") as f:
-            f.write(cls.payload)
         archive = os.path.join(root, ARCHIVE_PATH.lstrip("/"))
-        subprocess.run(["zip", "-q", "-X", "-9", "-j", archive,
-                        os.path.join(work, ENTRY_NAME)], check=True)
-        shutil.rmtree(work)
+        zip_one_file(cls.folder, archive, ENTRY_NAME, cls.payload)
         cls.archive_size = os.path.getsize(archive)
         cls.root = root
 
     @classmethod
     def _run(cls):
         ns, folder = cls.namespace, cls.folder
-        for address in (GATEWAY, RESOLVER, SERVER):
-            ns.run("ip", "addr", "add", f"{address}/24", "dev", ns.tap)
-        for name in ("access.log", "leases", "dnsmasq.log"):
-            open(os.path.join(folder, name), "w").close()
-        conf = os.path.join(folder, "nginx.conf")
-        with open(conf, "w") as f:
-            f.write(NGINX_CONF.format(folder=folder, root=cls.root,
-                                      server=SERVER))
-        ns.start("nginx", "-c", conf, "-e", os.path.join(folder, "nginx-error.log"),
-                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        start_web_server(ns, folder, (GATEWAY, RESOLVER, SERVER),
+                         NGINX_CONF.format(folder=folder, root=cls.root, server=SERVER))
         dnsmasq_log = os.path.join(folder, "dnsmasq.log")
         ns.start("dnsmasq", "--no-daemon", "--no-ping", "--conf-file=/dev/null",
                  "--user=root", f"--interface={ns.tap}", "--no-resolv",

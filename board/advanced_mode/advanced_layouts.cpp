@@ -146,7 +146,7 @@ constexpr auto kFormItemLayout = Layout(
     Group(node::kTextRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
     Group(node::kDateTimeRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
     Group(node::kLinkRow, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
-    Group(node::kParentLinkGroup, Rect(0, 0, kRowWidth, theme::RowHeight), RowInset()),
+    Group(node::kParentLinkGroup, Rect(0, 0, kRowWidth, theme::RowHeight), style::Row, RowInset()),
     Group(node::kParentLinkButton, Rect(0, 0, kRowWidth - 40, theme::FieldHeight), style::Row, OnRowFill(),
           Props(Set(Id::TextColor, theme::SecondaryText))),
     // Icons as tall as the fields beside them: a square icon stays square,

@@ -285,6 +285,8 @@ TEST_F(AdvancedPagesTest, TheRowsPartsStandInTheMiddleOfItsOneHighlight) {
     const UINT32 rowHeight = LookValue(row.Row, kHeight);
     const UINT32 top = LookValue(row.Row, kMarginTop);
     ASSERT_NE(rowHeight, 0u) << row.Row;
+    EXPECT_NE(LookValue(row.Row, static_cast<UINT32>(layout::Id::FocusBackgroundColor)), 0u)
+        << "row " << row.Row << " lights up when focused";
     for (INT32 part : row.Parts) {
       const UINT32 height = LookValue(part, kHeight);
       EXPECT_EQ(2 * top + height, rowHeight) << "part " << part << " of row " << row.Row;

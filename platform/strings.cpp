@@ -59,6 +59,9 @@ UINTN AsciiStrLen(const CHAR8 *string) { return Length(string); }
 INTN AsciiStrCmp(const CHAR8 *a, const CHAR8 *b) {
   return CompareN(reinterpret_cast<const UINT8 *>(a), reinterpret_cast<const UINT8 *>(b), ~UINTN{0});
 }
+INTN AsciiStrnCmp(const CHAR8 *a, const CHAR8 *b, UINTN length) {
+  return CompareN(reinterpret_cast<const UINT8 *>(a), reinterpret_cast<const UINT8 *>(b), length);
+}
 void AsciiStrCpyS(CHAR8 *destination, UINTN capacity, const CHAR8 *source) {
   CopyBounded(destination, capacity, source);
 }

@@ -14,6 +14,7 @@ CHAR16 *StrDuplicate(const CHAR16 *string);  // pool copy
 
 UINTN AsciiStrLen(const CHAR8 *string);
 INTN AsciiStrCmp(const CHAR8 *a, const CHAR8 *b);
+INTN AsciiStrnCmp(const CHAR8 *a, const CHAR8 *b, UINTN length);
 void AsciiStrCpyS(CHAR8 *destination, UINTN capacity, const CHAR8 *source);
 CHAR8 *AsciiStrDuplicate(const CHAR8 *string);  // pool copy
 

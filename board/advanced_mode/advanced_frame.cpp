@@ -77,6 +77,8 @@ static_assert(sizeof(kFrameRows) / sizeof(kFrameRows[0]) == 34);
 
 }  // namespace
 
+std::span<const PageTableRow> FrameRows() { return kFrameRows; }
+
 UINT32 FrameRowKind(const PageTableRow &r) {
   switch (r.OwnId) {
     case row::kRoot:

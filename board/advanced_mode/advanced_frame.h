@@ -3,8 +3,12 @@
 // the bottom bar. Its root becomes gRefreshPageNode.
 #pragma once
 
+#include <span>
+
 #include "ui/widgets/page_table.h"
 
+// The frame's rows, in the order they are built.
+std::span<const PageTableRow> FrameRows();
 // The item kind the frame gives a row.
 UINT32 FrameRowKind(const PageTableRow &row);
 

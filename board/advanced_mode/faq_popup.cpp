@@ -84,6 +84,8 @@ PopupSpot PopupSpotByButton(const ViewRect &button, INT32 width, INT32 height, I
   return {Clamp(x, 0, screenWidth - width), Clamp(y, 0, screenHeight - height)};
 }
 
+std::span<const PageTableRow> FaqPopupRows() { return kFaqRows; }
+
 void BuildFaqPopup() {
   SetupNode *root = nullptr;
   if (BuildPageTable(kFaqRows, FaqRowKind, FaqPopupLayout(), {&root, 1}) == 0) root = nullptr;

@@ -3,9 +3,12 @@
 // above that button, whichever page the button is on.
 #pragma once
 
+#include <span>
+
 #include "ui/runtime/views/view_rect.h"
 #include "ui/widgets/page_table.h"
 
+std::span<const PageTableRow> FaqPopupRows();
 void BuildFaqPopup();
 void ShowFaqPopup(SetupNodeItem *button);
 // Brings the pop-up's view to the front (raise), placed by its button, or

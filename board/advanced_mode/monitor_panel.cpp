@@ -135,6 +135,8 @@ bool AppendGroup(SetupNode *list, const MonitorGroup &group) {
 
 }  // namespace
 
+std::span<const MonitorGroup> MonitorGroups() { return kGroups; }
+
 void AppendMonitorGroups(SetupNode *list, std::span<const MonitorGroup> groups) {
   if (list == nullptr) return;
   bool earlier = false;

@@ -28,6 +28,9 @@ struct MonitorCellData {
 };
 static_assert(sizeof(MonitorCellData) <= sizeof(SetupNodeItem::BoardData));
 
+// The board's groups: CPU, memory and voltages.
+std::span<const MonitorGroup> MonitorGroups();
+
 // Appends the groups to the monitor list (a divider between two groups
 // that have cells; an empty group adds nothing) and lays the list out.
 void AppendMonitorGroups(SetupNode *list, std::span<const MonitorGroup> groups);

@@ -414,7 +414,11 @@ void ReleasePage() {
 
 }  // namespace
 
+const CHAR16 *OcProfilePath() { return gProfile.Path; }
 UINT32 OcProfileRowCount() { return gProfile.Rows.Count; }
+const CHAR16 *OcProfileRow(UINT32 row) {
+  return row < gProfile.Rows.Count && gProfile.Rows.Texts ? gProfile.Rows.Texts[row] : nullptr;
+}
 SetupNode *OcProfilePageNode() { return gProfile.Page; }
 
 void BuildOcProfilePage() {

@@ -33,8 +33,10 @@ void OcProfilePageKeyCallback(SetupNodeItem *item, void *payload, UINT32 kind, v
 void ConfirmOcProfileExit();
 void OcProfileExitButtonHandler(SetupNodeItem *item, void *payload, UINT32 kind, void *event);
 
-// The number of rows the page lists.
+// The folder the page lists, and its rows.
+const CHAR16 *OcProfilePath();
 UINT32 OcProfileRowCount();
+const CHAR16 *OcProfileRow(UINT32 row);
 // The page's root while it runs (null otherwise).
 SetupNode *OcProfilePageNode();
 

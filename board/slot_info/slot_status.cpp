@@ -210,6 +210,13 @@ SlotEntry ScanSlotForDisplay(UINT8 bus, UINT8 device, UINT8 function) {
   return entry;
 }
 
+bool IsDisplayCardBehindPort(UINT8 slot) {
+  if (slot >= kGraphicsSlotCount) return false;
+  // A copy: the table is a value that ends with this statement.
+  const SlotPort port = gCollected.Done ? gCollected.Ports[slot] : GraphicsSlotTable()[slot];
+  return port.Exists() && (gCollected.Done || !port.DynamicBus) && IsCardBehind(port);
+}
+
 void AssignRecommendedSlots(SlotStatus *status, const std::array<bool, kGraphicsSlotCount> &wanted) {
   if (status == nullptr) return;
   std::array<bool, kGraphicsSlotCount> given = {};

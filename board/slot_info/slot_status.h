@@ -43,6 +43,8 @@ struct SlotStatus {
 const SlotStatus &CollectSlotStatus();
 // The display function behind a root port, with the port's link.
 SlotEntry ScanSlotForDisplay(UINT8 bus, UINT8 device, UINT8 function);
+// A PCI I/O function of the display class lies behind the slot's port.
+bool IsDisplayCardBehindPort(UINT8 slot);
 // A slot holding a card where none is wanted gets state CardInOtherSlot
 // and, when there is one, the first empty wanted slot not yet given.
 void AssignRecommendedSlots(SlotStatus *status, const std::array<bool, kGraphicsSlotCount> &wanted);

@@ -201,6 +201,18 @@ UINT8 *CopyCachedVariable(UINT32 index, UINT64 *size) {
   return copy;
 }
 
+UINT8 *ReadVariableCachedOrNvram(UINT32 index, UINT64 *size) {
+  if (index < SetupVariableCount()) {
+    UINT64 wanted = *size;
+    UINT8 *copy = CopyCachedVariable(index, &wanted);
+    if (copy != nullptr) {
+      *size = wanted;
+      return copy;
+    }
+  }
+  return ReadVariableByIndex(index, size);
+}
+
 VariableInfo *FindVariableById(UINT32 *index) {
   for (UINT32 i = 0; i < SetupVariableCount(); ++i) {
     VariableInfo *info = SetupVariableInfo(i);

@@ -26,6 +26,8 @@ EFI_STATUS SetVariableValueQuiet(UINT32 index, UINT32 offset, UINT64 size, const
 // A pool copy of the current entry; *size 0 (or beyond the entry) asks for
 // all of it. NULL when there is no such entry.
 UINT8 *CopyCachedVariable(UINT32 index, UINT64 *size);
+// The cached copy when there is one, else the variable from storage.
+UINT8 *ReadVariableCachedOrNvram(UINT32 index, UINT64 *size);
 
 // The variable that records that defaults were loaded, and its index.
 inline constexpr UINT32 kDefaultsLoadedSpecialId = 0xF017;

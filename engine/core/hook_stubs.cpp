@@ -3,3 +3,5 @@
 void EmptyStub() {}
 
 UINTN ReturnZeroStub(void *) { return 0; }
+
+BOOLEAN ReturnFalseStub() { return FALSE; }

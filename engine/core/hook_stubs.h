@@ -6,3 +6,4 @@
 
 void EmptyStub();
 UINTN ReturnZeroStub(void *context);
+BOOLEAN ReturnFalseStub();

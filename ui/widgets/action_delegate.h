@@ -25,6 +25,7 @@ class CActionDelegate {
   void Release();
   void Invoke(UINTN value);
 
+  CActionTarget *GetOwner() const { return owner_; }
   UINT32 GetRefCount() const { return refCount_; }
 
  private:

@@ -39,6 +39,7 @@ class CDateTimeEditor : public CWidget {
   CTextLabel *GetTitle() const { return title_; }
   CTextLabel *GetValueLabel(int field) const { return values_[field]; }
   CTextButton *GetStepUp(int field) const { return stepUp_[field]; }
+  CTextButton *GetStepDown(int field) const { return stepDown_[field]; }
   CTextButton *GetSetButton() const { return set_; }
   CTextButton *GetCancelButton() const { return cancel_; }
   CView *GetPicker() const { return picker_; }

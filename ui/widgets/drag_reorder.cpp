@@ -141,5 +141,6 @@ void UndoDraggable(CView *item) {
   CPanel *panel = item->GetController() != nullptr ? item->GetController()->GetPanel() : nullptr;
   if (panel == nullptr) return;
   panel->SetMoveOnPress(false);
-  if (panel->GetView() != nullptr) panel->GetView()->SetAcceptsInput(false);
+  if (panel->GetView() != nullptr)
+    panel->GetView()->SetAcceptsInput(panel->GetResizeOnPress() || panel->GetFlingOnPress());
 }

@@ -116,6 +116,12 @@ void CDragSortContainer::SetText(CHAR16 *text, UINTN extra) {
     child->SetId(order->Ids[i]);
 }
 
+void CDragSortContainer::Rearrange() {
+  layout_->Arrange(content_);
+  content_->SetX(0);
+  content_->SetY(0);
+}
+
 void CDragSortContainer::OnLeftUp(INT32 x, INT32 y, UINT32 state, CView *target) {
   const UINT32 count = layout_->Drop();
   if (count == 0) return;

@@ -42,6 +42,10 @@ class CDragSortContainer : public CContainerWidget {
   bool OnKey(UINT32 action) override;
   CView *GetContentView() override { return content_; }
 
+  // Arranges the items again and scrolls back to the start; the board
+  // calls it after it changed the items.
+  void Rearrange();
+
   CDragSortLayout *GetLayout() const { return layout_; }
   CScrollController *GetScroller() const { return scroller_; }
   CView *GetViewport() const { return contentView_; }

@@ -27,6 +27,7 @@ class CDragSortLayout final : public CCountedLayout {
   void SetOrientation(DragSortOrientation orientation) { orientation_ = orientation; }
   void SetStart(INT32 start) { start_ = start; }
   void SetSpacing(INT32 spacing) { spacing_ = spacing; }
+  DragSortOrientation GetOrientation() const { return orientation_; }
   DragAxis Axis() const { return orientation_ == DragSortOrientation::Row ? DragAxis::X : DragAxis::Y; }
 
   // -1 until the first arrange.

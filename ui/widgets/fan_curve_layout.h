@@ -28,6 +28,7 @@ class CFanCurveLayout final : public CCountedLayout {
 
   UINT32 HandleCount() const { return count_; }
   CView *Handle(UINT32 index) const { return index < count_ ? handles_[index] : nullptr; }
+  CView *ChartView() const { return chart_; }
 
   // The constraint routines, run by deferred calls on the handles for the
   // handle being dragged (the chart view's last child).

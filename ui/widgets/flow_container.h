@@ -29,6 +29,7 @@ class CFlowContainer : public CWidget {
 
   CFlowLayout *GetLayout() const { return layout_; }
   CView *Overlay() const { return overlay_; }
+  bool IsHighlightHovered() const { return hovered_; }
   bool IsHighlightFocused() const { return focused_; }
 
  private:

@@ -15,6 +15,9 @@ class CHorizontalListContainer : public CListContainer {
   bool OnKey(UINT32 action) override;
   void OnCommand(UINT32 code) override;
 
+  bool GetSelectOnFocus() const { return selectOnFocus_; }
+  bool GetStopAtEnds() const { return stopAtEnds_; }
+
  private:
   bool Step(bool forward);
   bool Home();

@@ -29,6 +29,7 @@ class CLinearLayout : public COrderedLayout {
   void SetOrientation(LinearOrientation orientation) { orientation_ = orientation; }
   void SetStart(INT32 start) { start_ = start; }
   void SetSpacing(INT32 spacing) { spacing_ = spacing; }
+  LinearOrientation GetOrientation() const { return orientation_; }
 
  private:
   ~CLinearLayout() override = default;

@@ -19,6 +19,7 @@ class OptionCursor {
   // Rows shown; the last reachable index is RowCount() - 1.
   UINT32 RowCount() const { return rows_; }
   bool Empty() const { return rows_ == 0; }
+  bool HiddenThird() const { return hiddenThird_; }
   // Rows whose heights give the list's height.
   UINT32 VisibleRows() const { return rows_ < kMaxVisibleOptionRows ? rows_ : kMaxVisibleOptionRows; }
 

@@ -44,6 +44,8 @@ class CTextButton : public CWidget, public CActionTarget {
   void SetFocusImage(UINTN size, const void *data, UINT16 imageId);
 
   CTextLabel *GetLabel() const { return label_; }
+  CView *GetTextView() const { return textView_; }
+  CView *GetIconView() const { return iconView_; }
   const CHAR16 *GetDisplayText() const { return displayText_; }
 
  private:

@@ -45,6 +45,7 @@ class CTreeNodeContainer : public CWidget {
   bool IsExpandable() const { return expandable_; }
   bool IsExpanded() const { return expanded_; }
   bool IsHiddenByState() const { return hiddenByState_; }
+  bool IsPointerOverMarker() const { return pointerOverMarker_; }
   CTreeLayout *GetLayout() const { return layout_; }
   CTextLabel *Title() const { return title_; }
   CView *Highlight() const { return highlight_; }

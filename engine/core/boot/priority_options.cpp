@@ -239,3 +239,9 @@ void FreePriorityOptionStrings() {
     *strings = {};
   }
 }
+
+const UINT8 *GetControlConditionValue(const ControlInfo &control, UINT32 *variableIndex) {
+  *variableIndex = GetConditionVariableIndex(control);
+  std::optional<SpecialVariable> record;
+  return FindConditionEqOpcode(control, variableIndex, &record);
+}

@@ -27,3 +27,7 @@ void FillLanguageQuestionOptions(ControlInfo &control);
 
 // Forgets the string ids kept for the options between builds.
 void FreePriorityOptionStrings();
+
+// The comparison of the control's condition with a special variable, and
+// the variable it tests; NULL when there is none.
+const UINT8 *GetControlConditionValue(const ControlInfo &control, UINT32 *variableIndex);

@@ -26,6 +26,7 @@ class GrowBuffer {
   UINT8 *Data() const { return data_; }
   UINTN Size() const { return size_; }
   UINTN Capacity() const { return capacity_; }
+  void SetStep(UINTN step) { step_ = step; }
 
  private:
   UINT8 *data_ = nullptr;

@@ -28,6 +28,8 @@ constexpr UINTN kPasswordMaxSize = offsetof(IfrPassword, MaxSize);
 constexpr UINTN kStringMinSize = offsetof(IfrString, MinSize);
 constexpr UINTN kStringMaxSize = offsetof(IfrString, MaxSize);
 constexpr UINTN kOrderedListMaxContainers = offsetof(IfrOrderedList, MaxContainers);
+constexpr UINTN kFormTitle = offsetof(IfrForm, FormTitle);
+constexpr UINTN kFormSetTitle = offsetof(IfrFormSet, FormSetTitle);
 constexpr UINT16 kDateWidth = 4;
 constexpr UINT16 kTimeWidth = 3;
 
@@ -119,6 +121,19 @@ UINT16 GetHelpToken(const IfrOpcode &opcode) {
 
 UINT16 GetPromptToken(const IfrOpcode &opcode) {
   return opcode.Valid() && opcode.IsQuestion() ? opcode.U16(ifr_offset::kPrompt) : 0;
+}
+
+UINT16 GetTitleToken(const IfrOpcode &opcode) {
+  switch (opcode.Op()) {
+    case IfrOp::Form:
+      return opcode.U16(kFormTitle);
+    case IfrOp::Subtitle:
+      return opcode.U16(ifr_offset::kPrompt);
+    case IfrOp::FormSet:
+      return opcode.U16(kFormSetTitle);
+    default:
+      return 0;
+  }
 }
 
 UINT64 GetQuestionMinimum(const IfrOpcode &opcode) {

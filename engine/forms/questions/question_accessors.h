@@ -24,6 +24,7 @@ IfrOpcode QuestionOf(const ControlInfo &control);
 
 UINT16 GetHelpToken(const IfrOpcode &opcode);
 UINT16 GetPromptToken(const IfrOpcode &opcode);
+UINT16 GetTitleToken(const IfrOpcode &opcode);
 UINT64 GetQuestionMinimum(const IfrOpcode &opcode);
 UINT64 GetQuestionMaximum(const IfrOpcode &opcode);
 UINT64 GetQuestionStep(const IfrOpcode &opcode);

@@ -21,6 +21,7 @@ class MenuControl : public PageControl {
   UINT32 EntryCount() const { return count_; }
   UINT32 EntryPage(UINT32 index) const { return index < count_ ? pages_[index] : 0; }
   UINT32 Marked() const { return marked_; }
+  bool BelowTopLevel() const { return belowTop_ != 0; }
 
  private:
   CHAR16 *EntryText(UINT32 index) const;

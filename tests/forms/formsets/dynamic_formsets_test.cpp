@@ -11,6 +11,7 @@
 #include "engine/core/setup_data.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/callback_context.h"
+#include "engine/forms/formsets/defaults_buffer.h"
 #include "engine/forms/formsets/dynamic_formsets.h"
 #include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/formsets/package_list_lookup.h"
@@ -400,6 +401,36 @@ class OverSetupData : public DynamicFormSets {
     DynamicFormSets::TearDown();
   }
 };
+
+TEST_F(OverSetupData, DefaultsBufferTakesTheChosenDefaultsOverStorageExceptUefiVariables) {
+  // One buffer store (config access) and one UEFI variable store.
+  constexpr EFI_GUID kBufferGuid = {0x1E2D3C4B, 0x5A69, 0x4788, {0x97, 0xA6, 0xB5, 0xC4, 0xD3, 0xE2, 0xF1, 0x00}};
+  forms::FormSet formSet({.Guid = kOtherGuid, .Title = 2, .Help = 3});
+  formSet.VarStore(1, kBufferGuid, "Buffer", 4);
+  formSet.VarStoreEfi(2, kStoreGuid, "Knobs", 7, 4);
+  forms::Form &form = formSet.AddForm(1, 4);
+  form.Numeric({.Prompt = 10, .Help = 11, .Id = 0x61, .VarStore = 1, .VarOffset = 2}, forms::NumericSize::U8, 0, 9, 1,
+               0, {.StandardDefault = 4, .ManufacturingDefault = 7});
+  form.Numeric({.Prompt = 12, .Help = 13, .Id = 0x62, .VarStore = 2, .VarOffset = 0}, forms::NumericSize::U8, 0, 9, 1,
+               0, {.StandardDefault = 5, .ManufacturingDefault = 8});
+  Publish(forms::PackageList(kOtherGuid, {formSet.Package()}));
+  ASSERT_EQ(LoadAllHiiFormSets(), EFI_SUCCESS);
+  const UINT32 buffer = Shown(0x61).Control->VariableIndex;
+  const UINT32 knobs = Shown(0x62).Control->VariableIndex;
+
+  for (const auto &[flags, expected] : {std::pair<UINT32, UINT8>{0, 4}, {defaults_flags::kManufacturing, 7}}) {
+    SCOPED_TRACE(flags);
+    VariableCache defaults;
+    ASSERT_EQ(BuildDefaultsBuffer(defaults, flags), EFI_SUCCESS);
+    UINT8 value = 0;
+    ASSERT_EQ(ReadWriteCachedValue(false, defaults, buffer, 2, 1, &value), EFI_SUCCESS);
+    EXPECT_EQ(value, expected);
+    // The UEFI variable keeps what storage holds.
+    ASSERT_EQ(ReadWriteCachedValue(false, defaults, knobs, 0, 1, &value), EFI_SUCCESS);
+    EXPECT_EQ(value, 3);
+    FreeVariableCache(defaults);
+  }
+}
 
 // A formset of another driver whose questions live in "Setup", variable 0
 // of the setup data, which storage holds with bytes no default has.

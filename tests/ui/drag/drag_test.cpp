@@ -5,6 +5,7 @@
 #include "platform/services.h"
 #include "tests/firmware/firmware_test.h"
 #include "ui/runtime/drag/drag_animator.h"
+#include "ui/runtime/drag/resize_tracker.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/timing/animation_manager.h"
 #include "ui/runtime/timing/millisecond_clock.h"
@@ -185,6 +186,32 @@ TEST_F(DragTest, APageChangeDropsTheDragAndItsLateStopFreesNoOtherSlot) {
   drag.Stop();
   EXPECT_TRUE(Listening(&next));
   next.Stop();
+}
+
+TEST_F(DragTest, AResizeFollowsThePointerWithinItsLimits) {
+  CResizeTracker resize(ResizeSides::Both);
+  resize.Target = target;
+  resize.MinWidth = 150;
+  resize.MaxHeight = 500;
+  PointerAt(300, 500);
+  resize.Start();
+  EXPECT_TRUE(Listening(&resize));
+  Glide(1, -30, 20);
+  EXPECT_EQ(target->GetWidth(), 170);
+  EXPECT_EQ(target->GetHeight(), 476);
+  Glide(1, -30, 40);
+  EXPECT_EQ(target->GetWidth(), 150);
+  EXPECT_EQ(target->GetHeight(), 500);
+  resize.Stop();
+  EXPECT_FALSE(Listening(&resize));
+
+  CResizeTracker widthOnly(ResizeSides::Width);
+  widthOnly.Target = target;
+  widthOnly.Start();
+  Glide(1, 50, 50);
+  EXPECT_EQ(target->GetWidth(), 200);
+  EXPECT_EQ(target->GetHeight(), 500);
+  widthOnly.Stop();
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ class CInputDispatcher final : public CPointerListener, public CViewLifetimeObse
   CKeyListener *FocusManager() const { return focusManager_; }
   // The key face: sends keys to the view it was told has the focus. Nothing
   // registers it; keys reach views through the focus manager.
+  CKeyListener *KeyFace() { return &keyFace_; }
   UINT32 ListenerIndex() const { return listenerIndex_; }
 
   // While set, the pointer does nothing but forget its press.

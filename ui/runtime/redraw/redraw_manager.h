@@ -28,6 +28,7 @@ class CRedrawManager final : public CEventCallback,
     AddViewLifetimeObserver(this);
     pageView_ = view;
   }
+  CView *CursorView() const { return cursorView_; }
   CView *TooltipView() const { return tooltipView_; }
   CView *PageView() const { return pageView_; }
   // Places the cursor view's top-left corner at the pointer.

@@ -25,6 +25,7 @@ class CScreen {
   EFI_GRAPHICS_OUTPUT_PROTOCOL *Output() const { return output_; }
   UINT32 Width() const { return width_; }
   UINT32 Height() const { return height_; }
+  bool HasBackBuffer() const { return static_cast<bool>(backBuffer_); }
   // Pixels written to the screen since power-on, for measurements.
   UINT64 PixelsSent() const { return pixelsSent_; }
 

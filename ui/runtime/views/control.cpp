@@ -501,6 +501,12 @@ void CControl::BroadcastRemoveFocusables(CView *anchor, CView **views, UINT32 co
   }
 }
 
+const void *CControl::GetLastKeyData(bool requireKeyCode) const {
+  CEventLoop *loop = GetEventLoop();
+  if (requireKeyCode && loop->KeyCode == nullptr) return nullptr;
+  return &loop->Key;
+}
+
 VisualState CControl::CurrentVisualState() const {
   if (state_ == ControlState::Greyed) return VisualState::Greyed;
   if (hover_ && focus_) return VisualState::HoverFocus;

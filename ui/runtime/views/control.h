@@ -105,6 +105,7 @@ class CControl : public CPanel {
   virtual void SetFormat(UINT32 code) { format_ = code; }
   UINT32 GetFormat() const { return format_; }
   void SetPayloadKind(PayloadKind kind) { payloadKind_ = kind; }
+  PayloadKind GetPayloadKind() const { return payloadKind_; }
   void SetCallback(ControlCallback callback) { callback_ = callback; }
   ControlCallback GetCallback() const { return callback_; }
   // Takes ownership of the value data (a pool block, text or a typed
@@ -129,6 +130,9 @@ class CControl : public CPanel {
   void BroadcastMoveFocusable(CView **views, UINT32 count);
   void BroadcastInsertFocusables(CView *anchor, CView **views, UINT32 count);
   void BroadcastRemoveFocusables(CView *anchor, CView **views, UINT32 count);
+  // The event loop's last key record; NULL when requireKeyCode is set and
+  // the firmware has no key-code protocol.
+  const void *GetLastKeyData(bool requireKeyCode) const;
   // Applies the border and fill colours of the current visual state.
   virtual void UpdateVisuals();
 
@@ -143,6 +147,8 @@ class CControl : public CPanel {
   bool IsHovered() const { return hover_; }
   bool HasFocus() const { return focus_; }
   bool IsSelected() const { return selected_; }
+  bool GetGreyedLook() const { return greyedLook_; }
+  void SetGreyedLook(bool greyed) { greyedLook_ = greyed; }
   const PropertyRecord *GetProperties() const { return properties_; }
 
   // Images instead of colours in some states, set by widget classes.

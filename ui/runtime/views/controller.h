@@ -34,6 +34,7 @@ class CController {
   // The panel behind this controller, for layouts that switch its press
   // behaviours; NULL for controllers that are no panel.
   virtual CPanel *GetPanel() { return nullptr; }
+  virtual void NotifyC() {}
 
   virtual void OnLeftDown(INT32 x, INT32 y, UINT32 state, CView *target);
   virtual void OnLeftUp(INT32 x, INT32 y, UINT32 state, CView *target);
@@ -58,12 +59,17 @@ class CController {
   virtual void OnWidthChanged() {}
   virtual void OnHeightChanged() {}
   virtual void OnTimer(UINT32 id) {}
+  virtual UINTN QueryA() { return 0; }
+  virtual void NotifyA() {}
+  virtual UINTN QueryB() { return 0; }
+  virtual void NotifyB() {}
   virtual void OnCommand(UINT32 code) {}
   virtual void OnSelectionChanged() {}
 
   // A zero descriptor is no class: IsKindOf(0) is always false.
   bool IsKindOf(UINTN descriptor) const { return classDescriptor_ != 0 && classDescriptor_ == descriptor; }
   void SetClassDescriptor(UINTN descriptor) { classDescriptor_ = descriptor; }
+  UINTN GetClassDescriptor() const { return classDescriptor_; }
 
  private:
   UINTN classDescriptor_ = 0;

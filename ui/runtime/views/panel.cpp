@@ -18,7 +18,11 @@ CPanel::CPanel(CView *parentView) {
   view->SetRenderRequest(true);
 }
 
-CPanel::~CPanel() { delete dragTracker_; }
+CPanel::~CPanel() {
+  delete dragTracker_;
+  delete resizeTracker_;
+  delete dragAnimator_;
+}
 
 void CPanel::Draw(CSurface *surface) {
   const CView *view = GetView();
@@ -60,6 +64,10 @@ void CPanel::OnLeftDown(INT32 x, INT32 y, UINT32 state, CView *target) {
   if (moveOnPress_) {
     if (view != nullptr) view->BringToFront();
     if (dragTracker_ != nullptr) dragTracker_->Start(view, x, y, state);
+  } else if (resizeOnPress_) {
+    if (resizeTracker_ != nullptr) resizeTracker_->Start(view, x, y, state);
+  } else if (flingOnPress_) {
+    if (dragAnimator_ != nullptr) dragAnimator_->Start(view, x, y, state);
   } else {
     CController::OnLeftDown(x, y, state, target);
   }
@@ -70,6 +78,10 @@ void CPanel::OnLeftUp(INT32 x, INT32 y, UINT32 state, CView *target) {
   if (moveOnPress_) {
     if (dragTracker_ != nullptr) dragTracker_->Stop(view, x, y, state);
     CController::OnLeftUp(x, y, state, target);
+  } else if (resizeOnPress_) {
+    if (resizeTracker_ != nullptr) resizeTracker_->Stop(view, x, y, state);
+  } else if (flingOnPress_) {
+    if (dragAnimator_ != nullptr) dragAnimator_->Stop(view, x, y, state);
   } else {
     CController::OnLeftUp(x, y, state, target);
   }
@@ -98,4 +110,14 @@ void CPanel::SetContentInsets(INT32 x, INT32 y) {
 void CPanel::SetDragTracker(CPressBehaviour *tracker) {
   delete dragTracker_;
   dragTracker_ = tracker;
+}
+
+void CPanel::SetResizeTracker(CPressBehaviour *tracker) {
+  delete resizeTracker_;
+  resizeTracker_ = tracker;
+}
+
+void CPanel::SetDragAnimator(CPressBehaviour *animator) {
+  delete dragAnimator_;
+  dragAnimator_ = animator;
 }

@@ -31,18 +31,27 @@ class CPanel : public CController {
   UINT32 GetBorderColor() const { return borderColor_; }
   void SetBorderColor(UINT32 argb) { borderColor_ = argb; }
   UINT32 GetShadowColor() const { return shadowColor_; }
+  void SetShadowColor(UINT32 argb) { shadowColor_ = argb; }
   INT32 GetCornerRadius() const { return cornerRadius_; }
   void SetCornerRadius(INT32 radius) { cornerRadius_ = radius; }
   // The shape is inset by this much; the shadow's blur radius is 2 less.
   INT32 GetShadowInset() const { return shadowInset_; }
   void SetShadowInset(INT32 inset) { shadowInset_ = inset; }
 
-  // The press behaviour: the panel owns the tracker installed; the flag
-  // without a tracker still takes the press.
+  // The press behaviours, tested in this order. The panel owns the
+  // behaviours installed; a flag without a behaviour still takes the press.
   bool GetMoveOnPress() const { return moveOnPress_; }
   void SetMoveOnPress(bool on) { moveOnPress_ = on; }
+  bool GetResizeOnPress() const { return resizeOnPress_; }
+  void SetResizeOnPress(bool on) { resizeOnPress_ = on; }
+  bool GetFlingOnPress() const { return flingOnPress_; }
+  void SetFlingOnPress(bool on) { flingOnPress_ = on; }
   CPressBehaviour *GetDragTracker() const { return dragTracker_; }
   void SetDragTracker(CPressBehaviour *tracker);
+  CPressBehaviour *GetResizeTracker() const { return resizeTracker_; }
+  void SetResizeTracker(CPressBehaviour *tracker);
+  CPressBehaviour *GetDragAnimator() const { return dragAnimator_; }
+  void SetDragAnimator(CPressBehaviour *animator);
 
  protected:
   INT32 contentInsetX_ = 30;
@@ -53,6 +62,10 @@ class CPanel : public CController {
   INT32 cornerRadius_ = 5;
   INT32 shadowInset_ = 10;
   bool moveOnPress_ = false;
+  bool resizeOnPress_ = false;
+  bool flingOnPress_ = false;
   CPressBehaviour *dragTracker_ = nullptr;
+  CPressBehaviour *resizeTracker_ = nullptr;
+  CPressBehaviour *dragAnimator_ = nullptr;
   CView *contentView_ = nullptr;
 };

@@ -285,12 +285,29 @@ bool CView::ContainsPoint(INT32 x, INT32 y) const {
   return absX_ <= x && x < absX_ + width_ && absY_ <= y && y < absY_ + height_;
 }
 
+bool CView::IntersectsRoot() const {
+  const CView *root = RedrawRoot();
+  return root != nullptr && GetBounds().Overlaps(root->GetBounds());
+}
+
 CView *CView::FindById(UINT32 id) {
   if (id_ == id) return this;
   for (CView *child = firstChild_; child != nullptr; child = child->nextSibling_) {
     if (CView *found = child->FindById(id)) return found;
   }
   return nullptr;
+}
+
+UINTN CView::QueryControllerA() { return controller_ != nullptr ? controller_->QueryA() : 0; }
+void CView::NotifyControllerA() {
+  if (controller_ != nullptr) controller_->NotifyA();
+}
+UINTN CView::QueryControllerB() { return controller_ != nullptr ? controller_->QueryB() : 0; }
+void CView::NotifyControllerB() {
+  if (controller_ != nullptr) controller_->NotifyB();
+}
+void CView::NotifyControllerC() {
+  if (controller_ != nullptr) controller_->NotifyC();
 }
 
 void CView::OnFocus() {
@@ -306,6 +323,28 @@ CView *CView::GetClipAncestor() const {
     if (view->clipChildren_) return view;
   }
   return RedrawRoot();
+}
+
+void CView::ScrollIntoView() {
+  const CView *clip = GetClipAncestor();
+  if (clip == nullptr) return;
+  const ViewRect area = clip->GetBounds();
+  const ViewRect bounds = GetBounds();
+  if (!area.IsEmpty() && !bounds.IsEmpty() && area.Left <= bounds.Left && bounds.Right <= area.Right &&
+      area.Top <= bounds.Top && bounds.Bottom <= area.Bottom)
+    return;
+  float dx = 0;
+  if (area.Left > bounds.Left)
+    dx = area.Left - bounds.Left;
+  else if (bounds.Right > area.Right)
+    dx = area.Right - bounds.Right;
+  float dy = 0;
+  if (area.Top > bounds.Top)
+    dy = area.Top - bounds.Top;
+  else if (bounds.Bottom > area.Bottom)
+    dy = area.Bottom - bounds.Bottom;
+  SetX(x_ + static_cast<INT32>(dx));
+  SetY(y_ + static_cast<INT32>(dy));
 }
 
 CView *CView::HitTest(INT32 x, INT32 y, UINT32 flags) {
@@ -413,6 +452,18 @@ CView *CView::PrevFocusable(CView *from) {
     }
   }
   return nullptr;
+}
+
+void CView::SetStyleBlock(const float matrix[kColorMatrixSize]) {
+  CopyMem(colorMatrix_, matrix, sizeof(colorMatrix_));
+  Invalidate();
+  InvalidateCachedAncestors();
+}
+
+void CView::SetColorMatrixEnabled(bool enabled) {
+  colorMatrixEnabled_ = enabled;
+  Invalidate();
+  InvalidateCachedAncestors();
 }
 
 void CView::SetImage(const SkBitmap *image, INT32 width, INT32 height) {
@@ -571,6 +622,7 @@ void CView::SetExtent(const Axis &axis, INT32 extent) {
   NotifyListeners(axis.resized);
   if (controller_ != nullptr) (controller_->*axis.onResized)();
   if (changed && parent_ != nullptr) parent_->OnChildChanged(!skipLayout_);
+  if (keepInsideClip_) ScrollIntoView();
 }
 
 void CView::SetWidth(INT32 width) { SetExtent(kHorizontal, width); }
@@ -705,6 +757,13 @@ void CView::SetVisible(bool visible) {
   if (parent_ != nullptr) parent_->NotifyChildChanged();
 }
 
+void CView::SetOrigin(CView *origin) {
+  origin_ = origin;
+  MarkDirty();
+  SetX(x_);
+  SetY(y_);
+}
+
 void CView::SetGlow(bool glow) {
   Invalidate();
   glow_ = glow;
@@ -717,4 +776,14 @@ void CView::SetGlowSize(INT32 size) {
   glowSize_ = size;
   Invalidate();
   if (parent_ != nullptr) parent_->InvalidateCachedAncestors();
+}
+
+void CView::SetSpareFloat(float value) {
+  spareFloat_ = value;
+  MarkDirty();
+}
+
+void CView::SetScale(float scale) {
+  scale_ = scale;
+  MarkDirty();
 }

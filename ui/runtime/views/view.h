@@ -82,6 +82,10 @@ struct ViewListenerEntry {
   UINT64 Mask = 0;
 };
 
+// The colour matrix: 4 rows (R, G, B, A) of 5 (weights of R, G, B, A and a
+// constant), row-major.
+inline constexpr int kColorMatrixSize = 20;
+
 class CView {
  public:
   explicit CView(CView *parent);
@@ -136,6 +140,7 @@ class CView {
 
   // Called back by MarkDirty: listeners hear Dirty, then dirty is set.
   void OnDirty();
+  void InvalidateCacheSurface() { flattenedValid_ = false; }
   bool IsDirty() const { return dirty_; }
 
   CViewListener *AddListener(CViewListener *listener, UINT64 mask);
@@ -154,6 +159,7 @@ class CView {
   UINT32 *GetCachePixels();
 
   bool ContainsPoint(INT32 x, INT32 y) const;
+  bool IntersectsRoot() const;
 
   CView *GetNextSibling() const { return nextSibling_; }
   void SetNextSibling(CView *view) { nextSibling_ = view; }
@@ -166,9 +172,17 @@ class CView {
 
   CView *FindById(UINT32 id);
 
+  UINTN QueryControllerA();
+  void NotifyControllerA();
+  UINTN QueryControllerB();
+  void NotifyControllerB();
+  void NotifyControllerC();
+
   virtual void OnFocus();
   virtual void OnBlur();
 
+  // Moves the view by whole pixels until it lies inside its clip ancestor.
+  void ScrollIntoView();
   // Absolute coordinates; see HitTestFlag.
   CView *HitTest(INT32 x, INT32 y, UINT32 flags);
   // The nearest ancestor that clips its children, else the root view.
@@ -202,6 +216,9 @@ class CView {
   // containers keep here the descendant that last held the focus.
   CView *GetUserData() const { return userData_; }
   void SetUserData(CView *view) { userData_ = view; }
+
+  void SetStyleBlock(const float matrix[kColorMatrixSize]);
+  const float *GetColorMatrix() const { return colorMatrix_; }
 
   // Pictures from the image source (view_image_source.h), which keeps
   // them: the view never frees its image. A failed load leaves no picture
@@ -269,6 +286,7 @@ class CView {
   void SetBackgroundColor(UINT32 argb);
   UINT32 GetForegroundColor() const { return foregroundColor_; }
   void SetForegroundColor(UINT32 argb);
+  bool IsCached() const { return cached_; }
   void SetCached(bool cached);
   bool IsEnabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
@@ -276,6 +294,8 @@ class CView {
   void SetPassKeysToNext(bool pass) { passKeysToNext_ = pass; }
   bool GetClipChildren() const { return clipChildren_; }
   void SetClipChildren(bool clip);
+  bool GetSpareFlagB() const { return spareFlagB_; }
+  void SetSpareFlagB(bool flag) { spareFlagB_ = flag; }
   bool IsFocusable() const { return focusable_; }
   void SetFocusable(bool focusable) { focusable_ = focusable; }
   bool GetShadow() const { return shadow_; }
@@ -284,30 +304,45 @@ class CView {
   void SetBorder(bool border);
   bool GetFill() const { return fill_; }
   void SetFill(bool fill);
+  ViewAlign GetHAlign() const { return hAlign_; }
   void SetHAlign(ViewAlign align);
+  ViewAlign GetVAlign() const { return vAlign_; }
   void SetVAlign(ViewAlign align);
   bool IsVisible() const { return visible_; }
   void SetVisible(bool visible);
+  bool GetIgnoreChildOrigin() const { return ignoreChildOrigin_; }
   void SetIgnoreChildOrigin(bool ignore) { ignoreChildOrigin_ = ignore; }
+  CView *GetChildOrigin() const { return childOrigin_; }
   void SetChildOrigin(CView *view) { childOrigin_ = view; }
   CView *GetOrigin() const { return origin_; }
+  void SetOrigin(CView *origin);
   bool GetGlow() const { return glow_; }
   void SetGlow(bool glow);
   ShadowStyle GetShadowStyle() const { return shadowStyle_; }
+  void SetShadowStyle(ShadowStyle style) { shadowStyle_ = style; }
   INT32 GetGlowSize() const { return glowSize_; }
   void SetGlowSize(INT32 size);
   INT32 GetHMargin() const { return hMargin_; }
   void SetHMargin(INT32 margin) { hMargin_ = margin; }
   INT32 GetVMargin() const { return vMargin_; }
   void SetVMargin(INT32 margin) { vMargin_ = margin; }
+  float GetSpareFloat() const { return spareFloat_; }
+  void SetSpareFloat(float value);
+  bool AcceptsInput() const { return acceptsInput_; }
   void SetAcceptsInput(bool accepts) { acceptsInput_ = accepts; }
+  bool GetBlurBackground() const { return blurBackground_; }
   void SetBlurBackground(bool blur) { blurBackground_ = blur; }
+  void *GetSparePointer() const { return sparePointer_; }
   bool GetShowImage() const { return showImage_; }
   void SetShowImage(bool show);
+  bool GetRenderRequest() const { return hasContent_; }
   void SetRenderRequest(bool hasContent) { hasContent_ = hasContent; }
+  bool GetOpaque() const { return opaque_; }
   void SetOpaque(bool opaque) { opaque_ = opaque; }
   bool GetSkipLayout() const { return skipLayout_; }
   void SetSkipLayout(bool skip) { skipLayout_ = skip; }
+  bool GetSpareFlagC() const { return spareFlagC_; }
+  void SetSpareFlagC(bool flag) { spareFlagC_ = flag; }
   INT32 GetFitPaddingLeft() const { return fitPaddingLeft_; }
   void SetFitPaddingLeft(INT32 padding) { fitPaddingLeft_ = padding; }
   INT32 GetFitPaddingRight() const { return fitPaddingRight_; }
@@ -318,14 +353,24 @@ class CView {
   void SetAutoWidth(bool fit) { autoWidth_ = fit; }
   bool GetAutoHeight() const { return autoHeight_; }
   void SetAutoHeight(bool fit) { autoHeight_ = fit; }
+  bool GetKeepInsideClip() const { return keepInsideClip_; }
+  void SetKeepInsideClip(bool keep) { keepInsideClip_ = keep; }
+  bool GetColorMatrixEnabled() const { return colorMatrixEnabled_; }
+  void SetColorMatrixEnabled(bool enabled);
+  float GetScale() const { return scale_; }
+  void SetScale(float scale);
+  bool GetKeepCacheContents() const { return keepCacheContents_; }
   void SetKeepCacheContents(bool keep) { keepCacheContents_ = keep; }
   CView *GetSelectedView() const { return selectedView_; }
   void SetSelectedView(CView *view) { selectedView_ = view; }
+  bool GetTracksSelection() const { return tracksSelection_; }
   void SetTracksSelection(bool tracks) { tracksSelection_ = tracks; }
   bool IsSelected() const { return selected_; }
   void SetSelected(bool selected) { selected_ = selected; }
 
   // Cache state, for the compose pass and tests.
+  bool IsFlattenedValid() const { return flattenedValid_; }
+  const SkBitmap *GetFlattenedBitmap() const { return flattenedBitmap_; }
 
   INT32 GetListenerCapacity() const { return listenerCapacity_; }
   INT32 GetListenerCount() const { return listenerCount_; }
@@ -409,6 +454,7 @@ class CView {
   bool enabled_ = false;
   bool passKeysToNext_ = false;
   bool clipChildren_ = false;
+  bool spareFlagB_ = false;
   bool focusable_ = false;
   bool shadow_ = false;
   bool border_ = true;
@@ -424,18 +470,24 @@ class CView {
   INT32 glowSize_ = 0;
   INT32 hMargin_ = 0;
   INT32 vMargin_ = 0;
+  float spareFloat_ = 0.0f;
   bool acceptsInput_ = false;
   bool blurBackground_ = false;
+  void *sparePointer_ = nullptr;
   bool showImage_ = false;
   bool hasContent_ = false;
   bool opaque_ = false;
   bool skipLayout_ = false;
   bool layoutDeferred_ = false;  // noted by the layout batch running
+  bool spareFlagC_ = false;
   INT32 fitPaddingLeft_ = 0;
   INT32 fitPaddingRight_ = 0;
   bool autoSize_ = false;
   bool autoWidth_ = false;
   bool autoHeight_ = false;
+  bool keepInsideClip_ = false;
+  bool colorMatrixEnabled_ = false;
+  float scale_ = 1.0f;
   bool keepCacheContents_ = false;
   CView *selectedView_ = nullptr;
   bool tracksSelection_ = false;
@@ -446,5 +498,6 @@ class CView {
   const SkBitmap *image_ = nullptr;
   INT32 imageWidth_ = 0;
   INT32 imageHeight_ = 0;
+  float colorMatrix_[kColorMatrixSize] = {};
   INT32 refCount_ = 1;
 };

@@ -15,6 +15,7 @@
 // every change over them.
 #include "SkBitmap.h"
 #include "SkCanvas.h"
+#include "SkColorFilter.h"
 #include "SkPaint.h"
 #include "SkRegion.h"
 #include "ui/runtime/views/box_blur.h"
@@ -70,10 +71,10 @@ class CViewComposer {
     }
     if (view->cached_) {
       if (!view->flattenedValid_ && !hidden) Flatten(view);
-      if (view->flattenedBitmap_ != nullptr && !hidden) DrawBitmap(view, *view->flattenedBitmap_, alpha);
+      if (view->flattenedBitmap_ != nullptr && !hidden) DrawBitmap(view, *view->flattenedBitmap_, alpha, false);
     } else {
       if (view->cacheSurface_ != nullptr && view->cacheSurface_->HasPixels() && !hidden)
-        DrawBitmap(view, view->cacheSurface_->Bitmap(), alpha);
+        DrawBitmap(view, view->cacheSurface_->Bitmap(), alpha, view->colorMatrixEnabled_);
       for (CView *child = view->firstChild_; child != nullptr; child = child->nextSibling_) Draw(child, clip, alpha);
     }
     canvas_->restore();
@@ -97,8 +98,8 @@ class CViewComposer {
     if (view->clipChildren_) visible = visible.Intersect(bounds);
     if (view->cached_) return;
     const CSurface *surface = view->cacheSurface_;
-    if (upright && alpha == kOpaque && surface != nullptr && surface->HasPixels() && surface->Bitmap().isOpaque() &&
-        surface->Width() == view->width_ && surface->Height() == view->height_ &&
+    if (upright && alpha == kOpaque && !view->colorMatrixEnabled_ && surface != nullptr && surface->HasPixels() &&
+        surface->Bitmap().isOpaque() && surface->Width() == view->width_ && surface->Height() == view->height_ &&
         Covers(bounds.Intersect(visible), area))
       cover_ = number;
     for (CView *child = view->firstChild_; child != nullptr; child = child->nextSibling_)
@@ -113,15 +114,16 @@ class CViewComposer {
     return SkRect::MakeLTRB(r.Left - offsetX_, r.Top - offsetY_, r.Right - offsetX_, r.Bottom - offsetY_);
   }
 
-  void DrawBitmap(const CView *view, const SkBitmap &bitmap, UINT32 alpha) {
+  void DrawBitmap(const CView *view, const SkBitmap &bitmap, UINT32 alpha, bool colorMatrix) {
     const SkScalar x = static_cast<SkScalar>(view->absX_ - offsetX_);
     const SkScalar y = static_cast<SkScalar>(view->absY_ - offsetY_);
-    if (alpha == 255) {
+    if (alpha == 255 && !colorMatrix) {
       canvas_->drawBitmap(bitmap, x, y, nullptr);
       return;
     }
     SkPaint paint;
     paint.setColor(alpha << 24);
+    if (colorMatrix) paint.setColorFilter(SkColorFilter::MakeMatrixFilterRowMajor255(view->colorMatrix_));
     canvas_->drawBitmap(bitmap, x, y, &paint);
   }
 

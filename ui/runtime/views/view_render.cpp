@@ -37,6 +37,7 @@ void CView::RenderCache() {
     if (!keepCacheContents_ && !solid) cacheSurface_->Erase(0);
     SkCanvas *canvas = cacheSurface_->Canvas();
     canvas->save();
+    if (scale_ != 1.0f) canvas->scale(scale_, scale_);
     if (backgroundColor_ != 0) {
       SkPaint paint;
       paint.setColor(backgroundColor_);

@@ -53,6 +53,21 @@ enum class HelpLine : UINT32 {
 constexpr UINT8 kGeneralHelpBoxType = 0x11;  // Ok, lines left-aligned
 constexpr UINT32 kExitClickKind = 1;
 
+// The page's object, given to slot only once it is built: a failure
+// leaves slot as it was.
+EFI_STATUS CreatePageObject(const PageInfo *page, PageObject *&slot) {
+  PageObject *object = nullptr;
+  EFI_STATUS status = CreateObject(&object);
+  if (EFI_ERROR(status)) return status;
+  status = object->Initialize(page);
+  if (EFI_ERROR(status)) {
+    DestroyObject(object);
+    return status;
+  }
+  slot = object;
+  return EFI_SUCCESS;
+}
+
 bool IsLockKey(const KeyRecord &key) {
   UINT32 code = 0;
   CopyMem(&code, &key.PassThrough[kEfiKeyOffset], sizeof(code));
@@ -113,16 +128,7 @@ EFI_STATUS ApplicationObject::RebuildPage(UINT32 index) {
   if (EFI_ERROR(GetPageInfo(index, &page)) || page == nullptr) return EFI_NOT_FOUND;
   DestroyObject(pages_[index]);
   pages_[index] = nullptr;
-  PageObject *object = nullptr;
-  EFI_STATUS status = CreateObject(&object);
-  if (EFI_ERROR(status)) return status;
-  status = object->Initialize(page);
-  if (EFI_ERROR(status)) {
-    DestroyObject(object);
-    return status;
-  }
-  pages_[index] = object;
-  return EFI_SUCCESS;
+  return CreatePageObject(page, pages_[index]);
 }
 
 EFI_STATUS ApplicationObject::Initialize(const void *) {
@@ -164,16 +170,7 @@ EFI_STATUS ApplicationObject::AddPage(const PageInfo *page) {
   // The root page has no handle of its own; it shows the exit entries.
   const bool root = page != nullptr && page->PageIndex == 0 && pageCount_ == 1;
   if (page == nullptr || (page->HiiHandle == 0 && !root)) return EFI_SUCCESS;
-  PageObject *object = nullptr;
-  EFI_STATUS status = CreateObject(&object);
-  if (EFI_ERROR(status)) return status;
-  status = object->Initialize(page);
-  if (EFI_ERROR(status)) {
-    DestroyObject(object);
-    return status;
-  }
-  pages_[pageCount_ - 1] = object;
-  return EFI_SUCCESS;
+  return CreatePageObject(page, pages_[pageCount_ - 1]);
 }
 
 void ApplicationObject::SetCurrentPage(UINT32 index) {

@@ -8,7 +8,7 @@ namespace {
 constexpr UINT32 kDefaultBandColour = 0xFFFFFFFF;
 }
 
-CDivider::CDivider(CView *parentView) : CWidget(parentView) {
+CDivider::CDivider(CView *parentView) : CInertWidget(parentView) {
   painter_ = new CDividerController(contentView_, DividerStyle::Bar, DividerOrientation::Horizontal);
   painter_->Release();
 }

@@ -3,20 +3,14 @@
 // when none is given). It takes no input of its own.
 #pragma once
 
-#include "ui/widgets/widget.h"
+#include "ui/widgets/inert_widget.h"
 
 class CDividerController;
 
-class CDivider : public CWidget {
+class CDivider : public CInertWidget {
  public:
   explicit CDivider(CView *parentView);
 
-  void OnHover(INT32 x, INT32 y, UINT32 state, CView *target) override { CControl::OnHover(x, y, state, target); }
-  void OnLeave(INT32 x, INT32 y, UINT32 state, CView *target) override { CControl::OnLeave(x, y, state, target); }
-  void OnFocus() override { CControl::OnFocus(); }
-  void OnBlur() override { CControl::OnBlur(); }
-  bool OnKey(UINT32 action) override { return CControl::OnKey(action); }
-  void OnClick(INT32 x, INT32 y, UINT32 state, CView *target) override {}
   void OnXChanged() override;
   void OnYChanged() override;
   void OnWidthChanged() override;

@@ -9,7 +9,7 @@ namespace {
 constexpr INT32 kBarInset = 1;
 }  // namespace
 
-CProgressBar::CProgressBar(CView *parentView) : CWidget(parentView) {
+CProgressBar::CProgressBar(CView *parentView) : CInertWidget(parentView) {
   bar_ = new CView(contentView_);
   contentView_->OnChildAdded(bar_);
   bar_->SetX(kBarInset);

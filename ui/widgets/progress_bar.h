@@ -5,18 +5,12 @@
 #pragma once
 
 #include "resources/theme/theme.h"
-#include "ui/widgets/widget.h"
+#include "ui/widgets/inert_widget.h"
 
-class CProgressBar : public CWidget {
+class CProgressBar : public CInertWidget {
  public:
   explicit CProgressBar(CView *parentView);
 
-  void OnHover(INT32 x, INT32 y, UINT32 state, CView *target) override { CControl::OnHover(x, y, state, target); }
-  void OnLeave(INT32 x, INT32 y, UINT32 state, CView *target) override { CControl::OnLeave(x, y, state, target); }
-  void OnFocus() override { CControl::OnFocus(); }
-  void OnBlur() override { CControl::OnBlur(); }
-  bool OnKey(UINT32 action) override { return CControl::OnKey(action); }
-  void OnClick(INT32 x, INT32 y, UINT32 state, CView *target) override {}
   void OnWidthChanged() override;
   void OnHeightChanged() override;
   void ApplyProperties(const PropertyRecord *list) override;

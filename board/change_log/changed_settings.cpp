@@ -1,5 +1,6 @@
 #include "board/change_log/changed_settings.h"
 
+#include "board/advanced_mode/tool_forms.h"
 #include "board/change_log/entry_text.h"
 #include "engine/core/cached_values.h"
 #include "engine/core/setup_engine_entry.h"
@@ -17,18 +18,16 @@
 
 namespace {
 
-// Forms of the board's formset that the frame shows as tools of its own
-// (favourites, information, boot and exit pages), whose rows are not
-// settings of the user.
-constexpr UINT16 kToolForms[] = {10087, 10004, 10072, 10558, 10037, 10029, 10026,
-                                 10027, 10028, 10031, 10032, 10457, 10040};
+// Forms beside the frame's tools whose rows the summary passes over too.
+constexpr EFI_FORM_ID kNotSummarised[] = {setup_form::kWideText, setup_form::kSlots, 10457, 10040};
 // NUMERIC flags: the display in bits 4-5.
 constexpr UINT8 kNumericDisplayMask = 0x30;
 constexpr UINT32 kMaxNumberWidth = sizeof(UINT64);
 
 bool IsToolForm(UINT16 formId) {
-  for (UINT16 tool : kToolForms) {
-    if (tool == formId) return true;
+  if (IsFrameToolForm(formId)) return true;
+  for (EFI_FORM_ID form : kNotSummarised) {
+    if (form == formId) return true;
   }
   return false;
 }

@@ -1,15 +1,12 @@
 #include "board/favourites/form_tree.h"
 
-#include "board/advanced_mode/advanced_ids.h"
+#include "board/advanced_mode/tool_forms.h"
 #include "engine/forms/questions/condition_queries.h"
 #include "engine/forms/special/special_variables.h"
 #include "ui/runtime/setup/page_lookup.h"
 
 namespace {
 
-// Forms a link may name without its page being listed below it.
-constexpr UINT16 kNoTreeForms[] = {0,    advanced_form::kEngineering, 10029, 10026, 10027, 10028, 10037, 10072, 10031,
-                                   10032};
 // A control the page hides for good compares against this.
 constexpr UINT16 kNeverShown = 0xFFFF;
 
@@ -21,11 +18,8 @@ bool Listed(const ControlInfo &control) {
   return GetConditionCompareValue(control, nullptr) != kNeverShown;
 }
 
-bool OpensBelow(UINT16 formId) {
-  for (UINT16 form : kNoTreeForms)
-    if (form == formId) return false;
-  return true;
-}
+// A link to no form or to a tool of the frame lists no page below it.
+bool OpensBelow(UINT16 formId) { return formId != 0 && !IsFrameToolForm(formId); }
 
 void AddPage(UINT16 pageIndex, UINT32 depth, std::vector<UINT16> &path, std::vector<FormTreeEntry> &tree) {
   PageInfo *page = FindPageById(pageIndex);

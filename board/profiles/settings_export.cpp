@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "board/advanced_mode/tool_forms.h"
 #include "board/change_log/entry_text.h"
 #include "engine/core/cached_values.h"
 #include "engine/forms/hii_strings.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-// Forms of the board's formset that hold tools and pages of the frame,
-// not settings.
-constexpr UINT16 kToolForms[] = {10087, 10004, 10072, 10558, 10037, 10029, 10026, 10027, 10028, 10031, 10032};
 // NUMERIC flags: the display in bits 4-5.
 constexpr UINT8 kNumericDisplayMask = 0x30;
 constexpr UINT32 kMaxNumberWidth = sizeof(UINT64);
@@ -37,8 +35,8 @@ constexpr CHAR16 kLineFormat[] = u"%s [%s]";
 
 bool Exported(const PageInfo &page) {
   if (!page.HasHandle() || page.FormId == 0 || (page.Flags & page_flags::kDynamicTop) != 0) return false;
-  for (UINT16 form : kToolForms)
-    if (form == page.FormId) return false;
+  if (IsFrameToolForm(page.FormId) || page.FormId == setup_form::kWideText || page.FormId == setup_form::kSlots)
+    return false;
   return IsBoardSetupPage(page);
 }
 

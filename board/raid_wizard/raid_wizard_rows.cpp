@@ -22,7 +22,6 @@ using S = EngineString;
 using wizard_rows::Button;
 using wizard_rows::Container;
 using wizard_rows::Join;
-using wizard_rows::kLeafRow;
 using wizard_rows::Label;
 using wizard_rows::Leaf;
 using wizard_rows::Rows;

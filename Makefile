@@ -27,8 +27,9 @@ test: host image
 run: image
 	$(PYTHON) tools/vm/foyer_vm.py run
 
-# Formatting, the direction of includes between the folders, then clang-tidy
-# over the tree's own sources (not the fetched dependencies or build/).
+# Formatting, the direction of includes between the folders, one definition
+# for each inline variable of the headers, then clang-tidy over the tree's
+# own sources (not the fetched dependencies or build/).
 # make lint, which CI runs, leaves out the clang static analyser: it more
 # than doubles the run (most of all over the tests, whose assertion macros
 # it walks path by path). make lint-deep runs every check of .clang-tidy.
@@ -40,6 +41,7 @@ TIDY_CHECKS_lint-deep =
 lint lint-deep: host
 	clang-format --dry-run -Werror $(SOURCES)
 	$(PYTHON) tools/lint/check_layers.py
+	$(PYTHON) tools/lint/check_one_definition.py
 	run-clang-tidy -quiet -j$(TIDY_JOBS) -p build/host $(TIDY_CHECKS_$@) -header-filter='$(TIDY_SCOPE)' '$(TIDY_SCOPE).*\.cpp$$'
 
 # Measurements, optimised and without sanitizers; the summary is out/bench.json,

@@ -6,6 +6,7 @@
 #include "board/sample_page/sample_row.h"
 #include "engine/core/util/debug.h"
 #include "platform/services.h"
+#include "platform/uefi/types.h"
 #include "ui/runtime/loop/event_loop.h"
 #include "ui/runtime/redraw/redraw_manager.h"
 #include "ui/runtime/setup_main/setup_content.h"
@@ -14,6 +15,9 @@
 
 namespace {
 
+// {B3F1D6A2-5C47-4E8B-9A1D-6E2F0C7B4D19}, under which the machine tests
+// write the variable.
+constexpr EFI_GUID kSamplePageGuid = {0xB3F1D6A2, 0x5C47, 0x4E8B, {0x9A, 0x1D, 0x6E, 0x2F, 0x0C, 0x7B, 0x4D, 0x19}};
 constexpr CHAR16 kSamplePageVariable[] = u"FoyerSamplePage";
 
 constexpr UINT32 kPageColour = 0xFF0F1318;
@@ -101,6 +105,6 @@ void OpenSamplePageWhenAsked() {
   UINT8 value = 0;
   UINTN size = sizeof(value);
   const EFI_STATUS status =
-      gRT->GetVariable(const_cast<CHAR16 *>(kSamplePageVariable), &kBoardVariableGuid, nullptr, &size, &value);
+      gRT->GetVariable(const_cast<CHAR16 *>(kSamplePageVariable), &kSamplePageGuid, nullptr, &size, &value);
   if (status == EFI_SUCCESS || status == EFI_BUFFER_TOO_SMALL) SetSetupContent(&gSamplePage);
 }

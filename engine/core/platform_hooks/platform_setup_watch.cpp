@@ -32,7 +32,7 @@ void TakeSnapshot(const Generation &generation, Snapshot &snapshot) {
   const UINT32 count = SetupVariableCount();
   for (UINT32 index = 0; index < count; ++index) {
     const VariableInfo *record = SetupVariableInfo(index);
-    if (record == nullptr || !(record->VendorGuid == kPlatformSetupGuid)) continue;
+    if (record == nullptr || !(record->VendorGuid == kAmdSetupGuid)) continue;
     UINT64 size = 0;
     PoolPtr<UINT8> copy(CopyCachedVariable(index, &size));
     if (!copy) continue;
@@ -54,11 +54,11 @@ void CheckReset(const Generation &generation, const Snapshot &snapshot) {
   PoolPtr<UINT8> stored = PoolPtr<UINT8>::Allocate(generation.Size);
   if (!stored) return;
   UINTN size = generation.Size;
-  if (EFI_ERROR(gRT->GetVariable(kPlatformSetupName, &kPlatformSetupGuid, nullptr, &size, stored.get())) ||
+  if (EFI_ERROR(gRT->GetVariable(kAmdSetupName, &kAmdSetupGuid, nullptr, &size, stored.get())) ||
       size <= generation.EnabledOffset)
     return;
   if (!Changed(generation, snapshot, stored.get())) return;
-  gRT->ResetSystem(static_cast<EFI_RESET_TYPE>(kPlatformSetupResetType), EFI_SUCCESS, 0, nullptr);
+  gRT->ResetSystem(static_cast<EFI_RESET_TYPE>(kAmdSetupResetType), EFI_SUCCESS, 0, nullptr);
 }
 
 }  // namespace

@@ -6,17 +6,17 @@
 
 #include "platform/uefi/types.h"
 
-inline constexpr EFI_GUID kPlatformSetupGuid = {
+inline constexpr EFI_GUID kAmdSetupGuid = {
     0x3A997502, 0x647A, 0x4C82, {0x99, 0x8E, 0x52, 0xEF, 0x94, 0x86, 0xA2, 0x47}};
-inline constexpr CHAR16 kPlatformSetupName[] = u"AmdSetup";
+inline constexpr CHAR16 kAmdSetupName[] = u"AmdSetup";
 // The reset type that makes the platform apply the changed bytes.
-inline constexpr UINT32 kPlatformSetupResetType = 0x80;
+inline constexpr UINT32 kAmdSetupResetType = 0x80;
 
 // After the setup pages are loaded.
 void SnapshotAmdSetupA();
 void SnapshotAmdSetupB();
 // Right before setup resets the platform: a ResetSystem of
-// kPlatformSetupResetType when the watched bytes changed, else nothing.
+// kAmdSetupResetType when the watched bytes changed, else nothing.
 void CheckAmdSetupResetA();
 void CheckAmdSetupResetB();
 // Forgets both snapshots.

@@ -51,8 +51,8 @@ class PlatformSetupWatch : public UtilMachineTest {
     VariableInfo records[2] = {};
     records[0].VendorGuid = kOtherGuid;
     std::memcpy(records[0].Name, u"Setup", sizeof(u"Setup"));
-    records[1].VendorGuid = kPlatformSetupGuid;
-    std::memcpy(records[1].Name, kPlatformSetupName, sizeof(kPlatformSetupName));
+    records[1].VendorGuid = kAmdSetupGuid;
+    std::memcpy(records[1].Name, kAmdSetupName, sizeof(kAmdSetupName));
     for (VariableInfo &record : records) {
       record.Attributes = kStored;
       record.Flags = variable_flags::kEfiVariable;
@@ -67,14 +67,14 @@ class PlatformSetupWatch : public UtilMachineTest {
     value_.assign(layout.Size, 0);
     value_[layout.Watched] = 3;
     Machine().GetStore()->Set(u"Setup", kOtherGuid, kStored, std::vector<UINT8>(8, 0));
-    Machine().GetStore()->Set(kPlatformSetupName, kPlatformSetupGuid, kStored, value_);
+    Machine().GetStore()->Set(kAmdSetupName, kAmdSetupGuid, kStored, value_);
     ASSERT_EQ(InitVariableCache(gVariableCache, nullptr), EFI_SUCCESS);
   }
   // What a save in setup left in storage.
   void Save(UINTN offset, UINT8 value) {
     std::vector<UINT8> saved = value_;
     saved[offset] = value;
-    Machine().GetStore()->Set(kPlatformSetupName, kPlatformSetupGuid, kStored, saved);
+    Machine().GetStore()->Set(kAmdSetupName, kAmdSetupGuid, kStored, saved);
   }
   std::optional<EFI_RESET_TYPE> ExitReset(void (*check)()) {
     try {
@@ -118,7 +118,7 @@ TEST_F(PlatformSetupWatch, AChangedWatchedByteResetsThroughThePlatformOnItsGener
       Save(c.Offset, c.Value);
       const std::optional<EFI_RESET_TYPE> reset = ExitReset(step.Check);
       EXPECT_EQ(reset.has_value(), c.Resets) << g.Name << ": " << c.What;
-      if (reset) EXPECT_EQ(static_cast<UINT32>(*reset), kPlatformSetupResetType) << g.Name << ": " << c.What;
+      if (reset) EXPECT_EQ(static_cast<UINT32>(*reset), kAmdSetupResetType) << g.Name << ": " << c.What;
       ForgetAmdSetupSnapshots();
       FreeVariableCache(gVariableCache);
       FreeNvramSnapshot();

@@ -78,7 +78,7 @@ function(foyer_resource_tests)
   if(NOT FOYER_HOST)
     return()
   endif()
-  foreach(test_name strings fonts setup_data build_settings generated_headers)
+  foreach(test_name strings fonts setup_data build_settings generated_headers one_definition)
     add_test(NAME tools.${test_name}
              COMMAND ${FOYER_PYTHON} -m unittest -v test_${test_name}
              WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/tools)

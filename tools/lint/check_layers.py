@@ -7,10 +7,11 @@ the one road from a stand-in firmware module into the driver's folders.
 Prints each fault as file:line and exits 1 when there is one.
 """
 
-import pathlib
 import re
 import subprocess
 import sys
+
+from fault_report import report
 
 LAYERS = {
     "platform": set(),
@@ -53,13 +54,5 @@ def faults(root):
             yield f"{name}:{number}: {layer}/ must not include {target}"
 
 
-def main():
-    root = pathlib.Path(__file__).resolve().parents[2]
-    found = list(faults(root))
-    for fault in found:
-        print(fault)
-    return 1 if found else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(report(faults))

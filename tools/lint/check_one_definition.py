@@ -9,10 +9,11 @@ defined with its files and exits 1 when there is one.
 """
 
 import collections
-import pathlib
 import re
 import subprocess
 import sys
+
+from fault_report import report
 
 FOLDERS = ("platform", "engine", "ui", "board", "update", "reference_board", "resources")
 
@@ -61,13 +62,5 @@ def faults(root):
             yield f"{qualified} is defined in {', '.join(sorted(files))}"
 
 
-def main():
-    root = pathlib.Path(__file__).resolve().parents[2]
-    found = list(faults(root))
-    for fault in found:
-        print(fault)
-    return 1 if found else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(report(faults))

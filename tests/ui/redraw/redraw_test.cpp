@@ -203,6 +203,7 @@ TEST_F(Redraw, TheComposeAfterADriversTextPopUpPutsTheWholeScreenBack) {
   StartConsoleWatch();
   StartConsoleWatch();  // once is enough
   ASSERT_NE(gST->ConOut, console);
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *watch = gST->ConOut;
   TextPopUp(Machine(), u"Keep the fruit?");
   Turn();
   EXPECT_EQ(DifferencesFromAFullRepaint(), 0u) << "the pop-up's cells stayed";
@@ -220,6 +221,10 @@ TEST_F(Redraw, TheComposeAfterADriversTextPopUpPutsTheWholeScreenBack) {
   TextPopUp(Machine(), u"And now?");
   Turn();
   EXPECT_GT(DifferencesFromAFullRepaint(), 0u);
+
+  // A driver that kept the watch from the run still reaches the console.
+  EXPECT_EQ(watch->OutputString(watch, reinterpret_cast<const CHAR16 *>(u"Late line")), EFI_SUCCESS);
+  EXPECT_NE(Machine().ConsoleText().find(u"Late line"), std::u16string::npos);
 }
 
 }  // namespace

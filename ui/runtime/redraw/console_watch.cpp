@@ -70,6 +70,7 @@ void StartConsoleWatch() {
 
 void StopConsoleWatch() {
   if (gST == nullptr || gST->ConOut != &gWatch.Protocol) return;
+  // The console stays behind the watch: a driver that kept the watch's
+  // protocol from the run still reaches it.
   SetConsoleOut(gWatch.Console);
-  gWatch.Console = nullptr;
 }

@@ -239,6 +239,14 @@ OFFERED = "Foyer: network page offers"
 DOWNLOADED = "Foyer: download "
 WROTE = "Foyer: flash tool wrote the image, resetting"
 FAILED_SETUP = "Foyer: network page message 1"
+# The platform's DHCP client gathers offers for some seconds before it asks
+# for one, close to the page's limit: on a loaded machine the lease may come
+# just after it, and the page says the connection failed. The tests connect
+# again then, as a person would.
+DHCP_TIMED_OUT = "DHCP time out in 5s"
+DHCP_LEASED = "\nDHCP("
+CONNECTION_FAILED = "Foyer: network page message 0:"
+DHCP_ATTEMPTS = 3
 CONSOLE = "Foyer: console complete"
 VIA_INTERNET = (640, 382)  # the update-method pop-up's button, 1024 x 768
 CAPSULES = os.path.join(OUT, "capsules")
@@ -340,6 +348,37 @@ class FromTheFlashTool(InternetUpdate):
         raise NotImplementedError
 
     @classmethod
+    def connect_by_dhcp(cls):
+        """DHCP and Connect, and both again after a lease that came too
+        late, until one comes in time."""
+        vm = cls.vm
+        for attempt in range(1, DHCP_ATTEMPTS + 1):
+            if attempt > 1:
+                opened = vm.trace().count(PAGE_OPENED)
+                cls.key("ret")  # OK on the message: back on the flash page
+                time.sleep(PAUSE)
+                cls.key("ret")  # whose Internet button opens the page again
+                deadline = time.monotonic() + 30
+                while vm.trace().count(PAGE_OPENED) <= opened:
+                    if time.monotonic() > deadline:
+                        raise AssertionError("the network page did not open again")
+                    time.sleep(0.5)
+                time.sleep(PAUSE)
+            cls.key("ret")  # DHCP selected
+            cls.key("ret")  # and connected
+            deadline = time.monotonic() + 60
+            while True:
+                trace = vm.trace()
+                if DHCP_LEASED in trace:  # only a lease traces it
+                    return
+                if trace.count(DHCP_TIMED_OUT) >= attempt and trace.count(CONNECTION_FAILED) >= attempt:
+                    break
+                if time.monotonic() > deadline:
+                    raise AssertionError(f"DHCP did not end: {trace[-2000:]}")
+                time.sleep(0.5)
+            time.sleep(PAUSE)
+
+    @classmethod
     def _drive(cls):
         vm = cls.vm
         cls.open_network_page(pictures=True)
@@ -402,8 +441,7 @@ class FromTheFlashToolByDhcp(FromTheFlashTool, unittest.TestCase):
 
     @classmethod
     def connect(cls):
-        cls.key("ret")  # DHCP selected
-        cls.key("ret")  # and connected
+        cls.connect_by_dhcp()
 
 
 class FromTheFlashToolByFixedAddress(FromTheFlashTool, unittest.TestCase):
@@ -519,8 +557,7 @@ class FromTheFlashToolMessage(FromTheFlashTool):
     def _drive(cls):
         vm = cls.vm
         cls.open_network_page()
-        cls.key("ret")  # DHCP selected
-        cls.key("ret")  # and connected
+        cls.connect_by_dhcp()
         cls.shown = vm.wait_for_trace(f"Foyer: network page message {cls.message}:", 120)
         time.sleep(PAUSE)
         cls.screen_after = cls.shot("message")

@@ -20,6 +20,11 @@ namespace {
 constexpr CHAR16 kSeparator = u' ';
 constexpr UINTN kWordSize = 24;
 constexpr UINTN kAddressWords = 4;
+// The platform's DHCP client gathers offers for some seconds before it
+// asks for one, close to the cable client's limit: on a loaded machine the
+// lease may come just after it. The probe connects again then, as a
+// person would press Connect again.
+constexpr UINTN kDhcpAttempts = 3;
 
 using board::Report;
 
@@ -112,7 +117,9 @@ EFI_STATUS Run(EFI_HANDLE image) {
   if (type == ConnectionType::Dhcp) {
     gConnectionType = type;
     InstallNetworkProtocols();
-    if (!EFI_ERROR(ConnectNetwork())) CheckUpdateIndex();
+    EFI_STATUS status = EFI_TIMEOUT;
+    for (UINTN attempt = 0; attempt < kDhcpAttempts && status == EFI_TIMEOUT; ++attempt) status = ConnectNetwork();
+    if (!EFI_ERROR(status)) CheckUpdateIndex();
   } else if (type == ConnectionType::FixedIp) {
     gConnectionType = type;
     ConnectWithEnteredSettings(nullptr, nullptr, 0, nullptr);

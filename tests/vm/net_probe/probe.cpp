@@ -19,6 +19,7 @@ namespace {
 // connection closed.
 constexpr UINTN kIdleMicroseconds = 4'000'000;
 constexpr UINTN kUrlPathSize = 256;
+constexpr UINTN kDhcpAttempts = 3;
 
 char kAliasName[] = "updates.foyer.test";
 char kHostName[] = "server.foyer.test";
@@ -100,9 +101,15 @@ EFI_STATUS Run() {
   status = FirstHandle(status, count, handles, &nic);
   if (EFI_ERROR(status)) return Failed("adapter list", status);
 
+  // The platform's DHCP client gathers offers for some seconds before it
+  // asks for one, close to the cable client's limit: on a loaded machine
+  // the lease may come just after it, and the probe asks again.
   IpInfo lease;
-  status = gKelmCableProtocol.Start(&gKelmCableProtocol, nic, &lease);
-  Report("probe: client lease %r", status);
+  status = EFI_TIMEOUT;
+  for (UINTN attempt = 0; attempt < kDhcpAttempts && status == EFI_TIMEOUT; ++attempt) {
+    status = gKelmCableProtocol.Start(&gKelmCableProtocol, nic, &lease);
+    Report("probe: client lease %r", status);
+  }
   if (EFI_ERROR(status)) return Failed("lease", status);
   const UINT8 *s = lease.StationAddress.Addr;
   Report("probe: lease %d.%d.%d.%d routes %d", s[0], s[1], s[2], s[3], static_cast<int>(lease.RouteTableSize));

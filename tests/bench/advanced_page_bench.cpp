@@ -2,9 +2,9 @@
 // own forms loaded as at a real entry: a full recompose of the page, Down
 // from row to row (from the key to the last pixel of its frame), and turns
 // in which nothing changes. Each sends what it sends through the machine's
-// screen, which copies every pixel into its frame. Times are medians, and
-// "copies" are times over the median time of one copy of a whole frame
-// taken beside them.
+// screen, which copies every pixel into its frame. Times are medians (a
+// row's Down the fastest of its passes), and "copies" are times over the
+// median time of one copy of a whole frame taken beside them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,7 +19,8 @@
 namespace {
 
 constexpr int kRepaints = 30;
-constexpr int kFocusMoves = 12;
+constexpr size_t kFocusMoves = 12;
+constexpr int kFocusPasses = 3;
 constexpr int kIdleTurns = 100;
 
 double Median(std::vector<double> values) {
@@ -91,17 +92,31 @@ void MeasureAdvancedPage(BenchResults &results, std::string &error) {
       error = "Down did not enter the page";
       return;
     }
+    // Each row is left by Down in a few passes, back to the first row by
+    // Up between them; a row's time is its fastest, as the copy's is.
     std::vector<double> moves;
     UINT64 mostPixels = 0;
-    for (int i = 0; i < kFocusMoves; ++i) {
-      copies.Time();
-      if (!s.Measure([&] { s.Key(SCAN_DOWN); }, &change)) {
-        error = "the page never settled after Down";
-        return;
+    for (int pass = 0; pass < kFocusPasses; ++pass) {
+      for (size_t i = 0; pass > 0 && i < moves.size(); ++i) {
+        if (!s.Measure([&] { s.Key(SCAN_UP); }, &change)) {
+          error = "the page never settled after Up";
+          return;
+        }
       }
-      if (change.Pixels == 0) break;  // the last row
-      moves.push_back(change.Microseconds);
-      mostPixels = std::max(mostPixels, change.Pixels);
+      for (size_t i = 0; i < kFocusMoves; ++i) {
+        copies.Time();
+        if (!s.Measure([&] { s.Key(SCAN_DOWN); }, &change)) {
+          error = "the page never settled after Down";
+          return;
+        }
+        if (change.Pixels == 0) break;  // the last row
+        if (pass == 0) {
+          moves.push_back(change.Microseconds);
+        } else if (i < moves.size()) {
+          moves[i] = std::min(moves[i], change.Microseconds);
+        }
+        mostPixels = std::max(mostPixels, change.Pixels);
+      }
     }
     if (moves.empty()) {
       error = "Down moved nothing on the page";

@@ -45,8 +45,18 @@ void CSurface::Erase(UINT32 argb) {
 }
 
 bool CSurface::IsBlank() const {
+  if (pixels_ == nullptr) return true;
   const UINTN count = static_cast<UINTN>(width_) * static_cast<UINTN>(height_);
-  for (UINTN i = 0; pixels_ != nullptr && i < count; ++i) {
+  // Whole blocks are tested at once: a loop without an early way out is
+  // one the compiler can widen.
+  constexpr UINTN kBlock = 64;
+  UINTN i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    UINT32 any = 0;
+    for (UINTN j = 0; j < kBlock; ++j) any |= pixels_[i + j];
+    if (any != 0) return false;
+  }
+  for (; i < count; ++i) {
     if (pixels_[i] != 0) return false;
   }
   return true;

@@ -28,13 +28,15 @@ SkRect ImageBounds(INT32 imageWidth, INT32 imageHeight, INT32 width, INT32 heigh
 void CView::RenderCache() {
   if (IsOffScreen()) return;
   if (dirty_ && hasContent_) {
-    if (cacheSurface_ == nullptr) cacheSurface_ = new CSurface(width_, height_);
+    // A new surface starts transparent.
+    const bool fresh = cacheSurface_ == nullptr;
+    if (fresh) cacheSurface_ = new CSurface(width_, height_);
     // A solid background fills every pixel and the drawing over it only
     // blends, so the surface stays opaque: the compose then copies it
     // instead of blending it pixel by pixel, and nothing needs erasing.
     const bool solid = (backgroundColor_ >> kAlphaShift) == kOpaqueAlpha;
     cacheSurface_->SetOpaque(opaque_ || solid);
-    if (!keepCacheContents_ && !solid) cacheSurface_->Erase(0);
+    if (!keepCacheContents_ && !solid && !fresh) cacheSurface_->Erase(0);
     SkCanvas *canvas = cacheSurface_->Canvas();
     canvas->save();
     if (scale_ != 1.0f) canvas->scale(scale_, scale_);

@@ -37,16 +37,22 @@ def outline(points):
     return pen.glyph()
 
 
-def write_face(path):
-    names = [".notdef"] + [f"g{ord(c):04X}" for c in FACE_CHARACTERS]
-    builder = FontBuilder(1000, isTTF=True)
+def write_face(path, quote_advance=None, units=1000):
+    """The fixture face; with quote_advance it also draws "’", a small
+    triangle of that advance."""
+    characters = FACE_CHARACTERS + (["’"] if quote_advance is not None else [])
+    names = [".notdef"] + [f"g{ord(c):04X}" for c in characters]
+    builder = FontBuilder(units, isTTF=True)
     builder.setupGlyphOrder(names)
-    builder.setupCharacterMap({ord(c): f"g{ord(c):04X}" for c in FACE_CHARACTERS})
+    builder.setupCharacterMap({ord(c): f"g{ord(c):04X}" for c in characters})
     glyphs = {name: outline([(0, 0), (0, 500), (400, 0)]) for name in names}
     glyphs[f"g{ord(BAR):04X}"] = outline([(0, 250), (0, 400), (1000, 400), (1000, 250)])
-    builder.setupGlyf(glyphs)
     metrics = {name: (500, 0) for name in names}
     metrics[f"g{ord(BAR):04X}"] = (1000, 0)
+    if quote_advance is not None:
+        glyphs["g2019"] = outline([(20, 500), (60, 700), (100, 500)])
+        metrics["g2019"] = (quote_advance, 20)
+    builder.setupGlyf(glyphs)
     builder.setupHorizontalMetrics(metrics)
     builder.setupHorizontalHeader(ascent=800, descent=-200)
     builder.setupNameTable({"familyName": "Fixture", "styleName": "Regular"})
@@ -89,6 +95,25 @@ class SetupFace(unittest.TestCase):
         cmap = TTFont(str(self.out)).getBestCmap()
         for c in "Enregistr%d Réglages":
             self.assertIn(ord(c), cmap, c)
+
+    def test_the_single_quotes_come_from_the_latin_face(self):
+        (self.engine / "en-US.strings").write_text('1 LANGUAGE_NAME "English"\n2 HELP "fan\\u2019s"\n',
+                                                   encoding="utf-8")
+        write_face(self.face, quote_advance=1000)
+        latin = self.folder / "latin.ttf"
+        write_face(latin, quote_advance=230)
+        status, errors = self.run_tool("--latin-quotes", str(latin))
+        self.assertEqual((status, errors), (0, ""))
+        cut = TTFont(str(self.out))
+        name = cut.getBestCmap()[0x2019]
+        self.assertEqual(cut["hmtx"][name], (230, 20))
+        self.assertEqual(cut["hmtx"][cut.getBestCmap()[ord(BAR)]], (1000, 0), "the rest stays")
+
+        write_face(latin, quote_advance=230, units=2048)
+        status, errors = self.run_tool("--latin-quotes", str(latin))
+        self.assertEqual(status, 1)
+        self.assertIn("2048 units per em", errors)
+        self.assertFalse(self.out.exists())
 
     def test_a_character_the_face_lacks_stops_the_build_naming_file_and_string(self):
         package = self.folder / "board.hpk"

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Cuts the setup's font files out of the full faces.
 
-    make_font.py setup   FACE.ttc OUT.ttf --strings DIR... [--package FILE...]
-    make_font.py compact FACE.ttc OUT.ttf
+    make_font.py setup   FACE.ttc OUT.ttf --strings DIR... [--package FILE...] [--latin-quotes FACE.ttf]
+    make_font.py compact FACE.ttc OUT.ttf [--latin-quotes FACE.ttf]
 
 "setup" keeps every character of the driver's strings in all languages and
 the common characters of each script they are written in: Latin with its
@@ -22,6 +22,12 @@ file and the string.
 monitor figures and other texts that never hold CJK characters.
 
 Face 0 of the collection is taken; hinting is dropped to keep it small.
+
+A CJK face draws the single quotation marks full width, which in a Latin
+word ("fan’s") leaves a gap as wide as an ideograph. With
+--latin-quotes the cut face takes the outlines and advances of those marks
+from the given Latin face, which must have the same units per em. The
+double marks stay as the face has them: Chinese texts use them.
 """
 
 import argparse
@@ -50,6 +56,10 @@ SIBT_SKIP2 = 0x21
 SIBT_SKIP1 = 0x22
 # Below the space every character is a control that is never drawn.
 FIRST_DRAWN = 0x20
+
+
+# The single quotation marks, apostrophes in Latin texts.
+LATIN_QUOTES = (0x2018, 0x2019, 0x201A, 0x201B)
 
 
 class FontError(Exception):
@@ -205,6 +215,26 @@ def cut(face_path, characters, out_path):
     return characters - present
 
 
+def take_latin_quotes(out_path, latin_path):
+    """Gives the cut face's single quotation marks the Latin face's glyphs."""
+    font = TTFont(out_path)
+    latin = TTFont(latin_path)
+    if font["head"].unitsPerEm != latin["head"].unitsPerEm:
+        raise FontError(f"{latin_path}: {latin['head'].unitsPerEm} units per em, the face has "
+                        f"{font['head'].unitsPerEm}")
+    cmap, latin_cmap = font.getBestCmap(), latin.getBestCmap()
+    for code in LATIN_QUOTES:
+        name, latin_name = cmap.get(code), latin_cmap.get(code)
+        if name is None or latin_name is None:
+            continue
+        glyph = latin["glyf"][latin_name]
+        if glyph.isComposite():
+            raise FontError(f"{latin_path}: U+{code:04X} is a composite glyph")
+        font["glyf"][name] = glyph
+        font["hmtx"][name] = latin["hmtx"][latin_name]
+    font.save(out_path)
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("kind", choices=["setup", "compact"])
@@ -212,9 +242,12 @@ def main(argv=None):
     parser.add_argument("out")
     parser.add_argument("--strings", action="append", default=[], help="folder of strings files (setup)")
     parser.add_argument("--package", action="append", default=[], help="HII package list (setup)")
+    parser.add_argument("--latin-quotes", help="Latin face whose single quotation marks the cut face takes")
     args = parser.parse_args(argv)
     if args.kind == "compact":
         cut(args.face, latin_greek_cyrillic(), args.out)
+        if args.latin_quotes:
+            take_latin_quotes(args.out, args.latin_quotes)
         return 0
     if not args.strings and not args.package:
         parser.error("setup needs --strings or --package")
@@ -223,6 +256,8 @@ def main(argv=None):
         strings += [s for package in args.package for s in package_strings(package)]
         wanted = {ord(c) for source in strings for c in source.text}
         cut(args.face, wanted | latin_greek_cyrillic() | common_cjk(), args.out)
+        if args.latin_quotes:
+            take_latin_quotes(args.out, args.latin_quotes)
         # A character that the cut face lacks would show as a box.
         check_glyphs(strings, args.out)
     except FontError as error:

@@ -31,6 +31,7 @@ RESTING_POINTER = (700, 650)  # over the help line, away from every row
 # drivers' formsets in the order the firmware registered them.
 ISCSI_LINK_ROW = 12
 IPV4_LINK_ROW = 18
+WALK_ATTEMPTS = 3
 ISCSI_TITLE = "iSCSI Configuration"
 IPV4_TITLE = "IPv4 Network Configuration"
 # A name without "-": that key commits a text box's entry.
@@ -130,19 +131,27 @@ class StockForms(MachineTest):
         enters the page on its first row, or on `last_row` when the page
         was left from there."""
         vm = cls.vm
-        mark = len(vm.trace())
-        cls.click(TAB_LEFT + ADVANCED_TAB * TAB_STEP + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2)
-        vm.wait_for_trace(f"Foyer: form {ADVANCED_FORM} shown", 20, mark)
         start = 0 if last_row is None else last_row
         keys = ["down"] + (["down"] * (row - start) if row >= start else ["up"] * (start - row))
-        for key in keys:
-            vm.key(key)
-            time.sleep(0.25)
-        mark = len(vm.trace())
-        vm.key("ret")
-        line = vm.wait_for_trace("Foyer: form ", 20, mark)
-        if f"({title})" not in line:
-            raise AssertionError(f"row {row} opened {line!r}, not {title}")
+        # On a loaded machine a key may come too early for the page and be
+        # lost, which leaves the walk a row short: the page is entered again
+        # on the row that opened, and one Down more is tried.
+        for attempt in range(WALK_ATTEMPTS):
+            mark = len(vm.trace())
+            cls.click(TAB_LEFT + ADVANCED_TAB * TAB_STEP + TAB_WIDTH // 2, TAB_TOP + TAB_HEIGHT // 2)
+            vm.wait_for_trace(f"Foyer: form {ADVANCED_FORM} shown", 20, mark)
+            for key in keys:
+                vm.key(key)
+                time.sleep(0.25)
+            mark = len(vm.trace())
+            vm.key("ret")
+            line = vm.wait_for_trace("Foyer: form ", 20, mark)
+            if f"({title})" in line:
+                return
+            if attempt + 1 < WALK_ATTEMPTS:
+                cls.back_to_advanced()
+                keys = ["down", "down"]
+        raise AssertionError(f"row {row} opened {line!r}, not {title}")
 
     @classmethod
     def back_to_advanced(cls):

@@ -54,6 +54,16 @@ TEST_F(Cable, AnUnannouncedLeaseIsFoundByReading) {
   EXPECT_FALSE(IsZeroAddress(info_.StationAddress));
 }
 
+// The lease's routes make the information larger between the client's
+// question of its size and its read: the read is made again at the new
+// size, and the lease is taken.
+TEST_F(Cable, ALeaseBetweenTheSizeAndTheReadIsTaken) {
+  Nic().Dhcp().LeaseBetweenReads = true;
+  ASSERT_EQ(Start(Nic().Handle()), EFI_SUCCESS);
+  EXPECT_EQ(info_.StationAddress.Addr[3], 10);
+  EXPECT_EQ(info_.RouteTableSize, 2u);
+}
+
 TEST_F(Cable, NoServerEndsAfterFourToFiveSeconds) {
   for (bool serverSendsNothing : {true, false}) {
     if (serverSendsNothing) {

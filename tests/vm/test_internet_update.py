@@ -371,8 +371,10 @@ class FromTheFlashTool(InternetUpdate):
                 trace = vm.trace()
                 if DHCP_LEASED in trace:  # only a lease traces it
                     return
-                if trace.count(DHCP_TIMED_OUT) >= attempt and trace.count(CONNECTION_FAILED) >= attempt:
-                    break
+                if trace.count(CONNECTION_FAILED) >= attempt:
+                    if trace.count(DHCP_TIMED_OUT) >= attempt:
+                        break
+                    raise AssertionError(f"the connection failed: {trace[-2000:]}")
                 if time.monotonic() > deadline:
                     raise AssertionError(f"DHCP did not end: {trace[-2000:]}")
                 time.sleep(0.5)

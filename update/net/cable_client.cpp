@@ -12,6 +12,9 @@ namespace {
 constexpr UINTN kDhcpPollMicroseconds = 10'000;
 // The interface information is read every tenth of a second.
 constexpr UINTN kDhcpPassesPerRead = 10;
+// Reads of the interface information that may find it grown since its
+// size was asked.
+constexpr UINTN kInterfaceInfoReads = 3;
 
 void EFIAPI Ip4Config2Callback(EFI_EVENT event, void *context) {
   DebugTrace(kNetTraceLevel, "Ip4Config2Callback Event: 0x%x\n", event);
@@ -26,17 +29,21 @@ EFI_STATUS EFIAPI DeviceHandle(KelmCableProtocol *, UINTN *count, EFI_HANDLE **h
 }
 
 // The interface information, read when the stack reported a change; the
-// pool block is the caller's.
+// pool block is the caller's. A lease that comes between the question of
+// the size and the read brings its routes and makes the information
+// larger: the read is made again at the size the stack then gives.
 EFI_STATUS ReadInterfaceInfo(EFI_IP4_CONFIG2_PROTOCOL *config, PoolPtr<EFI_IP4_CONFIG2_INTERFACE_INFO> &info) {
   UINTN size = 0;
   EFI_STATUS status = config->GetData(config, Ip4Config2DataTypeInterfaceInfo, &size, nullptr);
   DebugTrace(kNetTraceLevel, "GetData DataSize=%d\n", size);
   if (status != EFI_BUFFER_TOO_SMALL) return EFI_ERROR(status) ? status : EFI_PROTOCOL_ERROR;
-  if (size < sizeof(EFI_IP4_CONFIG2_INTERFACE_INFO)) return EFI_PROTOCOL_ERROR;
-  info = PoolPtr<EFI_IP4_CONFIG2_INTERFACE_INFO>::AllocateZero(size);
-  if (!info) return EFI_OUT_OF_RESOURCES;
-  status = config->GetData(config, Ip4Config2DataTypeInterfaceInfo, &size, info.get());
-  DebugTrace(kNetTraceLevel, "ipconfig2 GetData Status=%r\n", status);
+  for (UINTN read = 0; read < kInterfaceInfoReads && status == EFI_BUFFER_TOO_SMALL; ++read) {
+    if (size < sizeof(EFI_IP4_CONFIG2_INTERFACE_INFO)) return EFI_PROTOCOL_ERROR;
+    info = PoolPtr<EFI_IP4_CONFIG2_INTERFACE_INFO>::AllocateZero(size);
+    if (!info) return EFI_OUT_OF_RESOURCES;
+    status = config->GetData(config, Ip4Config2DataTypeInterfaceInfo, &size, info.get());
+    DebugTrace(kNetTraceLevel, "ipconfig2 GetData Status=%r\n", status);
+  }
   return status;
 }
 

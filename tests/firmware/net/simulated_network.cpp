@@ -457,6 +457,7 @@ void EFIAPI LeaseArrives(EFI_EVENT, void *) {
     a.BS()->SetTimer(a.leaseTimer, TimerRelative, 100 * kMillisecond);
     return;
   }
+  a.BS()->SetTimer(a.leaseTimer, TimerCancel, 0);
   a.station = a.dhcp.Address;
   a.mask = a.dhcp.Mask;
   a.routes = a.dhcp.Routes;
@@ -496,6 +497,8 @@ EFI_STATUS EFIAPI ConfigGetData(EFI_IP4_CONFIG2_PROTOCOL *, EFI_IP4_CONFIG2_DATA
   const UINTN needed = sizeof(EFI_IP4_CONFIG2_INTERFACE_INFO) + a.routes.size() * sizeof(EFI_IP4_ROUTE_TABLE);
   if (*size < needed || data == nullptr) {
     *size = needed;
+    if (a.dhcp.LeaseBetweenReads && a.policy == Ip4Config2PolicyDhcp && a.dhcp.LeaseDelay && a.routes.empty())
+      LeaseArrives(nullptr, nullptr);
     return EFI_BUFFER_TOO_SMALL;
   }
   auto *info = static_cast<EFI_IP4_CONFIG2_INTERFACE_INFO *>(data);

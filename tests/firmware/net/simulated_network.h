@@ -68,6 +68,9 @@ struct DhcpServer {
   int EmptyNotifications = 0;
   // Whether the lease itself is announced, or only seen by reading.
   bool NotifyLease = true;
+  // The lease comes right after the client asked how large the interface
+  // information is, so the read that follows finds it larger.
+  bool LeaseBetweenReads = false;
   EFI_IPv4_ADDRESS Address = {{192, 0, 2, 10}};
   EFI_IPv4_ADDRESS Mask = {{255, 255, 255, 0}};
   std::vector<EFI_IP4_ROUTE_TABLE> Routes = {{{{192, 0, 2, 0}}, {{255, 255, 255, 0}}, {{0, 0, 0, 0}}},

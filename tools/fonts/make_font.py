@@ -200,7 +200,10 @@ def open_face(face_path):
     return TTCollection(face_path).fonts[0] if tag == b"ttcf" else TTFont(face_path)
 
 
-def cut(face_path, characters, out_path):
+def cut(face_path, characters, out_path, latin_quotes=None):
+    """Saves the face cut to the characters it has; with latin_quotes, its
+    single quotation marks are that Latin face's. Returns the characters
+    it lacks."""
     font = open_face(face_path)
     options = subset.Options()
     options.hinting = False
@@ -211,13 +214,14 @@ def cut(face_path, characters, out_path):
     present = set(font.getBestCmap())
     subsetter.populate(unicodes=sorted(characters & present))
     subsetter.subset(font)
+    if latin_quotes:
+        take_latin_quotes(font, latin_quotes)
     font.save(out_path)
     return characters - present
 
 
-def take_latin_quotes(out_path, latin_path):
-    """Gives the cut face's single quotation marks the Latin face's glyphs."""
-    font = TTFont(out_path)
+def take_latin_quotes(font, latin_path):
+    """Gives the face's single quotation marks the Latin face's glyphs."""
     latin = TTFont(latin_path)
     if font["head"].unitsPerEm != latin["head"].unitsPerEm:
         raise FontError(f"{latin_path}: {latin['head'].unitsPerEm} units per em, the face has "
@@ -232,7 +236,6 @@ def take_latin_quotes(out_path, latin_path):
             raise FontError(f"{latin_path}: U+{code:04X} is a composite glyph")
         font["glyf"][name] = glyph
         font["hmtx"][name] = latin["hmtx"][latin_name]
-    font.save(out_path)
 
 
 def main(argv=None):
@@ -244,20 +247,16 @@ def main(argv=None):
     parser.add_argument("--package", action="append", default=[], help="HII package list (setup)")
     parser.add_argument("--latin-quotes", help="Latin face whose single quotation marks the cut face takes")
     args = parser.parse_args(argv)
-    if args.kind == "compact":
-        cut(args.face, latin_greek_cyrillic(), args.out)
-        if args.latin_quotes:
-            take_latin_quotes(args.out, args.latin_quotes)
-        return 0
-    if not args.strings and not args.package:
+    if args.kind == "setup" and not args.strings and not args.package:
         parser.error("setup needs --strings or --package")
     try:
+        if args.kind == "compact":
+            cut(args.face, latin_greek_cyrillic(), args.out, args.latin_quotes)
+            return 0
         strings = [s for folder in args.strings for s in folder_strings(folder)]
         strings += [s for package in args.package for s in package_strings(package)]
         wanted = {ord(c) for source in strings for c in source.text}
-        cut(args.face, wanted | latin_greek_cyrillic() | common_cjk(), args.out)
-        if args.latin_quotes:
-            take_latin_quotes(args.out, args.latin_quotes)
+        cut(args.face, wanted | latin_greek_cyrillic() | common_cjk(), args.out, args.latin_quotes)
         # A character that the cut face lacks would show as a box.
         check_glyphs(strings, args.out)
     except FontError as error:

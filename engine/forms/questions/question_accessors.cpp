@@ -32,6 +32,13 @@ constexpr UINTN kFormTitle = offsetof(IfrForm, FormTitle);
 constexpr UINTN kFormSetTitle = offsetof(IfrFormSet, FormSetTitle);
 constexpr UINT16 kDateWidth = 4;
 constexpr UINT16 kTimeWidth = 3;
+constexpr UINT8 kFirstMonth = 1;
+constexpr UINT8 kLastMonth = 12;
+constexpr UINT8 kFirstDay = 1;
+constexpr UINT8 kLastDay = 31;
+constexpr UINT8 kLastHour = 23;
+constexpr UINT8 kLastMinute = 59;
+constexpr UINT8 kLastSecond = 59;
 
 UINT8 NumericSize(const IfrOpcode &opcode) { return opcode.U8(ifr_offset::kKindFlags) & kIfrNumericSizeMask; }
 
@@ -314,24 +321,35 @@ EFI_STATUS SetDateTimeValue(const ControlInfo &control, const EFI_TIME &time) {
       EFI_STATUS status = gRT->GetWakeupTime(&enabled, &pending, &wake);
       if (EFI_ERROR(status)) return status;
       merge(wake);
-      return gRT->SetWakeupTime(enabled, &wake);
+      // Setting a wake-up time asks for the wake-up.
+      return gRT->SetWakeupTime(TRUE, &wake);
     }
     case DateTimeStorage::Unsupported:
       return EFI_UNSUPPORTED;
     case DateTimeStorage::Variable:
       break;
   }
+  // A field out of its range keeps the stored one, or its least value when
+  // that is out of range too.
+  UINT8 stored[kDateWidth] = {};
+  const UINT16 width = isDate ? kDateWidth : kTimeWidth;
+  const bool haveStored =
+      !EFI_ERROR(GetVariableValue(control.VariableIndex, GetQuestionVarOffset(control), width, stored, FALSE));
+  auto field = [&](UINT8 given, UINTN at, UINT8 least, UINT8 most) -> UINT8 {
+    if (given <= most) return given;
+    if (haveStored && stored[at] >= least && stored[at] <= most) return stored[at];
+    return least;
+  };
   UINT8 bytes[kDateWidth] = {};
   if (isDate) {
     bytes[0] = static_cast<UINT8>(time.Year);
     bytes[1] = static_cast<UINT8>(time.Year >> 8);
-    bytes[2] = time.Month;
-    bytes[3] = time.Day;
+    bytes[2] = field(time.Month, 2, kFirstMonth, kLastMonth);
+    bytes[3] = field(time.Day, 3, kFirstDay, kLastDay);
   } else {
-    bytes[0] = time.Hour;
-    bytes[1] = time.Minute;
-    bytes[2] = time.Second;
+    bytes[0] = field(time.Hour, 0, 0, kLastHour);
+    bytes[1] = field(time.Minute, 1, 0, kLastMinute);
+    bytes[2] = field(time.Second, 2, 0, kLastSecond);
   }
-  return SetVariableValue(control.VariableIndex, GetQuestionVarOffset(control), isDate ? kDateWidth : kTimeWidth,
-                          bytes);
+  return SetVariableValue(control.VariableIndex, GetQuestionVarOffset(control), width, bytes);
 }

@@ -73,4 +73,71 @@ TEST_F(QuestionAccessors, ANameValueQuestionHasNoByteOffsetWhateverPageIsCurrent
   EXPECT_EQ(GetQuestionVarOffset(*Control(0x621)), 3);
 }
 
+TEST_F(QuestionAccessors, StoredDateOrTimeFieldOutOfRangeKeepsTheStoredValueElseTheLeast) {
+  forms::FormSet formSet = NewFormSet();
+  forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
+  form.Date({.Prompt = strings_.Add(u"D"), .Id = 0x630, .VarStore = 1, .VarOffset = 0});
+  form.Time({.Prompt = strings_.Add(u"T"), .Id = 0x631, .VarStore = 1, .VarOffset = 4});
+  Load(formSet);
+  const ControlInfo &date = *Control(0x630);
+  const ControlInfo &time = *Control(0x631);
+  struct Case {
+    const char *What;
+    const ControlInfo &Question;
+    std::vector<UINT8> Stored;  // the question's bytes before
+    EFI_TIME Given;
+    std::vector<UINT8> Written;
+  };
+  const Case cases[] = {
+      {"fields in range", date, {0xE8, 0x07, 5, 20}, {.Year = 2025, .Month = 12, .Day = 31}, {0xE9, 0x07, 12, 31}},
+      {"month 13", date, {0xE8, 0x07, 5, 20}, {.Year = 2024, .Month = 13, .Day = 9}, {0xE8, 0x07, 5, 9}},
+      {"day 32", date, {0xE8, 0x07, 5, 20}, {.Year = 2024, .Month = 2, .Day = 32}, {0xE8, 0x07, 2, 20}},
+      {"stored month 0 too", date, {0xE8, 0x07, 0, 40}, {.Year = 2024, .Month = 200, .Day = 99}, {0xE8, 0x07, 1, 1}},
+      {"hour 24", time, {10, 30, 15}, {.Hour = 24, .Minute = 0, .Second = 59}, {10, 0, 59}},
+      {"minute and second 60", time, {10, 30, 15}, {.Hour = 23, .Minute = 60, .Second = 61}, {23, 30, 15}},
+      {"stored time past range", time, {24, 60, 60}, {.Hour = 99, .Minute = 99, .Second = 99}, {0, 0, 0}},
+  };
+  for (const Case &c : cases) {
+    const UINT16 offset = GetQuestionVarOffset(c.Question);
+    const UINT16 width = static_cast<UINT16>(c.Stored.size());
+    UINT64 before = 0;
+    std::memcpy(&before, c.Stored.data(), width);
+    SetCurrent(c.Question, offset, width, before);
+    EXPECT_EQ(SetDateTimeValue(c.Question, c.Given), EFI_SUCCESS) << c.What;
+    UINT64 expected = 0;
+    std::memcpy(&expected, c.Written.data(), width);
+    EXPECT_EQ(Current(c.Question, offset, width), expected) << c.What;
+  }
+}
+
+TEST_F(QuestionAccessors, DateOrTimeGoesToTheClockOrTheWakeUpTimeByItsStorageBits) {
+  forms::FormSet formSet = NewFormSet();
+  forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
+  form.Date({.Prompt = strings_.Add(u"Clock"), .Id = 0x640}, 0x10);
+  form.Time({.Prompt = strings_.Add(u"Wake"), .Id = 0x641}, 0x20);
+  form.Time({.Prompt = strings_.Add(u"Other"), .Id = 0x642}, 0x30);
+  Load(formSet);
+
+  EXPECT_EQ(SetDateTimeValue(*Control(0x640), {.Year = 2031, .Month = 3, .Day = 14}), EFI_SUCCESS);
+  EFI_TIME after{};
+  ASSERT_EQ(RT()->GetTime(&after, nullptr), EFI_SUCCESS);
+  EXPECT_EQ(after.Year, 2031);
+  EXPECT_EQ(after.Month, 3);
+  EXPECT_EQ(after.Day, 14);
+
+  BOOLEAN enabled = FALSE;
+  BOOLEAN pending = FALSE;
+  EFI_TIME wake{.Year = 2030, .Month = 1, .Day = 2};
+  ASSERT_EQ(RT()->SetWakeupTime(TRUE, &wake), EFI_SUCCESS);
+  ASSERT_EQ(RT()->SetWakeupTime(FALSE, nullptr), EFI_SUCCESS);
+  EXPECT_EQ(SetDateTimeValue(*Control(0x641), {.Hour = 6, .Minute = 45, .Second = 0}), EFI_SUCCESS);
+  ASSERT_EQ(RT()->GetWakeupTime(&enabled, &pending, &wake), EFI_SUCCESS);
+  EXPECT_TRUE(enabled) << "setting a wake-up time enables it";
+  EXPECT_EQ(wake.Year, 2030) << "the date stays";
+  EXPECT_EQ(wake.Hour, 6);
+  EXPECT_EQ(wake.Minute, 45);
+
+  EXPECT_EQ(SetDateTimeValue(*Control(0x642), {.Hour = 1}), EFI_UNSUPPORTED);
+}
+
 }  // namespace

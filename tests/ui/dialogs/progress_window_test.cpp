@@ -3,6 +3,9 @@
 // percentage under one engine string, and closing leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/setup_engine_entry.h"
 #include "engine/forms/hii_strings.h"
 #include "platform/pool.h"
@@ -12,6 +15,7 @@
 #include "tests/firmware/firmware_test.h"
 #include "ui/runtime/dialogs/progress_window.h"
 #include "ui/runtime/setup/node_pages.h"
+#include "ui/runtime/setup_main/graphical_setup_run.h"
 #include "ui/runtime/views/root_controller.h"
 #include "ui/runtime/views/view.h"
 
@@ -20,6 +24,20 @@ namespace {
 constexpr UINT8 kOpen = 1;
 constexpr UINT8 kUpdate = 2;
 constexpr UINT8 kClose = 3;
+
+// A pointer that records the calls of its two mode members.
+struct ModeRecorder {
+  enum class Member { Mode, InputMode };
+  static inline std::vector<std::pair<Member, UINT32>> Calls;
+  static EFI_STATUS EFIAPI SetMode(CORE_POINTER_PROTOCOL *, UINT32 mode) {
+    Calls.emplace_back(Member::Mode, mode);
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI SetInputMode(CORE_POINTER_PROTOCOL *, UINT32 mode) {
+    Calls.emplace_back(Member::InputMode, mode);
+    return EFI_SUCCESS;
+  }
+};
 
 class ProgressWindowTest : public FirmwareTest {
  protected:
@@ -82,6 +100,21 @@ TEST_F(ProgressWindowTest, UpdatesReuseOneStringAndCloseLeavesNothing) {
   EXPECT_EQ(pageLayer_->GetFirstChild(), nullptr);
   EXPECT_EQ(ShowProgressPopup(7, nullptr, nullptr, 0, &handle), EFI_SUCCESS);
   EXPECT_EQ(pageLayer_->GetFirstChild(), nullptr) << "other actions show nothing";
+}
+
+TEST_F(ProgressWindowTest, PointerModeIsOffWhileTheWindowIsUp) {
+  CORE_POINTER_PROTOCOL pointer{};
+  pointer.SetMode = ModeRecorder::SetMode;
+  pointer.SetInputMode = ModeRecorder::SetInputMode;
+  gPointerProtocol = &pointer;
+  ModeRecorder::Calls.clear();
+  void *handle = nullptr;
+  ASSERT_EQ(ShowProgressPopup(kOpen, u"Flash", u"Writing", 0, &handle), EFI_SUCCESS);
+  ASSERT_EQ(ShowProgressPopup(kUpdate, nullptr, nullptr, 40, &handle), EFI_SUCCESS);
+  ASSERT_EQ(ShowProgressPopup(kClose, nullptr, nullptr, 0, &handle), EFI_SUCCESS);
+  gPointerProtocol = nullptr;
+  using Member = ModeRecorder::Member;
+  EXPECT_EQ(ModeRecorder::Calls, (std::vector<std::pair<Member, UINT32>>{{Member::Mode, 0}, {Member::Mode, 2}}));
 }
 
 TEST_F(ProgressWindowTest, WithoutATextConsoleNothingShows) {

@@ -45,7 +45,8 @@ constexpr auto kLayout =
                                                layout::Set(layout::Id::TextColor, theme::Accent))),
                    layout::Group(WindowNode::Percent, kCard.Line(kPercentTop, theme::RowHeight), style::Help));
 
-// Pointer input modes: none while the window is up, then the setup's own.
+// Modes of the pointer's mode member, which the setup starts in mode 3:
+// no pointer input while the window is up, then mode 2.
 constexpr UINT32 kPointerInputOff = 0;
 constexpr UINT32 kPointerInputSetup = 2;
 constexpr UINTN kPercentTextSize = 64;
@@ -127,7 +128,7 @@ void ShowPercentText(UINT64 percent) {
 }
 
 void SetPointerInput(UINT32 mode, bool cursorShown) {
-  if (gPointerProtocol != nullptr) gPointerProtocol->SetInputMode(gPointerProtocol, mode);
+  if (gPointerProtocol != nullptr) gPointerProtocol->SetMode(gPointerProtocol, mode);
   CController *cursor = GetRootController()->Cursor;
   if (cursor != nullptr && cursor->GetView() != nullptr) cursor->GetView()->SetVisible(cursorShown);
 }

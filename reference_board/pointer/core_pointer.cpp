@@ -64,7 +64,9 @@ EFI_STATUS EFIAPI SetMode(CORE_POINTER_PROTOCOL *This, UINT32 mode) {
 EFI_STATUS EFIAPI GetButton(CORE_POINTER_PROTOCOL *This, UINT32 *code) {
   if (code == nullptr) return EFI_INVALID_PARAMETER;
   ReportGuard guard;
-  *code = gService.Mode == PointerMode::Off ? kNoButtonCode : gService.State.TakeButtonCode();
+  // Read even while off, so that a click made then is not acted on later.
+  const UINT32 taken = gService.State.TakeButtonCode();
+  *code = gService.Mode == PointerMode::Off ? kNoButtonCode : taken;
   return EFI_SUCCESS;
 }
 

@@ -133,6 +133,21 @@ TEST_F(CorePointer, TabletPresentAtStartMovesThePointerAndClicks) {
   EXPECT_EQ(Button(pointer), 0u);
 }
 
+TEST_F(CorePointer, ButtonsPressedWhileOffAreDropped) {
+  FakeUsbDevice tablet(0, 0);
+  Plug(tablet);
+  CORE_POINTER_PROTOCOL *pointer = Start();
+  ASSERT_NE(pointer, nullptr);
+  ASSERT_EQ(pointer->SetMode(pointer, 0), EFI_SUCCESS);
+  tablet.Report({0x01, 0x00, 0x10, 0x00, 0x10, 0x00});
+  tablet.Report({0x00, 0x00, 0x10, 0x00, 0x10, 0x00});
+  EXPECT_EQ(Button(pointer), 0u);
+  ASSERT_EQ(pointer->SetMode(pointer, 2), EFI_SUCCESS);
+  EXPECT_EQ(Button(pointer), 0u) << "the click made while off";
+  tablet.Report({0x02, 0x00, 0x10, 0x00, 0x10, 0x00});
+  EXPECT_EQ(Button(pointer), 1u);
+}
+
 TEST_F(CorePointer, MousePluggedLaterIsReadInBootProtocol) {
   CORE_POINTER_PROTOCOL *pointer = Start();
   ASSERT_NE(pointer, nullptr);

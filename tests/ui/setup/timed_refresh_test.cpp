@@ -1,17 +1,21 @@
 // The timed questions of a form page count down on the frame's tick: each
 // refreshes when its count runs out and starts again, a callback question
 // asks its formset first, questions without an interval never refresh,
-// and the pickers' pause holds back the callbacks but not the clock.
+// the pickers' pause holds back the callbacks but not the clock, and a busy
+// pointer holds back the tool form's callbacks and the readouts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "resources/board/setup_form_ids.h"
 #include "tests/forms/questions/form_engine_test.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_events.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/question_rows.h"
 #include "ui/runtime/setup/timed_refresh.h"
+#include "ui/runtime/setup_main/graphical_setup_run.h"
+#include "ui/runtime/setup_main/setup_pages_entry.h"
 
 namespace {
 
@@ -20,6 +24,13 @@ constexpr UINT16 kClock = 0x800;  // date, 3 s: every 3 ticks
 constexpr UINT16 kFan = 0x801;    // one-of with a callback, 4 s: every 2 ticks (a tenth of the fifths)
 constexpr UINT16 kName = 0x802;   // string, 1 s: a tenth is nothing, still every tick
 constexpr UINT16 kPlain = 0x803;  // numeric: never timed
+
+// A pointer whose busy query answers what the test sets.
+struct BusyPointer {
+  static inline BOOLEAN Busy = FALSE;
+  static BOOLEAN EFIAPI IsBusy(CORE_POINTER_PROTOCOL *) { return Busy; }
+  CORE_POINTER_PROTOCOL Protocol{.IsBusy = IsBusy};
+};
 
 class TimedRefreshTest : public FormEngineTest {
  protected:
@@ -122,6 +133,30 @@ TEST_F(TimedRefreshTest, ThePickersPauseHoldsBackCallbacksButNotTheClock) {
   EXPECT_EQ(FanCallbacks(), 1);
 }
 
+TEST_F(TimedRefreshTest, ABusyPointerHoldsBackTheToolFormsCallbacks) {
+  BusyPointer pointer;
+  gPointerProtocol = &pointer.Protocol;
+  gRefreshPageNode = &page_;
+  struct Case {
+    UINT16 Form;
+    BOOLEAN Busy;
+    int Callbacks;
+  };
+  const Case cases[] = {{setup_form::kTool, TRUE, 0}, {setup_form::kTool, FALSE, 1}, {setup_form::kMain, TRUE, 1}};
+  for (const Case &c : cases) {
+    gCurrentFormId = c.Form;
+    BusyPointer::Busy = c.Busy;
+    calls_.clear();
+    ValueItem(kFan)->RefreshCountdown = 1;
+    bool any = false;
+    RefreshTimedQuestions(&page_, &any);
+    EXPECT_EQ(FanCallbacks(), c.Callbacks) << "form " << c.Form << " busy " << int{c.Busy};
+  }
+  gPointerProtocol = nullptr;
+  gRefreshPageNode = nullptr;
+  gCurrentFormId = 0;
+}
+
 }  // namespace
 
 // A live readout beside a question has no interval of its own: it is
@@ -145,5 +180,17 @@ TEST(TimedReadout, AReadoutIsReadAgainEveryThirdTick) {
   }
   EXPECT_EQ(changed, (std::vector<bool>{false, false, true, false, false, true}));
   EXPECT_EQ(marked, changed);
+  EXPECT_EQ(readoutItem.RefreshCountdown, 3);
+
+  // While the pointer is busy the readout's turn passes without a redraw.
+  BusyPointer pointer;
+  BusyPointer::Busy = TRUE;
+  gPointerProtocol = &pointer.Protocol;
+  readout.Level = UpdateLevel::None;
+  bool any = false;
+  for (int tick = 1; tick <= 3; ++tick) RefreshTimedQuestions(&page, &any);
+  gPointerProtocol = nullptr;
+  EXPECT_FALSE(any);
+  EXPECT_EQ(readout.Level, UpdateLevel::None);
   EXPECT_EQ(readoutItem.RefreshCountdown, 3);
 }

@@ -3,11 +3,14 @@
 #include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/forms/questions/condition_queries.h"
 #include "platform/memory.h"
+#include "resources/board/setup_form_ids.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_ids.h"
 #include "ui/runtime/setup/node_pages.h"
 #include "ui/runtime/setup/node_sync.h"
 #include "ui/runtime/setup/node_tree.h"
+#include "ui/runtime/setup_main/graphical_setup_run.h"
+#include "ui/runtime/setup_main/setup_pages_entry.h"
 #include "ui/runtime/views/control.h"
 #include "ui/runtime/views/view.h"
 
@@ -29,6 +32,15 @@ UINT8 Interval(const ControlInfo &control) {
 }
 
 bool HasCallback(const ControlInfo &control) { return (control.Flags & control_flags::kInteractive) != 0; }
+
+// The platform's pointer service is busy with input of its own; the
+// refreshes that would redraw under it wait.
+bool PointerBusy() {
+  return gPointerProtocol != nullptr && gPointerProtocol->IsBusy != nullptr &&
+         gPointerProtocol->IsBusy(gPointerProtocol);
+}
+
+bool ToolFormShown() { return gCurrentFormPageNode == gRefreshPageNode && gCurrentFormId == setup_form::kTool; }
 
 ControlInfo *TimedControl(const SetupNodeItem *item) {
   if (item == nullptr || item->Tag != ItemTag::Engine || item->Data == nullptr) return nullptr;
@@ -69,7 +81,7 @@ bool RefreshOne(SetupNode *node, ControlInfo &control, bool *changed) {
     case control_type::kOneOf:
     case control_type::kCheckBox:
     case control_type::kString:
-      if (!gTimedRefreshEnabled) return false;
+      if (!gTimedRefreshEnabled || (ToolFormShown() && PointerBusy())) return false;
       if (control.Type() != control_type::kString && HasCallback(control)) {
         SaveControlOldValue(&control);
         status = CallFormCallback(control, control.QuestionId, nullptr, EngineAction::Changing);
@@ -99,8 +111,10 @@ void Tick(SetupNode *node, bool *changed) {
     if (item->Tag == ItemTag::Engine && item->Kind == item_kind::kReadout) {
       // A live readout is read again every few ticks, whatever its question.
       item->RefreshCountdown = kReadoutTicks;
-      RaiseUpdateLevel(node, UpdateLevel::Text);
-      *changed = true;
+      if (!PointerBusy()) {
+        RaiseUpdateLevel(node, UpdateLevel::Text);
+        *changed = true;
+      }
     } else if (ControlInfo *control = TimedControl(item)) {
       item->RefreshCountdown = TimedRefreshTicks(*control);
       RefreshOne(node, *control, changed);

@@ -275,7 +275,7 @@ const CHAR8 *StatusToName(EFI_STATUS status) {
   const bool interrupt = (status & kInterruptBit) != 0;
   const bool database = (status & kDatabaseBit) != 0;
   if (error) {
-    if (interrupt) return database ? nullptr : Lookup(kInterruptErrorNames, index);
+    if (interrupt) return Lookup(kInterruptErrorNames, index);
     if (database) return Lookup(kDatabaseErrorNames, index);
     return Lookup(kErrorNames, index);
   }

@@ -9,12 +9,15 @@
 #include "engine/core/util/debug.h"
 #include "engine/core/variable_cache.h"
 #include "engine/forms/boot_hot_keys.h"
+#include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/forms/form_browser.h"
+#include "engine/forms/formsets/formset_loader.h"
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/text/text_screen_buffer.h"
 #include "engine/forms/text_measure.h"
 #include "engine/forms/text_pages/application_object.h"
 #include "engine/forms/timer_events.h"
+#include "engine/forms/varstores/refresh_events.h"
 #include "platform/pool.h"
 #include "platform/services.h"
 #include "platform/uefi/protocols/hii.h"
@@ -166,9 +169,13 @@ EFI_STATUS EFIAPI SetupEngineEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *sys
 
 EFI_STATUS SetupEngineStartCleanup(EFI_STATUS status) {
   DestroyApplication();
+  CloseAllRefreshIdEvents();
+  // The forms hear that they close while their values are still cached.
+  CallAllFormCallbacks(EngineAction::FormClose);
   FreeVariableCache(gVariableCache);
-  // The page base may point at a merged page buffer; the blob itself stays.
-  gSetupDataBlob = gSetupDataSection != nullptr ? gSetupDataSection + sizeof(EFI_GUID) : nullptr;
+  // Frees the merged tables and points the page base back at the blob,
+  // which stays loaded for the boot flow's page choice.
+  FreeHiiFormData();
   FreeGlyphWidthTable();
   if (gST != nullptr && gST->ConOut != nullptr) {
     gST->ConOut->Reset(gST->ConOut, FALSE);

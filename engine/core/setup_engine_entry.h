@@ -10,7 +10,8 @@ extern EFI_HANDLE gPostManagerHandle;
 
 EFI_STATUS EFIAPI SetupEngineEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE *systemTable);
 
-// Releases what a setup session built (variable cache, measuring tables)
+// Releases what a setup session built (refresh events, the forms' tables
+// after telling the forms they close, variable cache, measuring tables)
 // and resets the console. Safe on state that was never built; the setup
-// data stays loaded. Returns status.
+// data blob stays loaded. Returns status.
 EFI_STATUS SetupEngineStartCleanup(EFI_STATUS status);

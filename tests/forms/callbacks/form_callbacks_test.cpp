@@ -348,4 +348,31 @@ TEST_F(FormCallbacks, RetrieveForAllQuestionsPassesOverQuestion3812) {
   EXPECT_EQ(calls_.size(), 2u);
 }
 
+// The end of a setup session tells every callback question that its form
+// closes while the values are still cached, then lets go of the tables; a
+// second clean-up finds nothing left and calls no one.
+TEST_F(FormCallbacks, CleanupClosesTheFormsBeforeItFreesTheirValuesAndTables) {
+  Build();
+  std::vector<bool> cachedDuringCall;
+  respond_ = [&](const CallbackCall &, EFI_IFR_TYPE_VALUE *, EFI_BROWSER_ACTION_REQUEST *) {
+    cachedDuringCall.push_back(gVariableCache.Exists());
+    return EFI_SUCCESS;
+  };
+  ASSERT_EQ(SetupEngineStartCleanup(EFI_ABORTED), EFI_ABORTED);
+  std::vector<UINT16> closed;
+  for (const CallbackCall &call : calls_) {
+    EXPECT_EQ(call.Action, EFI_BROWSER_ACTION_FORM_CLOSE);
+    closed.push_back(call.Question);
+  }
+  EXPECT_EQ(closed, (std::vector<UINT16>{kMode, kName, kLink}));
+  EXPECT_EQ(cachedDuringCall, std::vector<bool>(closed.size(), true));
+  EXPECT_FALSE(gVariableCache.Exists());
+  EXPECT_EQ(gPageList, nullptr);
+  EXPECT_EQ(gFormSetList, nullptr);
+
+  calls_.clear();
+  EXPECT_EQ(SetupEngineStartCleanup(EFI_SUCCESS), EFI_SUCCESS);
+  EXPECT_TRUE(calls_.empty());
+}
+
 }  // namespace

@@ -140,13 +140,27 @@ TEST_F(BoardPages, TheRootPageShowsTheExitEntries) {
   EXPECT_EQ(ScreenRow(3, 67, 18), u"Save Data to NVRAM");
 }
 
-TEST_F(BoardPages, TheEnginesCleanupTakesTheApplicationDown) {
+// The clean-up ends the application and frees the loaded forms, but the
+// setup data stays: the page base and the tables are the blob's own again,
+// as the boot flow's page choice reads them after a setup session.
+TEST_F(BoardPages, TheEnginesCleanupTakesTheApplicationAndFormsDownAndKeepsTheSetupData) {
   StartApplication(PageOfForm(kMainForm));
   ASSERT_NE(gApplication, nullptr);
   EXPECT_EQ(gActionObject, &gApplication->Action());
+  UINT8 *const section = gSetupDataSection;
   EXPECT_EQ(SetupEngineStartCleanup(EFI_SUCCESS), EFI_SUCCESS);
   EXPECT_EQ(gApplication, nullptr);
   EXPECT_EQ(gActionObject, nullptr);
+
+  EXPECT_EQ(gPageList, nullptr);
+  EXPECT_EQ(gSetupDataSection, section);
+  EXPECT_EQ(gSetupDataBlob, section + sizeof(EFI_GUID));
+  EXPECT_EQ(GetPageCount(), SetupDataPageCount());
+  PageInfo *root = nullptr;
+  ASSERT_EQ(GetPageInfo(0, &root), EFI_SUCCESS);
+  EXPECT_GE(reinterpret_cast<UINT8 *>(root), gSetupDataBlob);
+  EXPECT_LT(reinterpret_cast<UINT8 *>(root), section + gSetupDataSectionSize);
+  EXPECT_EQ(SetupVariableCount(), kSetupVariableCount);
 }
 
 struct HotKeyCall {

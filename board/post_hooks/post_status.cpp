@@ -13,6 +13,7 @@ namespace {
 void EFIAPI DoNothing() {}
 
 POST_STATUS_PROTOCOL gPostStatus = {GetPostKeyStatus, BoardStopPostKeyTimer, DoNothing};
+EFI_HANDLE gPostStatusHandle = nullptr;
 
 }  // namespace
 
@@ -30,9 +31,18 @@ EFI_STATUS EFIAPI BoardStopPostKeyTimer() {
 }
 
 void InstallPostStatusProtocol() {
-  EFI_HANDLE handle = nullptr;
-  gBS->InstallProtocolInterface(&handle, &gPostStatusProtocolGuid, EFI_NATIVE_INTERFACE, &gPostStatus);
+  gPostStatusHandle = nullptr;
+  if (EFI_ERROR(gBS->InstallProtocolInterface(&gPostStatusHandle, &gPostStatusProtocolGuid, EFI_NATIVE_INTERFACE,
+                                              &gPostStatus)))
+    gPostStatusHandle = nullptr;
   if (EFI_ERROR(gBS->LocateProtocol(&gPlatformSecurityStateProtocolGuid, nullptr,
                                     reinterpret_cast<void **>(&gPlatformSecurityState))))
     gPlatformSecurityState = nullptr;
+}
+
+void UninstallPostStatusProtocol() {
+  if (gPostStatusHandle != nullptr)
+    gBS->UninstallProtocolInterface(gPostStatusHandle, &gPostStatusProtocolGuid, &gPostStatus);
+  gPostStatusHandle = nullptr;
+  gPlatformSecurityState = nullptr;
 }

@@ -6,6 +6,8 @@
 
 // Driver entry: publishes the board's POST status protocol.
 void InstallPostStatusProtocol();
+// A failed start takes the POST status protocol back down.
+void UninstallPostStatusProtocol();
 // Driver entry: gives the setup's runtime the board's system information.
 void RegisterSystemInfoPages();
 // Driver entry: the setup's first entry prepares the board's fan data.

@@ -1,5 +1,6 @@
 #include "engine/core/setup_engine_entry.h"
 
+#include "engine/core/board_hooks.h"
 #include "engine/core/console_notify.h"
 #include "engine/core/hook_table.h"
 #include "engine/core/post_hot_keys.h"
@@ -117,6 +118,7 @@ EFI_STATUS FailStartup(EFI_STATUS status) {
   CloseConsoleNotifications();
   CloseEventSafe(&gPostTimerEvent);
   UninstallEngineProtocols();
+  UninstallPostStatusProtocol();
   FreeVariableCache(gVariableCache);
   FreeNvramSnapshot();
   FreeProgressRecord();

@@ -14,6 +14,7 @@
 #include "engine/core/post_state.h"
 #include "engine/core/setup_engine_entry.h"
 #include "platform/uefi/protocols/hii.h"
+#include "platform/uefi/protocols/post_status.h"
 #include "resources/setup_variables.h"
 #include "tests/engine/driver_start.h"
 #include "tests/firmware/machine.h"
@@ -65,6 +66,7 @@ class Board {
     check(machine_.HandlesWith(gPostManagerProtocolGuid).empty(), "post-manager protocol");
     check(machine_.HandlesWith(gBootLogoInvalidateProtocolGuid).empty(), "boot-logo protocol");
     check(machine_.HandlesWith(gEfiFormBrowser2ProtocolGuid).empty(), "form browser");
+    check(machine_.HandlesWith(gPostStatusProtocolGuid).empty(), "POST status protocol");
     return problems;
   }
 

@@ -33,12 +33,12 @@
 
 namespace {
 
-UINTN ReturnZeroPassword() { return 0; }
+void IgnorePair(UINTN, UINTN) {}
 
 constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::DrawPostLogo, HookDrawPostLogo, DrawPostScreen, HandlePendingReset,
-                                DrawPostOverlayBadge, DrawPostOverlayDigit1, DrawPostOverlayDigit2, DrawPostOverlayMark,
-                                DrawHighResolutionBadge, SignalConsoleInputReady),
+                                DrawHighResolutionBadge, DrawPostOverlayBadge, DrawPostOverlayDigit1,
+                                DrawPostOverlayDigit2, DrawPostOverlayMark, SignalConsoleInputReady),
     MakeHookGroup<HookPasswordFunction>(HookId::CheckPostPassword, HookCheckPostPassword, CheckUserPasswordHook),
     MakeHookGroup<HookFunction>(HookId::EnterSetup, HookEnterSetup, CheckPasswordOnSetupEntry, NameBootOptionDrives,
                                 OpenSamplePageWhenAsked),
@@ -85,9 +85,9 @@ constexpr auto kHookTable = MakeHookTable(
     MakeHookGroup<HookFunction>(HookId::AdjustLoadedPages, HookAdjustLoadedPages, ApplyPageVisibilityTables,
                                 BindAltDateTimeHandlers, SnapshotAmdSetupA, SnapshotAmdSetupB),
     MakeHookGroup<HookFunction>(HookId::TextPostScreenReady, HookTextPostScreenReady, SignalConsoleInputReady),
-    MakeHookGroup<HookPairFunction>(HookId::Reserved24, nullptr),
+    MakeHookGroup<HookPairFunction>(HookId::Reserved24, HookReserved24),
     MakeHookGroup<HookFunction>(HookId::QuietBootExit, HookQuietBootExit),
-    MakeHookGroup<HookFunction>(HookId::SetupDataReady, HookSetupDataReady, InstallSetupInterface, ReadCsmPolicyFlags),
+    MakeHookGroup<HookFunction>(HookId::SetupDataReady, HookSetupDataReady, ReadCsmPolicyFlags, InstallSetupInterface),
     MakeHookGroup<HookFunction>(HookId::Reserved27, HookReserved27));
 
 static_assert(std::tuple_size_v<decltype(kHookTable)> == 0x27);
@@ -102,8 +102,8 @@ UINTN InvokeHookWithContext(HookId id, HookContextFunction fallback, void *conte
 }
 
 void HookDrawPostLogo() { InvokeHook(HookId::DrawPostLogo, EmptyStub); }
-UINTN HookCheckPostPassword() { return DispatchCheckPostPassword(kHookTable, ReturnZeroPassword); }
-void HookEnterSetup() { InvokeHook(HookId::EnterSetup, EmptyStub); }
+UINTN HookCheckPostPassword() { return DispatchCheckPostPassword(kHookTable, CheckPasswordOnBoot); }
+void HookEnterSetup() { InvokeHook(HookId::EnterSetup, CheckPasswordOnSetupEntry); }
 void EFIAPI HookCheckPostKeysNotify(EFI_EVENT event, void *context) {
   InvokeHookWithArgs(kHookTable, HookId::CheckPostKeys, CheckForPostHotKeys, event, context);
 }
@@ -140,6 +140,9 @@ void HookBootDevicePopup() { InvokeHook(HookId::BootDevicePopup, ShowTextBootDev
 void HookBootMenuSelection() { InvokeHook(HookId::BootMenuSelection, BootSelectedThenOthers); }
 void HookAdjustLoadedPages() { InvokeHook(HookId::AdjustLoadedPages, ApplyPageVisibilityTables); }
 void HookTextPostScreenReady() { InvokeHook(HookId::TextPostScreenReady, EmptyStub); }
+void HookReserved24(UINTN arg1, UINTN arg2) {
+  InvokeHookWithArgs(kHookTable, HookId::Reserved24, IgnorePair, arg1, arg2);
+}
 void HookQuietBootExit() { InvokeHook(HookId::QuietBootExit, EmptyStub); }
 void HookSetupDataReady() { InvokeHook(HookId::SetupDataReady, EmptyStub); }
 void HookReserved27() { InvokeHook(HookId::Reserved27, EmptyStub); }

@@ -53,6 +53,7 @@ void HookBootMenuSelection();
 // Once setup has loaded its pages: the platform's page adjustments.
 void HookAdjustLoadedPages();
 void HookTextPostScreenReady();
+void HookReserved24(UINTN arg1, UINTN arg2);
 void HookQuietBootExit();
 void HookSetupDataReady();
 void HookReserved27();

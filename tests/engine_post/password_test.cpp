@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 
 #include "engine/core/boot_password.h"
+#include "engine/core/companion_protocol.h"
 #include "engine/core/password_prompt.h"
+#include "engine/forms/companion_context.h"
 #include "engine/forms/password_encoding.h"
 #include "engine/forms/text/text_drawing.h"
 #include "tests/engine_post/post_test.h"
@@ -158,6 +161,56 @@ TEST_F(Password, ThreeWrongTriesStopTheMachine) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A companion module that asks for the password itself and grants the
+// level it was told to.
+struct CompanionPrompt {
+  COMPANION_PROTOCOL Protocol{};
+  UINTN Grants = 0;
+  std::vector<std::array<UINTN, 3>> Calls;
+};
+CompanionPrompt *gCompanionPrompt = nullptr;
+
+EFI_STATUS EFIAPI CompanionShare(UINT64, UINT8, void *, void *) { return EFI_SUCCESS; }
+EFI_STATUS EFIAPI CompanionInitialise(EFI_HANDLE, EFI_SYSTEM_TABLE *) { return EFI_SUCCESS; }
+UINTN EFIAPI CompanionAsk(UINTN atSetupEntry, UINTN tries, UINTN reserved) {
+  gCompanionPrompt->Calls.push_back({atSetupEntry, tries, reserved});
+  return gCompanionPrompt->Grants;
+}
+
+// With a companion the prompt is its own: the engine passes when it asks
+// and the try count, takes the level it returns, draws and writes nothing.
+TEST_F(Password, ACompanionAsksInsteadAndItsLevelIsTakenAsItIs) {
+  CompanionPrompt companion;
+  companion.Protocol.ShareContextValue = CompanionShare;
+  companion.Protocol.Initialize = CompanionInitialise;
+  companion.Protocol.PasswordPrompt = CompanionAsk;
+  gCompanionPrompt = &companion;
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gCompanionProtocolGuid, EFI_NATIVE_INTERFACE, &companion.Protocol),
+            EFI_SUCCESS);
+  InstallBoth(u"USERPW", u"Admin1");
+  // What the engine's own prompt would take, so that it ends if it asks.
+  Will(u"userpw");
+  Will(u"admin1");
+
+  // The levels differ from what those texts would give.
+  companion.Grants = 2;
+  EXPECT_EQ(CheckPasswordOnBoot() & kPasswordRedrawNeeded, kPasswordRedrawNeeded);
+  EXPECT_EQ(CurrentAccessLevel(), AccessLevel::Administrator);
+  gAccessLevel = 0;
+  companion.Grants = 1;
+  CheckPasswordOnSetupEntry();
+  EXPECT_EQ(CurrentAccessLevel(), AccessLevel::User);
+
+  const std::vector<std::array<UINTN, 3>> expected = {{0, 3, 0}, {1, 3, 0}};
+  EXPECT_EQ(companion.Calls, expected);
+  EXPECT_EQ(SystemAccess(), std::nullopt);
+  EXPECT_EQ(Machine().ConsoleText().find(u"Enter Password"), std::u16string::npos);
+  ASSERT_EQ(BS()->UninstallProtocolInterface(handle, &gCompanionProtocolGuid, &companion.Protocol), EFI_SUCCESS);
+  gCompanionInterface = nullptr;
+  gCompanionPrompt = nullptr;
 }
 
 // The box on the text screen: its frame's columns, found from its top-left

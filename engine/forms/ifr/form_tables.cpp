@@ -104,6 +104,24 @@ EFI_STATUS GetPageControl(UINT32 pageIndex, UINT32 controlIndex, ControlInfo **c
   return EFI_SUCCESS;
 }
 
+bool IsPageModal(UINT32 pageIndex) {
+  PageInfo *page = nullptr;
+  return !EFI_ERROR(GetPageInfo(pageIndex, &page)) && (page->Flags & page_flags::kModal) != 0;
+}
+
+EFI_STATUS FindControlIndexByQuestion(UINT32 pageIndex, UINT16 questionId, UINT32 *index) {
+  UINT32 count = 0;
+  if (EFI_ERROR(GetPageControlCount(pageIndex, &count))) return EFI_NOT_FOUND;
+  for (UINT32 i = 0; i < count; ++i) {
+    ControlInfo *control = nullptr;
+    if (EFI_ERROR(GetPageControl(pageIndex, i, &control)) || control == nullptr) continue;
+    if (control->QuestionOpcode == nullptr || control->QuestionId != questionId) continue;
+    *index = i;
+    return EFI_SUCCESS;
+  }
+  return EFI_NOT_FOUND;
+}
+
 UINT32 GetFormSetRecordCount() {
   if (gFormSetGuidList == nullptr) return 0;
   UINT32 count = 0;
@@ -123,6 +141,14 @@ FormSetEntry *FindFormSetEntry(EFI_HII_HANDLE handle) {
   for (UINT32 i = 0; gFormSetList != nullptr && i + 1 < gFormSetCount; ++i)
     if (gFormSetList[i].HiiHandle == handle && gFormSetList[i].Package != nullptr) return &gFormSetList[i];
   return nullptr;
+}
+
+EFI_STATUS GetFormSetClassByHandle(EFI_HII_HANDLE handle, UINT16 *formSetClass, UINT16 *formSetSubClass) {
+  const FormSetEntry *entry = FindFormSetEntry(handle);
+  if (entry == nullptr) return EFI_INVALID_PARAMETER;
+  *formSetClass = entry->Class;
+  *formSetSubClass = entry->SubClass;
+  return EFI_SUCCESS;
 }
 
 std::span<const UINT8> FindPackageOfOpcode(const void *opcode) {

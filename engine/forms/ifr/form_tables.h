@@ -217,6 +217,8 @@ extern EFI_HII_HANDLE *gHiiHandleList;
 UINT32 GetPageCount();
 // EFI_NOT_READY without a page list; EFI_INVALID_PARAMETER past the end.
 EFI_STATUS GetPageInfo(UINT32 pageIndex, PageInfo **page);
+// Whether the page's form is modal; false for a page that does not exist.
+bool IsPageModal(UINT32 pageIndex);
 // The record at an offset of gControlData; NULL for 0 or an offset past it.
 ControlInfo *GetControlAtOffset(UINT32 offset);
 // The control at a place of a page: EFI_NOT_READY without page tables, the
@@ -225,6 +227,9 @@ ControlInfo *GetControlAtOffset(UINT32 offset);
 // an empty entry gives EFI_SUCCESS with NULL.
 EFI_STATUS GetPageControl(UINT32 pageIndex, UINT32 controlIndex, ControlInfo **control);
 EFI_STATUS GetPageControlCount(UINT32 pageIndex, UINT32 *count);
+// The place in the page's control list of its first question control with
+// the question id; EFI_NOT_FOUND when it has none.
+EFI_STATUS FindControlIndexByQuestion(UINT32 pageIndex, UINT16 questionId, UINT32 *index);
 
 // The formset list (SetupDataFormSetRecord) now in force.
 UINT32 GetFormSetRecordCount();
@@ -232,6 +237,9 @@ const SetupDataFormSetRecord *GetFormSetRecord(UINT32 index);
 
 // The loaded formset of a handle; NULL when none.
 FormSetEntry *FindFormSetEntry(EFI_HII_HANDLE handle);
+// The class and subclass of the formset a handle loaded; EFI_INVALID_PARAMETER
+// when the handle loaded none.
+EFI_STATUS GetFormSetClassByHandle(EFI_HII_HANDLE handle, UINT16 *formSetClass, UINT16 *formSetSubClass);
 // The forms package that holds an opcode of a control record, so that its
 // reads stay inside it; empty when the opcode lies in none.
 std::span<const UINT8> FindPackageOfOpcode(const void *opcode);

@@ -179,8 +179,13 @@ void ApplicationObject::SetCurrentPage(UINT32 index) {
   RedrawRequest = 1;
 }
 
-void ApplicationObject::RecordPage(UINT32 page) {
-  if (historyCount_ > 0 && history_[historyCount_ - 1] == page) return;
+void ApplicationObject::PushPageHistory(UINT32 from, UINT32 to) {
+  UINT32 earlier = 0;
+  if (FindPageInHistory(to, &earlier)) {
+    historyCount_ = earlier;
+    return;
+  }
+  if (historyCount_ > 0 && history_[historyCount_ - 1] == from) return;
   if (historyCount_ == historyCapacity_) {
     const UINT32 capacity = historyCapacity_ * 2 + 8;
     auto *grown = static_cast<UINT32 *>(
@@ -189,13 +194,13 @@ void ApplicationObject::RecordPage(UINT32 page) {
     history_ = grown;
     historyCapacity_ = capacity;
   }
-  history_[historyCount_++] = page;
+  history_[historyCount_++] = from;
 }
 
-bool ApplicationObject::CutHistoryAt(UINT32 page) {
+bool ApplicationObject::FindPageInHistory(UINT32 page, UINT32 *index) const {
   for (UINT32 i = historyCount_; i-- > 0;) {
     if (history_[i] != page) continue;
-    historyCount_ = i;
+    *index = i;
     return true;
   }
   return false;
@@ -226,6 +231,8 @@ EFI_STATUS ApplicationObject::HandleAction(ActionObject &action) {
   UINTN first = kHotClickAreas;
   if (gScreenRows == kTextScreenMaxRows && gScreenColumns == kTextScreenMaxColumns) first = kWideAreas;
   if (gScreenRows == 24 && gScreenColumns == 80) first = kNarrowAreas;
+  // The screen's click areas are not the modal page's.
+  if (action.EventType == ActionEventType::Click && IsPageModal(currentPage_)) first = kHotClickAreas;
   for (UINTN i = first; i < first + kAreasPerScreen && i < kHotClickAreas; ++i) {
     if (hotClicks_[i] != nullptr && !EFI_ERROR(hotClicks_[i]->HandleAction(action))) return EFI_SUCCESS;
   }
@@ -259,7 +266,29 @@ UINT32 CurrentPageIndex() { return gApplication != nullptr ? gApplication->Curre
 
 bool CurrentPageHoldsInput() {
   if (gApplication == nullptr || gApplication->CurrentPage() == nullptr) return false;
-  return gApplication->CurrentPage()->HoldsInput();
+  const PageObject &page = *gApplication->CurrentPage();
+  return page.HoldsInput() || IsPageEditing(page);
+}
+
+bool IsPageEditing(const PageObject &page) {
+  for (UINTN i = 0; i < kFrameCount; ++i) {
+    const FrameObject *frame = page.Frame(static_cast<FrameType>(i));
+    if (frame != nullptr && frame->Focused() != nullptr && frame->Focused()->Editing()) return true;
+  }
+  return false;
+}
+
+PageControl *FindControlInCurrentPage(UINT16 type, EFI_HII_HANDLE handle, UINT16 questionId) {
+  if (gApplication == nullptr || gApplication->CurrentPage() == nullptr) return nullptr;
+  const FrameObject *controls = gApplication->CurrentPage()->Frame(FrameType::Controls);
+  if (controls == nullptr) return nullptr;
+  for (UINT32 i = 0; i < controls->ControlCount(); ++i) {
+    PageControl *control = controls->Control(i);
+    if (control == nullptr) continue;
+    const ControlInfo &info = control->Info();
+    if (info.Type() == type && info.Handle() == handle && info.QuestionId == questionId) return control;
+  }
+  return nullptr;
 }
 
 void DestroyApplication() {
@@ -318,8 +347,7 @@ void GoBackOnePage() {
 void OpenPage(UINT32 page, UINT16 targetQuestion, NavigationAction how) {
   if (gApplication == nullptr) return;
   // A link back to a page left earlier goes back to it instead of piling up.
-  if (how == NavigationAction::Goto && !gApplication->CutHistoryAt(page))
-    gApplication->RecordPage(gApplication->CurrentPageIndex());
+  if (how == NavigationAction::Goto) gApplication->PushPageHistory(gApplication->CurrentPageIndex(), page);
   if (how == NavigationAction::MenuBar) gApplication->ClearHistory();
   gApplication->SetCurrentPage(page);
   gApplication->LastNavigation = how;

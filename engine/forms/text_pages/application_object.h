@@ -52,12 +52,13 @@ class ApplicationObject : public EngineObject {
   void SetCurrentPage(UINT32 index);
   HotKeyObject *HotKey(UINTN index) const { return index < kApplicationHotKeys ? hotKeys_[index] : nullptr; }
 
-  // The page history: pages left for another, most recent last.
-  void RecordPage(UINT32 page);
+  // The page history: pages left for another, most recent last. A move
+  // to a page left earlier goes back to it and forgets the pages left
+  // after it; any other move records the page left.
+  void PushPageHistory(UINT32 from, UINT32 to);
+  // The place of the page in the history; false when it is not there.
+  bool FindPageInHistory(UINT32 page, UINT32 *index) const;
   bool PreviousPage(UINT32 *page);
-  // Going back to a page left earlier forgets the pages left after it:
-  // true when page was in the history.
-  bool CutHistoryAt(UINT32 page);
   void ClearHistory() { historyCount_ = 0; }
   UINT32 HistoryCount() const { return historyCount_; }
 
@@ -88,6 +89,11 @@ extern ApplicationObject *gApplication;
 UINT32 CurrentPageIndex();
 // Whether a focused control of the current page holds uncommitted input.
 bool CurrentPageHoldsInput();
+// Whether the focused control of any frame of the page is being edited.
+bool IsPageEditing(const PageObject &page);
+// The control of that kind, package and question among the controls of
+// the running application's current page; NULL when there is none.
+PageControl *FindControlInCurrentPage(UINT16 type, EFI_HII_HANDLE handle, UINT16 questionId);
 // Destroys the application when one exists.
 void DestroyApplication();
 

@@ -136,9 +136,7 @@ EFI_STATUS MenuControl::Draw() {
 
 EFI_STATUS MenuControl::HandleAction(ActionObject &action) {
   if (action.EventType != ActionEventType::Key) return EFI_UNSUPPORTED;
-  PageInfo *page = nullptr;
-  if (!EFI_ERROR(GetPageInfo(info_.PageIndex, &page)) && (page->Flags & page_flags::kModal) != 0)
-    return EFI_UNSUPPORTED;
+  if (IsPageModal(info_.PageIndex)) return EFI_UNSUPPORTED;
   const KeyAction mapped = ActionOf(action);
   if (mapped != KeyAction::Left && mapped != KeyAction::Right) return EFI_UNSUPPORTED;
   if (belowTop_ != 0 || count_ == 0) return EFI_SUCCESS;

@@ -8,6 +8,7 @@
 #include "engine/forms/hii_strings.h"
 #include "engine/forms/questions/control_conditions.h"
 #include "engine/forms/questions/question_accessors.h"
+#include "engine/forms/questions/question_reload.h"
 #include "engine/forms/text/action_object.h"
 #include "engine/forms/text/text_drawing.h"
 #include "engine/forms/text/text_screen_buffer.h"
@@ -128,14 +129,6 @@ EFI_STATUS PageControl::RefreshTick() {
   if (HoldsInput() || RefreshInterval() == 0 || CurrentPageHoldsInput()) return EFI_UNSUPPORTED;
   if (!CountDown()) return EFI_UNSUPPORTED;
   return LoadControlDefaultValue(info_);
-}
-
-EFI_STATUS LoadControlDefaultValue(const ControlInfo &control) {
-  if ((control.Flags & control_flags::kInteractive) != 0)
-    return CallFormCallback(control, control.QuestionId, nullptr, EngineAction::Retrieve);
-  if (!gVariableCache.Exists() || gVariableCache.Entry(control.VariableIndex) == nullptr) return EFI_NOT_FOUND;
-  RefreshCachedVariable(control.VariableIndex);
-  return EFI_SUCCESS;
 }
 
 const ControlInfo *FindControlByQuestion(const ControlInfo &control) {

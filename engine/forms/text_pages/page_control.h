@@ -107,9 +107,6 @@ CHAR16 *CutWithEllipsis(const CHAR16 *text, UINTN cells);
 // Reads or writes a value of up to 8 bytes of the current values.
 UINT64 ReadCurrentValue(const ControlInfo &control, UINT16 width);
 
-// Re-reads a question's value from where it is kept: the interactive
-// question's driver, or its variable's storage into the current values.
-EFI_STATUS LoadControlDefaultValue(const ControlInfo &control);
 // The record of the question on the page now, the one given when none.
 const ControlInfo *FindControlByQuestion(const ControlInfo &control);
 // Shows a box of the engine's strings (ERROR over the message) with Ok.

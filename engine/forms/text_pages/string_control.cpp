@@ -3,6 +3,7 @@
 #include "engine/core/cached_values.h"
 #include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/forms/questions/question_accessors.h"
+#include "engine/forms/questions/question_reload.h"
 #include "engine/forms/text/action_object.h"
 #include "engine/forms/text/text_drawing.h"
 #include "engine/forms/text/text_screen_buffer.h"

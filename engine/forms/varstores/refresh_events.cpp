@@ -1,12 +1,27 @@
 #include "engine/forms/varstores/refresh_events.h"
 
+#include "engine/forms/callbacks/form_callbacks.h"
 #include "engine/forms/ifr/grow_buffer.h"
 #include "engine/forms/ifr/ifr_reader.h"
+#include "engine/forms/questions/question_reload.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/services.h"
 
-RefreshIdHandler gRefreshIdHandler = nullptr;
+namespace {
+
+// The driver changed the question's value: take it, and let an interactive
+// question's driver see the change, with the old value kept for it.
+void ReloadSignalledQuestion(const ControlInfo &control) {
+  LoadControlDefaultValue(control);
+  if ((control.Flags & control_flags::kInteractive) == 0) return;
+  SaveControlOldValue(&control);
+  CallFormCallback(control, control.QuestionId, nullptr, EngineAction::Changing);
+}
+
+}  // namespace
+
+RefreshIdHandler gRefreshIdHandler = ReloadSignalledQuestion;
 
 namespace {
 

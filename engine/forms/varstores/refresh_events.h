@@ -1,7 +1,7 @@
 // The events that refresh a control when its driver signals the event
 // group named by the question's REFRESH_ID. Each event carries a copy of
-// the control's header; the notify function hands it to the handler that
-// the callbacks code installs (reload the value, tell the driver).
+// the control's header; the notify function hands it to the handler, which
+// reloads the value and tells an interactive question's driver.
 #pragma once
 
 #include "engine/forms/ifr/form_tables.h"

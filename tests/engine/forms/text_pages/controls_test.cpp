@@ -468,6 +468,40 @@ TEST_F(Controls, ClickingPreviousValuesInTheKeyHelpDiscardsTheEdits) {
   EXPECT_EQ(Value(kDecimal, kDecimalAt, 1), 10u);
 }
 
+TEST_F(Controls, AModalPageKeepsTheScreensClickAreasToItself) {
+  SetCurrent(*Control(kDecimal), kDecimalAt, 1, 30);
+  constexpr UINT32 kKeyHelpTop = 16;
+  constexpr UINT32 kPreviousValuesLine = 5;
+  PageInfo *page = nullptr;
+  ASSERT_EQ(GetPageInfo(page_, &page), EFI_SUCCESS);
+  page->Flags |= page_flags::kModal;
+  ASSERT_TRUE(IsPageModal(page_));
+  Queue({kEnterKey});
+  gApplication->Action().SetClick(ClickData{kKeyHelpTop + kPreviousValuesLine, 70, 4, {}});
+  Turn();
+  EXPECT_EQ(PendingKeys(), 1u) << "no confirmation was asked";
+  EXPECT_EQ(Value(kDecimal, kDecimalAt, 1), 30u);
+  page->Flags &= ~page_flags::kModal;
+  gApplication->Action().SetClick(ClickData{kKeyHelpTop + kPreviousValuesLine, 70, 4, {}});
+  Turn();
+  EXPECT_EQ(Value(kDecimal, kDecimalAt, 1), 10u);
+}
+
+TEST_F(Controls, TheCurrentPageTellsItsEditedControlAndFindsItsQuestions) {
+  PageControl &hex = Focus(kHex);
+  const PageObject &page = *gApplication->CurrentPage();
+  EXPECT_FALSE(IsPageEditing(page));
+  Press({{0, u'1'}});
+  EXPECT_TRUE(IsPageEditing(page));
+  EXPECT_TRUE(CurrentPageHoldsInput());
+
+  const EFI_HII_HANDLE handle = Control(kHex)->Handle();
+  EXPECT_EQ(FindControlInCurrentPage(control_type::kNumeric, handle, kHex), &hex);
+  EXPECT_EQ(FindControlInCurrentPage(control_type::kOneOf, handle, kHex), nullptr) << "another kind";
+  EXPECT_EQ(FindControlInCurrentPage(control_type::kNumeric, nullptr, kHex), nullptr) << "another package";
+  EXPECT_EQ(FindControlInCurrentPage(control_type::kNumeric, handle, kOneOf), nullptr) << "another question";
+}
+
 }  // namespace
 
 namespace {
@@ -620,6 +654,10 @@ TEST_F(Controls, ALinkToAPageLeftEarlierForgetsThePagesLeftAfterIt) {
   OpenPage(details, 0, NavigationAction::Goto);
   OpenPage(kRootPage, 0, NavigationAction::Goto);
   EXPECT_EQ(gApplication->HistoryCount(), 2u);
+  UINT32 place = 0;
+  EXPECT_TRUE(gApplication->FindPageInHistory(details, &place));
+  EXPECT_EQ(place, 1u);
+  EXPECT_FALSE(gApplication->FindPageInHistory(kRootPage, &place)) << "the page shown is not left yet";
   OpenPage(page_, 0, NavigationAction::Goto);
   EXPECT_EQ(gApplication->CurrentPageIndex(), page_);
   EXPECT_EQ(gApplication->HistoryCount(), 0u) << "back where the walk began";

@@ -22,20 +22,45 @@ inline constexpr UINT16 kIdleUntilChange = 0;
 inline constexpr UINT16 kBootProtocol = 0;
 
 struct UsbPointer {
+  EFI_HANDLE Handle = nullptr;
   EFI_USB_IO_PROTOCOL *Io = nullptr;
   PointerKind Kind = PointerKind::Tablet;
   PointerState *State = nullptr;
 };
 
+// A slot without USB I/O is free.
 UsbPointer gPointers[kMaxPointers];
-UINTN gPointerCount = 0;
 EFI_EVENT gUsbArrival = nullptr;
 void *gUsbRegistration = nullptr;
 
-bool Attached(const EFI_USB_IO_PROTOCOL *io) {
-  for (UINTN i = 0; i < gPointerCount; ++i)
-    if (gPointers[i].Io == io) return true;
+bool Attached(EFI_HANDLE handle, const EFI_USB_IO_PROTOCOL *io) {
+  for (const UsbPointer &pointer : gPointers)
+    if (pointer.Handle == handle && pointer.Io == io) return true;
   return false;
+}
+
+UsbPointer *FreeSlot() {
+  for (UsbPointer &pointer : gPointers)
+    if (pointer.Io == nullptr) return &pointer;
+  return nullptr;
+}
+
+// A pointer unplugged since the last pass took its handle's USB I/O, and
+// with it its transfer, away: its slot is free again for the next device,
+// even one whose USB I/O lands where the old one was. The handles are the
+// ones that have USB I/O now; a gone handle is never asked.
+void ForgetUnplugged(const EFI_HANDLE *handles, UINTN count) {
+  for (UsbPointer &pointer : gPointers) {
+    if (pointer.Io == nullptr) continue;
+    bool present = false;
+    for (UINTN i = 0; i < count && !present; ++i) {
+      EFI_USB_IO_PROTOCOL *io = nullptr;
+      present = handles[i] == pointer.Handle &&
+                !EFI_ERROR(gBS->HandleProtocol(handles[i], &gEfiUsbIoProtocolGuid, reinterpret_cast<void **>(&io))) &&
+                io == pointer.Io;
+    }
+    if (!present) pointer = UsbPointer{};
+  }
 }
 
 std::optional<EFI_USB_ENDPOINT_DESCRIPTOR> InterruptInEndpoint(EFI_USB_IO_PROTOCOL *io,
@@ -68,8 +93,10 @@ EFI_STATUS EFIAPI OnReport(void *data, UINTN length, void *context, UINT32 usbSt
   return EFI_SUCCESS;
 }
 
-void Attach(EFI_USB_IO_PROTOCOL *io, PointerState &state) {
-  if (gPointerCount == kMaxPointers || Attached(io)) return;
+void Attach(EFI_HANDLE handle, EFI_USB_IO_PROTOCOL *io, PointerState &state) {
+  if (Attached(handle, io)) return;
+  UsbPointer *slot = FreeSlot();
+  if (slot == nullptr) return;
   EFI_USB_INTERFACE_DESCRIPTOR interface {};
   if (EFI_ERROR(io->UsbGetInterfaceDescriptor(io, &interface))) return;
   const std::optional<PointerKind> kind = ClassifyInterface(interface);
@@ -80,15 +107,11 @@ void Attach(EFI_USB_IO_PROTOCOL *io, PointerState &state) {
   if (*kind == PointerKind::BootMouse) ClassRequest(io, kSetProtocol, kBootProtocol, interface.InterfaceNumber);
   ClassRequest(io, kSetIdle, kIdleUntilChange, interface.InterfaceNumber);
 
-  UsbPointer &pointer = gPointers[gPointerCount];
-  pointer.Io = io;
-  pointer.Kind = *kind;
-  pointer.State = &state;
+  *slot = UsbPointer{handle, io, *kind, &state};
   const UINTN interval = endpoint->Interval == 0 ? 1 : endpoint->Interval;
   if (EFI_ERROR(io->UsbAsyncInterruptTransfer(io, endpoint->EndpointAddress, TRUE, interval, endpoint->MaxPacketSize,
-                                              OnReport, &pointer)))
-    return;
-  ++gPointerCount;
+                                              OnReport, slot)))
+    *slot = UsbPointer{};
 }
 
 void EFIAPI OnUsbArrival(EFI_EVENT event, void *context) { AttachUsbPointers(*static_cast<PointerState *>(context)); }
@@ -98,11 +121,12 @@ void EFIAPI OnUsbArrival(EFI_EVENT event, void *context) { AttachUsbPointers(*st
 void AttachUsbPointers(PointerState &state) {
   UINTN count = 0;
   PoolPtr<EFI_HANDLE> handles;
-  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiUsbIoProtocolGuid, nullptr, &count, handles.out()))) return;
+  if (EFI_ERROR(gBS->LocateHandleBuffer(ByProtocol, &gEfiUsbIoProtocolGuid, nullptr, &count, handles.out()))) count = 0;
+  ForgetUnplugged(handles.get(), count);
   for (UINTN i = 0; i < count; ++i) {
     EFI_USB_IO_PROTOCOL *io = nullptr;
     if (EFI_ERROR(gBS->HandleProtocol(handles[i], &gEfiUsbIoProtocolGuid, reinterpret_cast<void **>(&io)))) continue;
-    Attach(io, state);
+    Attach(handles[i], io, state);
   }
 }
 

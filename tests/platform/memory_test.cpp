@@ -86,7 +86,8 @@ class RecordingPool {
 TEST(ReallocatePoolCopy, KeepsTheLeadingBytesAndZeroesTheRest) {
   RecordingPool pool;
   auto *old = static_cast<UINT8 *>(AllocatePool(4));
-  std::memcpy(old, "\x01\x02\x03\x04", 4);
+  const UINT8 bytes[] = {1, 2, 3, 4};
+  std::memcpy(old, bytes, sizeof bytes);
   auto *grown = static_cast<UINT8 *>(ReallocatePoolCopy(old, 4, 6));
   ASSERT_NE(grown, nullptr);
   EXPECT_EQ(std::vector<UINT8>(grown, grown + 6), (std::vector<UINT8>{1, 2, 3, 4, 0, 0}));

@@ -83,10 +83,17 @@ class CorePointer : public FirmwareTest {
     return static_cast<CORE_POINTER_PROTOCOL *>(Machine().Interface(handles[0], gCorePointerProtocolGuid));
   }
 
-  void Plug(FakeUsbDevice &device) {
+  EFI_HANDLE Plug(FakeUsbDevice &device) {
     EFI_HANDLE handle = nullptr;
-    ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gEfiUsbIoProtocolGuid, EFI_NATIVE_INTERFACE, &device.Io),
+    EXPECT_EQ(BS()->InstallProtocolInterface(&handle, &gEfiUsbIoProtocolGuid, EFI_NATIVE_INTERFACE, &device.Io),
               EFI_SUCCESS);
+    return handle;
+  }
+  // The bus takes the device's USB I/O away; its transfer ends with it.
+  void Unplug(FakeUsbDevice &device, EFI_HANDLE handle) {
+    EXPECT_EQ(BS()->UninstallProtocolInterface(handle, &gEfiUsbIoProtocolGuid, &device.Io), EFI_SUCCESS);
+    device.Callback = nullptr;
+    device.Requests.clear();
   }
 
   static std::pair<INT32, INT32> Position(CORE_POINTER_PROTOCOL *pointer) {
@@ -157,6 +164,30 @@ TEST_F(CorePointer, MousePluggedLaterIsReadInBootProtocol) {
   mouse.Report({0x02, 0x20, 0x10});
   EXPECT_EQ(Position(pointer), std::make_pair(32, 16));
   EXPECT_EQ(Button(pointer), 1u);
+}
+
+TEST_F(CorePointer, UnpluggedPointersLeaveTheirPlaceToTheNextOnes) {
+  CORE_POINTER_PROTOCOL *pointer = Start();
+  ASSERT_NE(pointer, nullptr);
+  // The same device again, at the same address, is read as a new one.
+  FakeUsbDevice mouse(1, 2);
+  Unplug(mouse, Plug(mouse));
+  Plug(mouse);
+  EXPECT_EQ(mouse.Requests, (std::vector<UINT8>{kSetProtocol, kSetIdle}));
+  ASSERT_NE(mouse.Callback, nullptr);
+
+  // More devices come and go than there are places for pointers at once.
+  std::vector<FakeUsbDevice> tablets(12, FakeUsbDevice(0, 0));
+  for (FakeUsbDevice &tablet : tablets) {
+    const EFI_HANDLE handle = Plug(tablet);
+    ASSERT_NE(tablet.Callback, nullptr) << "tablet " << &tablet - tablets.data();
+    Unplug(tablet, handle);
+  }
+  FakeUsbDevice last(0, 0);
+  Plug(last);
+  pointer->SetArea(pointer, 0, 0, 1024, 768);
+  last.Report({0x01, 0x00, 0x00, 0x00, 0x00, 0x00});
+  EXPECT_EQ(Button(pointer), 6u);
 }
 
 TEST_F(CorePointer, KeyboardIsLeftAlone) {

@@ -74,8 +74,7 @@ TEST_F(QuestionReload, SignalledGroupReloadsTheQuestionAndTellsItsDriverWithTheO
   ASSERT_EQ(RefreshIdEventCount(), 1u);
   StoreBehindTheSetup({61, 70, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   EFI_EVENT event = nullptr;
-  ASSERT_EQ(BS()->CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, GroupMember, nullptr, &kRefreshGroup,
-                                &event),
+  ASSERT_EQ(BS()->CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, GroupMember, nullptr, &kRefreshGroup, &event),
             EFI_SUCCESS);
   ASSERT_EQ(BS()->SignalEvent(event), EFI_SUCCESS);
   BS()->CloseEvent(event);
@@ -106,8 +105,8 @@ TEST_F(PageLookups, AQuestionsPlaceAndAFormSetsClassAreFoundByTheirIds) {
   formSet.VarStoreEfi(1, kStoreGuid, kStoreName, kStoreAttributes, 16);
   forms::Form &form = formSet.AddForm(1, strings_.Add(u"Main"));
   form.Subtitle(strings_.Add(u"Heading"));
-  form.Numeric({.Prompt = strings_.Add(u"First"), .Id = kFirst, .VarStore = 1, .VarOffset = 0},
-               forms::NumericSize::U8, 0, 9, 1);
+  form.Numeric({.Prompt = strings_.Add(u"First"), .Id = kFirst, .VarStore = 1, .VarOffset = 0}, forms::NumericSize::U8,
+               0, 9, 1);
   form.Numeric({.Prompt = strings_.Add(u"Second"), .Id = kSecond, .VarStore = 1, .VarOffset = 1},
                forms::NumericSize::U8, 0, 9, 1);
   Store(std::vector<UINT8>(16, 0));

@@ -9,6 +9,7 @@
 
 #include "resources/board/setup_form_ids.h"
 #include "tests/forms/questions/form_engine_test.h"
+#include "tests/ui/views/test_screen.h"
 #include "ui/runtime/setup/item_kinds.h"
 #include "ui/runtime/setup/node_events.h"
 #include "ui/runtime/setup/node_pages.h"
@@ -162,10 +163,14 @@ TEST_F(TimedRefreshTest, ABusyPointerHoldsBackTheToolFormsCallbacks) {
 // A live readout beside a question has no interval of its own: it is
 // read again every third tick, and never calls the question's formset.
 TEST(TimedReadout, AReadoutIsReadAgainEveryThirdTick) {
+  TestScreen screen(800, 600);
+  CView view(screen.Root());
+  view.SetWidth(200);
+  view.SetHeight(20);
   SetupNodeItem pageItem{.Tag = ItemTag::Board, .Kind = item_kind::kBoardNothing};
   SetupNode page{.Item = &pageItem};
   SetupNodeItem readoutItem{.Tag = ItemTag::Engine, .Kind = item_kind::kReadout, .RefreshCountdown = 3};
-  SetupNode readout{.Item = &readoutItem};
+  SetupNode readout{.Item = &readoutItem, .ScreenView = &view};
   page.FirstChild = &readout;
   readout.Parent = &page;
   gTimedRefreshEnabled = true;
@@ -193,4 +198,22 @@ TEST(TimedReadout, AReadoutIsReadAgainEveryThirdTick) {
   EXPECT_FALSE(any);
   EXPECT_EQ(readout.Level, UpdateLevel::None);
   EXPECT_EQ(readoutItem.RefreshCountdown, 3);
+
+  // Nor while a value change is being made, nor while the readout is
+  // scrolled off the screen, nor for a readout without a view.
+  const auto quietTurn = [&] {
+    readout.Level = UpdateLevel::None;
+    bool marked = false;
+    for (int tick = 1; tick <= 3; ++tick) RefreshTimedQuestions(&page, &marked);
+    return !marked && readout.Level == UpdateLevel::None;
+  };
+  gValueChangeInProgress = true;
+  EXPECT_TRUE(quietTurn()) << "during a value change";
+  gValueChangeInProgress = false;
+  view.SetY(900);
+  EXPECT_TRUE(quietTurn()) << "off the screen";
+  view.SetY(590);
+  EXPECT_FALSE(quietTurn()) << "partly on the screen";
+  readout.ScreenView = nullptr;
+  EXPECT_TRUE(quietTurn()) << "without a view";
 }

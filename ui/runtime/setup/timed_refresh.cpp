@@ -40,6 +40,12 @@ bool PointerBusy() {
          gPointerProtocol->IsBusy(gPointerProtocol);
 }
 
+// A readout scrolled off the screen waits until it is seen again.
+bool OnScreen(const SetupNode &node) {
+  const CView *view = NodeView(node);
+  return view != nullptr && view->IntersectsRoot();
+}
+
 bool ToolFormShown() { return gCurrentFormPageNode == gRefreshPageNode && gCurrentFormId == setup_form::kTool; }
 
 ControlInfo *TimedControl(const SetupNodeItem *item) {
@@ -111,7 +117,7 @@ void Tick(SetupNode *node, bool *changed) {
     if (item->Tag == ItemTag::Engine && item->Kind == item_kind::kReadout) {
       // A live readout is read again every few ticks, whatever its question.
       item->RefreshCountdown = kReadoutTicks;
-      if (!PointerBusy()) {
+      if (!PointerBusy() && !gValueChangeInProgress && OnScreen(*node)) {
         RaiseUpdateLevel(node, UpdateLevel::Text);
         *changed = true;
       }

@@ -5,6 +5,7 @@
 #include "engine/core/graphical_setup.h"
 #include "engine/core/post_state.h"
 #include "engine/core/reset_request.h"
+#include "engine/forms/text_measure.h"
 #include "platform/services.h"
 #include "tests/firmware/firmware_test.h"
 #include "ui/runtime/loop/event_loop.h"
@@ -161,6 +162,24 @@ TEST_F(SetupRun, SixRunsInOnePowerOnAllDraw) {
   int registrations = 0;
   for (const auto &entry : GetEventLoop()->EventCallbacks) registrations += entry.Callback != nullptr;
   EXPECT_EQ(registrations, 2) << "render and compose, registered once";
+}
+
+TEST_F(SetupRun, GlyphWidthsAreForgottenWheneverARunEndsAndMeasuredAgainAfter) {
+  CardContent content;
+  content.EachTurn = [](int) { return false; };
+  SetSetupContent(&content);
+  // No screen, then a run whose pages were never prepared: both end a setup.
+  for (bool withScreen : {false, true}) {
+    if (withScreen) Attach(1024, 768);
+    GetStringPixelWidth(u"Password");
+    ASSERT_NE(gGlyphWidthTable, nullptr);
+    LaunchGraphicalSetup();
+    EXPECT_EQ(gGlyphWidthTable, nullptr) << (withScreen ? "after a run" : "without a screen");
+  }
+  SetSetupContent(nullptr);
+  GetStringPixelWidth(u"Password");
+  EXPECT_NE(gGlyphWidthTable, nullptr);
+  FreeGlyphWidthTable();
 }
 
 TEST_F(SetupRun, IdleTurnsSendNoPixels) {

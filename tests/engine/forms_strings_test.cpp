@@ -89,6 +89,28 @@ TEST_F(FormsStrings, CopyFallsBackToTheDefaultCodeThenEnglish) {
   }
 }
 
+TEST_F(FormsStrings, SetStringGoesToThePackagesBestMatchingLanguage) {
+  Machine().ResetCalls();
+  EXPECT_EQ(HiiSetStringForLanguage(kEngineStrings, kLanguageName, u"de-DE", nullptr), kInvalidStringId);
+  EXPECT_EQ(Machine().Calls("SetString") + Machine().Calls("NewString"), 0u);
+
+  EXPECT_EQ(HiiSetStringForLanguage(kEngineStrings, kLanguageName, u"de", u"Sprache"), kLanguageName);
+  EXPECT_EQ(Text(gEngineHiiHandle, kLanguageName, "de-DE"), u"Sprache");
+  EXPECT_EQ(Text(gEngineHiiHandle, kLanguageName, "en-US"), u"English");
+
+  const EFI_STRING_ID added = HiiSetStringForLanguage(kEngineStrings, 0, u"fr-FR", u"Disque 2");
+  ASSERT_NE(added, kInvalidStringId);
+  ASSERT_NE(added, 0);
+  EXPECT_EQ(Text(gEngineHiiHandle, added, "fr-FR"), u"Disque 2");
+  EXPECT_NE(Text(gEngineHiiHandle, added, "en-US"), u"Disque 2");
+
+  // A language the package lacks, and a refused write.
+  EXPECT_EQ(HiiSetStringForLanguage(kEngineStrings, kLanguageName, u"pt-BR", u"Idioma"), kInvalidStringId);
+  Machine().Inject({"SetString", 1, EFI_OUT_OF_RESOURCES});
+  EXPECT_EQ(HiiSetStringForLanguage(kEngineStrings, kLanguageName, u"de-DE", u"Deutsch"), kInvalidStringId);
+  EXPECT_EQ(Text(gEngineHiiHandle, kLanguageName, "de-DE"), u"Sprache");
+}
+
 TEST_F(FormsStrings, AddedStringKeepsOneIdWhenLanguagesRefuseIt) {
   // The second and fourth languages refuse the text.
   Machine().Inject({"SetString", 1, EFI_OUT_OF_RESOURCES});

@@ -65,6 +65,8 @@ std::optional<Resolution> EdidPreferredResolution(std::span<const UINT8> edid) {
   if (edid.size() < kEdidBaseBlockSize) return std::nullopt;
   const EdidPreference preference = ReadEdidPreference(edid);
   if (!preference.HasData || !preference.PreferredMode) return std::nullopt;
+  // A blank timing would match the shape of every mode.
+  if (preference.Width == 0 || preference.Height == 0) return std::nullopt;
   return Resolution{static_cast<UINT32>(preference.Width), static_cast<UINT32>(preference.Height)};
 }
 

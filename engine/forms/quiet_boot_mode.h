@@ -13,7 +13,8 @@ struct Resolution {
 };
 
 // The preferred resolution that EDID announces in its first detailed timing
-// descriptor; nothing for a short EDID or one without a preferred mode.
+// descriptor; nothing for a short EDID, one without a preferred mode or a
+// timing of no size.
 std::optional<Resolution> EdidPreferredResolution(std::span<const UINT8> edid);
 
 void SelectGopModeForQuietBoot();

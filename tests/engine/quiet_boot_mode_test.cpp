@@ -127,6 +127,8 @@ TEST_F(QuietBootMode, WithoutPreferredResolutionOnly1024x768WillDo) {
       {"empty EDID", std::vector<UINT8>{}},
       {"short EDID", Short(Edid(800, 600))},
       {"no preferred timing", Edid(800, 600, false)},
+      // Every mode has the "shape" of 0 x 0: it must not pick one.
+      {"preferred timing of no size", Edid(0, 0)},
   };
   SetQuietBoot(static_cast<UINT8>(::QuietBootMode::ScaledLogo));
   for (const Case &c : cases) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "resources/build_settings.h"
+
 namespace {
 
 constexpr size_t kField = 20;  // characters of a password field
@@ -30,6 +32,24 @@ TEST(EncodePassword, SameTextSameResultAndLetterCaseDoesNotMatter) {
   EXPECT_EQ(Encoded(u"secret1"), Encoded(u"SECRET1"));
   EXPECT_NE(Encoded(u"secret1"), Encoded(u"secret2"));
   EXPECT_NE(Encoded(u"ab"), Encoded(u"ba"));
+}
+
+// The stored form is fixed: passwords stored by an earlier build must still
+// be accepted. Computed apart with Python's hashlib for the shipped salt:
+// SHA-256 of salt and the upper-cased field, 10,000 times over salt and
+// digest, then stretched as SHA-256 of digest and a little-endian block
+// counter.
+TEST(EncodePassword, ShippedSettingsGiveTheSaltedIteratedDigest) {
+  constexpr UINT8 kShippedSalt[] = {0x4F, 0x55, 0x1A, 0x0D, 0x66, 0x29, 0xBB, 0x49, 0x4B, 0x1E, 0x42,
+                                    0xFE, 0xDC, 0xAC, 0x11, 0x44, 0x77, 0x90, 0x59, 0x1F, 0x01, 0x5C,
+                                    0x9B, 0x13, 0xA2, 0x89, 0x27, 0x9E, 0x1B, 0xFB, 0x89, 0x9C};
+  if (build_settings::kPasswordSaltSize != sizeof(kShippedSalt) ||
+      std::memcmp(build_settings::kPasswordSalt, kShippedSalt, sizeof(kShippedSalt)) != 0 ||
+      build_settings::kPasswordDigestIterations != 10000)
+    GTEST_SKIP() << "the board's own salt or iteration count is set";
+  const Field expected = {0xF51A, 0x2EB5, 0xF116, 0x6CA0, 0x8F29, 0xAB0B, 0x1416, 0x2C25, 0x0FC7, 0x42FC,
+                          0x9B1F, 0xA2C3, 0x0B1A, 0x1436, 0x8D73, 0x4149, 0x2782, 0x2BDF, 0x756C, 0xB1AA};
+  EXPECT_EQ(Encoded(u"Secret1"), expected);
 }
 
 TEST(EncodePassword, KeepsTheSizeAndTheBytesBeyondIt) {

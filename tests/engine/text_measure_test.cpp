@@ -2,6 +2,7 @@
 // decides: narrow Latin, wide CJK, a missing glyph, a failing font.
 #include "engine/forms/text_measure.h"
 
+#include <array>
 #include <set>
 
 #include "engine/forms/hii_strings.h"
@@ -100,3 +101,52 @@ TEST_F(TextMeasure, PackageStringsMeasureInCellsAndTheLongestLineCounts) {
   EXPECT_EQ(GetStringWidthInCells(handle, 7), 0u);  // no such string
   EXPECT_EQ(GetLongestLineWidthInCells(handle, 7), 0u);
 }
+
+namespace {
+
+// A line rendered by the machine's font: its glyphs draw a frame in the
+// foreground colour on the background colour, 8 or 16 pixels wide and 19
+// high.
+class GlyphBitmap : public UtilMachineTest {
+ protected:
+  void SetUp() override {
+    UtilMachineTest::SetUp();
+    ASSERT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
+  }
+};
+
+TEST_F(GlyphBitmap, LineIsDrawnInTheGivenColoursAtItsFullSize) {
+  constexpr UINT32 kRed = 0x00FF0000;
+  constexpr UINT32 kBlue = 0x000000FF;
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL *bitmap = nullptr;
+  UINTN width = 0;
+  UINTN stride = 0;
+  ASSERT_EQ(GetGlyphsForString(u"H\u4E2D", kRed, kBlue, &width, &bitmap, &stride), EFI_SUCCESS);
+  PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> owned(bitmap);
+  EXPECT_EQ(width, 24u);
+  EXPECT_EQ(stride, 24u);
+  auto at = [&](UINTN x, UINTN y) {
+    const EFI_GRAPHICS_OUTPUT_BLT_PIXEL &p = bitmap[y * stride + x];
+    return std::array<UINT8, 3>{p.Red, p.Green, p.Blue};
+  };
+  const std::array<UINT8, 3> red = {255, 0, 0}, blue = {0, 0, 255};
+  EXPECT_EQ(at(1, 3), red);  // the narrow glyph's frame
+  EXPECT_EQ(at(9, 3), red);  // the wide glyph's, after 8 pixels
+  EXPECT_EQ(at(22, 15), red);
+  EXPECT_EQ(at(0, 0), blue);
+  EXPECT_EQ(at(23, 18), blue);  // the last pixel of the 19th row
+}
+
+TEST_F(GlyphBitmap, FailedRenderingGivesNoBitmap) {
+  for (int call : {1, 2}) {
+    Machine().Inject({"StringToImage", call, EFI_DEVICE_ERROR});
+    EFI_GRAPHICS_OUTPUT_BLT_PIXEL *bitmap = nullptr;
+    UINTN width = 0;
+    UINTN stride = 0;
+    EXPECT_EQ(GetGlyphsForString(u"Hi", 0xFFFFFF, 0, &width, &bitmap, &stride), EFI_DEVICE_ERROR) << call;
+    EXPECT_EQ(bitmap, nullptr) << call;
+    Machine().ClearFaults();
+  }
+}
+
+}  // namespace

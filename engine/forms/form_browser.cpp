@@ -231,6 +231,19 @@ bool FindSendFormStartPage(UINT32 *pageIndex) {
   return false;
 }
 
+namespace {
+
+// Whether the handle outlives the removal of one of its protocols: a handle
+// goes away with its last protocol. Unknown counts as going away, so that a
+// restore never uses a handle that may no longer exist.
+bool KeepsOtherProtocols(EFI_HANDLE handle) {
+  PoolPtr<EFI_GUID *> protocols;
+  UINTN count = 0;
+  return !EFI_ERROR(gBS->ProtocolsPerHandle(handle, protocols.out(), &count)) && count > 1;
+}
+
+}  // namespace
+
 void TakeOverFormBrowser2(EFI_HANDLE, RemovedInterface *removed) {
   UINTN size = 0;
   EFI_STATUS status = gBS->LocateHandle(ByProtocol, &gEfiFormBrowser2ProtocolGuid, nullptr, &size, nullptr);
@@ -241,9 +254,10 @@ void TakeOverFormBrowser2(EFI_HANDLE, RemovedInterface *removed) {
   if (EFI_ERROR(status)) return;
   void *interface = nullptr;
   if (EFI_ERROR(gBS->HandleProtocol(handles[0], &gEfiFormBrowser2ProtocolGuid, &interface))) return;
+  const bool handleStays = KeepsOtherProtocols(handles[0]);
   status = gBS->UninstallMultipleProtocolInterfaces(handles[0], &gEfiFormBrowser2ProtocolGuid, interface, nullptr);
   if (!EFI_ERROR(status) && removed != nullptr && interface != &gFormBrowser2) {
-    removed->Handle = handles[0];
+    removed->Handle = handleStays ? handles[0] : nullptr;
     removed->Interface = interface;
   }
 }

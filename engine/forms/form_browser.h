@@ -13,6 +13,8 @@ inline constexpr const CHAR16 *kSendFormRefusedTitle = u"SendForm Unsupported";
 inline constexpr const CHAR16 *kSendFormRefusedText = u"SendForm Not suppored Nestedly or from Valid Setup Context!";
 
 // What TakeOverFormBrowser2 removed, so that a failed start can put it back.
+// Handle is NULL when the handle went away with the interface; the restore
+// then installs it on a new one.
 struct RemovedInterface {
   EFI_HANDLE Handle = nullptr;
   void *Interface = nullptr;

@@ -87,8 +87,13 @@ bool Traced(const sim::Machine &machine, const std::string &text) {
 TEST(Startup, InstallsTheEngineProtocolsOnOneHandleAndReportsTheSetupData) {
   EXPECT_EQ(InFreshProcess([] {
               Board board(FOYER_TEST_DRIVER_FV);
-              const EFI_STATUS status = board.Start();
               sim::Machine &m = board.Machine();
+              // Another driver's browser, which the engine's replaces.
+              static EFI_FORM_BROWSER2_PROTOCOL foreign{};
+              EFI_HANDLE foreignHandle = nullptr;
+              m.BootServices()->InstallProtocolInterface(&foreignHandle, &gEfiFormBrowser2ProtocolGuid,
+                                                         EFI_NATIVE_INTERFACE, &foreign);
+              const EFI_STATUS status = board.Start();
               int problems = 0;
               auto expect = [&](bool ok, const char *what) {
                 if (!ok) std::fprintf(stderr, "%s\n", what), ++problems;
@@ -98,7 +103,8 @@ TEST(Startup, InstallsTheEngineProtocolsOnOneHandleAndReportsTheSetupData) {
               expect(handles.size() == 1, "one post-manager handle");
               if (handles.size() == 1) {
                 expect(m.Interface(handles[0], gBootLogoInvalidateProtocolGuid) != nullptr, "boot logo on it");
-                expect(m.Interface(handles[0], gEfiFormBrowser2ProtocolGuid) != nullptr, "form browser on it");
+                expect(m.HandlesWith(gEfiFormBrowser2ProtocolGuid) == handles, "the only form browser is on it");
+                expect(m.Interface(handles[0], gEfiFormBrowser2ProtocolGuid) != &foreign, "and it is the engine's");
                 auto *manager = static_cast<POST_MANAGER_PROTOCOL *>(m.Interface(handles[0], gPostManagerProtocolGuid));
                 expect(manager->GetPostStatus() == 0, "post status 0 at entry");
               }
@@ -214,6 +220,51 @@ TEST(Startup, AnyFailingServiceCallFailsCleanOrIsSurvived) {
             << service.Name << " call " << k << (consoles ? " with consoles" : "");
       }
     }
+  }
+}
+
+// A browser of another driver that start-up took over. A failed start puts
+// it back, also when its handle went away with it, and the failure still
+// reaches the caller.
+TEST(Startup, AFailedStartPutsBackTheFormBrowserItTookOver) {
+  struct Case {
+    const char *Name;
+    bool SharesItsHandle;
+  };
+  for (const Case c : {Case{"alone on its handle", false}, Case{"beside another protocol", true}}) {
+    EXPECT_EQ(InFreshProcess([&c] {
+                Board board(FOYER_TEST_DRIVER_FV);
+                sim::Machine &m = board.Machine();
+                static EFI_FORM_BROWSER2_PROTOCOL foreign{};
+                static UINT8 neighbour = 0;
+                constexpr EFI_GUID kNeighbourGuid = {
+                    0x5D0C7B3A, 0x41E2, 0x4C9B, {0x8E, 0x17, 0x2A, 0x6F, 0x90, 0x3C, 0xD4, 0x51}};
+                EFI_HANDLE handle = nullptr;
+                if (c.SharesItsHandle)
+                  m.BootServices()->InstallProtocolInterface(&handle, &kNeighbourGuid, EFI_NATIVE_INTERFACE,
+                                                             &neighbour);
+                m.BootServices()->InstallProtocolInterface(&handle, &gEfiFormBrowser2ProtocolGuid, EFI_NATIVE_INTERFACE,
+                                                           &foreign);
+                // The sixth notification, the graphics-output watch, fails
+                // after the engine's protocols are in place.
+                m.Inject({"RegisterProtocolNotify", 6, EFI_OUT_OF_RESOURCES});
+                int problems = 0;
+                auto expect = [&](bool ok, const char *what) {
+                  if (!ok) std::fprintf(stderr, "%s\n", what), ++problems;
+                };
+                expect(board.Start() == EFI_OUT_OF_RESOURCES, "the failure is reported");
+                const auto browsers = m.HandlesWith(gEfiFormBrowser2ProtocolGuid);
+                expect(browsers.size() == 1, "one browser");
+                expect(browsers.size() == 1 && m.Interface(browsers[0], gEfiFormBrowser2ProtocolGuid) == &foreign,
+                       "the other driver's browser is back");
+                expect(!c.SharesItsHandle || (browsers.size() == 1 && browsers[0] == handle), "on its own handle");
+                expect(m.HandlesWith(gPostManagerProtocolGuid).empty(), "post-manager protocol removed");
+                for (const std::string &violation : m.Violations())
+                  std::fprintf(stderr, "firmware rule broken: %s\n", violation.c_str()), ++problems;
+                return problems;
+              }),
+              0)
+        << c.Name;
   }
 }
 

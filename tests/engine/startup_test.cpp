@@ -343,19 +343,37 @@ TEST(Startup, ConsoleCompletesWhenTheThirdOfItsProtocolsArrivesInAnyOrder) {
   }
 }
 
-TEST(Startup, TextInputKeepsAValidConsoleInHandle) {
-  EXPECT_EQ(InFreshProcess([] {
-              Board board(FOYER_TEST_DRIVER_FV);
-              sim::Machine &m = board.Machine();
-              m.AttachTextOutput();
-              const EFI_HANDLE input = m.AttachTextInput();
-              if (board.Start() != EFI_SUCCESS) return 100;
-              m.AttachConsoleControl();
-              m.AttachGraphicsOutput();
-              EFI_SYSTEM_TABLE *st = m.SystemTable();
-              return (st->ConsoleInHandle == input ? 0 : 1) + (st->ConsoleInHandle != st->ConsoleOutHandle ? 0 : 1);
-            }),
-            0);
+// The key protocols are looked up on ConsoleInHandle. A valid one stays;
+// an empty one, or one without text input, takes the handle the text input
+// arrived on, and the system table's checksum is made good again.
+TEST(Startup, TextInputKeepsAValidConsoleInHandleAndMendsABadOne) {
+  enum class Before { Valid, Empty, WithoutTextInput };
+  for (const Before before : {Before::Valid, Before::Empty, Before::WithoutTextInput}) {
+    EXPECT_EQ(InFreshProcess([before] {
+                Board board(FOYER_TEST_DRIVER_FV);
+                sim::Machine &m = board.Machine();
+                m.AttachTextOutput();
+                const EFI_HANDLE input = m.AttachTextInput();
+                EFI_SYSTEM_TABLE *st = m.SystemTable();
+                if (before == Before::Empty) st->ConsoleInHandle = nullptr;
+                if (before == Before::WithoutTextInput) st->ConsoleInHandle = st->ConsoleOutHandle;
+                if (board.Start() != EFI_SUCCESS) return 100;
+                m.AttachConsoleControl();
+                m.AttachGraphicsOutput();
+                int problems = 0;
+                if (st->ConsoleInHandle != input) std::fprintf(stderr, "ConsoleInHandle not the input's\n"), ++problems;
+                if (gPostScreenStarted != 1) std::fprintf(stderr, "POST screen not started\n"), ++problems;
+                EFI_SYSTEM_TABLE copy = *st;
+                copy.Hdr.CRC32 = 0;
+                UINT32 crc = 0;
+                m.BootServices()->CalculateCrc32(&copy, sizeof(copy), &crc);
+                if (before != Before::Valid && crc != st->Hdr.CRC32)
+                  std::fprintf(stderr, "system table checksum stale\n"), ++problems;
+                return problems;
+              }),
+              0)
+        << static_cast<int>(before);
+  }
 }
 
 }  // namespace

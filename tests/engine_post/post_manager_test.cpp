@@ -265,64 +265,164 @@ TEST_F(PostManager, ThePictureFlowDrawsThePlatformsBmpAtItsPlaceAndHandsItBack) 
 }
 
 // A companion that answers the boxes itself and records what it was given.
+// Each slot answers with a status of its own, which the member must hand
+// back unchanged.
 struct CompanionBoxes {
   COMPANION_PROTOCOL Protocol{};
-  std::vector<std::u16string> Calls;
+  std::vector<std::string> Calls;
+  int Shares = 0;
+  EFI_STATUS ShareStatus = EFI_SUCCESS;
 };
 CompanionBoxes *gCompanionBoxes = nullptr;
 
-EFI_STATUS EFIAPI CompanionShare(UINT64, UINT8, void *, void *) { return EFI_SUCCESS; }
+std::string Narrow(const CHAR16 *text) {
+  std::string narrow;
+  for (; text != nullptr && *text != 0; ++text) narrow += static_cast<char>(*text);
+  return narrow;
+}
+void Record(const std::string &call) { gCompanionBoxes->Calls.push_back(call); }
+std::string N(UINT64 value) { return std::to_string(value); }
+
+EFI_STATUS EFIAPI CompanionShare(UINT64, UINT8, void *, void *) {
+  ++gCompanionBoxes->Shares;
+  return gCompanionBoxes->ShareStatus;
+}
 EFI_STATUS EFIAPI CompanionInitialise(EFI_HANDLE, EFI_SYSTEM_TABLE *) { return EFI_SUCCESS; }
 EFI_STATUS EFIAPI CompanionMessageBox(CHAR16 *title, CHAR16 *message, UINT8 type, UINT8 *selection) {
-  gCompanionBoxes->Calls.push_back(u"box " + std::u16string(title) + u"/" + message + u"/" + char16_t(u'0' + type));
+  Record("box " + Narrow(title) + "/" + Narrow(message) + "/" + N(type));
   *selection = 1;
   return EFI_SUCCESS;
 }
+EFI_STATUS EFIAPI CompanionInitProgressBar(UINTN x, UINTN y, UINTN width, UINTN height, UINTN steps) {
+  Record("bar " + N(x) + "/" + N(y) + "/" + N(width) + "/" + N(height) + "/" + N(steps));
+  return EFI_NOT_STARTED;
+}
+EFI_STATUS EFIAPI CompanionStepProgressBar() {
+  Record("step");
+  return EFI_ACCESS_DENIED;
+}
+EFI_STATUS EFIAPI CompanionInfoBox(CHAR16 *title, CHAR16 *message, UINTN seconds, EFI_EVENT *event) {
+  Record("info " + Narrow(title) + "/" + Narrow(message) + "/" + N(seconds));
+  *event = reinterpret_cast<EFI_EVENT>(0x44);
+  return EFI_TIMEOUT;
+}
+EFI_STATUS EFIAPI CompanionPostMenu(EFI_HANDLE, UINT16 title, UINT16 legend, PostMenuItem *, UINT16 count,
+                                    UINT16 *selection) {
+  Record("menu " + N(title) + "/" + N(legend) + "/" + N(count));
+  *selection = 2;
+  return EFI_ABORTED;
+}
+EFI_STATUS EFIAPI CompanionMessageBoxEx(CHAR16 *title, CHAR16 *message, CHAR16 *legend, UINT32 style, UINT8 type,
+                                        UINT16 *options, UINT16 optionCount, PostKeyRecord *hotKeys, UINT16 hotKeyCount,
+                                        UINT8 *selection, PostKeyRecord *key) {
+  Record("boxex " + Narrow(title) + "/" + Narrow(message) + "/" + Narrow(legend) + "/" + N(style) + "/" + N(type) +
+         "/" + N(options[0]) + "/" + N(optionCount) + "/" + N(hotKeys[0].ScanCode) + "/" + N(hotKeyCount));
+  *selection = 3;
+  key->ScanCode = 0x17;
+  return EFI_NO_RESPONSE;
+}
+EFI_STATUS EFIAPI CompanionPopup(UINT8 action, CHAR16 *title, CHAR16 *message, CHAR16 *legend, UINT64 percent,
+                                 void **handle, PostKeyRecord *) {
+  Record("popup " + N(action) + "/" + Narrow(title) + "/" + Narrow(message) + "/" + Narrow(legend) + "/" + N(percent));
+  *handle = reinterpret_cast<void *>(0x55);
+  return EFI_ALREADY_STARTED;
+}
 EFI_STATUS EFIAPI CompanionTextBox(EFI_HANDLE, UINT16 title, TextEntryItem *items, UINT16 count, TextEntryFilter) {
-  gCompanionBoxes->Calls.push_back(u"text " + std::u16string(1, char16_t(u'0' + title)) + u"/" +
-                                   char16_t(u'0' + count));
+  Record("text " + N(title) + "/" + N(count));
   items[0].Buffer[0] = u'7';
   items[0].Buffer[1] = 0;
   return EFI_SUCCESS;
 }
-EFI_STATUS EFIAPI CompanionPostMenu(EFI_HANDLE, UINT16 title, UINT16, PostMenuItem *, UINT16 count, UINT16 *selection) {
-  gCompanionBoxes->Calls.push_back(u"menu " + std::u16string(1, char16_t(u'0' + title)) + u"/" +
-                                   char16_t(u'0' + count));
-  *selection = 2;
-  return EFI_ABORTED;
-}
 
-TEST_F(PostManager, WithACompanionInstalledTheBoxesGoToIt) {
-  CompanionBoxes companion;
-  companion.Protocol.ShareContextValue = CompanionShare;
-  companion.Protocol.Initialize = CompanionInitialise;
-  companion.Protocol.MessageBox = CompanionMessageBox;
-  companion.Protocol.TextBox = CompanionTextBox;
-  companion.Protocol.PostMenu = CompanionPostMenu;
-  gCompanionBoxes = &companion;
-  EFI_HANDLE handle = nullptr;
-  ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gCompanionProtocolGuid, EFI_NATIVE_INTERFACE, &companion.Protocol),
-            EFI_SUCCESS);
-  gPostState = PostState::Handshake;
+class PostManagerWithCompanion : public PostManager {
+ protected:
+  void SetUp() override {
+    PostManager::SetUp();
+    COMPANION_PROTOCOL &p = companion_.Protocol;
+    p.ShareContextValue = CompanionShare;
+    p.Initialize = CompanionInitialise;
+    p.MessageBox = CompanionMessageBox;
+    p.InitProgressBar = CompanionInitProgressBar;
+    p.StepProgressBar = CompanionStepProgressBar;
+    p.InfoBox = CompanionInfoBox;
+    p.PostMenu = CompanionPostMenu;
+    p.MessageBoxEx = CompanionMessageBoxEx;
+    p.Popup = CompanionPopup;
+    p.TextBox = CompanionTextBox;
+    gCompanionBoxes = &companion_;
+    EFI_HANDLE handle = nullptr;
+    ASSERT_EQ(BS()->InstallProtocolInterface(&handle, &gCompanionProtocolGuid, EFI_NATIVE_INTERFACE, &p), EFI_SUCCESS);
+    gPostState = PostState::Handshake;
+  }
+  void TearDown() override {
+    gCompanionInterface = nullptr;
+    gCompanionBoxes = nullptr;
+    PostManager::TearDown();
+  }
+  CompanionBoxes companion_;
+};
 
+TEST_F(PostManagerWithCompanion, EveryBoxGoesToItsSlotWithItsArgumentsAndItsStatusComesBack) {
   UINT8 choice = 0;
   EXPECT_EQ(pm_.DisplayMessageBox(const_cast<CHAR16 *>(u"Title"), const_cast<CHAR16 *>(u"Text"), 3, &choice),
             EFI_SUCCESS);
   EXPECT_EQ(choice, 1);
+  EXPECT_EQ(pm_.InitProgressBar(10, 20, 300, 8, 6), EFI_NOT_STARTED);
+  EXPECT_EQ(pm_.StepProgressBar(), EFI_ACCESS_DENIED);
+  EFI_EVENT event = nullptr;
+  EXPECT_EQ(pm_.DisplayInfoBox(const_cast<CHAR16 *>(u"Info"), const_cast<CHAR16 *>(u"Wait"), 5, &event), EFI_TIMEOUT);
+  EXPECT_EQ(event, reinterpret_cast<EFI_EVENT>(0x44));
+  PostMenuItem items[3] = {};
+  UINT16 selection = 0;
+  EXPECT_EQ(pm_.DisplayPostMenu(gEngineHiiHandle, 6, 8, items, 3, &selection), EFI_ABORTED);
+  EXPECT_EQ(selection, 2);
+  UINT16 options[2] = {41, 42};
+  PostKeyRecord hotKeys[1] = {};
+  hotKeys[0].ScanCode = 0x0B;
+  PostKeyRecord key{};
+  EXPECT_EQ(pm_.DisplayMessageBoxEx(const_cast<CHAR16 *>(u"Ex"), const_cast<CHAR16 *>(u"Body"),
+                                    const_cast<CHAR16 *>(u"Keys"), 0x12, 4, options, 2, hotKeys, 1, &choice, &key),
+            EFI_NO_RESPONSE);
+  EXPECT_EQ(choice, 3);
+  EXPECT_EQ(key.ScanCode, 0x17);
+  void *popup = nullptr;
+  EXPECT_EQ(pm_.DisplayPopup(1, const_cast<CHAR16 *>(u"Flash"), const_cast<CHAR16 *>(u"Writing"),
+                             const_cast<CHAR16 *>(u"Esc"), 42, &popup, &key),
+            EFI_ALREADY_STARTED);
+  EXPECT_EQ(popup, reinterpret_cast<void *>(0x55));
   CHAR16 digits[4] = u"";
   TextEntryItem item{5, 3, static_cast<UINT8>(TextEntryFilterClass::Digits), 0, {}, digits};
   EXPECT_EQ(pm_.DisplayTextBox(gEngineHiiHandle, 4, &item, 1, nullptr), EFI_SUCCESS);
   EXPECT_EQ(std::u16string(digits), u"7");
-  PostMenuItem items[3] = {};
-  UINT16 selection = 0;
-  EXPECT_EQ(pm_.DisplayPostMenu(gEngineHiiHandle, 6, 0, items, 3, &selection), EFI_ABORTED);
-  EXPECT_EQ(selection, 2);
 
-  const std::vector<std::u16string> expected = {u"box Title/Text/3", u"text 4/1", u"menu 6/3"};
-  EXPECT_EQ(companion.Calls, expected);
+  const std::vector<std::string> expected = {"box Title/Text/3",
+                                             "bar 10/20/300/8/6",
+                                             "step",
+                                             "info Info/Wait/5",
+                                             "menu 6/8/3",
+                                             "boxex Ex/Body/Keys/18/4/41/2/11/1",
+                                             "popup 1/Flash/Writing/Esc/42",
+                                             "text 4/1"};
+  EXPECT_EQ(companion_.Calls, expected);
   EXPECT_EQ(Machine().ConsoleText().find(u"Title"), std::u16string::npos) << "the engine drew nothing itself";
-  gCompanionInterface = nullptr;
-  gCompanionBoxes = nullptr;
+  // Each of the eight forwarded calls handed over the ten context values
+  // first; the status query asks no one.
+  constexpr int kSharedPerCall = 10;
+  EXPECT_EQ(companion_.Shares, 8 * kSharedPerCall);
+  EXPECT_EQ(pm_.GetPostStatus(), static_cast<UINTN>(PostState::Handshake));
+  EXPECT_EQ(companion_.Shares, 8 * kSharedPerCall);
+}
+
+// A companion that does not take the context is passed over: the engine's
+// own progress bar and box serve the call.
+TEST_F(PostManagerWithCompanion, ACompanionThatRefusesTheContextIsPassedOver) {
+  companion_.ShareStatus = EFI_UNSUPPORTED;
+  EXPECT_EQ(pm_.InitProgressBar(10, 20, 300, 8, 6), EFI_SUCCESS);
+  EXPECT_EQ(gProgressRecord->Initialised, 1);
+  EXPECT_EQ(gProgressRecord->StepWidth, 50u);
+  EXPECT_EQ(pm_.StepProgressBar(), EFI_SUCCESS);
+  EXPECT_TRUE(companion_.Calls.empty());
+  EXPECT_GT(companion_.Shares, 0);
 }
 
 }  // namespace

@@ -143,6 +143,33 @@ TEST(Startup, FindsTheSetupDataBehindOtherFreeformSectionsAndFailsCleanWithoutIt
             0);
 }
 
+// Without one of the HII protocols the engine cannot run: start-up ends
+// with the locate status and leaves nothing behind, the strings it
+// registered first included.
+TEST(Startup, AMissingHiiProtocolEndsStartUpWithTheLocateStatus) {
+  struct Missing {
+    const char *Name;
+    const EFI_GUID *Protocol;
+  };
+  const Missing missing[] = {{"font", &gEfiHiiFontProtocolGuid},
+                             {"database", &gEfiHiiDatabaseProtocolGuid},
+                             {"string", &gEfiHiiStringProtocolGuid},
+                             {"config routing", &gEfiHiiConfigRoutingProtocolGuid}};
+  for (const Missing &c : missing) {
+    EXPECT_EQ(InFreshProcess([&c] {
+                Board board(FOYER_TEST_DRIVER_FV);
+                const Baseline before = board.Now();
+                board.Machine().Inject({"LocateProtocol", 0, EFI_NOT_FOUND, c.Protocol});
+                const EFI_STATUS status = board.Start();
+                if (status != EFI_NOT_FOUND)
+                  std::fprintf(stderr, "status %llx\n", static_cast<unsigned long long>(status));
+                return (status == EFI_NOT_FOUND ? 0 : 1) + board.Leftovers(before);
+              }),
+              0)
+        << c.Name;
+  }
+}
+
 // Every call start-up makes of these services fails once in turn; how many
 // there are comes from the counters of a clean start. Start-up runs once with
 // no consoles and once with all of them present, when the console

@@ -370,6 +370,63 @@ TEST(Startup, ConsoleCompletesWhenTheThirdOfItsProtocolsArrivesInAnyOrder) {
   }
 }
 
+size_t Completions(const sim::Machine &m) {
+  size_t completions = 0;
+  for (const sim::DebugMessage &message : m.DebugMessages())
+    completions += message.Text.find("Foyer: console complete") != std::string::npos;
+  return completions;
+}
+
+// Once the console is complete, a second text output or console control
+// only becomes its record's interface: the bits stay, and neither the
+// sign-on nor the POST screen runs again.
+TEST(Startup, LaterConsoleArrivalsOnlyUpdateTheirRecord) {
+  EXPECT_EQ(InFreshProcess([] {
+              Board board(FOYER_TEST_DRIVER_FV);
+              sim::Machine &m = board.Machine();
+              AttachAllConsoles(m);
+              if (board.Start() != EFI_SUCCESS || Completions(m) != 1) return 100;
+              const UINT32 bits = gConsoleBits;
+              EFI_CONSOLE_CONTROL_PROTOCOL *const control = gConsoleControl;
+              const size_t written = m.ConsoleText().size();
+              int problems = 0;
+              for (const ConsoleBit bit : {ConsoleBit::TextOutput, ConsoleBit::ConsoleControl}) {
+                const bool text = bit == ConsoleBit::TextOutput;
+                const EFI_HANDLE second = text ? m.AttachTextOutput() : m.AttachConsoleControl();
+                const EFI_GUID &guid = text ? gEfiSimpleTextOutProtocolGuid : gEfiConsoleControlProtocolGuid;
+                if (ConsoleRecord(bit).Interface != m.Interface(second, guid))
+                  std::fprintf(stderr, "record %u not updated\n", static_cast<unsigned>(bit)), ++problems;
+              }
+              if (gConsoleBits != bits) std::fprintf(stderr, "bits changed\n"), ++problems;
+              if (Completions(m) != 1) std::fprintf(stderr, "sign-on ran again\n"), ++problems;
+              if (gConsoleControl != control) std::fprintf(stderr, "sign-on took the new control\n"), ++problems;
+              if (m.ConsoleText().size() != written) std::fprintf(stderr, "drawn again\n"), ++problems;
+              return problems;
+            }),
+            0);
+}
+
+// From setup entry on, new consoles are not followed: a console control
+// that would have completed the console is not even recorded.
+TEST(Startup, ConsolesArrivingAfterSetupEntryAreIgnored) {
+  EXPECT_EQ(InFreshProcess([] {
+              Board board(FOYER_TEST_DRIVER_FV);
+              sim::Machine &m = board.Machine();
+              m.AttachTextInput();
+              m.AttachTextOutput();
+              m.AttachGraphicsOutput();
+              if (board.Start() != EFI_SUCCESS) return 100;
+              gPostState = PostState::SetupEntered;
+              m.AttachConsoleControl();
+              int problems = 0;
+              if (ConsoleRecord(ConsoleBit::ConsoleControl).Interface != nullptr) ++problems;
+              if ((gConsoleBits & static_cast<UINT32>(ConsoleBit::ConsoleControl)) != 0) ++problems;
+              if (Completions(m) != 0 || gPostScreenStarted != 0) ++problems;
+              return problems;
+            }),
+            0);
+}
+
 // The key protocols are looked up on ConsoleInHandle. A valid one stays;
 // an empty one, or one without text input, takes the handle the text input
 // arrived on, and the system table's checksum is made good again.

@@ -13,7 +13,9 @@
 #include "engine/core/post_screen.h"
 #include "engine/core/post_state.h"
 #include "engine/core/setup_engine_entry.h"
+#include "platform/uefi/device_path.h"
 #include "platform/uefi/protocols/hii.h"
+#include "platform/uefi/protocols/image.h"
 #include "platform/uefi/protocols/post_status.h"
 #include "resources/setup_variables.h"
 #include "tests/engine/driver_start.h"
@@ -42,6 +44,7 @@ class Board {
     image_ = machine_.CreateImageHandle(volumeHandle_, kDriverFile, hii_);
   }
   sim::Machine &Machine() { return machine_; }
+  EFI_HANDLE Image() const { return image_; }
   Baseline Now() const {
     return {machine_.LivePoolBlocks(), machine_.LivePages(), machine_.OpenEvents(), machine_.ProtocolNotifications(),
             machine_.HiiPackageLists()};
@@ -141,6 +144,37 @@ TEST(Startup, FindsTheSetupDataBehindOtherFreeformSectionsAndFailsCleanWithoutIt
               return (status == EFI_NOT_FOUND ? 0 : 1) + board.Leftovers(before);
             }),
             0);
+}
+
+// A driver that was not loaded from a file of a firmware volume has no
+// section to read: its path's node is not read past its own length, and
+// start-up fails clean.
+TEST(Startup, AnImagePathThatNamesNoVolumeFileFindsNoSetupData) {
+  // An end node alone, then a file-path node that names a file on a disk.
+  const std::vector<std::vector<UINT8>> paths = {
+      {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, 4, 0},
+      {MEDIA_DEVICE_PATH, MEDIA_FILEPATH_DP, 8, 0, 'a', 0, 0, 0, END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE,
+       4, 0},
+  };
+  for (const std::vector<UINT8> &bytes : paths) {
+    EXPECT_EQ(InFreshProcess([&bytes] {
+                Board board(FOYER_TEST_DRIVER_FV);
+                sim::Machine &m = board.Machine();
+                // A block of exactly the path's size, so that a read past it
+                // is caught.
+                std::vector<UINT8> path = bytes;
+                auto *loaded =
+                    static_cast<EFI_LOADED_IMAGE_PROTOCOL *>(m.Interface(board.Image(), gEfiLoadedImageProtocolGuid));
+                loaded->FilePath = reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL *>(path.data());
+                const Baseline before = board.Now();
+                const EFI_STATUS status = board.Start();
+                if (status != EFI_NOT_FOUND)
+                  std::fprintf(stderr, "status %llx\n", static_cast<unsigned long long>(status));
+                return (status == EFI_NOT_FOUND ? 0 : 1) + board.Leftovers(before);
+              }),
+              0)
+        << static_cast<int>(bytes[0]);
+  }
 }
 
 // Without one of the HII protocols the engine cannot run: start-up ends

@@ -351,12 +351,22 @@ void Attach(sim::Machine &m, Console console) {
   }
 }
 
+size_t Completions(const sim::Machine &m) {
+  size_t completions = 0;
+  for (const sim::DebugMessage &message : m.DebugMessages())
+    completions += message.Text.find("Foyer: console complete") != std::string::npos;
+  return completions;
+}
+
 struct ArrivalCase {
   const char *Name;
   std::vector<Console> BeforeEntry;
   std::vector<Console> AfterEntry;
   size_t CompleteAfter;  // arrivals after entry until the console counts as complete; 0 = at entry
   bool Completes;
+  // Arrivals until the POST screen starts, which needs the text input too;
+  // -1 = with the completion.
+  int PostScreenAfter = -1;
 };
 
 TEST(Startup, ConsoleCompletesWhenTheThirdOfItsProtocolsArrivesInAnyOrder) {
@@ -365,6 +375,14 @@ TEST(Startup, ConsoleCompletesWhenTheThirdOfItsProtocolsArrivesInAnyOrder) {
       {"all after", {}, {Console::TextIn, Console::Gop, Console::TextOut, Console::Control}, 4, true},
       {"split", {Console::Control}, {Console::TextIn, Console::TextOut, Console::Gop}, 3, true},
       {"graphics last", {Console::TextOut, Console::TextIn}, {Console::Control, Console::Gop}, 2, true},
+      // A console's text input is announced before the system table names
+      // it as ConIn, so only a second one finds ConIn set.
+      {"text input after the rest",
+       {Console::TextOut, Console::Control},
+       {Console::Gop, Console::TextIn, Console::TextIn},
+       1,
+       true,
+       3},
       {"graphics without device path",
        {Console::TextIn, Console::TextOut, Console::Control},
        {Console::GopWithoutPath},
@@ -384,7 +402,11 @@ TEST(Startup, ConsoleCompletesWhenTheThirdOfItsProtocolsArrivesInAnyOrder) {
                   const bool complete = gConsoleControl != nullptr;
                   if (complete != shouldBeComplete)
                     std::fprintf(stderr, "after %zu: %d\n", arrived, complete), ++problems;
-                  if (complete != (gPostScreenStarted == 1)) ++problems;
+                  const size_t postScreenAfter =
+                      c.PostScreenAfter < 0 ? c.CompleteAfter : static_cast<size_t>(c.PostScreenAfter);
+                  const bool shouldHavePostScreen = c.Completes && arrived >= postScreenAfter;
+                  if (shouldHavePostScreen != (gPostScreenStarted == 1))
+                    std::fprintf(stderr, "after %zu: POST screen %d\n", arrived, gPostScreenStarted), ++problems;
                   if (complete && gPostState != PostState::TextPostScreen) ++problems;
                 };
                 check();
@@ -393,22 +415,12 @@ TEST(Startup, ConsoleCompletesWhenTheThirdOfItsProtocolsArrivesInAnyOrder) {
                   ++arrived;
                   check();
                 }
-                size_t completions = 0;
-                for (const sim::DebugMessage &message : m.DebugMessages())
-                  completions += message.Text.find("Foyer: console complete") != std::string::npos;
-                if (completions != (c.Completes ? 1u : 0u)) ++problems;
+                if (Completions(m) != (c.Completes ? 1u : 0u)) ++problems;
                 return problems;
               }),
               0)
         << c.Name;
   }
-}
-
-size_t Completions(const sim::Machine &m) {
-  size_t completions = 0;
-  for (const sim::DebugMessage &message : m.DebugMessages())
-    completions += message.Text.find("Foyer: console complete") != std::string::npos;
-  return completions;
 }
 
 // Once the console is complete, a second text output or console control

@@ -136,14 +136,24 @@ TEST(Startup, FindsTheSetupDataBehindOtherFreeformSectionsAndFailsCleanWithoutIt
               return board.Start() == EFI_SUCCESS ? 0 : 1;
             }),
             0);
-  EXPECT_EQ(InFreshProcess([] {
-              Board board(FOYER_TEST_NO_SETUP_DATA_FV);
-              const Baseline before = board.Now();
-              const EFI_STATUS status = board.Start();
-              if (status != EFI_NOT_FOUND) std::fprintf(stderr, "status %llx\n", (unsigned long long)status);
-              return (status == EFI_NOT_FOUND ? 0 : 1) + board.Leftovers(before);
-            }),
-            0);
+  // Without it the clean-up also leaves the text console cleared, with
+  // its cursor off.
+  for (const bool console : {false, true}) {
+    EXPECT_EQ(InFreshProcess([console] {
+                Board board(FOYER_TEST_NO_SETUP_DATA_FV);
+                if (console) board.Machine().AttachTextOutput();
+                const Baseline before = board.Now();
+                const EFI_STATUS status = board.Start();
+                if (status != EFI_NOT_FOUND) std::fprintf(stderr, "status %llx\n", (unsigned long long)status);
+                int problems = (status == EFI_NOT_FOUND ? 0 : 1) + board.Leftovers(before);
+                const sim::TextOutputState text = board.Machine().TextOutput();
+                if (console && (text.Clears == 0 || text.CursorVisible))
+                  std::fprintf(stderr, "console not reset\n"), ++problems;
+                return problems;
+              }),
+              0)
+        << (console ? "with" : "without") << " a text console";
+  }
 }
 
 // A driver that was not loaded from a file of a firmware volume has no

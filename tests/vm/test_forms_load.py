@@ -27,7 +27,11 @@ class FormsLoadOnSetupEntry(MachineTest):
         enter_setup(cls.vm, "Foyer: forms loaded:", settle=0, key="F2")
         cls.totals = LOADED.search(
             cls.vm.wait_for_trace("Foyer: forms loaded:"))
-        cls.trace = cls.vm.trace()
+        # The setup's pages load the forms again once it shows; the lines
+        # that add up to the first totals are the ones before them.
+        trace = cls.vm.trace()
+        first = LOADED.search(trace)
+        cls.trace = trace[:first.end()] if first else trace
 
     def test_every_setup_formset_loads_with_pages_and_questions(self):
         self.assertIsNotNone(self.totals)

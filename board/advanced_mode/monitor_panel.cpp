@@ -157,8 +157,7 @@ void BuildHardwareMonitorList() { AppendMonitorGroups(FindNodeById(gRefreshPageN
 
 UINTN RefreshHardwareMonitorPanel() {
   // While the core's pointer service is busy the readings wait a tick.
-  if (gPointerProtocol != nullptr && gPointerProtocol->IsBusy != nullptr && gPointerProtocol->IsBusy(gPointerProtocol))
-    return 0;
+  if (PointerServiceBusy()) return 0;
   if (gRefreshRow >= kRefreshRowCount) {
     gRefreshRow = 0;
     if (SetupNode *panel = FindNodeById(gRefreshPageNode, node::kMonitorPanel)) {

@@ -1,10 +1,10 @@
 #include "engine/core/setup_data.h"
 
 #include "platform/byte_reader.h"
+#include "platform/device_path.h"
 #include "platform/memory.h"
 #include "platform/pool.h"
 #include "platform/services.h"
-#include "platform/uefi/device_path.h"
 #include "platform/uefi/protocols/image.h"
 
 UINT8 *gSetupDataSection = nullptr;
@@ -50,14 +50,11 @@ EFI_STATUS LoadSetupDataBlob(EFI_HANDLE imageHandle) {
       gBS->HandleProtocol(imageHandle, &gEfiLoadedImageProtocolGuid, reinterpret_cast<void **>(&loadedImage));
   if (EFI_ERROR(status)) return status;
   if (loadedImage->FilePath == nullptr) return EFI_NOT_FOUND;
-  // Only a firmware-volume file node names our file; its header is read
-  // first, so that a shorter node is never read past.
-  ByteReader node(loadedImage->FilePath, kFvFileNodeHeaderSize);
-  const UINT8 type = node.U8();
-  const UINT8 subType = node.U8();
-  const UINT16 length = node.U16();
-  if (!node.Ok() || type != MEDIA_DEVICE_PATH || subType != MEDIA_PIWG_FW_FILE_DP ||
-      length < sizeof(MEDIA_FW_VOL_FILEPATH_DEVICE_PATH))
+  // Only a firmware-volume file node names our file; its header says so
+  // before anything past it is read.
+  const EFI_DEVICE_PATH_PROTOCOL *node = loadedImage->FilePath;
+  if (node->Type != MEDIA_DEVICE_PATH || node->SubType != MEDIA_PIWG_FW_FILE_DP ||
+      DevicePathNodeLength(node) < sizeof(MEDIA_FW_VOL_FILEPATH_DEVICE_PATH))
     return EFI_NOT_FOUND;
   ByteReader path(loadedImage->FilePath, sizeof(MEDIA_FW_VOL_FILEPATH_DEVICE_PATH));
   path.Skip(kFvFileNodeHeaderSize);

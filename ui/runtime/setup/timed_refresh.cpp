@@ -33,13 +33,6 @@ UINT8 Interval(const ControlInfo &control) {
 
 bool HasCallback(const ControlInfo &control) { return (control.Flags & control_flags::kInteractive) != 0; }
 
-// The platform's pointer service is busy with input of its own; the
-// refreshes that would redraw under it wait.
-bool PointerBusy() {
-  return gPointerProtocol != nullptr && gPointerProtocol->IsBusy != nullptr &&
-         gPointerProtocol->IsBusy(gPointerProtocol);
-}
-
 // A readout scrolled off the screen waits until it is seen again.
 bool OnScreen(const SetupNode &node) {
   const CView *view = NodeView(node);
@@ -87,7 +80,7 @@ bool RefreshOne(SetupNode *node, ControlInfo &control, bool *changed) {
     case control_type::kOneOf:
     case control_type::kCheckBox:
     case control_type::kString:
-      if (!gTimedRefreshEnabled || (ToolFormShown() && PointerBusy())) return false;
+      if (!gTimedRefreshEnabled || (ToolFormShown() && PointerServiceBusy())) return false;
       if (control.Type() != control_type::kString && HasCallback(control)) {
         SaveControlOldValue(&control);
         status = CallFormCallback(control, control.QuestionId, nullptr, EngineAction::Changing);
@@ -117,7 +110,7 @@ void Tick(SetupNode *node, bool *changed) {
     if (item->Tag == ItemTag::Engine && item->Kind == item_kind::kReadout) {
       // A live readout is read again every few ticks, whatever its question.
       item->RefreshCountdown = kReadoutTicks;
-      if (!PointerBusy() && !gValueChangeInProgress && OnScreen(*node)) {
+      if (!PointerServiceBusy() && !gValueChangeInProgress && OnScreen(*node)) {
         RaiseUpdateLevel(node, UpdateLevel::Text);
         *changed = true;
       }

@@ -26,6 +26,11 @@ float gScaleY = 1.0f;
 CORE_POINTER_PROTOCOL *gPointerProtocol = nullptr;
 UINT8 gSetupPagesPrepared = 0;
 
+bool PointerServiceBusy() {
+  return gPointerProtocol != nullptr && gPointerProtocol->IsBusy != nullptr &&
+         gPointerProtocol->IsBusy(gPointerProtocol);
+}
+
 namespace {
 
 constexpr UINT32 kDesignWidth = 1024;

@@ -15,6 +15,9 @@ extern float gScaleX;
 extern float gScaleY;
 // NULL when the firmware has no core pointer.
 extern CORE_POINTER_PROTOCOL *gPointerProtocol;
+// The core pointer is busy with input of its own (its busy query says so);
+// false without a pointer. What would redraw under it waits.
+bool PointerServiceBusy();
 // Set by the setup pages after their first-entry work; cleared when the run ends.
 extern UINT8 gSetupPagesPrepared;
 
